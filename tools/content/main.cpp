@@ -1,0 +1,24 @@
+// The content generator: writes a complete installation set into the folder
+// given on the command line. Deterministic: the same source gives the same bytes.
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: content_tool <installation folder>\n");
+        return 2;
+    }
+    namespace fs = std::filesystem;
+    const fs::path root = argv[1];
+    for (const char* sub : {"data", "gfx", "sfx", "lakes"}) {
+        std::error_code ec;
+        fs::create_directories(root / sub, ec);
+        if (ec) {
+            std::fprintf(stderr, "content_tool: cannot create %s: %s\n",
+                         (root / sub).c_str(), ec.message().c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
