@@ -1,0 +1,57 @@
+#pragma once
+// Safe replacement of files the game rewrites (settings.dat, game.dat,
+// records.dat, caches): the new content goes to a temporary file in the same
+// folder, every write is checked, the file is flushed and synced to disk and
+// only then renamed over the old one. A failure at any step leaves the old
+// file as it was and is reported as -1 (or false).
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+// Writes length bytes as the whole new content of path; 0 or -1.
+int atomic_write_file(const char* path, const void* data, size_t length);
+
+// Syncs a finished temporary file to disk and renames it over path, then
+// syncs the folder so the rename survives a crash; 0 or -1. On failure the
+// old file at path is untouched and the temporary file is left as it was.
+int atomic_replace_file(const char* tempPath, const char* path);
+
+// Flushes a stream, syncs it to disk and closes it; 0 only when all three
+// succeeded. The stream is closed either way; a null stream gives -1.
+int file_sync_close(FILE* file);
+
+// A writer for content produced piece by piece (text files written with
+// fprintf, for example):
+//     AtomicFile out;
+//     if (!out.open(path)) return false;
+//     fprintf(out.file(), ...);
+//     return out.commit() == 0;
+// A writer that is neither committed nor aborted removes its temporary file
+// when destroyed.
+class AtomicFile {
+public:
+    AtomicFile() = default;
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Creates a fresh temporary file next to path; binary mode. False on failure.
+    bool open(const char* path);
+    FILE* file() { return file_; }
+    // Checked write of raw bytes; a failed write makes commit fail.
+    bool write(const void* data, size_t length);
+    // Flush, sync, close and rename over the target; 0 or -1. The temporary
+    // file is removed on failure.
+    int commit();
+    // Closes and removes the temporary file; the target is untouched.
+    void abort();
+
+    const std::string& tempPath() const { return tempPath_; }
+
+private:
+    FILE* file_ = nullptr;
+    std::string path_;
+    std::string tempPath_;
+    bool failed_ = false;
+};

@@ -1,0 +1,249 @@
+#include "core/debug_log.h"
+
+#include <csignal>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "core/folders.h"
+#include "core/system.h"
+#include "core/version.h"
+#include "platform/crash.h"
+
+std::string g_logPath;
+std::string g_crashDumpPath;
+std::string g_crashLogPaths[3];
+std::recursive_mutex g_logLock;
+char g_logLine[LOG_LINE_SIZE];
+uint8_t g_lastRunFishErrors = 0;
+std::atomic<uint8_t> g_fishErrorsThisRun{0};
+std::string g_crashReportFile;
+bool g_crashApologyPending = false;
+
+namespace {
+
+constexpr char CLOSED_CLEANLY[] = "Application closed succesfully.";
+constexpr char CLOSED_WITH_FISH_ERRORS[] = "Application closed. Fish errors detected.";
+// The closing lines as they lie at the end of the file: text and CRLF.
+constexpr long CLEAN_TAIL = sizeof CLOSED_CLEANLY - 1 + 2;               // 33
+constexpr long FISH_ERROR_TAIL = sizeof CLOSED_WITH_FISH_ERRORS - 1 + 2; // 43
+
+// Formats one line into g_logLine (under the lock) and writes it. A cut line
+// keeps its line end, so the next line still starts on its own.
+void write_formatted(const char* format, ...) {
+    std::lock_guard<std::recursive_mutex> lock(g_logLock);
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(g_logLine, LOG_LINE_SIZE, format, args);
+    va_end(args);
+    if (n < 0) return;
+    if (n >= LOG_LINE_SIZE) {
+        g_logLine[LOG_LINE_SIZE - 2] = '\n';
+        g_logLine[LOG_LINE_SIZE - 1] = '\0';
+    }
+    debug_log_write(g_logLine);
+}
+
+// Callers sometimes format into g_logLine themselves and pass it on; the
+// writers format into the same buffer, so such a text is copied first.
+std::string own_copy(const char* text) {
+    return text ? text : "";
+}
+
+bool copy_file(const std::string& from, const std::string& to) {
+    FILE* in = file_open(from.c_str(), "rb");
+    if (!in) return false;
+    FILE* out = file_open(to.c_str(), "wb");
+    if (!out) {
+        file_close(in);
+        return false;
+    }
+    char buffer[16384];
+    bool ok = true;
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        if (std::fwrite(buffer, 1, n, out) != n) ok = false;
+    if (std::ferror(in)) ok = false;
+    file_close(in);
+    if (file_close(out) != 0) ok = false;
+    return ok;
+}
+
+// Appends the whole dump to the crash log; true when something was appended.
+bool append_dump(const std::string& dump, const std::string& log) {
+    FILE* in = file_open(dump.c_str(), "rb");
+    if (!in) return false;
+    FILE* out = file_open(log.c_str(), "ab");
+    if (!out) {
+        file_close(in);
+        return false;
+    }
+    char buffer[16384];
+    size_t n;
+    bool any = false;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+        std::fwrite(buffer, 1, n, out);
+        any = true;
+    }
+    file_close(in);
+    file_close(out);
+    return any;
+}
+
+bool memory_contains(const char* data, size_t size, const char* word, bool ignoreCase) {
+    size_t w = std::strlen(word);
+    for (size_t i = 0; i + w <= size; ++i) {
+        bool same =
+            ignoreCase ? strncasecmp(data + i, word, w) == 0 : std::memcmp(data + i, word, w) == 0;
+        if (same) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void debug_log_write(const char* text) {
+    if (!text) return;
+    std::lock_guard<std::recursive_mutex> lock(g_logLock);
+    if (g_logPath.empty()) return;
+    FILE* f = file_open(g_logPath.c_str(), "at");
+    if (!f) return;
+    std::fputs(text, f);
+    file_close(f);
+}
+
+void debug_log_line(const char* text) {
+    write_formatted("%s\n", own_copy(text).c_str());
+}
+
+void debug_log_text_int(const char* text, int number) {
+    write_formatted("%s %d\n", own_copy(text).c_str(), number);
+}
+
+void debug_log_text_text(const char* first, const char* second) {
+    write_formatted("%s%s\n", own_copy(first).c_str(), own_copy(second).c_str());
+}
+
+void debug_log_three_ints(int a, int b, int c) {
+    write_formatted("(%d, %d, %d)\n", a, b, c);
+}
+
+FILE* debug_log_open_locked() {
+    g_logLock.lock();
+    FILE* f = g_logPath.empty() ? nullptr : file_open(g_logPath.c_str(), "at");
+    if (!f) g_logLock.unlock();
+    return f;
+}
+
+void debug_log_close_locked(FILE* file) {
+    if (!file) return;
+    file_close(file);
+    g_logLock.unlock();
+}
+
+void debug_log_init_paths() {
+    std::lock_guard<std::recursive_mutex> lock(g_logLock);
+    g_logPath = logs_path("\\debug.log");
+    g_crashDumpPath = logs_path("\\crash.dmp");
+    g_crashLogPaths[0] = logs_path("\\debug_crash1.log");
+    g_crashLogPaths[1] = logs_path("\\debug_crash2.log");
+    g_crashLogPaths[2] = logs_path("\\debug_crash3.log");
+    platform::crash_set_files(g_logPath.c_str(), g_crashDumpPath.c_str());
+}
+
+bool debug_log_last_run_crashed(bool* crashFlag) {
+    if (crashFlag) *crashFlag = false;
+    g_lastRunFishErrors = 0;
+    if (FILE* f = file_open(g_logPath.c_str(), "rt")) {
+        if (std::fseek(f, 0, SEEK_END) == 0 && std::ftell(f) >= FISH_ERROR_TAIL + 1 &&
+            std::fseek(f, -FISH_ERROR_TAIL, SEEK_END) == 0) {
+            char line[48];
+            if (std::fgets(line, sizeof line, f) &&
+                std::strncmp(line, CLOSED_WITH_FISH_ERRORS, sizeof CLOSED_WITH_FISH_ERRORS - 1) ==
+                    0)
+                g_lastRunFishErrors = 1;
+        }
+        file_close(f);
+    }
+
+    FILE* f = file_open(g_logPath.c_str(), "rb");
+    if (!f) return false;
+    bool unclean = true;
+    long size = std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : -1;
+    if (size > CLEAN_TAIL) {
+        char tail[100];
+        if (std::fseek(f, -CLEAN_TAIL, SEEK_END) == 0 &&
+            std::fread(tail, 1, CLEAN_TAIL, f) == static_cast<size_t>(CLEAN_TAIL) &&
+            memory_contains(tail, CLEAN_TAIL, CLOSED_CLEANLY, false))
+            unclean = false;
+        if (unclean && size > 100 && std::fseek(f, -100, SEEK_END) == 0 &&
+            std::fread(tail, 1, 100, f) == 100 && memory_contains(tail, 100, "Exception:", true) &&
+            crashFlag)
+            *crashFlag = true;
+    }
+    file_close(f);
+    return unclean;
+}
+
+void debug_log_rotate_after_crash() {
+    bool crashFlag = false;
+    if (!debug_log_last_run_crashed(&crashFlag)) return;
+    copy_file(g_crashLogPaths[1], g_crashLogPaths[2]);
+    copy_file(g_crashLogPaths[0], g_crashLogPaths[1]);
+    copy_file(g_logPath, g_crashLogPaths[0]);
+    bool dumpAppended = append_dump(g_crashDumpPath, g_crashLogPaths[0]);
+    std::remove(g_crashDumpPath.c_str());
+    if (dumpAppended || crashFlag || g_lastRunFishErrors) g_crashReportFile = g_crashLogPaths[0];
+    if (dumpAppended || crashFlag) g_crashApologyPending = true;
+}
+
+void debug_log_write_header() {
+    std::lock_guard<std::recursive_mutex> lock(g_logLock);
+    if (!g_logPath.empty()) std::remove(g_logPath.c_str());
+    debug_log_line("Pro vetrki 2 debug log");
+    std::string version = std::string("Game version: ") + PV_VERSION_TEXT;
+    debug_log_text_text(version.c_str(), " (DX7)");
+    debug_log_line("----------------------------");
+}
+
+void debug_log_write_closing_line() {
+    std::lock_guard<std::recursive_mutex> lock(g_logLock);
+    debug_log_line(g_fishErrorsThisRun ? CLOSED_WITH_FISH_ERRORS : CLOSED_CLEANLY);
+}
+
+void crash_exception_filter_install() {
+    platform::crash_install();
+    std::lock_guard<std::recursive_mutex> lock(g_logLock);
+    if (!g_logPath.empty()) platform::crash_set_files(g_logPath.c_str(), g_crashDumpPath.c_str());
+}
+
+void crt_invalid_parameter_handler() {
+    debug_log_line("Invalid CRT parameter detected. Exception generated.");
+    std::raise(SIGSEGV);
+    std::_Exit(255); // only when the signal was ignored
+}
+
+int write_crash_dump() {
+    return platform::crash_write_dump();
+}
+
+const char* crash_apology_title() {
+    return "Virhe/Error";
+}
+
+const char* crash_apology_text() {
+    // Game character set: 0x84 is a-umlaut, 0x8E A-umlaut, 0x94 o-umlaut.
+    return "Pro Vetriss\x84 tapahtui virhe, pahoittelut. Mik\x84li haluat auttaa, k\x84ynnist\x84 "
+           "peli uudelleen ja vastaa KYLL\x8E kysymykseen l\x84hetet\x84\x84nk\x94 automaattinen "
+           "bugiraportti. Kiitos!\n\n"
+           "Pro Vetrki encountered an error, sorry. If you want to help us, restart the game and "
+           "answer YES to a question about sending an automatic bug report. Thank you!";
+}
+
+int crash_apology_show() {
+    if (!g_crashApologyPending) return 0;
+    g_crashApologyPending = false;
+    return message_box_text(crash_apology_text(), crash_apology_title(),
+                            MB_OK | MB_ICONINFORMATION);
+}
