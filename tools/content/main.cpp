@@ -1,8 +1,16 @@
 // The content generator: writes a complete installation set into the folder
 // given on the command line. Deterministic: the same source gives the same bytes.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+
+#include "generator.h"
+
+std::vector<ContentGenerator>& content_generators() {
+    static std::vector<ContentGenerator> list;
+    return list;
+}
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -15,8 +23,17 @@ int main(int argc, char** argv) {
         std::error_code ec;
         fs::create_directories(root / sub, ec);
         if (ec) {
-            std::fprintf(stderr, "content_tool: cannot create %s: %s\n",
-                         (root / sub).c_str(), ec.message().c_str());
+            std::fprintf(stderr, "content_tool: cannot create %s: %s\n", (root / sub).c_str(),
+                         ec.message().c_str());
+            return 1;
+        }
+    }
+    auto& generators = content_generators();
+    std::sort(generators.begin(), generators.end(),
+              [](const ContentGenerator& a, const ContentGenerator& b) { return a.name < b.name; });
+    for (const ContentGenerator& g : generators) {
+        if (g.run(root) != 0) {
+            std::fprintf(stderr, "content_tool: generator %s failed\n", g.name.c_str());
             return 1;
         }
     }
