@@ -31,14 +31,15 @@ inline uint32_t timer_handle_generation(TimerHandle handle) {
 // Entry flags: bits 0..2 the curve (7 acts as 0).
 constexpr int32_t TIMER_CURVE_MASK = 0x07;
 constexpr int32_t TIMER_CURVE_LINEAR = 0;
-constexpr int32_t TIMER_CURVE_SINE_IN = 1;       // sine in, then linear
-constexpr int32_t TIMER_CURVE_SINE_OUT = 2;      // linear, then sine out
+constexpr int32_t TIMER_CURVE_SINE_IN = 1;  // sine in, then linear
+constexpr int32_t TIMER_CURVE_SINE_OUT = 2; // linear, then sine out
 constexpr int32_t TIMER_CURVE_SINE_IN_OUT = 3;
 constexpr int32_t TIMER_CURVE_FAST_THEN_SINE = 4; // linear to 0.7, then sine
-constexpr int32_t TIMER_CURVE_PULSE = 5;         // out to the end value and back
-constexpr int32_t TIMER_CURVE_DOUBLE_SPEED = 6;  // linear at twice the pace
-constexpr int32_t TIMER_KEEP = 0x08;             // keep the entry when finished
-constexpr int32_t TIMER_RESTART = 0x10;          // restart the entry when finished
+constexpr int32_t TIMER_CURVE_PULSE = 5;          // out to the end value and back
+constexpr int32_t TIMER_CURVE_DOUBLE_SPEED =
+    6;                                  // twice the way at full time; ends at the start value
+constexpr int32_t TIMER_KEEP = 0x08;    // keep the entry when finished
+constexpr int32_t TIMER_RESTART = 0x10; // restart the entry when finished
 
 constexpr int32_t TIMER_STATE_PAUSED = 0;
 constexpr int32_t TIMER_STATE_RUNNING = 1;
@@ -52,7 +53,6 @@ public:
     int_stack();
     void push(int32_t value);
     int32_t pop();
-    int32_t top() const; // 0 when empty
 
     int32_t capacity = 10;
     int32_t minimumCapacity = 10;
@@ -96,9 +96,9 @@ public:
     // without TIMER_KEEP; with TIMER_RESTART it restarts on every update).
     TimerHandle add(int32_t startValue, int32_t endValue, int32_t durationMs, int32_t* output,
                     int32_t flags);
-    // The same; kept for code that says it runs beside the Timer's update.
-    TimerHandle addLocked(int32_t startValue, int32_t endValue, int32_t durationMs,
-                          int32_t* output, int32_t flags);
+    // The same: every operation takes the lock, add included.
+    TimerHandle addLocked(int32_t startValue, int32_t endValue, int32_t durationMs, int32_t* output,
+                          int32_t flags);
 
     // Deletes the entry and frees its slot. Handle 0 does nothing.
     void remove(TimerHandle handle);
@@ -131,9 +131,9 @@ public:
     // curve at the elapsed fraction of the duration.
     float value(TimerHandle handle);
 
-    // The live entry of a handle, or null (setting the stale flag when the
-    // handle names a slot that holds no entry of that handle). Read or change
-    // it only from the thread that owns the entry.
+    // The live entry of a handle, or null (setting the stale flag unless the
+    // handle is 0). Read or change it only from the thread that owns the
+    // entry, holding the lock while another thread may update the Timer.
     TimerEntry* entry(TimerHandle handle);
 
     // Number of entries held.
@@ -145,16 +145,16 @@ public:
     uint8_t staleHandle = 0;
     std::vector<TimerEntry*> slots; // null = free; slot 0 is never used
     int_stack freeSlots;
-    uint32_t generation = 0; // of the next add
+    uint32_t generation = 0;  // of the next add
     uint32_t currentTime = 0; // of the last update, ms
     int32_t enabled = 1;
     // Recursive: callers may hold it across several operations.
     std::recursive_mutex lock;
 
 private:
-    // The entry of a handle, or null; sets the stale flag for a live slot
-    // that holds another entry. Caller holds the lock.
-    TimerEntry* find(TimerHandle handle, bool staleWhenEmpty);
+    // The entry of a handle, or null; sets the stale flag unless the handle
+    // is 0. Caller holds the lock.
+    TimerEntry* find(TimerHandle handle);
     void freeSlot(uint32_t slot);
     void restartEntry(TimerEntry* e);
 
