@@ -1,0 +1,98 @@
+// Fuzzes the game.dat loader. The first input byte picks what the rest is:
+//   0  a whole game.dat (header, entries, whole-file checksum)
+//   1  a "GAMEDATA_CUPS" entry
+//   2  a "GAMEDATA_TEAMINFO" entry
+//   3  the three entries' contents, wrapped into a game.dat with right
+//      checksums, so the entry readers are reached past the checksum test:
+//      u16 cups length, the cups bytes, u16 team-info length, its bytes, and
+//      the rest as the profile block
+// Besides crashes it traps on broken promises: more than 32 team-info slots,
+// a container with a readable cups entry that does not count as read, or
+// saved cups and slots that do not read back to the same bytes.
+#include "core/byte_reader.h"
+#include "core/data_file.h"
+#include "core/game_data.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void add_entry(ByteWriter& w, const char* name, const uint8_t* data, size_t size) {
+    w.u8('<');
+    w.bytes(name, std::strlen(name));
+    w.u8('>');
+    w.i32(static_cast<int32_t>(size));
+    w.bytes(data, size);
+    w.u32(datafile_checksum_kind2(data, static_cast<int64_t>(size)));
+}
+
+// The three parts as a game.dat; entries of length 0 are left out.
+Bytes wrap(const uint8_t* data, size_t size, bool* hasCups) {
+    ByteReader in(data, size);
+    ByteWriter w;
+    std::string header = "Pro Vetrki datafile v002\nfuzz_game_data";
+    header.resize(DATAFILE_HEADER_SIZE - 1, ' ');
+    header += "\n";
+    w.bytes(header.data(), header.size());
+    const char* names[] = {GAMEDATA_CUPS_NAME, GAMEDATA_TEAMINFO_NAME, GAMEDATA_CAMP_NAME};
+    *hasCups = false;
+    for (int part = 0; part < 3; ++part) {
+        size_t n = part < 2 ? in.u16() : in.remaining();
+        if (!in.ok()) break;
+        if (n > in.remaining()) n = in.remaining();
+        if (n > 0) add_entry(w, names[part], in.cursor(), n);
+        if (part == 0 && n >= 4) *hasCups = true;
+        in.skip(n);
+    }
+    w.u32(datafile_checksum_kind2(w.data().data(), static_cast<int64_t>(w.size())));
+    return w.data();
+}
+
+void check_state(GameData& data) {
+    if (data.teamInfoSlots.count > GAMEDATA_MAX_TEAMINFO_SLOTS) __builtin_trap();
+
+    Bytes teams = data.serializeTeamInfoSlots();
+    GameData again;
+    if (!again.loadTeamInfoSlots(teams.data(), teams.size())) __builtin_trap();
+    if (again.serializeTeamInfoSlots() != teams) __builtin_trap();
+
+    Bytes cups = data.serializeCups();
+    GameData cupsAgain;
+    if (!cupsAgain.loadCups(cups.data(), cups.size())) __builtin_trap();
+    cupsAgain.hardCupOpened = data.hardCupOpened;
+    if (cupsAgain.serializeCups() != cups) __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (!data || size < 1 || size > (1 << 20)) return 0;
+    const uint8_t* body = data + 1;
+    size_t n = size - 1;
+    GameData gameData;
+    switch (data[0] % 4) {
+    case 0:
+        gameData.loadGameDataBytes(body, n);
+        break;
+    case 1:
+        gameData.loadCups(body, n);
+        break;
+    case 2:
+        gameData.loadTeamInfoSlots(body, n);
+        break;
+    default: {
+        bool hasCups = false;
+        Bytes file = wrap(body, n, &hasCups);
+        bool read = gameData.loadGameDataBytes(file.data(), file.size());
+        if (read != hasCups) __builtin_trap();
+        break;
+    }
+    }
+    check_state(gameData);
+    return 0;
+}

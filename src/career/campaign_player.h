@@ -1,0 +1,21 @@
+#pragma once
+// Stand-in for a player profile until the profiles are built: only the
+// copy of the player's settings (core/profile_settings.h) that Settings
+// hands over after a change. The profile code replaces this file.
+
+#include <cstdint>
+#include <vector>
+
+class CampaignPlayer {
+public:
+    // Replaces the kept settings copy; marks the profile dirty only when the
+    // length or a byte differs.
+    void setSettingsCopy(const void* buffer, int32_t length);
+
+    int32_t id = 0;
+    uint8_t dirty = 0;
+    std::vector<uint8_t> settingsCopy;
+};
+
+// The current profile; null when none.
+extern CampaignPlayer* g_currentCampaignPlayer;

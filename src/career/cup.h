@@ -1,0 +1,46 @@
+#pragma once
+// Stand-in for the cup object until the cup model is built: it keeps a cup
+// blob exactly as it was read and hands the same bytes back, so the saved
+// cups and team-info sets in game.dat pass through unchanged. The cup model
+// replaces this file with the real cup; the members below are the ones the
+// game-data container (core/game_data.h) uses.
+//
+// A cup blob starts with its own total size (int32) and a version (int32:
+// 0 or 1 for the full form, 10 for the compact form).
+
+#include <cstdint>
+#include <vector>
+
+class Cup {
+public:
+    Cup();
+    ~Cup();
+
+    // The cup as a new blob. The stand-in returns the bytes it read (a new
+    // cup gives an 8-byte blob of its size and the version asked for).
+    std::vector<uint8_t> serialize(bool compact, int version, int bagFormat) const;
+    // Rebuilds the cup from a blob of *size available bytes; 0, or -1 for a
+    // blob that is too short, larger than the bytes given or of an unknown
+    // version. *size becomes the blob's total size (0 when that is unreadable
+    // or impossible), so that a caller can step to the next blob. Clears the
+    // changed flag first; names-converted becomes 0.
+    int deserialize(const void* blob, int32_t* size);
+
+    void clearPlayers();
+    void clearRaces();
+    void clearTeams();
+    // Converts the player names from Latin-1 to the game character set and
+    // sets the names-converted flag (the stand-in keeps the bytes as they are).
+    void convertNamesToGameCharset();
+
+    int32_t cupType = 0;        // 0 standard
+    int32_t teamFlag = 0;       // 1 team cup
+    int32_t namesConverted = 1; // player names are in the game character set
+    uint8_t changed = 1;        // a change that must reach game.dat
+
+private:
+    std::vector<uint8_t> blob_;
+};
+
+// The team-information set of the team-captain screens.
+extern Cup* g_teamInfo;

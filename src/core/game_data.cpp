@@ -1,0 +1,417 @@
+#include "core/game_data.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "career/campaign_manager.h"
+#include "career/cup.h"
+#include "core/atomic_file.h"
+#include "core/byte_reader.h"
+#include "core/data_file.h"
+#include "core/debug_log.h"
+#include "core/file_utils.h"
+
+const char GAMEDATA_CUPS_NAME[] = "GAMEDATA_CUPS";
+const char GAMEDATA_TEAMINFO_NAME[] = "GAMEDATA_TEAMINFO";
+const char GAMEDATA_CAMP_NAME[] = "GAMEDATA_CAMP";
+
+namespace {
+
+constexpr int32_t kCupsTrailerVersion = 0;
+constexpr int32_t kTeamInfoVersion = 1;
+// Saved cups and team-info sets are written in the full form with version-10 bags.
+constexpr int kFullFormBags = 1;
+
+Cup* slot_cup(List& slots, int32_t index) {
+    return static_cast<Cup*>(slots.itemAt(index));
+}
+
+void put_i32_at(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+enum class BlobRead {
+    Read,    // a cup was read
+    Refused, // the cup reader refused the blob; reading goes on after it
+    End,     // a blob of size 0: the list ends here
+    Broken,  // a size that cannot be trusted: nothing after it can be found
+};
+
+// Reads the cup blob at the reader's position, bounded by the blob's own
+// size field and by the bytes that remain, and steps over it.
+BlobRead read_cup_blob(ByteReader& in, Cup** out) {
+    *out = nullptr;
+    if (in.remaining() < 4) return BlobRead::Broken;
+    ByteReader peek(in.cursor(), 4);
+    int32_t total = peek.i32();
+    if (total == 0) return BlobRead::End;
+    if (total < 4 || static_cast<uint64_t>(total) > in.remaining()) return BlobRead::Broken;
+    Cup* cup = new Cup();
+    int32_t used = total;
+    int result = cup->deserialize(in.cursor(), &used);
+    if (used <= 0) {
+        delete cup;
+        return BlobRead::End;
+    }
+    in.skip(static_cast<uint64_t>(total));
+    if (result != 0) {
+        delete cup;
+        return BlobRead::Refused;
+    }
+    if (!cup->namesConverted) cup->convertNamesToGameCharset();
+    *out = cup;
+    return BlobRead::Read;
+}
+
+// Removes a temporary file left by a failed save; only a regular file, so a
+// temporary path that names a device or a folder is never touched.
+void remove_failed_temp(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::regular)
+        std::filesystem::remove(path, ec);
+}
+
+// The whole file, or false when it cannot be opened or read.
+bool read_whole_file(const std::string& path, std::vector<uint8_t>* out, bool* opened) {
+    *opened = false;
+    if (path.empty()) return false;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    *opened = true;
+    uint8_t chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        out->insert(out->end(), chunk, chunk + got);
+    bool ok = std::ferror(file) == 0;
+    std::fclose(file);
+    return ok;
+}
+
+// The whole-file checksum test of a data file held in memory: the last four
+// bytes against the running checksum of every byte before them, by the
+// header kind's rule.
+bool whole_file_checksum_ok(const uint8_t* data, size_t size) {
+    if (size < DATAFILE_KIND_BYTES + 4) return false;
+    DataFile probe;
+    if (!probe.openMemory(data, size, -1)) return false;
+    int kind = probe.kind();
+    probe.close();
+    ByteReader tail(data + size - 4, 4);
+    uint32_t stored = tail.u32();
+    return datafile_checksum(data, static_cast<int64_t>(size - 4), kind) == stored;
+}
+
+struct FoundEntry {
+    bool present = false;
+    int status = DATAFILE_NOT_FOUND;
+    std::vector<uint8_t> data;
+};
+
+} // namespace
+
+GameData::GameData() : campaignManager(new CampaignManager()) {}
+
+GameData::~GameData() {
+    freeCups();
+    freeTeamInfoSlots();
+    delete campaignManager;
+    campaignManager = nullptr;
+}
+
+bool GameData::isGameDataChanged() {
+    if (gameDataChanged) return true;
+    for (int32_t i = 0; i < cups.count; ++i) {
+        Cup* cup = static_cast<Cup*>(cups.itemAt(i));
+        if (cup && cup->changed) return true;
+    }
+    for (int32_t i = 0; i < teamInfoSlots.count; ++i) {
+        Cup* cup = slot_cup(teamInfoSlots, i);
+        if (cup && cup->changed) return true;
+    }
+    return campaignManager && campaignManager->needsSave();
+}
+
+void GameData::addCup(Cup* cup) {
+    if (!cup) return;
+    cups.append(cup);
+    gameDataChanged = 1;
+}
+
+void GameData::removeCup(Cup* cup) {
+    if (!cup || cups.indexOf(cup) < 0) return;
+    cups.remove(cup);
+    delete cup;
+    gameDataChanged = 1;
+}
+
+void GameData::freeCups() {
+    for (int32_t i = 0; i < cups.count; ++i)
+        delete static_cast<Cup*>(cups.itemAt(i));
+    cups.clear();
+}
+
+void GameData::freeTeamInfoSlots() {
+    for (int32_t i = 0; i < teamInfoSlots.count; ++i)
+        delete slot_cup(teamInfoSlots, i);
+    teamInfoSlots.clear();
+}
+
+void GameData::ensureEmptyTeamInfoSlot() {
+    if (teamInfoSlots.count >= GAMEDATA_TEAMINFO_KEEP_EMPTY_BELOW) return;
+    for (int32_t i = 0; i < teamInfoSlots.count; ++i)
+        if (!slot_cup(teamInfoSlots, i)) return;
+    teamInfoSlots.append(nullptr);
+}
+
+bool GameData::storeTeamInfoSlot(int slot) {
+    if (!g_teamInfo || slot < 0 || slot >= GAMEDATA_MAX_TEAMINFO_SLOTS) return false;
+    while (teamInfoSlots.count <= slot)
+        teamInfoSlots.append(nullptr);
+    std::vector<uint8_t> blob = g_teamInfo->serialize(false, 1, kFullFormBags);
+    if (blob.empty() || blob.size() > INT32_MAX) return false;
+
+    Cup* cup = slot_cup(teamInfoSlots, slot);
+    bool fresh = cup == nullptr;
+    if (fresh) cup = new Cup();
+    cup->clearPlayers();
+    cup->clearRaces();
+    int32_t used = static_cast<int32_t>(blob.size());
+    if (cup->deserialize(blob.data(), &used) != 0) {
+        if (fresh) delete cup;
+        return false;
+    }
+    if (fresh) teamInfoSlots.seek(slot)->item = cup;
+    cup->changed = 1;
+    bool saved = saveGameData();
+    ensureEmptyTeamInfoSlot();
+    return saved;
+}
+
+std::vector<uint8_t> GameData::serializeTeamInfoSlots() {
+    ByteWriter out;
+    out.i32(kTeamInfoVersion);
+    out.i32(0); // count, filled in below
+    out.u32(0); // mask, filled in below
+    for (int i = 0; i < 28; ++i)
+        out.u8(0);
+    int32_t count = 0;
+    uint32_t mask = 0;
+    int32_t slots = std::min(teamInfoSlots.count, int32_t{GAMEDATA_MAX_TEAMINFO_SLOTS});
+    for (int32_t i = 0; i < slots; ++i) {
+        Cup* cup = slot_cup(teamInfoSlots, i);
+        if (!cup) continue;
+        std::vector<uint8_t> blob = cup->serialize(false, 1, kFullFormBags);
+        if (blob.size() < 4) continue; // no blob a reader could step over
+        out.bytes(blob.data(), blob.size());
+        mask |= 1u << i;
+        ++count;
+    }
+    std::vector<uint8_t> bytes = std::move(out.data());
+    put_i32_at(bytes, 4, static_cast<uint32_t>(count));
+    put_i32_at(bytes, 8, mask);
+    return bytes;
+}
+
+bool GameData::loadTeamInfoSlots(const void* blob, size_t size) {
+    freeTeamInfoSlots();
+    if (!blob || size < GAMEDATA_TEAMINFO_HEADER_SIZE) return false;
+    ByteReader in(blob, size);
+    in.i32(); // version
+    int32_t count = in.i32();
+    uint32_t mask = in.u32();
+    in.skip(28);
+    if (!in.ok() || count < 0) return false;
+
+    bool ok = true;
+    int slot = 0;
+    for (int32_t b = 0; b < count; ++b) {
+        int next = slot;
+        while (next < GAMEDATA_MAX_TEAMINFO_SLOTS && !(mask >> next & 1u))
+            ++next;
+        if (next >= GAMEDATA_MAX_TEAMINFO_SLOTS) {
+            ok = false; // more sets than marked slots
+            break;
+        }
+        for (; slot < next; ++slot)
+            teamInfoSlots.append(nullptr);
+        Cup* cup = nullptr;
+        BlobRead read = read_cup_blob(in, &cup);
+        if (read != BlobRead::Read) ok = false;
+        if (read == BlobRead::End || read == BlobRead::Broken) break;
+        teamInfoSlots.append(cup); // a refused set leaves its slot empty
+        ++slot;
+    }
+    return ok;
+}
+
+std::vector<uint8_t> GameData::serializeCups() {
+    ByteWriter out;
+    out.i32(0); // count, filled in below
+    int32_t count = 0;
+    for (int32_t i = 0; i < cups.count; ++i) {
+        Cup* cup = static_cast<Cup*>(cups.itemAt(i));
+        if (!cup) continue;
+        int version = (cup->cupType != 0 || cup->teamFlag) ? 1 : 0;
+        std::vector<uint8_t> blob = cup->serialize(false, version, kFullFormBags);
+        if (blob.size() < 4) continue;
+        out.bytes(blob.data(), blob.size());
+        ++count;
+    }
+    out.i32(kCupsTrailerVersion);
+    out.i32(1);
+    out.i32(hardCupOpened ? 1 : 0);
+    for (int i = 0; i < GAMEDATA_CUPS_TRAILER_SIZE - 12; ++i)
+        out.u8(0);
+    std::vector<uint8_t> bytes = std::move(out.data());
+    put_i32_at(bytes, 0, static_cast<uint32_t>(count));
+    return bytes;
+}
+
+bool GameData::loadCups(const void* blob, size_t size) {
+    if (!blob) return false;
+    ByteReader in(blob, size);
+    int32_t count = in.i32();
+    if (!in.ok()) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        Cup* cup = nullptr;
+        BlobRead read = read_cup_blob(in, &cup);
+        if (cup) addCup(cup);
+        // After a damaged blob the trailer cannot be found either.
+        if (read == BlobRead::Broken) return true;
+        if (read == BlobRead::End) break;
+    }
+    int32_t version = in.i32();
+    int32_t first = in.i32();
+    int32_t second = in.i32();
+    if (in.ok() && version >= 0) {
+        hardCupFlag = first ? 1 : 0;
+        hardCupOpened = second ? 1 : 0;
+    }
+    return true;
+}
+
+bool GameData::saveGameData() {
+    bool ok = false;
+    if (!gameDataFile.empty() && !gameDataTempFile.empty()) {
+        DataFile out;
+        if (out.create(gameDataTempFile.c_str()) == 0) {
+            std::vector<uint8_t> cupsEntry = serializeCups();
+            ok = out.writeEntry(GAMEDATA_CUPS_NAME, cupsEntry.data(),
+                                static_cast<int32_t>(cupsEntry.size())) == 0;
+            if (ok && campaignManager && campaignManager->profileCount() > 0) {
+                std::vector<uint8_t> camp = campaignManager->serialize();
+                ok = camp.size() <= INT32_MAX &&
+                     out.writeEntry(GAMEDATA_CAMP_NAME, camp.data(),
+                                    static_cast<int32_t>(camp.size())) == 0;
+            }
+            if (ok) {
+                std::vector<uint8_t> teams = serializeTeamInfoSlots();
+                ok = out.writeEntry(GAMEDATA_TEAMINFO_NAME, teams.data(),
+                                    static_cast<int32_t>(teams.size())) == 0;
+            }
+            // The checksum, flush, sync and close; a full disk shows up here
+            // at the latest.
+            if (out.finish() != 0) ok = false;
+            if (ok && atomic_replace_file(gameDataTempFile.c_str(), gameDataFile.c_str()) != 0)
+                ok = false;
+        }
+        if (!ok) remove_failed_temp(gameDataTempFile);
+    }
+    if (!ok) {
+        // Serialising the profiles cleared their change marks; this mark
+        // makes the next commit try again.
+        gameDataChanged = 1;
+        return false;
+    }
+    for (int32_t i = 0; i < cups.count; ++i) {
+        Cup* cup = static_cast<Cup*>(cups.itemAt(i));
+        if (cup) cup->changed = 0;
+    }
+    for (int32_t i = 0; i < teamInfoSlots.count; ++i) {
+        Cup* cup = slot_cup(teamInfoSlots, i);
+        if (cup) cup->changed = 0;
+    }
+    if (campaignManager && campaignManager->profileCount() == 0) campaignManager->dirty = 0;
+    return true;
+}
+
+bool GameData::loadGameData() {
+    freeCups();
+    freeTeamInfoSlots();
+    // Only ~game.dat there: a save was interrupted after the old file went.
+    if (!file_exists(gameDataFile.c_str()) && file_exists(gameDataTempFile.c_str()))
+        atomic_replace_file(gameDataTempFile.c_str(), gameDataFile.c_str());
+
+    std::vector<uint8_t> bytes;
+    bool opened = false;
+    bool readOk = read_whole_file(gameDataFile, &bytes, &opened);
+    if (!opened) {
+        debug_log_line("Settings::loadGameData -> no game data.");
+        return false;
+    }
+    if (!readOk) {
+        debug_log_line("Settings::loadGameData -> error in data!");
+        return false;
+    }
+    return loadGameDataBytes(bytes.data(), bytes.size());
+}
+
+bool GameData::loadGameDataBytes(const void* data, size_t size) {
+    freeCups();
+    freeTeamInfoSlots();
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    if (!bytes || !whole_file_checksum_ok(bytes, size)) {
+        debug_log_line("Settings::loadGameData -> error in data!");
+        return false;
+    }
+
+    // The first entry of each name counts, as a lookup by name would find it.
+    FoundEntry cupsEntry, teamsEntry, campEntry;
+    DataFile in;
+    if (in.openMemory(bytes, size, -1)) {
+        for (;;) {
+            char name[DATAFILE_MAX_NAME + 1];
+            int status = DATAFILE_NOT_FOUND;
+            std::vector<uint8_t> entry = in.readNextEntry(name, sizeof name, &status);
+            if (status != DATAFILE_OK && status != DATAFILE_BAD_CHECKSUM &&
+                status != DATAFILE_READ_ERROR)
+                break;
+            FoundEntry* wanted = nullptr;
+            if (std::strcmp(name, GAMEDATA_CUPS_NAME) == 0) wanted = &cupsEntry;
+            if (std::strcmp(name, GAMEDATA_TEAMINFO_NAME) == 0) wanted = &teamsEntry;
+            if (std::strcmp(name, GAMEDATA_CAMP_NAME) == 0) wanted = &campEntry;
+            if (wanted && !wanted->present) {
+                wanted->present = true;
+                wanted->status = status;
+                wanted->data = std::move(entry);
+            }
+            if (status == DATAFILE_READ_ERROR) break; // nothing after it can be found
+        }
+        in.close();
+    }
+
+    bool result = false;
+    if (cupsEntry.present && cupsEntry.status == DATAFILE_OK)
+        result = loadCups(cupsEntry.data.data(), cupsEntry.data.size());
+
+    if (teamsEntry.present) {
+        bool read = teamsEntry.status == DATAFILE_OK &&
+                    teamsEntry.data.size() >= GAMEDATA_TEAMINFO_HEADER_SIZE &&
+                    loadTeamInfoSlots(teamsEntry.data.data(), teamsEntry.data.size());
+        if (!read) debug_log_line("Deserializing of team info cups!");
+    }
+
+    if (campEntry.present) {
+        bool read = false;
+        if (campEntry.status == DATAFILE_OK && campaignManager &&
+            campEntry.data.size() <= INT32_MAX) {
+            int32_t available = static_cast<int32_t>(campEntry.data.size());
+            read = campaignManager->deserialize(campEntry.data.data(), &available);
+        }
+        if (!read) debug_log_line("Deserializing of campaign failed!");
+    }
+    return result;
+}

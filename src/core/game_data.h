@@ -1,0 +1,107 @@
+#pragma once
+// The saved career data of the Settings object: the saved cups, the
+// team-info slots and the player profiles, kept together in game.dat, a
+// tagged data file (core/data_file.h). Entries, in the order written
+// (integers 32-bit little-endian):
+//   "GAMEDATA_CUPS"      count, then count cup blobs back to back (each starts
+//                        with its own total size), then a 132-byte trailer:
+//                        version 0, first hard-cup flag (written 1), second
+//                        hard-cup flag, 120 zero bytes
+//   "GAMEDATA_CAMP"      the profile list block of the CampaignManager; only
+//                        written when there are profiles
+//   "GAMEDATA_TEAMINFO"  40-byte header: version 1, count of filled slots,
+//                        slot mask (bit i set: slot i holds a set), 28 zero
+//                        bytes; then one cup blob per filled slot in slot order
+// game.dat is written in full to ~game.dat in the same folder, flushed and
+// synced, and only then renamed over the old file; a failed save leaves the
+// old game.dat as it was.
+//
+// Settings derives from GameData, so these members and operations are the
+// Settings members of the same names (g_settings->saveGameData() and so on).
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/list.h"
+
+class Cup;
+class CampaignManager;
+
+constexpr int GAMEDATA_MAX_TEAMINFO_SLOTS = 32;
+// While the slot list is shorter than this and every slot holds a set, one
+// empty slot is kept at the end for the next set to go into.
+constexpr int GAMEDATA_TEAMINFO_KEEP_EMPTY_BELOW = 10;
+constexpr int GAMEDATA_TEAMINFO_HEADER_SIZE = 40;
+constexpr int GAMEDATA_CUPS_TRAILER_SIZE = 132;
+
+extern const char GAMEDATA_CUPS_NAME[];     // "GAMEDATA_CUPS"
+extern const char GAMEDATA_TEAMINFO_NAME[]; // "GAMEDATA_TEAMINFO"
+extern const char GAMEDATA_CAMP_NAME[];     // "GAMEDATA_CAMP"
+
+class GameData {
+public:
+    // Empty lists, a new CampaignManager, both hard-cup flags clear. The two
+    // file paths are empty (nothing is read or written) until Settings sets
+    // them at construction: static_path("/game.dat") and static_path("/~game.dat").
+    GameData();
+    // Frees the saved cups, every team-info slot and the CampaignManager.
+    ~GameData();
+    GameData(const GameData&) = delete;
+    GameData& operator=(const GameData&) = delete;
+
+    // Writes game.dat through ~game.dat. True only when every entry, the
+    // checksum, the flush and sync to disk and the rename succeeded; then
+    // the changed flag of every saved cup and filled slot is cleared. On
+    // failure the old game.dat is untouched and the flags stay set.
+    bool saveGameData();
+    // Reads game.dat (completing an interrupted save first, when only
+    // ~game.dat is there). True when the cups entry was read. A damaged file
+    // is not read at all; a damaged team-info or profile entry is logged and
+    // skipped while the rest is kept.
+    bool loadGameData();
+    // The same over the bytes of a whole game.dat (the loader reads the file
+    // and calls this). Frees the saved cups and slots first.
+    bool loadGameDataBytes(const void* data, size_t size);
+
+    // The game-data-changed mark, a changed saved cup or filled slot, or a
+    // change the CampaignManager reports.
+    bool isGameDataChanged();
+
+    // Saved cups: the list owns them.
+    void addCup(Cup* cup);    // appends and sets the game-data-changed mark
+    void removeCup(Cup* cup); // removes, deletes and sets the mark
+    void freeCups();
+
+    // Copies g_teamInfo into slot (0..31) by serialising it and reading it
+    // back (a new cup for an empty slot), marks the slot changed, saves
+    // game.dat and keeps one empty slot. False when there is nothing to copy,
+    // the slot is out of range, the copy fails or the save fails.
+    bool storeTeamInfoSlot(int slot);
+    void freeTeamInfoSlots();
+    void ensureEmptyTeamInfoSlot();
+    // The "GAMEDATA_TEAMINFO" form of the first 32 slots.
+    std::vector<uint8_t> serializeTeamInfoSlots();
+    // Rebuilds the slots from that form (the old slots are freed first).
+    // False for a blob shorter than the header or when a cup blob does not
+    // read; the cups that did read are kept in their slots.
+    bool loadTeamInfoSlots(const void* blob, size_t size);
+
+    // The "GAMEDATA_CUPS" form of the saved cups, and its reader (appends to
+    // the saved cups; true when the count could be read).
+    std::vector<uint8_t> serializeCups();
+    bool loadCups(const void* blob, size_t size);
+
+    uint8_t gameDataChanged = 0;     // the game-data-changed mark
+    uint8_t gameDataWriteFailed = 0; // set by Settings::commit when a save failed
+
+    CampaignManager* campaignManager = nullptr; // owned; the player profiles
+    List cups;                                  // Cup*, owned
+    List teamInfoSlots;                         // Cup* or null (an empty slot), owned
+    uint8_t hardCupFlag = 0;                    // restored from game.dat, saved as 1
+    uint8_t hardCupOpened = 0;                  // the hard cup has been opened
+
+    std::string gameDataFile;     // static folder + "/game.dat"
+    std::string gameDataTempFile; // static folder + "/~game.dat"
+};

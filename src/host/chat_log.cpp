@@ -1,0 +1,3 @@
+#include "host/chat_log.h"
+
+void chatlog_convert_to_utf8() {}

@@ -1,0 +1,35 @@
+#include "online/network_game_info.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+void replace_text(char*& field, const char* text, uint8_t& changed) {
+    if (!text) text = "";
+    if (field && std::strcmp(field, text) == 0) return;
+    char* copy = strdup(text);
+    if (!copy) return;
+    std::free(field);
+    field = copy;
+    changed = 1;
+}
+
+} // namespace
+
+NetworkGameInfo::NetworkGameInfo() : address(strdup("")), hostName(strdup("")) {}
+
+NetworkGameInfo::~NetworkGameInfo() {
+    std::free(address);
+    address = nullptr;
+    std::free(hostName);
+    hostName = nullptr;
+}
+
+void NetworkGameInfo::setAddress(const char* text) {
+    replace_text(address, text, changed);
+}
+
+void NetworkGameInfo::setHostName(const char* text) {
+    replace_text(hostName, text, changed);
+}

@@ -1,0 +1,596 @@
+#include "core/game_data.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <utility>
+#include <vector>
+
+#include "career/campaign_manager.h"
+#include "career/cup.h"
+#include "core/byte_reader.h"
+#include "core/data_file.h"
+#include "core/debug_log.h"
+#include "temp_home.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+using Entries = std::vector<std::pair<std::string, Bytes>>;
+
+// A cup blob: its total size, a version and a body that stands for the cup.
+Bytes cup_blob(int32_t version, const std::string& body) {
+    ByteWriter w;
+    w.i32(static_cast<int32_t>(8 + body.size()));
+    w.i32(version);
+    w.bytes(body.data(), body.size());
+    return w.data();
+}
+
+Cup* cup_from(const Bytes& blob) {
+    Cup* cup = new Cup();
+    int32_t size = static_cast<int32_t>(blob.size());
+    EXPECT_EQ(cup->deserialize(blob.data(), &size), 0);
+    return cup;
+}
+
+Bytes blob_of(Cup* cup) {
+    return cup ? cup->serialize(false, 1, 1) : Bytes{};
+}
+
+// A profile-list block: header, then the profile blobs as opaque bytes.
+Bytes camp_block(int32_t version, int32_t currentId, int32_t count, const std::string& profiles) {
+    ByteWriter w;
+    w.i32(static_cast<int32_t>(24 + profiles.size()));
+    w.i32(version);
+    w.i32(0);
+    w.i32(0);
+    w.i32(currentId);
+    w.i32(count);
+    w.bytes(profiles.data(), profiles.size());
+    return w.data();
+}
+
+Bytes cups_entry(int32_t count, const std::vector<Bytes>& blobs, bool trailer = true,
+                 int32_t hardOpen = 0) {
+    ByteWriter w;
+    w.i32(count);
+    for (const Bytes& b : blobs)
+        w.bytes(b.data(), b.size());
+    if (trailer) {
+        w.i32(0);
+        w.i32(1);
+        w.i32(hardOpen);
+        for (int i = 0; i < 120; ++i)
+            w.u8(0);
+    }
+    return w.data();
+}
+
+Bytes teaminfo_entry(int32_t count, uint32_t mask, const std::vector<Bytes>& blobs) {
+    ByteWriter w;
+    w.i32(1);
+    w.i32(count);
+    w.u32(mask);
+    for (int i = 0; i < 28; ++i)
+        w.u8(0);
+    for (const Bytes& b : blobs)
+        w.bytes(b.data(), b.size());
+    return w.data();
+}
+
+// A whole data file built byte by byte, so that any entry checksum can be
+// wrong while the file checksum is right.
+Bytes data_file_bytes(const Entries& entries, int badEntry = -1) {
+    std::string header = "Pro Vetrki datafile v002\nMade by the game data tests\n";
+    header.resize(DATAFILE_HEADER_SIZE - 1, ' ');
+    header += "\n";
+    ByteWriter w;
+    w.bytes(header.data(), header.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto& [name, data] = entries[i];
+        w.u8('<');
+        w.bytes(name.data(), name.size());
+        w.u8('>');
+        w.i32(static_cast<int32_t>(data.size()));
+        w.bytes(data.data(), data.size());
+        uint32_t sum = datafile_checksum_kind2(data.data(), static_cast<int64_t>(data.size()));
+        if (static_cast<int>(i) == badEntry) sum ^= 1;
+        w.u32(sum);
+    }
+    w.u32(datafile_checksum_kind2(w.data().data(), static_cast<int64_t>(w.size())));
+    return w.data();
+}
+
+std::string text_of(const Bytes& b) {
+    return std::string(b.begin(), b.end());
+}
+
+Entries read_entries(const std::string& path) {
+    Entries out;
+    DataFile in;
+    if (!in.openRead(path.c_str())) return out;
+    for (;;) {
+        char name[256];
+        int status = 0;
+        Bytes data = in.readNextEntry(name, sizeof name, &status);
+        if (status != DATAFILE_OK) break;
+        out.emplace_back(name, std::move(data));
+    }
+    return out;
+}
+
+std::vector<std::string> names_of(const Entries& entries) {
+    std::vector<std::string> names;
+    for (const auto& e : entries)
+        names.push_back(e.first);
+    return names;
+}
+
+class GameDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = home.path + "/static";
+        fs::create_directories(folder);
+        g_logPath = home.path + "/debug.log";
+        data.gameDataFile = folder + "/game.dat";
+        data.gameDataTempFile = folder + "/~game.dat";
+    }
+    void TearDown() override {
+        g_logPath.clear();
+        delete g_teamInfo;
+        g_teamInfo = nullptr;
+    }
+    std::string log() const { return read_file_bytes(g_logPath); }
+    void pointAt(GameData& other) const {
+        other.gameDataFile = data.gameDataFile;
+        other.gameDataTempFile = data.gameDataTempFile;
+    }
+
+    TempHome home;
+    std::string folder;
+    GameData data;
+};
+
+TEST_F(GameDataTest, EmptySaveHoldsCupsAndTeamInfoHeaderButNoCampaign) {
+    ASSERT_TRUE(data.saveGameData());
+    EXPECT_EQ(datafile_verify_checksum(data.gameDataFile.c_str()), 0);
+    EXPECT_FALSE(file_is_there(data.gameDataTempFile));
+
+    Entries entries = read_entries(data.gameDataFile);
+    ASSERT_EQ(names_of(entries), (std::vector<std::string>{"GAMEDATA_CUPS", "GAMEDATA_TEAMINFO"}));
+    // Count 0, then the trailer: version 0, the first hard-cup flag saved as 1, the second 0.
+    EXPECT_EQ(entries[0].second, cups_entry(0, {}, true, 0));
+    EXPECT_EQ(entries[0].second.size(), 4u + GAMEDATA_CUPS_TRAILER_SIZE);
+    EXPECT_EQ(entries[1].second, teaminfo_entry(0, 0, {}));
+    EXPECT_EQ(entries[1].second.size(), size_t{GAMEDATA_TEAMINFO_HEADER_SIZE});
+}
+
+TEST_F(GameDataTest, SaveAndLoadRoundTripKeepsEveryBlobAndTheEntryOrder) {
+    const Bytes cupA = cup_blob(0, "standard cup");
+    const Bytes cupB = cup_blob(1, std::string(3000, 'b'));
+    const Bytes teamA = cup_blob(1, "team set A");
+    const Bytes teamB = cup_blob(1, "team set B");
+    const Bytes camp = camp_block(1, 77, 2, "two opaque profiles");
+
+    data.addCup(cup_from(cupA));
+    Cup* typed = cup_from(cupB);
+    typed->cupType = 13;
+    data.addCup(typed);
+    data.teamInfoSlots.append(cup_from(teamA));
+    data.teamInfoSlots.append(nullptr);
+    data.teamInfoSlots.append(cup_from(teamB));
+    int32_t n = static_cast<int32_t>(camp.size());
+    ASSERT_TRUE(data.campaignManager->deserialize(camp.data(), &n));
+    data.hardCupOpened = 1;
+    ASSERT_TRUE(data.isGameDataChanged());
+
+    ASSERT_TRUE(data.saveGameData());
+    EXPECT_FALSE(file_is_there(data.gameDataTempFile));
+    for (int i = 0; i < data.cups.count; ++i)
+        EXPECT_EQ(static_cast<Cup*>(data.cups.itemAt(i))->changed, 0);
+    EXPECT_EQ(static_cast<Cup*>(data.teamInfoSlots.itemAt(0))->changed, 0);
+
+    Entries entries = read_entries(data.gameDataFile);
+    ASSERT_EQ(names_of(entries),
+              (std::vector<std::string>{"GAMEDATA_CUPS", "GAMEDATA_CAMP", "GAMEDATA_TEAMINFO"}));
+    EXPECT_EQ(entries[0].second, cups_entry(2, {cupA, cupB}, true, 1));
+    EXPECT_EQ(entries[1].second, camp);
+    EXPECT_EQ(entries[2].second, teaminfo_entry(2, 0x5, {teamA, teamB}));
+
+    GameData loaded;
+    pointAt(loaded);
+    ASSERT_TRUE(loaded.loadGameData());
+    ASSERT_EQ(loaded.cups.count, 2);
+    EXPECT_EQ(blob_of(static_cast<Cup*>(loaded.cups.itemAt(0))), cupA);
+    EXPECT_EQ(blob_of(static_cast<Cup*>(loaded.cups.itemAt(1))), cupB);
+    ASSERT_EQ(loaded.teamInfoSlots.count, 3);
+    EXPECT_EQ(blob_of(static_cast<Cup*>(loaded.teamInfoSlots.itemAt(0))), teamA);
+    EXPECT_EQ(loaded.teamInfoSlots.itemAt(1), nullptr);
+    EXPECT_EQ(blob_of(static_cast<Cup*>(loaded.teamInfoSlots.itemAt(2))), teamB);
+    EXPECT_EQ(loaded.campaignManager->serialize(), camp);
+    EXPECT_EQ(loaded.campaignManager->savedCurrentId, 77);
+    EXPECT_EQ(loaded.hardCupFlag, 1);
+    EXPECT_EQ(loaded.hardCupOpened, 1);
+    // Loaded cups are not changed; the names of each were converted once.
+    EXPECT_EQ(static_cast<Cup*>(loaded.cups.itemAt(0))->changed, 0);
+    EXPECT_EQ(static_cast<Cup*>(loaded.cups.itemAt(0))->namesConverted, 1);
+
+    // Saving what was loaded writes the same file again.
+    const std::string first = read_file_bytes(data.gameDataFile);
+    ASSERT_TRUE(loaded.saveGameData());
+    EXPECT_EQ(read_file_bytes(data.gameDataFile), first);
+}
+
+TEST_F(GameDataTest, TeamInfoMaskFiveWithTwoCupsFillsSlotsZeroAndTwo) {
+    const Bytes a = cup_blob(1, "first");
+    const Bytes b = cup_blob(1, "second");
+    const Bytes entry = teaminfo_entry(2, 0x5, {a, b});
+    ASSERT_TRUE(data.loadTeamInfoSlots(entry.data(), entry.size()));
+    ASSERT_EQ(data.teamInfoSlots.count, 3);
+    EXPECT_EQ(blob_of(static_cast<Cup*>(data.teamInfoSlots.itemAt(0))), a);
+    EXPECT_EQ(data.teamInfoSlots.itemAt(1), nullptr);
+    EXPECT_EQ(blob_of(static_cast<Cup*>(data.teamInfoSlots.itemAt(2))), b);
+    EXPECT_EQ(data.serializeTeamInfoSlots(), entry);
+}
+
+TEST_F(GameDataTest, OnlyTheTemporaryFileIsMovedOverAndRead) {
+    data.addCup(cup_from(cup_blob(0, "kept through an interrupted save")));
+    ASSERT_TRUE(data.saveGameData());
+    fs::rename(data.gameDataFile, data.gameDataTempFile);
+
+    GameData loaded;
+    pointAt(loaded);
+    EXPECT_TRUE(loaded.loadGameData());
+    EXPECT_EQ(loaded.cups.count, 1);
+    EXPECT_TRUE(file_is_there(data.gameDataFile));
+    EXPECT_FALSE(file_is_there(data.gameDataTempFile));
+}
+
+TEST_F(GameDataTest, DamagedFilesAreReadAsFarAsTheyAreSound) {
+    const Bytes good = cup_blob(0, "good cup");
+    const Bytes other = cup_blob(1, "other cup");
+    const Bytes validCups = cups_entry(1, {good});
+    const Bytes validTeams = teaminfo_entry(1, 0x1, {other});
+    const Bytes validCamp = camp_block(1, 5, 1, "profile");
+    const Bytes valid = data_file_bytes({{"GAMEDATA_CUPS", validCups},
+                                         {"GAMEDATA_CAMP", validCamp},
+                                         {"GAMEDATA_TEAMINFO", validTeams}});
+    auto with = [](Bytes b, const std::function<void(Bytes&)>& change) {
+        change(b);
+        return b;
+    };
+    Bytes overlong = good;
+    overlong[0] = 200; // claims more bytes than the entry holds
+
+    struct Case {
+        const char* name;
+        bool present;
+        Bytes file;
+        bool result;
+        int cups;
+        int slots;
+        std::vector<std::string> logged;
+        int hardOpened;
+    };
+    const Case cases[] = {
+        {"missing file", false, {}, false, 0, 0, {"Settings::loadGameData -> no game data."}, 0},
+        {"empty file", true, {}, false, 0, 0, {"Settings::loadGameData -> error in data!"}, 0},
+        {"truncated",
+         true,
+         Bytes(valid.begin(), valid.begin() + valid.size() / 2),
+         false,
+         0,
+         0,
+         {"Settings::loadGameData -> error in data!"},
+         0},
+        {"bad file checksum",
+         true,
+         with(valid, [](Bytes& b) { b.back() ^= 0x40; }),
+         false,
+         0,
+         0,
+         {"Settings::loadGameData -> error in data!"},
+         0},
+        {"changed data byte",
+         true,
+         with(valid, [](Bytes& b) { b[70] ^= 1; }),
+         false,
+         0,
+         0,
+         {"Settings::loadGameData -> error in data!"},
+         0},
+        {"unknown header",
+         true,
+         with(valid, [](Bytes& b) { b[0] = 'X'; }),
+         false,
+         0,
+         0,
+         {"Settings::loadGameData -> error in data!"},
+         0},
+        {"valid", true, valid, true, 1, 1, {}, 0},
+        {"bad cups entry checksum",
+         true,
+         data_file_bytes({{"GAMEDATA_CUPS", validCups}, {"GAMEDATA_TEAMINFO", validTeams}}, 0),
+         false,
+         0,
+         1,
+         {},
+         0},
+        {"negative cup count",
+         true,
+         data_file_bytes({{"GAMEDATA_CUPS", cups_entry(-3, {}, true, 1)}}),
+         true,
+         0,
+         0,
+         {},
+         1},
+        {"count beyond the blobs stops at the trailer",
+         true,
+         data_file_bytes({{"GAMEDATA_CUPS", cups_entry(9, {good, other}, true, 1)}}),
+         true,
+         2,
+         0,
+         {},
+         1},
+        {"cup size past the entry end",
+         true,
+         data_file_bytes({{"GAMEDATA_CUPS", cups_entry(2, {good, overlong}, false)}}),
+         true,
+         1,
+         0,
+         {},
+         0},
+        {"cup of unknown version is stepped over",
+         true,
+         data_file_bytes({{"GAMEDATA_CUPS", cups_entry(3, {good, cup_blob(5, "new"), other})}}),
+         true,
+         2,
+         0,
+         {},
+         0},
+        {"cups without trailer",
+         true,
+         data_file_bytes({{"GAMEDATA_CUPS", cups_entry(1, {good}, false)}}),
+         true,
+         1,
+         0,
+         {},
+         0},
+        {"team info shorter than its header",
+         true,
+         data_file_bytes({{"GAMEDATA_CUPS", validCups}, {"GAMEDATA_TEAMINFO", Bytes(39, 0)}}),
+         true,
+         1,
+         0,
+         {"Deserializing of team info cups!"},
+         0},
+        {"team info with more sets than marked slots",
+         true,
+         data_file_bytes({{"GAMEDATA_CUPS", validCups},
+                          {"GAMEDATA_TEAMINFO", teaminfo_entry(2, 0x1, {other, good})}}),
+         true,
+         1,
+         1,
+         {"Deserializing of team info cups!"},
+         0},
+        {"team set size past the entry end",
+         true,
+         data_file_bytes({{"GAMEDATA_CUPS", validCups},
+                          {"GAMEDATA_TEAMINFO", teaminfo_entry(2, 0x3, {other, overlong})}}),
+         true,
+         1,
+         1,
+         {"Deserializing of team info cups!"},
+         0},
+        {"bad team info entry checksum",
+         true,
+         data_file_bytes({{"GAMEDATA_CUPS", validCups}, {"GAMEDATA_TEAMINFO", validTeams}}, 1),
+         true,
+         1,
+         0,
+         {"Deserializing of team info cups!"},
+         0},
+        {"newer campaign block",
+         true,
+         data_file_bytes({{"GAMEDATA_CUPS", validCups},
+                          {"GAMEDATA_CAMP", camp_block(2, 1, 0, "")},
+                          {"GAMEDATA_TEAMINFO", validTeams}}),
+         true,
+         1,
+         1,
+         {"ERROR: Campaign manager saved with newer version", "Deserializing of campaign failed!"},
+         0},
+        {"campaign block longer than its entry",
+         true,
+         data_file_bytes({{"GAMEDATA_CUPS", validCups},
+                          {"GAMEDATA_CAMP", with(validCamp, [](Bytes& b) { b[0] += 10; })}}),
+         true,
+         1,
+         0,
+         {"Deserializing of campaign failed!"},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove(data.gameDataFile, ec);
+        fs::remove(g_logPath, ec);
+        if (c.present) write_file_bytes(data.gameDataFile, text_of(c.file));
+        GameData loaded;
+        pointAt(loaded);
+        EXPECT_EQ(loaded.loadGameData(), c.result);
+        EXPECT_EQ(loaded.cups.count, c.cups);
+        EXPECT_EQ(loaded.teamInfoSlots.count, c.slots);
+        EXPECT_EQ(loaded.hardCupOpened, c.hardOpened);
+        const std::string logged = log();
+        for (const std::string& line : c.logged)
+            EXPECT_NE(logged.find(line + "\r\n"), std::string::npos) << line;
+        if (c.logged.empty()) {
+            EXPECT_EQ(logged, "");
+        }
+    }
+}
+
+// Ways a save can fail that stop root as well as any other user.
+TEST_F(GameDataTest, FailedSaveKeepsTheOldFileAndTheChangedMarks) {
+    data.addCup(cup_from(cup_blob(0, "old")));
+    ASSERT_TRUE(data.saveGameData());
+    const std::string oldBytes = read_file_bytes(data.gameDataFile);
+    const std::string blocker = folder + "/not_a_folder";
+    write_file_bytes(blocker, "a regular file");
+
+    struct Case {
+        const char* name;
+        std::string temp;   // the temporary file to write through
+        std::string target; // the file to replace
+        bool diskFull;      // writes past 1000 bytes fail
+        size_t cupBytes;    // over 4 KiB the entry write fails, under it the final flush
+    };
+    const Case cases[] = {
+        {"temporary folder is a regular file", blocker + "/~game.dat", data.gameDataFile, false,
+         100},
+        {"target is a folder that cannot be replaced", data.gameDataTempFile, folder + "/busy",
+         false, 100},
+        {"disk full while writing an entry", data.gameDataTempFile, data.gameDataFile, true, 5000},
+        {"disk full at the final flush", data.gameDataTempFile, data.gameDataFile, true, 2000},
+    };
+    fs::create_directories(folder + "/busy/inside");
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameData saver;
+        saver.gameDataFile = c.target;
+        saver.gameDataTempFile = c.temp;
+        Cup* cup = cup_from(cup_blob(0, std::string(c.cupBytes, 'n')));
+        cup->changed = 1;
+        saver.addCup(cup);
+        saver.gameDataChanged = 0;
+
+        // A file-size limit makes the kernel refuse the bytes past it, as a
+        // full disk would, for root too.
+        struct rlimit old;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (c.diskFull) {
+            struct rlimit small = old;
+            small.rlim_cur = 1000;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        bool saved = saver.saveGameData();
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(read_file_bytes(data.gameDataFile), oldBytes);
+        EXPECT_EQ(cup->changed, 1);
+        EXPECT_EQ(saver.gameDataChanged, 1);
+        EXPECT_TRUE(saver.isGameDataChanged());
+        EXPECT_FALSE(file_is_there(data.gameDataTempFile));
+    }
+    EXPECT_TRUE(fs::is_directory(folder + "/busy/inside"));
+}
+
+TEST_F(GameDataTest, ProfileChangesAreSavedAgainAfterAFailedSave) {
+    const Bytes camp = camp_block(1, 3, 1, "p");
+    int32_t n = static_cast<int32_t>(camp.size());
+    ASSERT_TRUE(data.campaignManager->deserialize(camp.data(), &n));
+    data.campaignManager->dirty = 1;
+    data.gameDataTempFile = folder + "/missing/~game.dat";
+    EXPECT_FALSE(data.saveGameData());
+    EXPECT_TRUE(data.isGameDataChanged());
+}
+
+TEST_F(GameDataTest, StoreTeamInfoSlotCopiesTheTeamSetSavesAndKeepsAnEmptySlot) {
+    const Bytes team = cup_blob(1, "the captains' teams");
+    g_teamInfo = cup_from(team);
+    data.ensureEmptyTeamInfoSlot();
+    ASSERT_EQ(data.teamInfoSlots.count, 1);
+
+    ASSERT_TRUE(data.storeTeamInfoSlot(0));
+    ASSERT_EQ(data.teamInfoSlots.count, 2);
+    Cup* stored = static_cast<Cup*>(data.teamInfoSlots.itemAt(0));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_NE(stored, g_teamInfo);
+    EXPECT_EQ(blob_of(stored), team);
+    EXPECT_EQ(data.teamInfoSlots.itemAt(1), nullptr);
+    EXPECT_EQ(stored->changed, 0); // saved
+    Entries entries = read_entries(data.gameDataFile);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].second, teaminfo_entry(1, 0x1, {team}));
+
+    // Storing again replaces the set in the same slot.
+    const Bytes changed = cup_blob(1, "changed teams");
+    delete g_teamInfo;
+    g_teamInfo = cup_from(changed);
+    ASSERT_TRUE(data.storeTeamInfoSlot(0));
+    EXPECT_EQ(static_cast<Cup*>(data.teamInfoSlots.itemAt(0)), stored);
+    EXPECT_EQ(blob_of(stored), changed);
+    EXPECT_EQ(data.teamInfoSlots.count, 2);
+
+    EXPECT_FALSE(data.storeTeamInfoSlot(-1));
+    EXPECT_FALSE(data.storeTeamInfoSlot(GAMEDATA_MAX_TEAMINFO_SLOTS));
+    delete g_teamInfo;
+    g_teamInfo = nullptr;
+    EXPECT_FALSE(data.storeTeamInfoSlot(1));
+}
+
+TEST_F(GameDataTest, EmptySlotIsKeptOnlyWhileEverySlotIsFilledAndFewerThanTen) {
+    struct Case {
+        const char* slots; // F filled, e empty
+        int countAfter;
+    };
+    const Case cases[] = {
+        {"", 1}, {"F", 2}, {"FFFFFFFFF", 10}, {"FFFFFFFFFF", 10}, {"FeF", 3}, {"e", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slots);
+        GameData d;
+        for (const char* p = c.slots; *p; ++p)
+            d.teamInfoSlots.append(*p == 'F' ? cup_from(cup_blob(1, "x")) : nullptr);
+        d.ensureEmptyTeamInfoSlot();
+        d.ensureEmptyTeamInfoSlot();
+        EXPECT_EQ(d.teamInfoSlots.count, c.countAfter);
+        if (c.countAfter > static_cast<int>(std::strlen(c.slots))) {
+            EXPECT_EQ(d.teamInfoSlots.itemAt(c.countAfter - 1), nullptr);
+        }
+    }
+}
+
+TEST_F(GameDataTest, ChangedTestSeesTheMarkCupsSlotsAndProfiles) {
+    GameData d;
+    EXPECT_FALSE(d.isGameDataChanged());
+
+    Cup* cup = cup_from(cup_blob(0, "c"));
+    d.addCup(cup);
+    EXPECT_EQ(d.gameDataChanged, 1);
+    d.gameDataChanged = 0;
+    EXPECT_FALSE(d.isGameDataChanged());
+    cup->changed = 1;
+    EXPECT_TRUE(d.isGameDataChanged());
+    cup->changed = 0;
+
+    Cup* slot = cup_from(cup_blob(1, "s"));
+    d.teamInfoSlots.append(nullptr);
+    d.teamInfoSlots.append(slot);
+    EXPECT_FALSE(d.isGameDataChanged());
+    slot->changed = 1;
+    EXPECT_TRUE(d.isGameDataChanged());
+    slot->changed = 0;
+
+    d.campaignManager->dirty = 1;
+    EXPECT_TRUE(d.isGameDataChanged());
+    d.campaignManager->dirty = 0;
+
+    d.removeCup(cup);
+    EXPECT_EQ(d.cups.count, 0);
+    EXPECT_TRUE(d.isGameDataChanged());
+}
+
+} // namespace
