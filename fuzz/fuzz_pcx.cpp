@@ -18,28 +18,13 @@
 
 #include "render/pcx.h"
 
+#include "fuzz_scratch_file.h"
+
 namespace {
 
 // Pictures larger than this are skipped by the file readers, so each run
 // stays fast; the readers' own cap is tested by the unit tests.
 constexpr int64_t FUZZ_MAX_PIXELS = 1 << 18;
-
-int scratch_fd() {
-    static int fd = memfd_create("fuzz_pcx", MFD_CLOEXEC);
-    return fd;
-}
-
-bool write_scratch(const uint8_t* data, size_t size) {
-    int fd = scratch_fd();
-    if (fd < 0 || ftruncate(fd, 0) != 0) return false;
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = pwrite(fd, data + done, size - done, static_cast<off_t>(done));
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 // Two names for the scratch file: links in a private folder, removed at exit.
 struct Names {
