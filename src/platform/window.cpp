@@ -1,8 +1,15 @@
+// Message boxes and the clipboard.
+
 #include "platform/window.h"
 
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
+
+#include "platform/window_internal.h"
 
 namespace platform {
 namespace {
@@ -10,6 +17,21 @@ namespace {
 std::mutex g_boxLock;
 std::vector<ShownMessageBox> g_shown;
 int g_answer = 0;
+
+// A box a worker thread waits for; the pumping thread shows it.
+struct PendingBox {
+    std::string title, text;
+    unsigned type;
+    int answer = 0;
+    bool taken = false;
+    bool done = false;
+};
+std::mutex g_pendingLock;
+std::condition_variable g_pendingChanged;
+std::deque<PendingBox*> g_pending;
+// How long a worker waits for the pumping thread to take its box before it
+// shows the box itself (the main thread may be waiting for that worker).
+constexpr auto PENDING_BOX_PICKUP = std::chrono::seconds(2);
 
 std::mutex g_clipLock;
 bool g_clipHasText = false;
@@ -29,6 +51,58 @@ void write_stderr(const std::string& s) {
     }
 }
 
+struct BoxButtons {
+    int count;
+    int ids[3];
+    const char* names[3];
+};
+
+BoxButtons buttons_of(unsigned type) {
+    switch (type & 0xf) {
+    case MB_OKCANCEL:
+        return {2, {IDOK, IDCANCEL}, {"OK", "Cancel"}};
+    case MB_ABORTRETRYIGNORE:
+        return {3, {IDABORT, IDRETRY, IDIGNORE}, {"Abort", "Retry", "Ignore"}};
+    case MB_YESNOCANCEL:
+        return {3, {IDYES, IDNO, IDCANCEL}, {"Yes", "No", "Cancel"}};
+    case MB_YESNO:
+        return {2, {IDYES, IDNO}, {"Yes", "No"}};
+    case MB_RETRYCANCEL:
+        return {2, {IDRETRY, IDCANCEL}, {"Retry", "Cancel"}};
+    default:
+        return {1, {IDOK}, {"OK"}};
+    }
+}
+
+// Shows a real box; the default answer when SDL cannot show one.
+int show_sdl_box(const std::string& title, const std::string& text, unsigned type,
+                 SDL_Window* parent) {
+    BoxButtons b = buttons_of(type);
+    int defaultAnswer = message_box_default_answer(type);
+    SDL_MessageBoxButtonData buttons[3];
+    for (int i = 0; i < b.count; ++i) {
+        buttons[i].flags = 0;
+        if (b.ids[i] == defaultAnswer) buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (b.ids[i] == IDCANCEL || (b.count == 1) || (b.ids[i] == IDNO && b.count == 2))
+            buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        buttons[i].buttonid = b.ids[i];
+        buttons[i].text = b.names[i];
+    }
+    unsigned icon = type & 0xf0;
+    Uint32 flags = icon == MB_ICONERROR     ? SDL_MESSAGEBOX_ERROR
+                   : icon == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
+                                            : SDL_MESSAGEBOX_INFORMATION;
+    flags |= SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    SDL_MessageBoxData data{flags, parent, title.c_str(), text.c_str(), b.count, buttons, nullptr};
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) return defaultAnswer;
+    if (pressed >= 0) return pressed;
+    // Closed without a button: the box's cancel, else its default.
+    for (int i = 0; i < b.count; ++i)
+        if (b.ids[i] == IDCANCEL) return IDCANCEL;
+    return defaultAnswer;
+}
+
 } // namespace
 
 int message_box_default_answer(unsigned type) {
@@ -46,9 +120,55 @@ int message_box(const char* title, const char* text, unsigned type) {
     std::string t = title ? title : "";
     std::string m = text ? text : "";
     write_stderr("[" + t + "] " + m + "\n");
-    std::lock_guard<std::mutex> lock(g_boxLock);
-    g_shown.push_back(ShownMessageBox{t, m, type});
-    return g_answer != 0 ? g_answer : message_box_default_answer(type);
+    int setAnswer;
+    {
+        std::lock_guard<std::mutex> lock(g_boxLock);
+        g_shown.push_back(ShownMessageBox{t, m, type});
+        setAnswer = g_answer;
+    }
+    if (setAnswer != 0) return setAnswer;
+    if (!real_boxes_possible() || !box_owner_window()) return message_box_default_answer(type);
+    if (on_video_thread()) return show_sdl_box(t, m, type, window_sdl(box_owner_window()));
+
+    PendingBox box;
+    box.title = t;
+    box.text = m;
+    box.type = type;
+    std::unique_lock<std::mutex> lock(g_pendingLock);
+    g_pending.push_back(&box);
+    if (!g_pendingChanged.wait_for(lock, PENDING_BOX_PICKUP, [&] { return box.taken; })) {
+        for (auto it = g_pending.begin(); it != g_pending.end(); ++it)
+            if (*it == &box) {
+                g_pending.erase(it);
+                break;
+            }
+        lock.unlock();
+        return show_sdl_box(t, m, type, nullptr);
+    }
+    g_pendingChanged.wait(lock, [&] { return box.done; });
+    return box.answer;
+}
+
+void message_box_serve_pending() {
+    if (!on_video_thread()) return;
+    for (;;) {
+        PendingBox* box;
+        {
+            std::lock_guard<std::mutex> lock(g_pendingLock);
+            if (g_pending.empty()) return;
+            box = g_pending.front();
+            g_pending.pop_front();
+            box->taken = true;
+        }
+        g_pendingChanged.notify_all();
+        int answer = show_sdl_box(box->title, box->text, box->type, window_sdl(box_owner_window()));
+        {
+            std::lock_guard<std::mutex> lock(g_pendingLock);
+            box->answer = answer;
+            box->done = true;
+        }
+        g_pendingChanged.notify_all();
+    }
 }
 
 std::vector<ShownMessageBox> message_box_take_shown() {
@@ -63,16 +183,97 @@ void message_box_set_answer(int answer) {
     g_answer = answer;
 }
 
+namespace {
+
+bool desktop_clipboard() {
+    return video_is_up() && on_video_thread();
+}
+
+std::string utf16_to_utf8(const char16_t* units) {
+    std::string out;
+    for (const char16_t* p = units; *p; ++p) {
+        uint32_t c = *p;
+        if (c >= 0xD800 && c <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<uint32_t>(p[1]) - 0xDC00);
+            ++p;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::u16string utf8_to_utf16(const char* text) {
+    std::u16string out;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        uint32_t c = *p;
+        int more = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (more < 0) {
+            out += u'\uFFFD';
+            ++p;
+            continue;
+        }
+        c &= more == 0 ? 0x7F : more == 1 ? 0x1F : more == 2 ? 0x0F : 0x07;
+        ++p;
+        bool bad = false;
+        for (int i = 0; i < more; ++i, ++p) {
+            if ((*p & 0xC0) != 0x80) {
+                bad = true;
+                break;
+            }
+            c = (c << 6) | (*p & 0x3F);
+        }
+        if (bad) {
+            out += u'\uFFFD';
+        } else if (c >= 0x10000) {
+            c -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (c >> 10));
+            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 bool clipboard_put_text(const char16_t* units) {
     std::lock_guard<std::mutex> lock(g_clipLock);
     g_clipHasBitmap = false;
     g_clipPixels.clear();
     g_clipText = units ? units : u"";
     g_clipHasText = true;
+    if (desktop_clipboard())
+        return SDL_SetClipboardText(utf16_to_utf8(units ? units : u"").c_str()) == 0;
     return true;
 }
 
 bool clipboard_get_text(std::u16string& out) {
+    if (desktop_clipboard()) {
+        if (!SDL_HasClipboardText()) return false;
+        char* text = SDL_GetClipboardText();
+        if (!text) return false;
+        out = utf8_to_utf16(text);
+        SDL_free(text);
+        return true;
+    }
     std::lock_guard<std::mutex> lock(g_clipLock);
     if (!g_clipHasText) return false;
     out = g_clipText;
@@ -88,6 +289,7 @@ bool clipboard_put_bitmap(int width, int height, const uint32_t* pixels) {
     g_clipHeight = height;
     g_clipPixels.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height));
     g_clipHasBitmap = true;
+    if (desktop_clipboard()) SDL_SetClipboardText("");
     return true;
 }
 

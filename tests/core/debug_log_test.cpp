@@ -514,30 +514,4 @@ TEST_F(DebugLogTest, InvalidRuntimeParameterEndsInTheCrashHandler) {
         << log();
 }
 
-// ---- the program itself ----
-
-int run_program(const std::string& home) {
-    std::string binary = std::string(PV2_GAME_DIR) + "/provetrki2";
-    std::string xdg = "XDG_DATA_HOME=" + home + "/share";
-    std::string homeVar = "HOME=" + home;
-    char* argv[] = {binary.data(), nullptr};
-    char* envp[] = {xdg.data(), homeVar.data(), nullptr};
-    pid_t pid;
-    if (posix_spawn(&pid, binary.c_str(), nullptr, nullptr, argv, envp) != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-TEST_F(DebugLogTest, ProgramWritesACompleteLogAndFoldsAKilledRunAtTheNextStart) {
-    ASSERT_EQ(run_program(home.path), 0);
-    EXPECT_EQ(log(), HEADER + CLEAN_END);
-    EXPECT_FALSE(file_is_there(g_crashLogPaths[0]));
-
-    write_file_bytes(g_logPath, HEADER + "Loading lake\r\n");
-    ASSERT_EQ(run_program(home.path), 0);
-    EXPECT_EQ(read_file_bytes(g_crashLogPaths[0]), HEADER + "Loading lake\r\n");
-    EXPECT_EQ(log(), HEADER + CLEAN_END);
-}
-
 } // namespace

@@ -1,0 +1,98 @@
+// Fuzzes the WAV cache check with the input as a cache file, against two
+// fixed Ogg formats and against the format and size the input's own header
+// states. Besides crashes it aborts when a file taken for current is not
+// exactly what the cache writer makes: its header must be the one the writer
+// writes, and the WAV reader must open it with that format and size and read
+// every data byte of it.
+#include "sound/wav_cache.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+#include "sound/wave_sound_read.h"
+
+namespace {
+
+// The input as a file: an anonymous memory file reached by its /proc path, so
+// nothing is left behind however the run ends.
+int scratch_fd() {
+    static int fd = memfd_create("fuzz_wav_cache", MFD_CLOEXEC);
+    return fd;
+}
+
+const std::string& scratch_path() {
+    static std::string path = "/proc/self/fd/" + std::to_string(scratch_fd());
+    return path;
+}
+
+bool write_scratch(const uint8_t* data, size_t size) {
+    int fd = scratch_fd();
+    if (fd < 0 || ftruncate(fd, 0) != 0) return false;
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = pwrite(fd, data + done, size - done, static_cast<off_t>(done));
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+uint32_t input_le(const uint8_t* data, size_t size, size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        if (at + i < size) v |= static_cast<uint32_t>(data[at + i]) << (8 * i);
+    return v;
+}
+
+WAVEFORMATEX ogg_format(uint32_t channels, uint32_t rate) {
+    WAVEFORMATEX f{};
+    f.wFormatTag = WAVE_FORMAT_PCM;
+    f.nChannels = static_cast<uint16_t>(channels);
+    f.nSamplesPerSec = rate;
+    f.wBitsPerSample = 16;
+    f.nBlockAlign = static_cast<uint16_t>(2 * channels);
+    f.nAvgBytesPerSec = f.nBlockAlign * rate;
+    return f;
+}
+
+void check(const uint8_t* data, size_t size, const WAVEFORMATEX& format, uint64_t dataSize) {
+    const char* path = scratch_path().c_str();
+    if (!wav_cache_is_current(path, format, dataSize)) return;
+
+    uint8_t header[WAV_CACHE_HEADER_SIZE];
+    if (!wav_cache_header(format, dataSize, header)) abort();
+    if (size != WAV_CACHE_HEADER_SIZE + dataSize) abort();
+    if (std::memcmp(data, header, sizeof header) != 0) abort();
+
+    CWaveSoundRead reader;
+    uint32_t streamSize = 0;
+    if (reader.open(path, &streamSize) != 0 || streamSize != dataSize) abort();
+    const WAVEFORMATEX* got = reader.waveFormat();
+    if (got->wFormatTag != WAVE_FORMAT_PCM || got->nChannels != format.nChannels ||
+        got->nSamplesPerSec != format.nSamplesPerSec || got->wBitsPerSample != 16 ||
+        got->nBlockAlign != 2 * format.nChannels)
+        abort();
+    std::vector<uint8_t> pcm(static_cast<size_t>(dataSize) + 1);
+    uint32_t delivered = 0;
+    if (reader.read(static_cast<uint32_t>(pcm.size()), pcm.data(), &delivered) != 0) abort();
+    if (delivered != dataSize) abort();
+    if (dataSize && std::memcmp(pcm.data(), data + WAV_CACHE_HEADER_SIZE, delivered) != 0) abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > (1 << 20)) return 0;
+    if (!write_scratch(data, size)) return 0;
+    const uint64_t held = size >= WAV_CACHE_HEADER_SIZE ? size - WAV_CACHE_HEADER_SIZE : 0;
+    check(data, size, ogg_format(2, 44100), held);
+    check(data, size, ogg_format(1, 22050), held);
+    check(data, size, ogg_format(input_le(data, size, 22, 2), input_le(data, size, 24, 4)),
+          input_le(data, size, 40, 4));
+    return 0;
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Stand-in for a profile's career state, replaced by the real player profiles.
+
+#include <cstdint>
+
+class CampaignPlayer;
+
+// The profile's career state (11: late fish are noted for the network records).
+int32_t campaign_player_career_state(const CampaignPlayer* player);

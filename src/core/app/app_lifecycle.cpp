@@ -1,0 +1,314 @@
+#include "core/app/app_lifecycle.h"
+
+#include <chrono>
+#include <ctime>
+#include <mutex>
+#include <thread>
+
+#include "core/app/app_locks.h"
+#include "core/app/app_modes.h"
+#include "core/app/file_task_registry.h"
+#include "core/app/graphics_standin.h"
+#include "core/app/input.h"
+#include "core/app/main_window.h"
+#include "core/app/program_entry.h"
+#include "core/app/update_thread.h"
+#include "core/debug_log.h"
+#include "core/message_router.h"
+#include "core/random.h"
+#include "core/settings.h"
+#include "core/system.h"
+#include "core/text_table.h"
+#include "core/timer.h"
+#include "host/game_server_standin.h"
+#include "icewin/ice_win_standin.h"
+#include "net/game_client_standin.h"
+#include "people/human_standin.h"
+#include "records/records_standin.h"
+#include "render/display_standin.h"
+#include "render/font_standin.h"
+#include "render/hier_anim_standin.h"
+#include "render/sprite_standin.h"
+#include "render/surface_standin.h"
+#include "sound/sound_system.h"
+#include "ui/menu_standin.h"
+
+std::atomic<uint32_t> g_gameTime{0};
+std::atomic<uint32_t> g_gameTimeCopy{0};
+uint32_t g_lastRealTime = 0;
+bool g_lastRealTimeSet = false;
+std::atomic<int32_t> g_fixedStepMode{0};
+std::atomic<int32_t> g_fixedStepMs{0};
+std::atomic<int32_t> g_quitNow{0};
+uint8_t g_appReady = 0;
+uint8_t g_renderReady = 0;
+int32_t g_inScene = 0;
+uint8_t g_minimisedLastFrame = 0;
+
+namespace {
+
+// Texts of the fatal boxes.
+constexpr int TEXT_CRITICAL_FAULT = 1;
+constexpr int TEXT_CORRUPTED_DATA = 2;
+constexpr int TEXT_CORRUPTED_GRAPHICS = 3;
+constexpr int TEXT_MISSING_FILE = 4;
+// Texts of the save-failure warning.
+constexpr int TEXT_SETTINGS_NOT_SAVED = 1498;
+constexpr int TEXT_RECORDS_NOT_SAVED = 1499;
+constexpr int TEXT_NOTHING_SAVED = 1500;
+
+// The thread that ran app_init; the only one that may touch the window.
+std::thread::id g_mainThread;
+// app_shutdown has run; frames from then on only ask to quit.
+bool g_shutDown = false;
+
+void sleep_ms(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// While minimised: 20 ms hosting, 50 ms as a client, else 200 ms.
+int minimised_sleep_ms() {
+    if (g_gameServer) return 20;
+    if (g_gameClient) return 50;
+    return 200;
+}
+
+void fatal_box(int textId) {
+    // The window belongs to the main thread; a worker's box is shown by it.
+    if (std::this_thread::get_id() == g_mainThread) show_system_cursor(true);
+    message_box_text(get_text(textId), get_text(TEXT_CRITICAL_FAULT), MB_OK);
+    g_quitNow = 1;
+}
+
+// The fatal stop ends the program without the orderly shut-down. Before the
+// process ends, the update thread is stopped and workers that write files get
+// to stop at a safe point or finish, so that nothing is left half-written.
+void stop_workers_for_fatal_exit() {
+    stop_update_thread();
+    if (!file_tasks_finish(FATAL_EXIT_WAIT_MS))
+        debug_log_text_int("File writers still running at exit:", file_task_running_count());
+}
+
+void open_external_controller() {
+    if (!g_externalController) {
+        g_externalController = new ExternalController();
+        g_externalController->active = 0;
+    }
+    if (g_externalController->connectWiimote()) return;
+    if (g_settings->ControllerComPort > 0) {
+        g_externalController->openComPort(g_settings->ControllerComPort);
+    } else {
+        delete g_externalController;
+        g_externalController = nullptr;
+    }
+}
+
+void apply_master_volume() {
+    double volume = g_settings->SoundVolume * 0.01;
+    if (volume < 0.0) volume = 0.0;
+    if (volume > 1.0) volume = 1.0;
+    g_soundSystem->masterVolume = volume;
+    g_soundSystem->applyVolumes();
+}
+
+// The sound's part of a frame: silent while minimised, then the services.
+void service_sound() {
+    if (!g_soundSystem) return;
+    bool minimised = main_window_is_minimised();
+    if (minimised && !g_minimisedLastFrame) {
+        g_soundSystem->muted = 1;
+        g_soundSystem->applyVolumes();
+    } else if (!minimised && g_minimisedLastFrame) {
+        g_soundSystem->muted = 0;
+        g_soundSystem->applyVolumes();
+    }
+    g_minimisedLastFrame = minimised ? 1 : 0;
+    g_soundSystem->pumpBuffers();
+    g_soundSystem->updateInstances();
+}
+
+} // namespace
+
+bool app_init() {
+    debug_log_init_paths();
+    // The four application locks live for the whole process (app_locks.h).
+    pv_srand(static_cast<uint32_t>(std::time(nullptr)));
+    debug_log_rotate_after_crash();
+    debug_log_write_header();
+
+    g_mainThread = std::this_thread::get_id();
+    g_shutDown = false;
+    g_fixedStepMode = 0;
+    g_fixedStepMs = 0;
+    g_mouseWheel = 0;
+    g_quitNow = 0;
+    reset_input_state();
+    g_gameTimeCopy = 0;
+    g_lastRealTimeSet = false;
+    g_appMode = APP_MODE_START;
+    g_appNextMode = APP_MODE_START;
+    g_appModePhase = APP_PHASE_ENTER;
+    g_exclusiveFullScreen = 1;
+
+    if (!g_spriteRegistry) g_spriteRegistry = new SpriteRegistry();
+    if (!g_humanList) g_humanList = new HumanList();
+    hier_anim_registry_create();
+    if (!g_gameTimer) g_gameTimer = new Timer();
+    if (!g_realTimer) g_realTimer = new Timer();
+
+    invalidate_render_state_cache();
+    if (!g_textTable) text_table_create();
+    if (!g_settings) g_settings = new Settings();
+
+    if (g_createWindowHook && !g_createWindowHook()) return false;
+
+    open_external_controller();
+
+    g_deviceViewport.x = 0;
+    g_deviceViewport.y = 0;
+    g_deviceViewport.minZ = 0.0f;
+    g_deviceViewport.maxZ = 1.0f;
+
+    if (!g_soundSystem) g_soundSystem = new SoundSystem(g_mainWindow);
+    if (g_textTable) g_textTable->language = g_settings->Language;
+    apply_master_volume();
+
+    g_gameTime = millisecond_clock();
+    g_renderReady = 1;
+    g_appReady = 1;
+    apply_display_mode();
+    return true;
+}
+
+int app_frame() {
+    update_pointer_travel();
+    if (!g_appReady) return g_shutDown ? APP_FRAME_QUIT : APP_FRAME_IDLE;
+    message_router_dispatch();
+    if (g_quitNow) {
+        stop_workers_for_fatal_exit();
+        return APP_FRAME_QUIT;
+    }
+
+    service_sound();
+    if (main_window_is_minimised()) sleep_ms(minimised_sleep_ms());
+    advance_frame_time(true);
+    update_input_state(g_gameTime);
+    screen_keyboard_step();
+    if (g_screenKeyboardState != 0) clear_frame_input();
+    if (!g_renderReady) return APP_FRAME_IDLE;
+
+    device_begin_scene();
+    g_inScene = 1;
+    clear_frame_letterbox();
+    run_app_mode();
+    restore_held_buttons();
+    screen_keyboard_draw();
+    // Over the keyboard the pointer comes last; otherwise the modes draw it.
+    if (g_screenKeyboardState != 0 && !g_pointerUnseen && g_pointerInside && g_pointerSprite)
+        g_pointerSprite->draw(g_pointerX, g_pointerY);
+    g_mouseWheel = 0;
+    device_end_scene();
+    g_inScene = 0;
+    present_frame();
+
+    if (g_appMode == APP_MODE_SHUTDOWN) {
+        app_shutdown();
+        g_appNextMode = APP_MODE_FINISHED;
+        debug_log_write_closing_line();
+        return APP_FRAME_QUIT;
+    }
+    return APP_FRAME_GO_ON;
+}
+
+void advance_frame_time(bool tickSprites) {
+    // The update thread holds this lock for its whole tick; on the main thread
+    // it keeps the two from ever stepping the clock at once.
+    std::lock_guard<std::recursive_mutex> hold(g_updateLock);
+    uint32_t now = millisecond_clock();
+    if (!g_lastRealTimeSet) {
+        g_lastRealTime = g_gameTime;
+        g_lastRealTimeSet = true;
+    }
+    uint32_t step =
+        g_fixedStepMode ? static_cast<uint32_t>(g_fixedStepMs.load()) : now - g_lastRealTime;
+    g_gameTime += step;
+    g_lastRealTime = now;
+    g_gameTimeCopy = g_gameTime.load();
+
+    if (tickSprites) {
+        sprite_registry_tick();
+    } else if (g_spriteRegistry) {
+        std::lock_guard<std::recursive_mutex> sprites(g_spriteLock);
+        g_spriteRegistry->lastTick = g_gameTime;
+    }
+    if (g_humanList) g_humanList->updateAll();
+    hier_anim_tick();
+    if (g_gameTimer) g_gameTimer->update(g_gameTime);
+    if (g_realTimer) g_realTimer->update(now);
+}
+
+void app_shutdown() {
+    stop_update_thread();
+    // Writers get to finish before their objects and files go away.
+    file_tasks_finish(FATAL_EXIT_WAIT_MS);
+
+    if (g_soundSystem) {
+        if (g_soundSystem->ready) {
+            g_soundSystem->shutdown();
+            if (g_soundSystem->directSound) g_soundSystem->directSound->Release();
+            g_soundSystem->directSound = nullptr;
+        }
+        delete g_soundSystem;
+        g_soundSystem = nullptr;
+    }
+    delete g_settings; // saves what changed
+    g_settings = nullptr;
+    delete g_externalController;
+    g_externalController = nullptr;
+    text_table_free();
+    SurfaceHandler::free_all();
+    delete g_spriteRegistry;
+    g_spriteRegistry = nullptr;
+    delete g_humanList;
+    g_humanList = nullptr;
+    delete g_hierAnimRegistry;
+    g_hierAnimRegistry = nullptr;
+    delete g_gameTimer;
+    g_gameTimer = nullptr;
+    delete g_realTimer;
+    g_realTimer = nullptr;
+    release_directx();
+
+    // Nothing of the above exists any more: later frames must not run.
+    g_appReady = 0;
+    g_renderReady = 0;
+    g_shutDown = true;
+}
+
+void fatal_corrupted_graphics_box() {
+    fatal_box(TEXT_CORRUPTED_GRAPHICS);
+}
+
+void fatal_corrupted_data_box() {
+    fatal_box(TEXT_CORRUPTED_DATA);
+}
+
+void fatal_missing_file_box() {
+    fatal_box(TEXT_MISSING_FILE);
+}
+
+int save_failure_warning_text_id() {
+    bool settingsFailed =
+        g_settings && (g_settings->settingsWriteFailed || g_settings->gameDataWriteFailed);
+    Records* records = merged_records ? merged_records : records_db;
+    bool recordsFailed = records && records->saveFailed;
+    if (settingsFailed) return recordsFailed ? TEXT_NOTHING_SAVED : TEXT_SETTINGS_NOT_SAVED;
+    return recordsFailed ? TEXT_RECORDS_NOT_SAVED : 0;
+}
+
+void draw_save_failure_warning() {
+    int textId = save_failure_warning_text_id();
+    if (textId == 0 || !g_mainFont) return;
+    g_mainFont->set_color(255, 100, 100);
+    g_mainFont->draw_text(5, 6, get_text(textId));
+}

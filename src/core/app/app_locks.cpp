@@ -1,0 +1,6 @@
+#include "core/app/app_locks.h"
+
+std::recursive_mutex g_updateLock;
+std::recursive_mutex g_soundLock;
+std::recursive_mutex g_spriteLock;
+std::recursive_mutex g_objectLock;

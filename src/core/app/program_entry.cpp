@@ -1,0 +1,135 @@
+#include "core/app/program_entry.h"
+
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <exception>
+#include <thread>
+
+#include "core/app/app_lifecycle.h"
+#include "core/app/command_line.h"
+#include "core/app/main_window.h"
+#include "core/app/update_thread.h"
+#include "core/app/window_proc.h"
+#include "core/debug_log.h"
+#include "host/game_server_standin.h"
+#include "net/game_client_standin.h"
+#include "platform/instance.h"
+
+using namespace platform;
+
+int g_showCommand = 1;
+bool (*g_createWindowHook)() = nullptr;
+
+namespace {
+
+int g_instanceLock0 = -1;
+int g_instanceLock1 = -1;
+
+void sleep_ms(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+} // namespace
+
+bool acquire_single_instance() {
+    int first = named_lock_acquire(INSTANCE_MUTEX_0);
+    int second = named_lock_acquire(INSTANCE_MUTEX_1);
+    g_instanceLock0 = first >= 0 ? first : -1;
+    g_instanceLock1 = second >= 0 ? second : -1;
+    // A lock that cannot be made at all does not stop the program; only a
+    // copy that holds the first one does.
+    return first != NAMED_LOCK_HELD_ELSEWHERE;
+}
+
+void release_single_instance() {
+    named_lock_release(g_instanceLock0);
+    named_lock_release(g_instanceLock1);
+    g_instanceLock0 = g_instanceLock1 = -1;
+}
+
+int main_loop_pass(int (*frame)(), bool& quitPosted) {
+    uint32_t last = 0;
+    WindowMessage msg;
+    while (peek_message(msg)) {
+        if (msg.message == WM_QUIT) {
+            if (g_mainWindow) window_show(g_mainWindow, false);
+            release_single_instance();
+            return static_cast<int>(msg.wParam);
+        }
+        // Messages for the main window while there is none (a host without a
+        // window) go to its procedure all the same.
+        if (msg.window)
+            dispatch_message(msg);
+        else
+            main_window_proc(nullptr, msg.message, msg.wParam, msg.lParam);
+        last = msg.message;
+    }
+    stop_update_thread();
+    if (main_window_is_minimised()) sleep_ms(g_gameServer ? 20 : g_gameClient ? 50 : 200);
+    if (last == WM_CLOSE) {
+        debug_log_line("Close");
+        return MAIN_LOOP_GO_ON;
+    }
+    if (last == WM_ENDSESSION) {
+        debug_log_line("EndSession");
+        return MAIN_LOOP_GO_ON;
+    }
+    if (!quitPosted) {
+        if (frame() == APP_FRAME_QUIT) {
+            post_quit_message(0);
+            quitPosted = true;
+        }
+        keep_exit_request();
+    }
+    return MAIN_LOOP_GO_ON;
+}
+
+int run_main_loop() {
+    bool quitPosted = false;
+    for (;;) {
+        int result = main_loop_pass(app_frame, quitPosted);
+        if (result != MAIN_LOOP_GO_ON) return result;
+    }
+}
+
+int WinMain(int argc, char** argv, int showCommand) {
+    g_showCommand = showCommand;
+    if (!acquire_single_instance()) {
+        message_box(INSTANCE_REFUSAL_TITLE, INSTANCE_REFUSAL_TEXT, MB_OK);
+        release_single_instance();
+        return 0;
+    }
+    install_quit_signal_handlers();
+    crash_exception_filter_install();
+    std::set_terminate(crt_invalid_parameter_handler);
+
+    bool goOn = parse_command_words(argc > 0 ? argc - 1 : 0, argv + (argc > 0 ? 1 : 0));
+    hide_command_line_passwords(argc, argv);
+    if (!goOn) {
+        release_single_instance();
+        return 0;
+    }
+    if (!register_main_window_class()) {
+        release_single_instance();
+        return 0;
+    }
+    g_createWindowHook = create_main_window_hook;
+    if (!app_init()) {
+        release_single_instance();
+        return 0;
+    }
+    return run_main_loop();
+}
+
+void fatal_error_box(Window* window, int errorCode, const char* format, ...) {
+    (void)errorCode;
+    char text[132];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    message_box("ERROR", text, MB_OK);
+    window_destroy(window);
+    app_shutdown();
+}

@@ -1,0 +1,98 @@
+#include "core/app/update_thread.h"
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "core/app/app_lifecycle.h"
+#include "core/app/app_locks.h"
+#include "core/thread_task.h"
+#include "host/game_server_standin.h"
+#include "lake/current_lake_standin.h"
+#include "net/game_client_standin.h"
+#include "platform/window.h"
+#include "session/session_standin.h"
+#include "sound/sound_system.h"
+
+std::atomic<uint8_t> g_tickGame{0};
+std::atomic<uint8_t> g_tickSound{1};
+std::atomic<uint8_t> g_tickServer{0};
+std::atomic<uint8_t> g_tickClient{0};
+
+ThreadTask* g_updateTask = nullptr;
+
+void set_update_tick_flag_and_unlock(int value, int which) {
+    uint8_t flag = value ? 1 : 0;
+    switch (which) {
+    case UPDATE_TICK_GAME:
+        g_tickGame = flag;
+        break;
+    case UPDATE_TICK_SOUND:
+        g_tickSound = flag;
+        break;
+    case UPDATE_TICK_SERVER:
+        g_tickServer = flag;
+        break;
+    case UPDATE_TICK_CLIENT:
+        g_tickClient = flag;
+        break;
+    default:
+        break;
+    }
+    g_updateLock.unlock();
+}
+
+void set_update_tick_flag(int value, int which) {
+    g_updateLock.lock();
+    set_update_tick_flag_and_unlock(value, which);
+}
+
+void start_update_thread() {
+    if (g_updateTask) return;
+    g_updateTask = new ThreadTask(update_thread_main);
+    // A failed start leaves the task done with a null handle; the stop frees it.
+    g_updateTask->start();
+}
+
+void stop_update_thread() {
+    if (!g_updateTask) return;
+    g_updateTask->stop = 1;
+    // The thread looks at its stop request every 10 ms. A box its tick asked
+    // for is shown meanwhile, so that the tick can end.
+    while (!g_updateTask->done) {
+        platform::message_box_serve_pending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    delete g_updateTask;
+    g_updateTask = nullptr;
+}
+
+void update_thread_tick() {
+    std::lock_guard<std::recursive_mutex> hold(g_updateLock);
+    advance_frame_time(false);
+    if (g_tickSound && g_soundSystem) {
+        std::lock_guard<std::recursive_mutex> sound(g_soundLock);
+        g_soundSystem->pumpBuffers();
+        g_soundSystem->updateInstances();
+    }
+    if (g_tickGame && g_game) {
+        g_game->update();
+        g_game->updateCountdown();
+        if (g_lake) {
+            update_camera_offset();
+            update_lake_and_listener();
+        }
+    }
+    if (g_tickServer && g_gameServer) g_gameServer->update();
+    if (g_tickClient && g_gameClient) g_gameClient->update();
+}
+
+int32_t update_thread_main(ThreadTask* task) {
+    for (;;) {
+        update_thread_tick();
+        for (int i = 0; i < 5; ++i) {
+            if (task->stop) return 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+}

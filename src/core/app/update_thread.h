@@ -1,0 +1,45 @@
+#pragma once
+// The background update thread. While the main thread is blocked in a modal
+// loop (moving or sizing the window, the window menu, a caption click, the
+// close question, a display change, a device re-creation) it keeps the clock,
+// both Timers and, each behind its own tick flag, the sound, the game and the
+// lake, the game server and the game client ticking every 50 ms under the
+// update lock. The main loop stops it after every message drain.
+
+#include <atomic>
+#include <cstdint>
+
+class ThreadTask;
+
+// Tick flags; change them only while holding g_updateLock.
+extern std::atomic<uint8_t> g_tickGame;   // the game and the lake; 0 at start
+extern std::atomic<uint8_t> g_tickSound;  // the sound streams; 1 at start
+extern std::atomic<uint8_t> g_tickServer; // the game server; 0 at start
+extern std::atomic<uint8_t> g_tickClient; // the game client; 0 at start
+
+// Which flag set_update_tick_flag_and_unlock sets.
+constexpr int UPDATE_TICK_GAME = 0;
+constexpr int UPDATE_TICK_SOUND = 1;
+constexpr int UPDATE_TICK_SERVER = 2;
+constexpr int UPDATE_TICK_CLIENT = 3;
+
+// The running update thread's task; null when it does not run. Main thread only.
+extern ThreadTask* g_updateTask;
+
+// The caller holds g_updateLock: sets the chosen flag and leaves the lock.
+void set_update_tick_flag_and_unlock(int value, int which);
+// Takes g_updateLock, sets the chosen flag and leaves it.
+void set_update_tick_flag(int value, int which);
+
+// Starts the thread unless it runs. Main thread only.
+void start_update_thread();
+// Asks the thread to stop and returns once it has ended; nothing when it does
+// not run. Main thread only, and never while holding g_updateLock (the
+// thread needs it to finish its tick).
+void stop_update_thread();
+
+// The thread's body: a tick under the update lock, then five 10 ms sleeps
+// with a look at the stop request before each.
+int32_t update_thread_main(ThreadTask* task);
+// One tick of the update thread (the body's work without the sleeps).
+void update_thread_tick();

@@ -1,0 +1,3 @@
+#include "lake/current_lake_standin.h"
+
+lake* g_lake = nullptr;

@@ -1,0 +1,3 @@
+#include "menus/menus_standin.h"
+
+void finish_network_game() {}

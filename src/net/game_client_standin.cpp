@@ -1,0 +1,10 @@
+#include "net/game_client_standin.h"
+
+GameClient* g_gameClient = nullptr;
+
+int GameClient::update() {
+    ++updateCount;
+    return 0;
+}
+
+void tcp_client_sweep_closed() {}

@@ -1,0 +1,53 @@
+#include "session/session_standin.h"
+
+Game* g_game = nullptr;
+GameHud* g_hud = nullptr;
+int32_t g_viewTimerValue = 0;
+
+int Game::update() {
+    ++updateCount;
+    return updateResult;
+}
+
+void Game::updateCountdown() {}
+
+int GameHud::update() {
+    return 0;
+}
+
+bool GameHud::isCursorOnCloseButton() {
+    return false;
+}
+
+bool GameHud::coversPoint(int, int) {
+    return false;
+}
+
+void hud_layout_chat() {}
+void hud_layout_ice_view() {}
+void hud_show_time_to_go_home() {}
+void hud_show_competition_over() {}
+void hud_show_too_late_for_records() {}
+void handle_game_input(bool, bool) {}
+void update_lake_and_listener() {}
+void draw_lake_view(bool, bool) {}
+void update_camera_offset() {}
+void draw_lake_map_position() {}
+void draw_lake_map_overlay(int) {}
+void reset_view_camera_moves() {}
+void enable_action_menu() {}
+void layout_action_menu(int) {}
+void layout_map_action_menu() {}
+void layout_observer_action_menu() {}
+void follow_participant(int) {}
+void draw_dimmed_backdrop(TextureWrapper*) {}
+
+bool view_follows_own_human() {
+    return false;
+}
+
+bool action_menu_entry_enabled(int) {
+    return true;
+}
+
+void action_menu_set_entry_enabled(int, bool) {}

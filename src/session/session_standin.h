@@ -1,0 +1,64 @@
+#pragma once
+// Stand-in for the game session, the in-game view and the HUD, replaced by
+// the real session: the game's step answers a set value and the view and the
+// HUD draw and lay out nothing.
+
+#include <cstdint>
+
+class TextureWrapper;
+
+class Game {
+public:
+    // The game step: 0 once the game clock has run out.
+    int update();
+    // Starts play when the start countdown has run out.
+    void updateCountdown();
+
+    int32_t gameType = 0; // 0 free game
+    uint8_t teamCaptain = 0;
+    uint8_t mapSwitch[2] = {0, 0}; // the lake map and the depth map
+    int32_t updateResult = 1;
+    int32_t updateCount = 0;
+};
+
+class GameHud {
+public:
+    // The HUD's frame step: its action code (2 and 3: the HUD took the input).
+    int update();
+    bool isCursorOnCloseButton();
+    // The pixel lies on one of the HUD's bars.
+    bool coversPoint(int x, int y);
+
+    int32_t mapCounter = 0; // above 0 while the lake map is open
+};
+
+extern Game* g_game;
+extern GameHud* g_hud;
+// The output of the in-game view's animated game-Timer entry.
+extern int32_t g_viewTimerValue;
+
+void hud_layout_chat();
+void hud_layout_ice_view();
+void hud_show_time_to_go_home();
+void hud_show_competition_over();
+void hud_show_too_late_for_records();
+void handle_game_input(bool inputBlocked, bool mapOpen);
+void update_lake_and_listener();
+void draw_lake_view(bool hudPass, bool drawLake);
+void update_camera_offset();
+void draw_lake_map_position();
+void draw_lake_map_overlay(int mode);
+void reset_view_camera_moves();
+// Enables the in-game action menu's entries for play.
+void enable_action_menu();
+void layout_action_menu(int mode);
+void layout_map_action_menu();
+void layout_observer_action_menu();
+// Follows a participant; -1 chooses automatically.
+void follow_participant(int index);
+// Draws the grabbed lake picture at half brightness over the screen.
+void draw_dimmed_backdrop(TextureWrapper* backdrop);
+// The in-game view follows the own human.
+bool view_follows_own_human();
+bool action_menu_entry_enabled(int index);
+void action_menu_set_entry_enabled(int index, bool enabled);

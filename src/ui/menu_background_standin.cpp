@@ -1,0 +1,3 @@
+#include "ui/menu_background_standin.h"
+
+TextureWrapper* g_menuBackground = nullptr;

@@ -1,0 +1,134 @@
+#pragma once
+// Shared set-up of the application tests: a fresh temporary home (HOME and
+// XDG_DATA_HOME), every application global back to its first value, and a
+// menu machine whose states record the events they take and can be sent to
+// any state.
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/app/app_lifecycle.h"
+#include "core/app/app_modes.h"
+#include "core/app/graphics_standin.h"
+#include "core/app/update_thread.h"
+#include "core/folders.h"
+#include "core/state.h"
+#include "core/state_machine.h"
+#include "host/game_server_standin.h"
+#include "icewin/ice_win_standin.h"
+#include "lake/current_lake_standin.h"
+#include "net/game_client_standin.h"
+#include "session/session_standin.h"
+#include "ui/menu_standin.h"
+
+struct TempHome {
+    TempHome() {
+        char pattern[] = "/tmp/pv2_app_XXXXXX";
+        if (mkdtemp(pattern)) path = pattern;
+        setenv("HOME", path.c_str(), 1);
+        setenv("XDG_DATA_HOME", (path + "/share").c_str(), 1);
+        folders_reset();
+    }
+    ~TempHome() {
+        folders_reset();
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+inline std::string read_file_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A menu state that keeps the ids of the events it takes and moves to the
+// state the test names on its next step.
+class RecordingState : public State {
+public:
+    void execute() override {
+        while (StateEvent* event = popEvent()) {
+            events.push_back(event->id);
+            delete event;
+        }
+        if (target >= 0) {
+            int32_t next = target;
+            target = -1;
+            goToState(next);
+        }
+    }
+    std::vector<int32_t> events;
+    int32_t target = -1;
+};
+
+// Replaces the menu machine with MENU_STATE_COUNT recording states, current
+// state 0 (entered on its first step).
+inline void install_recording_menus() {
+    delete g_menuMachine;
+    g_menuMachine = new StateMachine();
+    for (int32_t i = 0; i < MENU_STATE_COUNT; ++i)
+        g_menuMachine->addState(new RecordingState());
+}
+
+inline RecordingState* menu_state(int32_t id) {
+    return static_cast<RecordingState*>(g_menuMachine->stateAt(id));
+}
+
+// Every event any menu state took, in state order.
+inline std::vector<int32_t> menu_events_taken() {
+    std::vector<int32_t> all;
+    for (int32_t i = 0; i < MENU_STATE_COUNT; ++i)
+        for (int32_t id : menu_state(i)->events)
+            all.push_back(id);
+    return all;
+}
+
+// The modes only ask whether a lake exists; this stands for one.
+inline lake* some_lake() {
+    alignas(16) static char place[16];
+    return reinterpret_cast<lake*>(place);
+}
+
+// Puts the mode machine into a running mode without its enter work.
+inline void set_running_mode(int32_t mode) {
+    g_appMode = mode;
+    g_appNextMode = mode;
+    g_appModePhase = APP_PHASE_RUN;
+}
+
+// The mode and game globals that the tests touch, back to their first values;
+// objects the tests made are freed.
+inline void reset_app_globals() {
+    stop_update_thread();
+    release_graph();
+    delete g_game;
+    g_game = nullptr;
+    delete g_gameServer;
+    g_gameServer = nullptr;
+    delete g_gameClient;
+    g_gameClient = nullptr;
+    delete g_iceWin;
+    g_iceWin = nullptr;
+    g_lake = nullptr;
+    g_appMode = g_appNextMode = APP_MODE_START;
+    g_appModePhase = APP_PHASE_ENTER;
+    g_resumeMode = APP_MODE_ICE;
+    g_endGamePending = 0;
+    g_sceneClear = 0;
+    g_gameOverStage = 0;
+    g_gameOverTime = 0;
+    g_fixedStepMode = 0;
+    g_fixedStepMs = 0;
+    g_quitNow = 0;
+    g_tickGame = 0;
+    g_tickSound = 1;
+    g_tickServer = 0;
+    g_tickClient = 0;
+}

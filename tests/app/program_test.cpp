@@ -1,0 +1,221 @@
+// The real program, started from its installation folder on the offscreen
+// video driver with a temporary data folder.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app_test_home.h"
+
+extern char** environ;
+
+namespace {
+
+const std::string HEADER = "Pro vetrki 2 debug log\r\n"
+                           "Game version: v1.9.3 XP (DX7)\r\n" +
+                           std::string(28, '-') + "\r\n";
+const std::string CLOSING = "Application closed succesfully.\r\n";
+const std::string REFUSAL = "[Pro Vetrki 2] FI: Yksi ProVetrki2 on jo k\xc3\xa4ynniss\xc3\xa4.\n"
+                            "EN: One instance of ProVetrki2 is already running.\n";
+
+bool ends_with(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool wait_until(const std::function<bool()>& done, int seconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        for (pid_t pid : running) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    // Starts the program with the words; its stderr goes to the named file.
+    pid_t start(const std::vector<std::string>& words, const std::string& errName = "stderr") {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            std::string v = *e;
+            for (const char* drop : {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "HOME=",
+                                     "XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "DISPLAY="})
+                if (v.rfind(drop, 0) == 0) v.clear();
+            if (!v.empty()) env.push_back(v);
+        }
+        env.push_back("SDL_VIDEODRIVER=offscreen");
+        env.push_back("SDL_AUDIODRIVER=dummy");
+        env.push_back("HOME=" + home.path);
+        env.push_back("XDG_DATA_HOME=" + home.path + "/share");
+        env.push_back("XDG_RUNTIME_DIR=" + home.path + "/run");
+        std::vector<char*> envp;
+        for (std::string& v : env)
+            envp.push_back(v.data());
+        envp.push_back(nullptr);
+
+        std::string program = PV2_GAME_DIR "/provetrki2";
+        std::vector<std::string> args = {program};
+        args.insert(args.end(), words.begin(), words.end());
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        std::string errPath = home.path + "/" + errName;
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(rc, 0) << program;
+        if (rc == 0) running.push_back(pid);
+        return rc == 0 ? pid : -1;
+    }
+
+    // The exit code, -1 for a signal, -2 when the program did not end in time.
+    int wait_exit(pid_t pid, int seconds = 20) {
+        int status = 0;
+        bool ended = wait_until([&] { return waitpid(pid, &status, WNOHANG) == pid; }, seconds);
+        if (!ended) return -2;
+        running.erase(std::remove(running.begin(), running.end(), pid), running.end());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    bool still_running(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
+
+    // Waits until the program has written its log header and opened its window
+    // (or, without one, logged past the header).
+    bool wait_started(const std::string& marker = "g_hWnd-handle:") {
+        return wait_until([&] { return log().find(marker) != std::string::npos; }, 20);
+    }
+
+    std::string log() const { return read_whole_file(home.logPath()); }
+    std::string err(const std::string& name = "stderr") const {
+        return read_whole_file(home.path + "/" + name);
+    }
+
+    AppTestHome home;
+    std::vector<pid_t> running;
+};
+
+TEST_F(ProgramTest, RunsRefusesASecondCopyAndEndsInOrderOnSigterm) {
+    pid_t first = start({});
+    ASSERT_TRUE(wait_started()) << log() << err();
+    EXPECT_EQ(log().rfind(HEADER, 0), 0u) << log();
+
+    pid_t second = start({}, "second");
+    EXPECT_EQ(wait_exit(second), 0);
+    EXPECT_NE(err("second").find(REFUSAL), std::string::npos) << err("second");
+    EXPECT_TRUE(still_running(first));
+    EXPECT_EQ(log().find("g_hWnd-handle:"), log().rfind("g_hWnd-handle:")); // one window
+
+    kill(first, SIGTERM);
+    EXPECT_EQ(wait_exit(first), 0);
+    std::string text = log();
+    EXPECT_EQ(text.rfind(HEADER, 0), 0u);
+    EXPECT_NE(text.find("WM_ENDSESSION:\r\nENDSESSION_CLOSEAPP\r\n"), std::string::npos) << text;
+    EXPECT_TRUE(ends_with(text, CLOSING)) << text;
+
+    // The locks ended with the program: a new start runs.
+    std::filesystem::remove(home.logPath());
+    pid_t third = start({});
+    ASSERT_TRUE(wait_until([&] { return log().find("g_hWnd-handle:") != std::string::npos; }, 20));
+    kill(third, SIGINT); // as the close button
+    EXPECT_EQ(wait_exit(third), 0);
+    EXPECT_NE(log().find("Close\r\n"), std::string::npos) << log();
+    EXPECT_TRUE(ends_with(log(), CLOSING)) << log();
+}
+
+TEST_F(ProgramTest, HelpAndBadOptionsShowTheUsageAndExitZero) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string shown;
+    } cases[] = {
+        {{"-help"}, "[Usage help] Usage: Provetrki2.exe [parameters]\n\n"},
+        {{"/?"}, "[Usage help] Usage: Provetrki2.exe [parameters]\n\n"},
+        {{"-bogus"}, "[Error. Invalid parameter: -bogus] Usage: Provetrki2.exe"},
+        {{"-host", "-playername"}, "[Parameter error. No player name found.] Usage:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.back());
+        pid_t pid = start(c.words);
+        EXPECT_EQ(wait_exit(pid), 0);
+        EXPECT_NE(err().find(c.shown), std::string::npos) << err();
+        EXPECT_NE(err().find("-hello \"hello text\" : Hello text to show in startup\r\n"),
+                  std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(home.root() + "/logs")); // before any log
+    }
+}
+
+TEST_F(ProgramTest, AKilledRunLeavesAnUncleanLogThatTheNextStartKeeps) {
+    pid_t first = start({});
+    ASSERT_TRUE(wait_started()) << log();
+    kill(first, SIGKILL);
+    EXPECT_EQ(wait_exit(first), -1);
+    std::string unclean = log();
+    EXPECT_FALSE(ends_with(unclean, CLOSING));
+
+    pid_t second = start({});
+    ASSERT_TRUE(wait_until([&] { return log().size() < unclean.size() || log() != unclean; }, 20));
+    ASSERT_TRUE(wait_started()) << log();
+    std::string kept = read_whole_file(home.root() + "/logs/debug_crash1.log");
+    EXPECT_EQ(kept.rfind(unclean, 0), 0u) << kept;
+    kill(second, SIGTERM);
+    EXPECT_EQ(wait_exit(second), 0);
+    EXPECT_TRUE(ends_with(log(), CLOSING));
+}
+
+TEST_F(ProgramTest, HostWithoutWindowRunsUntilSigterm) {
+    pid_t pid = start({"-host_no_window", "-nopublic"});
+    // The quit signal is taken as a message once the start-up is through.
+    ASSERT_TRUE(wait_until([&] { return log().find(HEADER) == 0; }, 20)) << log();
+    kill(pid, SIGTERM);
+    EXPECT_EQ(wait_exit(pid), 0);
+    std::string text = log();
+    EXPECT_EQ(text.find("g_hWnd-handle:"), std::string::npos) << text;
+    EXPECT_TRUE(ends_with(text, CLOSING)) << text;
+}
+
+TEST_F(ProgramTest, CommandLinePasswordsLeaveTheProcessListAndStayOutOfTheLog) {
+    pid_t pid = start(
+        {"-gamepassword", "Salasana123", "-adminpassword", "Toinen456", "-playername", "Isäntä"});
+    ASSERT_TRUE(wait_started()) << log();
+    std::string cmdline = read_whole_file("/proc/" + std::to_string(pid) + "/cmdline");
+    EXPECT_EQ(cmdline.find("Salasana123"), std::string::npos);
+    EXPECT_EQ(cmdline.find("Toinen456"), std::string::npos);
+    EXPECT_NE(cmdline.find("-gamepassword"), std::string::npos);
+    EXPECT_NE(cmdline.find("Is\xc3\xa4nt\xc3\xa4"), std::string::npos);
+    kill(pid, SIGTERM);
+    EXPECT_EQ(wait_exit(pid), 0);
+    std::string text = log();
+    EXPECT_EQ(text.find("Salasana123"), std::string::npos);
+    EXPECT_EQ(text.find("Toinen456"), std::string::npos);
+    EXPECT_TRUE(ends_with(text, CLOSING));
+}
+
+} // namespace
