@@ -1,7 +1,8 @@
 #pragma once
 // Stand-in for the menu framework, the 82 menu states and the on-screen
 // keyboard, replaced by the real menus: the machine holds 82 plain states
-// that do nothing until code sends them to another state.
+// that do nothing until code sends them to another state, except that the
+// first one starts the menu music.
 
 #include <cstdint>
 
@@ -26,6 +27,11 @@ void create_menu_states();
 void free_menu_states();
 // Steps the menu machine; the current menu state id (-1 without a machine).
 int menu_system_update();
+
+// The instance of the menu music (0 none), started by the first menu state.
+extern int32_t g_menuMusicInstance;
+// The menu music track by the SoundTrack setting: 1..3 pick 90, 93, 94; 0 a random one.
+int32_t menu_music_choice();
 
 // The on-screen keyboard: 0 hidden, 3 shown, 1 and 2 in transition.
 extern int32_t g_screenKeyboardState;
