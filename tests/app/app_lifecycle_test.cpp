@@ -77,7 +77,7 @@ TEST_F(AppLifecycle, FirstFrameEndsInTheMenusWithTheMenuMachineMade) {
     EXPECT_NE(g_pointerSprite, nullptr);
     EXPECT_EQ(g_inScene, 0);
 
-    std::string log = read_file_text(g_logPath);
+    std::string log = read_file_bytes(g_logPath);
     EXPECT_EQ(log.rfind("Pro vetrki 2 debug log\r\n", 0), 0u);
     EXPECT_NE(log.find("at init_graph\r\n"), std::string::npos);
 
@@ -111,7 +111,7 @@ TEST_F(AppLifecycle, QuitMenuRunsExitAndShutDownInOneFrame) {
     EXPECT_EQ(g_textTable, nullptr);
     EXPECT_EQ(g_gameTimer, nullptr);
     EXPECT_EQ(g_realTimer, nullptr);
-    EXPECT_TRUE(ends_with(read_file_text(g_logPath), "Application closed succesfully.\r\n"));
+    EXPECT_TRUE(ends_with(read_file_bytes(g_logPath), "Application closed succesfully.\r\n"));
 
     // Nothing is left to run a frame with: later frames only ask to quit.
     EXPECT_EQ(app_frame(), APP_FRAME_QUIT);
@@ -137,7 +137,7 @@ TEST_F(AppLifecycle, FatalBoxEndsTheNextFrameWithoutOrderlyShutDown) {
     EXPECT_EQ(g_appMode, APP_MODE_MENUS);
     EXPECT_NE(g_menuMachine, nullptr);
     EXPECT_NE(g_settings, nullptr);
-    EXPECT_EQ(read_file_text(g_logPath).find("Application closed"), std::string::npos);
+    EXPECT_EQ(read_file_bytes(g_logPath).find("Application closed"), std::string::npos);
 }
 
 TEST_F(AppLifecycle, FatalBoxesNameTheirFault) {
@@ -195,7 +195,7 @@ TEST_F(AppLifecycle, FatalStopLetsAWritingWorkerFinishItsFile) {
     fatal_missing_file_box();
     EXPECT_EQ(app_frame(), APP_FRAME_QUIT);
     EXPECT_TRUE(writer->done.load());
-    EXPECT_EQ(read_file_text(path).size(), static_cast<size_t>(WRITER_PIECES * 10));
+    EXPECT_EQ(read_file_bytes(path).size(), static_cast<size_t>(WRITER_PIECES * 10));
     EXPECT_EQ(file_task_running_count(), 0);
     file_task_release(writer);
     EXPECT_EQ(writer, nullptr);

@@ -1,8 +1,7 @@
 #pragma once
-// Shared set-up of the application tests: a fresh temporary home (HOME and
-// XDG_DATA_HOME), every application global back to its first value, and a
-// menu machine whose states record the events they take and can be sent to
-// any state.
+// Shared set-up of the application tests: a fresh temporary home, every
+// application global back to its first value, and a menu machine whose
+// states record the events they take and can be sent to any state.
 
 #include <stdlib.h>
 
@@ -26,28 +25,7 @@
 #include "session/session_standin.h"
 #include "ui/menu_standin.h"
 
-struct TempHome {
-    TempHome() {
-        char pattern[] = "/tmp/pv2_app_XXXXXX";
-        if (mkdtemp(pattern)) path = pattern;
-        setenv("HOME", path.c_str(), 1);
-        setenv("XDG_DATA_HOME", (path + "/share").c_str(), 1);
-        folders_reset();
-    }
-    ~TempHome() {
-        folders_reset();
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
-};
-
-inline std::string read_file_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+#include "../core/temp_home.h"
 
 // A menu state that keeps the ids of the events it takes and moves to the
 // state the test names on its next step.

@@ -1,0 +1,151 @@
+#pragma once
+// The OpenGL context of a DirectDraw object and the OpenGL objects made in
+// it: framebuffers of render targets, textures, z renderbuffers and vertex
+// buffers, made or refreshed from the resources' memory when a draw needs
+// them. Inside the d3d layer only; every call but deleteLater belongs to the
+// render thread (the thread that made the context) with the context current.
+
+#include "platform/d3d/d3d_internal.h"
+#include "platform/d3d/gl_functions.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct SDL_Window;
+
+namespace platform {
+
+// What the context last set, so that repeated draws skip unchanged OpenGL
+// state. Values are OpenGL's; a cleared cache forces every set.
+struct GlStateCache {
+    int8_t caps[16] = {};   // enable state per GlCap (0 unknown, 1 off, 2 on)
+    GLenum values[16] = {}; // small enumerated values per GlValue (0 unknown)
+    uint32_t framebuffer = ~0u;
+    uint32_t arrayBuffer = ~0u;
+    uint32_t activeUnit = ~0u;
+    uint32_t clientUnit = ~0u;
+    uint32_t boundTexture[D3D_DRAWN_TEXTURE_STAGES] = {~0u, ~0u};
+    int8_t unitEnabled[D3D_DRAWN_TEXTURE_STAGES] = {};
+    uint32_t combiner[D3D_DRAWN_TEXTURE_STAGES][8] = {};
+    bool combinerKnown[D3D_DRAWN_TEXTURE_STAGES] = {};
+    int8_t clientArrays[8] = {}; // vertex, normal, colour, texcoord units 0..n
+    uint32_t clipEnabled = ~0u;  // user clip planes switched on, as a mask
+    // The device-state stamps whose lights and clip planes OpenGL holds.
+    uint64_t lightsView = 0, lightsVersion = 0, clipVersion = 0;
+    void clear() { *this = GlStateCache(); }
+};
+
+enum GlCap : int {
+    CapDepthTest,
+    CapBlend,
+    CapAlphaTest,
+    CapCullFace,
+    CapLighting,
+    CapScissor,
+    CapDither,
+    CapColorMaterial,
+    CapNormalize,
+    CapCount
+};
+
+enum GlValue : int {
+    ValDepthFunc,
+    ValDepthMask,
+    ValBlendSrc,
+    ValBlendDst,
+    ValCullFace,
+    ValFrontFace,
+    ValShadeModel,
+    ValPolygonMode,
+    ValAlphaFunc,
+    ValColorMaterial,
+    ValProvoking,
+    ValCount
+};
+
+class GlContext : public std::enable_shared_from_this<GlContext> {
+public:
+    // Makes a 2.1 compatibility context on the window, current on the
+    // calling thread. Null with the reason in `error`.
+    static std::shared_ptr<GlContext> create(SDL_Window* window, std::string& error);
+    ~GlContext();
+    GlContext(const GlContext&) = delete;
+    GlContext& operator=(const GlContext&) = delete;
+
+    bool onRenderThread() const { return std::this_thread::get_id() == thread_; }
+    // Makes the context current (render thread only) and frees what other
+    // threads handed to deleteLater.
+    bool makeCurrent();
+
+    enum class Object { Texture, Framebuffer, Renderbuffer, Buffer };
+    // Any thread: the object is deleted by the next makeCurrent.
+    void deleteLater(Object kind, uint32_t name);
+
+    GlFunctions gl;
+    bool bgraArrays = false; // colour arrays in D3DCOLOR byte order
+    bool rgb565 = false;     // GL_RGB565 as an internal format
+    GlStateCache cache;
+
+    SDL_Window* window() const { return window_; }
+    void drawableSize(int& width, int& height) const;
+
+    // The texture of a texture surface's chain (its top level), uploaded
+    // when its memory changed; 0 when it cannot be had yet.
+    uint32_t textureFor(SurfaceImpl& top);
+    // A 1 x 1 white texture for stages without one.
+    uint32_t whiteTexture();
+    // The render target's framebuffer (with the attached z-buffer) bound for
+    // drawing; false when it cannot be made.
+    bool bindTarget(SurfaceImpl& target);
+    // The colour texture of a render target (after bindTarget made it).
+    uint32_t targetTexture(SurfaceImpl& target);
+    // The vertex buffer's OpenGL buffer, uploaded when its memory changed.
+    uint32_t bufferFor(Direct3DVertexBuffer& buffer);
+
+    void bindFramebuffer(uint32_t name);
+    void bindArrayBuffer(uint32_t name);
+    void activeUnit(uint32_t unit);
+    void bindTexture(uint32_t unit, uint32_t name);
+    void setCap(GlCap cap, bool on);
+    // Sets an enumerated state through `apply` when it differs.
+    template <class F> void setValue(GlValue which, GLenum value, F apply) {
+        if (cache.values[which] == value) return;
+        cache.values[which] = value;
+        apply();
+    }
+
+    // The window frame: the first blit or fill after a showing clears the
+    // window to black; showWindowFrame swaps when something was drawn.
+    void beginWindowFrame();
+    void showWindowFrame();
+    bool windowFramePending() const { return windowPending_; }
+    // Once asked for, every shown frame is copied (rows bottom-up, as OpenGL
+    // reads them) before the swap, since a front buffer is not readable on
+    // every system.
+    void keepShownFrames() { keepShown_ = true; }
+    const std::vector<uint32_t>& shownFrame(int& width, int& height) const {
+        width = shownWidth_;
+        height = shownHeight_;
+        return shown_;
+    }
+
+private:
+    GlContext() = default;
+    void collect();
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr; // SDL_GLContext
+    std::thread::id thread_;
+    std::mutex deleteMutex_;
+    std::vector<std::pair<Object, uint32_t>> pendingDeletes_;
+    uint32_t white_ = 0;
+    bool windowPending_ = false;
+    bool keepShown_ = false;
+    std::vector<uint32_t> shown_;
+    int shownWidth_ = 0, shownHeight_ = 0;
+};
+
+} // namespace platform
