@@ -20,10 +20,11 @@
 #include "net/game_client_standin.h"
 #include "online/challenge_updater_standin.h"
 #include "people/human_standin.h"
-#include "render/display_standin.h"
 #include "render/font_standin.h"
+#include "render/primitives_2d.h"
+#include "render/render_state.h"
 #include "render/sprite_standin.h"
-#include "render/surface_standin.h"
+#include "render/surface_handler.h"
 #include "session/session_standin.h"
 #include "ui/menu_standin.h"
 

@@ -9,7 +9,7 @@
 #include "core/debug_log.h"
 #include "core/settings.h"
 #include "core/start_options.h"
-#include "render/display_standin.h"
+#include "render/display_device.h"
 
 using namespace platform;
 
@@ -187,6 +187,12 @@ void apply_display_mode() {
         reinit_directx();
     } else {
         reinit_directx();
+        // A device that never came up ends in the fatal box, which has
+        // already freed the settings.
+        if (!g_settings) {
+            stop_update_thread();
+            return;
+        }
         if (g_settings->WindowedFullScreen) {
             window_set_style(g_mainWindow, POPUP_STYLE);
             if (g_chosenMonitorRect.right > g_chosenMonitorRect.left)

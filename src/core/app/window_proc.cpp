@@ -13,7 +13,7 @@
 #include "core/text_table.h"
 #include "host/game_server_standin.h"
 #include "net/game_client_standin.h"
-#include "render/display_standin.h"
+#include "render/display_device.h"
 #include "ui/menu_standin.h"
 
 using namespace platform;

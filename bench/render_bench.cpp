@@ -1,0 +1,69 @@
+// The cost of one empty frame through the display device on the offscreen
+// video driver (EGL + llvmpipe): begin the scene, clear, end it and present
+// the 1280 x 720 back buffer to the main window, windowed and in windowed
+// full screen with its letterbox bars.
+#include "core/app/main_window.h"
+#include "core/debug_log.h"
+#include "core/folders.h"
+#include "core/settings.h"
+#include "platform/window.h"
+#include "render/display_device.h"
+#include "render/render_state.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The main window and a working device, made once for all runs.
+bool device_ready() {
+    static bool ready = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        char folder[] = "/tmp/pv2_render_bench_XXXXXX";
+        if (!mkdtemp(folder)) return false;
+        setenv("HOME", folder, 1);
+        setenv("XDG_DATA_HOME", (std::string(folder) + "/share").c_str(), 1);
+        folders_reset();
+        debug_log_init_paths();
+        g_settings = new Settings();
+        if (!platform::video_init() || !register_main_window_class() || !create_main_window())
+            return false;
+        invalidate_render_state_cache();
+        reinit_directx();
+        return g_d3dDevice != nullptr;
+    }();
+    return ready;
+}
+
+void present_empty_frames(benchmark::State& state, bool windowedFullScreen, int clientHeight) {
+    if (!device_ready()) {
+        state.SkipWithError("no display device");
+        return;
+    }
+    g_settings->WindowedFullScreen = windowedFullScreen ? 1 : 0;
+    g_settings->Resolution = windowedFullScreen ? 2 : 0;
+    platform::window_set_pos(g_mainWindow, platform::ZOrder::Keep, 0, 0, 1280, clientHeight,
+                             platform::SWP_NOZORDER);
+    for (auto _ : state) {
+        device_begin_scene();
+        clear_back_buffer(true);
+        device_end_scene();
+        present_frame();
+    }
+    g_settings->Resolution = 0;
+}
+
+void BM_PresentEmptyFrameWindowed(benchmark::State& state) {
+    present_empty_frames(state, false, 720);
+}
+BENCHMARK(BM_PresentEmptyFrameWindowed)->Unit(benchmark::kMillisecond);
+
+void BM_PresentEmptyFrameWithLetterboxBars(benchmark::State& state) {
+    present_empty_frames(state, true, 720);
+}
+BENCHMARK(BM_PresentEmptyFrameWithLetterboxBars)->Unit(benchmark::kMillisecond);
+
+} // namespace
