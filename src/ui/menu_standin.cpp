@@ -1,10 +1,15 @@
 #include "ui/menu_standin.h"
 
+#include <string>
+
 #include "core/random.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/state_machine.h"
+#include "render/surface_handler.h"
+#include "render/surface_mixer.h"
 #include "sound/sound_system.h"
+#include "ui/menu_background_standin.h"
 
 StateMachine* g_menuMachine = nullptr;
 int32_t g_screenKeyboardState = 0;
@@ -19,15 +24,49 @@ int32_t menu_music_choice() {
 }
 
 namespace {
-// The first menu state: starts the menu music, as the real first screen does.
+// The menu picture folder by screen width: the big sizes have folders of their own.
+const char* menu_picture_folder() {
+    int width = settings_screen_width();
+    if (width >= 1920) return "gfx\\pic/menu/1920x1080/";
+    if (width >= 1280) return "gfx\\pic/menu/1280x720/";
+    return "gfx\\pic/menu/";
+}
+
+// The first menu state: shows the start picture and starts the menu music,
+// as the real first screen does.
 class FirstMenuState : public State {
 public:
+    ~FirstMenuState() override { exit(); }
+
     void enter() override {
+        if (!g_menuBackground) {
+            std::string path = std::string(menu_picture_folder()) + "alku.pcx";
+            // Backgrounds are bigger than one texture: a chain of tiles.
+            g_menuBackground = SurfaceHandler::load(path.c_str(), nullptr, 0, 0, 16, 1, 1, 0);
+        }
+        if (!mixer_ && g_menuBackground) mixer_ = SurfaceMixer::fromBackground();
         if (!g_soundSystem || (g_settings && !g_settings->MusicEnabled)) return;
         if (g_menuMusicInstance > 0 && !g_soundSystem->isFinished(g_menuMusicInstance)) return;
         int32_t id = g_soundSystem->play(menu_music_choice(), true, 0, false, 0.75, 0.0);
         g_menuMusicInstance = id > 0 ? id : 0;
     }
+
+    void execute() override {
+        State::execute();
+        if (mixer_) mixer_->draw(0, 0, MIXER_LAYERS_ALL, true);
+    }
+
+    void exit() override {
+        delete mixer_;
+        mixer_ = nullptr;
+        if (g_menuBackground) {
+            SurfaceHandler::release(g_menuBackground);
+            g_menuBackground = nullptr;
+        }
+    }
+
+private:
+    SurfaceMixer* mixer_ = nullptr;
 };
 }  // namespace
 

@@ -2,7 +2,7 @@
 // Stand-in for the menu framework, the 82 menu states and the on-screen
 // keyboard, replaced by the real menus: the machine holds 82 plain states
 // that do nothing until code sends them to another state, except that the
-// first one starts the menu music.
+// first one shows the start picture and starts the menu music.
 
 #include <cstdint>
 
