@@ -16,31 +16,9 @@
 
 #include "sound/wave_sound_read.h"
 
+#include "fuzz_scratch_file.h"
+
 namespace {
-
-// The input as a file: an anonymous memory file reached by its /proc path, so
-// nothing is left behind however the run ends.
-int scratch_fd() {
-    static int fd = memfd_create("fuzz_wav_cache", MFD_CLOEXEC);
-    return fd;
-}
-
-const std::string& scratch_path() {
-    static std::string path = "/proc/self/fd/" + std::to_string(scratch_fd());
-    return path;
-}
-
-bool write_scratch(const uint8_t* data, size_t size) {
-    int fd = scratch_fd();
-    if (fd < 0 || ftruncate(fd, 0) != 0) return false;
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = pwrite(fd, data + done, size - done, static_cast<off_t>(done));
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 uint32_t input_le(const uint8_t* data, size_t size, size_t at, int bytes) {
     uint32_t v = 0;

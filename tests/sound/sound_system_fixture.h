@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "../core/temp_home.h"
+#include "sound_fixtures.h"
 #include "core/byte_reader.h"
 #include "core/debug_log.h"
 #include "sound/sound_system.h"
@@ -85,18 +86,7 @@ inline std::vector<uint8_t> pcm_bytes(const std::vector<int16_t>& samples) {
 }
 
 // A fresh home with debug.log in it; the test's files are written there.
-class SoundHomeTest : public ::testing::Test {
-protected:
-    void SetUp() override { debug_log_init_paths(); }
-    void TearDown() override { g_logPath.clear(); }
-    std::string put(const std::string& name, const std::string& bytes) {
-        std::string path = home.path + "/" + name;
-        write_file_bytes(path, bytes);
-        return path;
-    }
-    std::string log() const { return file_is_there(g_logPath) ? read_file_bytes(g_logPath) : ""; }
-    TempHome home;
-};
+using SoundHomeTest = SoundFileTest;
 
 class SoundSystemTest : public SoundHomeTest {
 protected:
