@@ -20,7 +20,8 @@
 #include "render/render_buffer.h"
 #include "render/render_handles.h"
 #include "render/render_state.h"
-#include "render/sprite_texture_standin.h"
+#include "render/sprite.h"
+#include "render/sprite_registry.h"
 #include "render/texture_wrapper.h"
 
 List g_surfaceList;
@@ -280,13 +281,13 @@ TextureWrapper* SurfaceHandler::load_sprite(const char* name) {
     if (got != sizeof header || header[0] == 0 || header[1] != 1)
         return load_any(INVALID_PICTURE_NAME);
 
-    sprite* frames = sprite_open_for_texture(name);
-    if (!frames || sprite_frame_count(frames) <= 0) {
-        if (frames) sprite_free(frames);
+    auto* frames = new sprite();
+    if (frames->load(name, false) != 0 || frames->frames <= 0) {
+        frames->destroy();
         return load_any(INVALID_PICTURE_NAME);
     }
-    int32_t w = 0, h = 0;
-    sprite_frame_size(frames, &w, &h);
+    const int32_t w = frames->frame_screen_width();
+    const int32_t h = frames->frame_screen_height();
     auto* picture = new pcx;
     picture->create_virtual(w, h, name, 16);
     picture->format = PCX_FORMAT_ARGB1555;
@@ -298,7 +299,7 @@ TextureWrapper* SurfaceHandler::load_sprite(const char* name) {
     sprite_registry_add_textured(frames, SPRITE_TEXTURE_PERIOD_MS, surface);
     surface->ownFormat = 1;
     surface->copy_sprite_frame();
-    picture->transparentIndex = sprite_transparent_value(frames);
+    picture->transparentIndex = frames->transparentValue;
     return append_entry(name, surface);
 }
 

@@ -17,7 +17,8 @@
 #include "render/pcx_pixels.h"
 #include "render/primitives_2d.h"
 #include "render/render_state.h"
-#include "render/sprite_texture_standin.h"
+#include "render/sprite.h"
+#include "render/sprite_registry.h"
 #include "render/surface_handler.h"
 
 using namespace platform;
@@ -168,7 +169,7 @@ TextureWrapper::TextureWrapper(sprite* frames, pcx* image, DirectDrawSurface* su
 TextureWrapper::~TextureWrapper() {
     if (frameSprite) {
         sprite_registry_remove(frameSprite);
-        sprite_free(frameSprite);
+        frameSprite->destroy();
         frameSprite = nullptr;
     }
     if (ownsPicture && tileColumn == 0 && tileRow == 0) delete picture;
@@ -522,24 +523,22 @@ void TextureWrapper::fill_mipmaps(int32_t w, int32_t h, int32_t levels) {
 void TextureWrapper::copy_sprite_frame() {
     std::lock_guard<std::recursive_mutex> lock(g_surfaceLock);
     if (!frameSprite) return;
-    const int32_t frame = sprite_current_frame(frameSprite);
+    const int32_t frame = frameSprite->currentFrame;
     if (frame == lastCopiedFrame) return;
     lastCopiedFrame = frame;
     int32_t pitch = 0;
     void* memory = nullptr;
     if (lock_texture(texture, &pitch, &memory) != 0) return;
-    if (sprite_frame_count(frameSprite) > 0) {
-        int32_t fw = 0, fh = 0;
-        sprite_frame_size(frameSprite, &fw, &fh);
-        fw = std::min(fw, textureWidth);
-        fh = std::min(fh, textureHeight);
+    if (frameSprite->frames > 0) {
+        const int32_t fw = std::min(frameSprite->frame_screen_width(), textureWidth);
+        const int32_t fh = std::min(frameSprite->frame_screen_height(), textureHeight);
         // Transparent white in ARGB1555 where the frame leaves pixels out.
         for (int32_t y = 0; y < fh; ++y)
             for (int32_t x = 0; x < fw; ++x)
                 pcx_pixels::store16(static_cast<uint8_t*>(memory) + int64_t{y} * pitch + x * 2,
                                     0x7FFF);
     }
-    sprite_copy_current_frame_16(frameSprite, memory, pitch);
+    frameSprite->copy_frame_16(0, 0, memory, pitch, textureWidth, textureHeight);
     texture->Unlock(nullptr);
 }
 

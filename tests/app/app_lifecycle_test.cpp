@@ -23,7 +23,7 @@
 #include "platform/window.h"
 #include "records/records_standin.h"
 #include "render/font_standin.h"
-#include "render/sprite_standin.h"
+#include "render/sprite_registry.h"
 #include "sound/sound_system.h"
 
 namespace {

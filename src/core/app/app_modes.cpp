@@ -23,7 +23,7 @@
 #include "render/font_standin.h"
 #include "render/primitives_2d.h"
 #include "render/render_state.h"
-#include "render/sprite_standin.h"
+#include "render/sprite.h"
 #include "render/surface_handler.h"
 #include "session/session_standin.h"
 #include "ui/menu_standin.h"

@@ -3,7 +3,7 @@
 #include "core/debug_log.h"
 #include "core/thread_task.h"
 #include "render/font_standin.h"
-#include "render/sprite_standin.h"
+#include "render/sprite.h"
 #include "sound/sound_system.h"
 #include "ui/menu_standin.h"
 
