@@ -221,16 +221,31 @@ std::unique_ptr<pcx> pcx::downscale(int32_t factor, int32_t w, int32_t h) const 
     return out;
 }
 
-uint16_t pcx::sample_bilinear_16(double x, double y) const {
-    if (!holds_picture(*this) || bits != 16) return 0;
+namespace {
+// The four pixels around a point and their weights, the point held inside
+// the picture.
+struct BilinearTaps {
+    int64_t at[4];
+    double w[4];
+};
+
+BilinearTaps bilinear_taps(double x, double y, int32_t width, int32_t height) {
     int32_t ix, iy;
     double fx, fy;
     split_coordinate(x, width, &ix, &fx);
     split_coordinate(y, height, &iy, &fy);
     const int32_t ix1 = std::min(ix + 1, width - 1), iy1 = std::min(iy + 1, height - 1);
-    const int64_t at[4] = {int64_t{iy} * width + ix, int64_t{iy} * width + ix1,
-                           int64_t{iy1} * width + ix, int64_t{iy1} * width + ix1};
-    const double w[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+    return {{int64_t{iy} * width + ix, int64_t{iy} * width + ix1, int64_t{iy1} * width + ix,
+             int64_t{iy1} * width + ix1},
+            {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy}};
+}
+}  // namespace
+
+uint16_t pcx::sample_bilinear_16(double x, double y) const {
+    if (!holds_picture(*this) || bits != 16) return 0;
+    const BilinearTaps taps = bilinear_taps(x, y, width, height);
+    const int64_t* at = taps.at;
+    const double* w = taps.w;
     uint32_t v[4];
     for (int i = 0; i < 4; ++i)
         v[i] = load16(pixels.data() + at[i] * 2);
@@ -268,14 +283,9 @@ uint16_t pcx::sample_bilinear_16(double x, double y) const {
 
 uint32_t pcx::sample_bilinear_32(double x, double y) const {
     if (!holds_picture(*this) || bits != 32) return 0;
-    int32_t ix, iy;
-    double fx, fy;
-    split_coordinate(x, width, &ix, &fx);
-    split_coordinate(y, height, &iy, &fy);
-    const int32_t ix1 = std::min(ix + 1, width - 1), iy1 = std::min(iy + 1, height - 1);
-    const int64_t at[4] = {int64_t{iy} * width + ix, int64_t{iy} * width + ix1,
-                           int64_t{iy1} * width + ix, int64_t{iy1} * width + ix1};
-    const double w[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+    const BilinearTaps taps = bilinear_taps(x, y, width, height);
+    const int64_t* at = taps.at;
+    const double* w = taps.w;
     uint32_t result = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         uint32_t c[4];
