@@ -22,7 +22,7 @@
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "records/records_standin.h"
-#include "render/font_standin.h"
+#include "render/font.h"
 #include "render/sprite_registry.h"
 #include "sound/sound_system.h"
 

@@ -27,7 +27,7 @@
 #include "records/records_standin.h"
 #include "render/display_device.h"
 #include "render/render_state.h"
-#include "render/font_standin.h"
+#include "render/font.h"
 #include "render/hier_anim_standin.h"
 #include "render/sprite.h"
 #include "render/sprite_registry.h"

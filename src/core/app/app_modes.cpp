@@ -20,7 +20,7 @@
 #include "net/game_client_standin.h"
 #include "online/challenge_updater_standin.h"
 #include "people/human_standin.h"
-#include "render/font_standin.h"
+#include "render/font.h"
 #include "render/primitives_2d.h"
 #include "render/render_state.h"
 #include "render/sprite.h"

@@ -2,13 +2,12 @@
 
 #include "core/debug_log.h"
 #include "core/thread_task.h"
-#include "render/font_standin.h"
+#include "render/font.h"
 #include "render/sprite.h"
 #include "sound/sound_system.h"
 #include "ui/menu_standin.h"
 
 sprite* g_pointerSprite = nullptr;
-font* g_mainFont = nullptr;
 
 namespace {
 // The start-up loader's one step that exists so far: the sounds and their

@@ -3,12 +3,10 @@
 // it makes the menu machine, the pointer sprite and the main font and frees
 // them again.
 
-class font;
 class sprite;
 
 // The mouse pointer the modes and the frame step draw.
 extern sprite* g_pointerSprite;
-extern font* g_mainFont;
 
 // Creates what every screen needs; always 0.
 int init_graph();
