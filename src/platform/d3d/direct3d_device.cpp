@@ -451,67 +451,59 @@ HRESULT Direct3DDevice::GetCaps(D3DDEVICEDESC7* caps) {
 
 // ---- draws ----
 
+namespace {
+// Records one draw call from its request and carries it out; a request
+// without its buffer or indices is refused before anything is drawn.
+HRESULT submit_draw(DeviceImpl& d, D3DCallKind kind, DrawRequest& r, bool complete) {
+    D3DCall c = call(kind);
+    c.primitive = r.type;
+    c.fvf = r.fvf;
+    c.startVertex = r.startVertex;
+    c.vertices = r.vertexCount;
+    c.indices = r.indexCount;
+    if (!complete) return done(d, c, DDERR_INVALIDPARAMS);
+    r.layout = fvf_layout(r.fvf);
+    HRESULT hr = run_draw(d, r, c);
+    return done(d, c, hr);
+}
+} // namespace
+
 HRESULT Direct3DDevice::DrawPrimitive(uint32_t type, uint32_t fvf, const void* vertices,
                                       uint32_t vertexCount, uint32_t flags) {
     (void)flags;
-    DeviceImpl& d = *impl_;
-    D3DCall c = call(D3DCallKind::DrawPrimitive);
-    c.primitive = type;
-    c.fvf = fvf;
-    c.vertices = vertexCount;
     DrawRequest r;
     r.type = type;
     r.fvf = fvf;
-    r.layout = fvf_layout(fvf);
     r.vertices = static_cast<const uint8_t*>(vertices);
     r.vertexCount = vertexCount;
-    HRESULT hr = run_draw(d, r, c);
-    return done(d, c, hr);
+    return submit_draw(*impl_, D3DCallKind::DrawPrimitive, r, true);
 }
 
 HRESULT Direct3DDevice::DrawIndexedPrimitive(uint32_t type, uint32_t fvf, const void* vertices,
                                              uint32_t vertexCount, const uint16_t* indices,
                                              uint32_t indexCount, uint32_t flags) {
     (void)flags;
-    DeviceImpl& d = *impl_;
-    D3DCall c = call(D3DCallKind::DrawIndexedPrimitive);
-    c.primitive = type;
-    c.fvf = fvf;
-    c.vertices = vertexCount;
-    c.indices = indexCount;
     DrawRequest r;
     r.type = type;
     r.fvf = fvf;
-    r.layout = fvf_layout(fvf);
     r.vertices = static_cast<const uint8_t*>(vertices);
     r.vertexCount = vertexCount;
     r.indices = indices;
     r.indexCount = indexCount;
-    if (!indices) return done(d, c, DDERR_INVALIDPARAMS);
-    HRESULT hr = run_draw(d, r, c);
-    return done(d, c, hr);
+    return submit_draw(*impl_, D3DCallKind::DrawIndexedPrimitive, r, indices != nullptr);
 }
 
 HRESULT Direct3DDevice::DrawPrimitiveVB(uint32_t type, Direct3DVertexBuffer* buffer,
                                         uint32_t startVertex, uint32_t vertexCount,
                                         uint32_t flags) {
     (void)flags;
-    DeviceImpl& d = *impl_;
-    D3DCall c = call(D3DCallKind::DrawPrimitiveVB);
-    c.primitive = type;
-    c.startVertex = startVertex;
-    c.vertices = vertexCount;
-    if (!buffer) return done(d, c, DDERR_INVALIDPARAMS);
-    c.fvf = buffer->fvf();
     DrawRequest r;
     r.type = type;
-    r.fvf = buffer->fvf();
-    r.layout = fvf_layout(r.fvf);
+    r.fvf = buffer ? buffer->fvf() : 0;
     r.buffer = buffer;
     r.startVertex = startVertex;
     r.vertexCount = vertexCount;
-    HRESULT hr = run_draw(d, r, c);
-    return done(d, c, hr);
+    return submit_draw(*impl_, D3DCallKind::DrawPrimitiveVB, r, buffer != nullptr);
 }
 
 HRESULT Direct3DDevice::DrawIndexedPrimitiveVB(uint32_t type, Direct3DVertexBuffer* buffer,
@@ -519,25 +511,16 @@ HRESULT Direct3DDevice::DrawIndexedPrimitiveVB(uint32_t type, Direct3DVertexBuff
                                                const uint16_t* indices, uint32_t indexCount,
                                                uint32_t flags) {
     (void)flags;
-    DeviceImpl& d = *impl_;
-    D3DCall c = call(D3DCallKind::DrawIndexedPrimitiveVB);
-    c.primitive = type;
-    c.startVertex = startVertex;
-    c.vertices = vertexCount;
-    c.indices = indexCount;
-    if (!buffer || !indices) return done(d, c, DDERR_INVALIDPARAMS);
-    c.fvf = buffer->fvf();
     DrawRequest r;
     r.type = type;
-    r.fvf = buffer->fvf();
-    r.layout = fvf_layout(r.fvf);
+    r.fvf = buffer ? buffer->fvf() : 0;
     r.buffer = buffer;
     r.startVertex = startVertex;
     r.vertexCount = vertexCount;
     r.indices = indices;
     r.indexCount = indexCount;
-    HRESULT hr = run_draw(d, r, c);
-    return done(d, c, hr);
+    return submit_draw(*impl_, D3DCallKind::DrawIndexedPrimitiveVB, r,
+                       buffer != nullptr && indices != nullptr);
 }
 
 } // namespace platform
