@@ -3,6 +3,7 @@
 #include "career/campaign_player.h"
 #include "core/byte_reader.h"
 #include "core/debug_log.h"
+#include "records/records_standin.h"
 
 namespace {
 
@@ -82,4 +83,9 @@ int32_t CampaignManager::profileCount() const {
     ByteReader in(block_.data(), block_.size());
     in.skip(20);
     return in.i32();
+}
+
+void CampaignManager::syncRecords() {
+    Records* active = merged_records ? merged_records : records_db;
+    if (active) active->save(1);
 }

@@ -32,6 +32,10 @@ public:
     bool needsSave() const;
     // How many profiles there are.
     int32_t profileCount() const;
+    // Brings every profile's entries in the active records database up to
+    // date, then saves that database. The stand-in's profiles are bytes only,
+    // so only the save is done.
+    void syncRecords();
 
     List players; // CampaignPlayer*, owned (empty in the stand-in)
     uint8_t dirty = 0;

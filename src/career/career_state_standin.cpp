@@ -3,3 +3,7 @@
 int32_t campaign_player_career_state(const CampaignPlayer*) {
     return 0;
 }
+
+bool equipment_loader_running() {
+    return false;
+}

@@ -7,3 +7,7 @@ class CampaignPlayer;
 
 // The profile's career state (11: late fish are noted for the network records).
 int32_t campaign_player_career_state(const CampaignPlayer* player);
+
+// True while the campaign equipment loader thread runs; the stand-in never
+// starts one.
+bool equipment_loader_running();

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+class Game;
+class lake;
+
 class GameServer {
 public:
     virtual ~GameServer() = default;
@@ -24,6 +27,8 @@ public:
     int32_t waitingPlayers = 0;
     int32_t gameInfoSends = 0;
     int32_t updateCount = 0;
+    Game* linkedGame = nullptr;
+    lake* linkedLake = nullptr;
 };
 
 extern GameServer* g_gameServer;

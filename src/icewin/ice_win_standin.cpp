@@ -1,5 +1,7 @@
 #include "icewin/ice_win_standin.h"
 
+#include "core/thread_task.h"
+
 IceWin* g_iceWin = nullptr;
 ExternalController* g_externalController = nullptr;
 
@@ -8,6 +10,20 @@ void IceWin::update(int) {}
 void IceWin::setDrillIcon(int32_t) {}
 
 void IceWin::setRodLayout(int32_t) {}
+
+void IceWin::attachHuman(human* who) {
+    attachedHuman = who;
+}
+
+void IceWin::createTacklePanels(TackleBox*, ThreadTask* task, double progressFrom,
+                                double progressTo) {
+    if (!task) return;
+    double third = (progressTo - progressFrom) / 3.0;
+    task->progress = progressFrom;
+    task->progress = progressFrom + third;
+    task->progress = progressFrom + 2.0 * third;
+    task->progress = progressTo;
+}
 
 bool ice_win_fish_on() {
     return g_iceWin && g_iceWin->fishOn;

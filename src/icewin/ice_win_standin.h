@@ -4,15 +4,32 @@
 
 #include <cstdint>
 
+class Game;
+class ThreadTask;
+class human;
+
+// The player's tackle; the stand-in holds none.
+class TackleBox {};
+
 class IceWin {
 public:
+    virtual ~IceWin() = default;
     // One frame of the hole view.
     void update(int flag);
     void setDrillIcon(int32_t drillType);
     void setRodLayout(int32_t rodType);
+    // Binds the view to a human; null detaches.
+    void attachHuman(human* who);
+    // Builds the lure, bait and rod panels from a tackle box, the task's
+    // progress going from progressFrom to progressTo in thirds.
+    virtual void createTacklePanels(TackleBox* box, ThreadTask* task, double progressFrom,
+                                    double progressTo);
 
     void* currentRod = nullptr;
     uint8_t fishOn = 0;
+    human* attachedHuman = nullptr;
+    Game* gameLink = nullptr;
+    int32_t panelSelection[3] = {0, 0, 0}; // lures, baits, rods
 };
 
 extern IceWin* g_iceWin;

@@ -8,3 +8,9 @@ int GameClient::update() {
 }
 
 void tcp_client_sweep_closed() {}
+
+void tcp_closed_clients_create() {}
+
+bool tcp_closed_clients_release() {
+    return true;
+}

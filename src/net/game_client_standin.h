@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+class Game;
+class lake;
+
 class GameClient {
 public:
     virtual ~GameClient() = default;
@@ -14,6 +17,9 @@ public:
     bool hasOwnRaceResult() { return ownRaceResult != 0; }
     // Copies the network game's cup.
     void snapshotCup() { ++cupSnapshots; }
+    // Asks to leave the host's player list; the connection state changes in
+    // later update steps.
+    void unregister() { ++unregisterRequests; }
 
     int32_t connectionState = 2; // 0 ended, 2 registered
     uint8_t inGame = 1;          // 0 once the client has left the game
@@ -22,9 +28,16 @@ public:
     uint8_t ownRaceResult = 1;
     int32_t cupSnapshots = 0;
     int32_t updateCount = 0;
+    int32_t unregisterRequests = 0;
+    Game* linkedGame = nullptr;
+    lake* linkedLake = nullptr;
 };
 
 extern GameClient* g_gameClient;
 
 // Deletes closed TCP clients whose connect thread has ended.
 void tcp_client_sweep_closed();
+// The list of closed TCP clients: emptied and its lock made at start-up; the
+// lock is deleted at exit when the list is empty (true then).
+void tcp_closed_clients_create();
+bool tcp_closed_clients_release();

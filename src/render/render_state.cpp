@@ -1,5 +1,7 @@
 #include "render/render_state.h"
 
+#include "render/obj_3d.h"
+
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -245,6 +247,7 @@ void invalidate_render_state_cache() {
     g_materialCache = MaterialCache();
     light0_defaults();
     material_defaults();
+    invalidate_clip_plane_cache();
 }
 
 void set_viewport(int32_t x, int32_t y, int32_t width, int32_t height) {

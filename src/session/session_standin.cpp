@@ -1,8 +1,32 @@
 #include "session/session_standin.h"
 
+#include "core/thread_task.h"
+#include "icewin/ice_win_standin.h"
+
 Game* g_game = nullptr;
 GameHud* g_hud = nullptr;
 int32_t g_viewTimerValue = 0;
+ThreadTask* g_lakeLoadTask = nullptr;
+ThreadTask* g_participantsTask = nullptr;
+TimerHandle g_viewTimerHandles[3] = {0, 0, 0};
+int32_t g_inGameViewConstant = 0;
+
+int load_lake_content(void*, int) {
+    return 100;
+}
+
+void stop_own_human_task() {}
+
+int load_hud_bar_sprites(ThreadTask* task) {
+    if (!g_hud) g_hud = new GameHud();
+    if (!g_iceWin) g_iceWin = new IceWin();
+    if (task) task->progress = 20.0;
+    return 0;
+}
+
+void delete_in_game_view() {}
+
+void delete_action_menu() {}
 
 int Game::update() {
     ++updateCount;

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 
+#include "core/timer.h"
+
 class TextureWrapper;
+class ThreadTask;
 
 class Game {
 public:
@@ -34,6 +37,25 @@ public:
 
 extern Game* g_game;
 extern GameHud* g_hud;
+// The lake build and the participants loader of a game load, while they exist.
+extern ThreadTask* g_lakeLoadTask;
+extern ThreadTask* g_participantsTask;
+// The three game-Timer entries the in-game view keeps (0 none).
+extern TimerHandle g_viewTimerHandles[3];
+// A constant of the in-game view.
+extern int32_t g_inGameViewConstant;
+
+// The game's lake-content loader: progress 0..100 of the lake build and the
+// participants; the stand-in has no load running and answers 100.
+int load_lake_content(void* unused, int step);
+// Stops the own human's worker and waits for it.
+void stop_own_human_task();
+// Builds the HUD bar, creating the HUD and the ice-hole view when absent;
+// the task's progress ends at 20. The stand-in has no pictures to load.
+int load_hud_bar_sprites(ThreadTask* task);
+// Deletes the in-game view object and the in-game action menu.
+void delete_in_game_view();
+void delete_action_menu();
 // The output of the in-game view's animated game-Timer entry.
 extern int32_t g_viewTimerValue;
 

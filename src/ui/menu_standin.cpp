@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/app/command_line.h"
+#include "core/app/startup_loader.h"
 #include "core/random.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -53,6 +55,7 @@ public:
 
     void execute() override {
         State::execute();
+        if (!loaded_ && !g_lakeCheckRun) loaded_ = startup_loading_progress() >= 100;
         if (mixer_) mixer_->draw(0, 0, MIXER_LAYERS_ALL, true);
     }
 
@@ -67,8 +70,9 @@ public:
 
 private:
     SurfaceMixer* mixer_ = nullptr;
+    bool loaded_ = false;
 };
-}  // namespace
+} // namespace
 
 void create_menu_states() {
     if (g_menuMachine) return;
@@ -92,3 +96,15 @@ int menu_system_update() {
 void screen_keyboard_step() {}
 
 void screen_keyboard_draw() {}
+
+void select_keyboard_font() {}
+
+void screen_keyboard_hide() {
+    g_screenKeyboardState = 0;
+}
+
+void screen_keyboard_free_sprites() {}
+
+void screen_keyboard_free_key_pictures() {}
+
+void screen_keyboard_free_glyphs() {}

@@ -2,7 +2,9 @@
 // Stand-in for the menu framework, the 82 menu states and the on-screen
 // keyboard, replaced by the real menus: the machine holds 82 plain states
 // that do nothing until code sends them to another state, except that the
-// first one shows the start picture and starts the menu music.
+// first one shows the start picture, starts the menu music and, as the start
+// screen does, polls the start-up loading until it reports 100 (not with the
+// lake-check start option).
 
 #include <cstdint>
 
@@ -37,3 +39,9 @@ int32_t menu_music_choice();
 extern int32_t g_screenKeyboardState;
 void screen_keyboard_step();
 void screen_keyboard_draw();
+// The keyboard's font choice among the current fonts.
+void select_keyboard_font();
+void screen_keyboard_hide();
+void screen_keyboard_free_sprites();
+void screen_keyboard_free_key_pictures();
+void screen_keyboard_free_glyphs();

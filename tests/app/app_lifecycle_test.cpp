@@ -11,7 +11,7 @@
 
 #include "app_test_env.h"
 #include "core/app/file_task_registry.h"
-#include "core/app/graphics_standin.h"
+#include "core/app/graphics_startup.h"
 #include "core/app/program_entry.h"
 #include "core/debug_log.h"
 #include "core/settings.h"

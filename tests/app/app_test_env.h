@@ -13,8 +13,9 @@
 
 #include "core/app/app_lifecycle.h"
 #include "core/app/app_modes.h"
-#include "core/app/graphics_standin.h"
+#include "core/app/graphics_startup.h"
 #include "core/app/update_thread.h"
+#include "core/file_utils.h"
 #include "core/folders.h"
 #include "core/state.h"
 #include "core/state_machine.h"
@@ -85,6 +86,10 @@ inline void set_running_mode(int32_t mode) {
 // objects the tests made are freed.
 inline void reset_app_globals() {
     stop_update_thread();
+    // The start-up reads the generated installation; some tests stand a
+    // fake pointer in for the lake, which the release must not delete.
+    set_installation_folder(PV2_GAME_DIR);
+    g_lake = nullptr;
     release_graph();
     delete g_game;
     g_game = nullptr;

@@ -1,10 +1,14 @@
 // The content generator: writes a complete installation set into the folder
 // given on the command line. Deterministic: the same source gives the same bytes.
+// With "--damage-checksums <installation folder> <source>" it writes the
+// expected checksums of the start-up damage check instead.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "damage_checksums.h"
 #include "generator.h"
 
 std::vector<ContentGenerator>& content_generators() {
@@ -13,8 +17,12 @@ std::vector<ContentGenerator>& content_generators() {
 }
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--damage-checksums") == 0)
+        return write_damage_checksums(argv[2], argv[3]);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: content_tool <installation folder>\n");
+        std::fprintf(stderr, "usage: content_tool <installation folder>\n"
+                             "       content_tool --damage-checksums <installation folder> "
+                             "<source>\n");
         return 2;
     }
     namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include "career/career_state_standin.h"
 #include "core/app/app_lifecycle.h"
 #include "core/app/app_locks.h"
-#include "core/app/graphics_standin.h"
+#include "core/app/graphics_startup.h"
 #include "core/app/input.h"
 #include "core/app/update_thread.h"
 #include "core/settings.h"

@@ -1,0 +1,316 @@
+#include "core/app/graphics_startup.h"
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "career/campaign_player.h"
+#include "career/career_state_standin.h"
+#include "career/cup.h"
+#include "core/app/app_lifecycle.h"
+#include "core/app/startup_loader.h"
+#include "core/debug_log.h"
+#include "core/folders.h"
+#include "core/settings.h"
+#include "core/timer.h"
+#include "host/game_server_standin.h"
+#include "icewin/ice_win_standin.h"
+#include "lake/current_lake_standin.h"
+#include "lake/lake_standin.h"
+#include "net/game_client_standin.h"
+#include "people/human_standin.h"
+#include "platform/window.h"
+#include "records/records_standin.h"
+#include "render/camera.h"
+#include "render/font.h"
+#include "render/sprite.h"
+#include "render/surface_handler.h"
+#include "session/session_standin.h"
+#include "ui/menu_background_standin.h"
+#include "ui/menu_standin.h"
+
+sprite* g_pointerSprite = nullptr;
+sprite* g_gogSprite = nullptr;
+camera* g_camera = nullptr;
+sprite* g_fontSprites[FONT_SPRITE_SLOTS] = {};
+font* g_largeFonts[FONT_SIZES] = {};
+font* g_isoFonts[FONT_SIZES] = {};
+font* g_smallFonts[FONT_SIZES] = {};
+
+namespace {
+
+constexpr const char* FONTS2_FOLDER = "gfx\\spr/fonts2/";
+constexpr const char* FONTS_FOLDER = "gfx\\spr/fonts/";
+
+// A layout value the table leaves as the font is created.
+constexpr int KEEP = INT_MIN;
+constexpr float KEEP_SCALE = -1.0f;
+
+// Layout words of the sized fonts: none, size 2, size 3.
+enum LayoutWords { NO_LAYOUT, SIZE2_LAYOUT, SIZE3_LAYOUT };
+
+// One font of the start-up table. A font whose file is null shares the
+// glyph sprite of the entry before it.
+struct FontSpec {
+    font** target;
+    int spriteSlot;
+    const char* file;
+    int kind;
+    float scale;
+    int letterSpacing, topOffset, extraHeight;
+    int8_t shadowX, shadowY;
+    LayoutWords layout;
+};
+
+// clang-format off
+const FontSpec FONT_TABLE[] = {
+    {&g_mainFont,      0, "fnt.spr",       FONT_KIND_CYRILLIC, KEEP_SCALE, KEEP, KEEP, KEEP, -1, 1, NO_LAYOUT},
+    {&g_isoFont,       1, "fnt_iso.spr",   FONT_KIND_CYRILLIC, 1.0f,       0, KEEP, KEEP,    -2, 2, NO_LAYOUT},
+    {&g_fontW1,        2, "fnt_w1.spr",    FONT_KIND_LATIN,    KEEP_SCALE, KEEP, KEEP, KEEP, -1, 1, NO_LAYOUT},
+    {&g_fontW2,        3, "fnt_w2.spr",    FONT_KIND_LATIN,    KEEP_SCALE, KEEP, KEEP, KEEP, -1, 1, NO_LAYOUT},
+    {&g_largeFonts[0], 4, "fnt_large.spr", FONT_KIND_CYRILLIC, 0.5f,       2, 22, 0,         -1, 1, NO_LAYOUT},
+    {&g_largeFonts[1], 4, nullptr,         FONT_KIND_CYRILLIC, 0.43f,      2, 32, 0,         -1, 1, SIZE2_LAYOUT},
+    {&g_largeFonts[2], 4, nullptr,         FONT_KIND_CYRILLIC, 0.3f,       3, 10, 0,         -2, 2, SIZE3_LAYOUT},
+    {&g_isoFonts[0],   5, "fnt_iso.spr",   FONT_KIND_CYRILLIC, 1.0f,       1, 11, 0,         -1, 1, NO_LAYOUT},
+    {&g_isoFonts[1],   5, nullptr,         FONT_KIND_CYRILLIC, 0.86f,      1, 16, 0,         -1, 1, SIZE2_LAYOUT},
+    {&g_isoFonts[2],   5, nullptr,         FONT_KIND_CYRILLIC, 0.6f,       1, 6, 0,          -2, 2, SIZE3_LAYOUT},
+    {&g_smallFonts[0], 6, "fnt_small.spr", FONT_KIND_CYRILLIC, 1.62f,      1, 3, 1,          -1, 1, NO_LAYOUT},
+    {&g_smallFonts[1], 6, nullptr,         FONT_KIND_CYRILLIC, 1.45f,      0, 5, 2,          -1, 1, SIZE2_LAYOUT},
+    {&g_smallFonts[2], 6, nullptr,         FONT_KIND_CYRILLIC, 1.0f,       0, 0, 0,          -2, 2, SIZE3_LAYOUT},
+    {&g_fontW5b,       7, "fnt_w5b.spr",   FONT_KIND_LATIN,    KEEP_SCALE, 0, KEEP, KEEP,    -1, 1, NO_LAYOUT},
+    {&g_digitFont,     8, "fnt_dg.spr",    FONT_KIND_DIGITS,   KEEP_SCALE, KEEP, KEEP, KEEP, -1, 1, NO_LAYOUT},
+    {&g_fontLg1,       9, "fnt_lg1.spr",   FONT_KIND_CYRILLIC, KEEP_SCALE, 1, KEEP, KEEP,    -1, 0, NO_LAYOUT},
+    {&g_fontLg1b,     10, "fnt_lg1b.spr",  FONT_KIND_CYRILLIC, KEEP_SCALE, 1, KEEP, KEEP,    -1, 1, NO_LAYOUT},
+};
+// clang-format on
+
+constexpr int32_t SIZE2_LAYOUT_WORDS[4] = {0, 0, 8, 4};
+constexpr int32_t SIZE3_LAYOUT_WORDS[4] = {0, 0, 1, 3};
+
+// How long an exiting network client may take to leave the host's list.
+constexpr auto CLIENT_UNREGISTER_WAIT = std::chrono::milliseconds(1000);
+constexpr int CLIENT_UNREGISTER_STEP_MS = 10;
+constexpr int LOADER_POLL_MS = 100;
+constexpr int32_t CLIENT_REGISTERED = 2;
+
+void sleep_ms(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Sets up one font of the table on its sprite; the set-up's result.
+int create_font(const FontSpec& spec, const std::string& folder) {
+    sprite*& glyphs = g_fontSprites[spec.spriteSlot];
+    if (spec.file && !glyphs) glyphs = new sprite((folder + spec.file).c_str(), false);
+
+    font* f = new font();
+    *spec.target = f;
+    int result = f->set_up(glyphs, spec.kind);
+    if (spec.scale != KEEP_SCALE) f->set_scale(spec.scale);
+    if (spec.letterSpacing != KEEP) f->letterSpacing = spec.letterSpacing;
+    if (spec.topOffset != KEEP) f->topOffset = spec.topOffset;
+    if (spec.extraHeight != KEEP) f->extraHeight = spec.extraHeight;
+    const int32_t* words = spec.layout == SIZE2_LAYOUT   ? SIZE2_LAYOUT_WORDS
+                           : spec.layout == SIZE3_LAYOUT ? SIZE3_LAYOUT_WORDS
+                                                         : nullptr;
+    if (words)
+        for (int i = 0; i < 4; ++i)
+            f->layout[i] = words[i];
+    f->shadowOn = 1;
+    f->shadowColour[0] = f->shadowColour[1] = f->shadowColour[2] = 0;
+    f->shadowOffsetX = spec.shadowX;
+    f->shadowOffsetY = spec.shadowY;
+    return result;
+}
+
+void create_fonts() {
+    const std::string folder = font_folder();
+    for (const FontSpec& spec : FONT_TABLE) {
+        int result = create_font(spec, folder);
+        // Every font's set-up shows the missing-file box itself, once for
+        // the run; the main font must never fail without one.
+        if (result == -1 && spec.target == &g_mainFont && !g_quitNow) fatal_missing_file_box();
+    }
+}
+
+void free_fonts() {
+    for (const FontSpec& spec : FONT_TABLE) {
+        delete *spec.target;
+        *spec.target = nullptr;
+    }
+    g_largeFont = g_mediumFont = g_smallFont = nullptr;
+    for (sprite*& glyphs : g_fontSprites) {
+        if (glyphs) glyphs->destroy();
+        glyphs = nullptr;
+    }
+}
+
+// Sends a registered client off the host's list and waits a bounded time.
+void unregister_game_client() {
+    if (g_gameClient->connectionState != CLIENT_REGISTERED) return;
+    g_gameClient->unregister();
+    // Real time: the game clock may stand still at exit.
+    auto end = std::chrono::steady_clock::now() + CLIENT_UNREGISTER_WAIT;
+    while (g_gameClient->connectionState == CLIENT_REGISTERED &&
+           std::chrono::steady_clock::now() < end) {
+        g_gameClient->update();
+        sleep_ms(CLIENT_UNREGISTER_STEP_MS);
+    }
+}
+
+} // namespace
+
+const char* font_folder() {
+    std::string probe = std::string(FONTS2_FOLDER) + "fnt.spr";
+    FILE* file = file_open(probe.c_str(), "rb");
+    if (!file) return FONTS_FOLDER;
+    file_close(file);
+    return FONTS2_FOLDER;
+}
+
+int init_graph() {
+    debug_log_line("at init_graph");
+    tcp_closed_clients_create();
+    create_menu_states();
+
+    if (!g_pointerSprite) g_pointerSprite = new sprite("gfx\\spr/nuoli.spr", true);
+    if (!g_gogSprite) g_gogSprite = new sprite("gfx\\spr/gog.spr", true);
+    if (!g_camera) g_camera = new camera();
+
+    g_lake = nullptr;
+    g_ownHuman = nullptr;
+    g_currentCampaignPlayer = nullptr;
+    g_iceWin = nullptr;
+    for (sprite*& glyphs : g_fontSprites)
+        glyphs = nullptr;
+    g_inGameViewConstant = IN_GAME_VIEW_CONSTANT;
+
+    create_fonts();
+    select_fonts_for_resolution();
+    select_keyboard_font();
+
+    if (!records_db) records_db = new Records();
+    debug_log_line("Init graph done.");
+    return 0;
+}
+
+void select_fonts_for_resolution() {
+    int width = settings_screen_width();
+    bool details1 = g_settings && g_settings->Details3D == 1;
+    g_largeFont = g_largeFonts[0];
+    g_mediumFont = g_largeFonts[1];
+    if (width >= 1920)
+        g_smallFont = g_smallFonts[2];
+    else if (width < 1280)
+        g_smallFont = details1 ? g_smallFonts[2] : g_largeFonts[2];
+    else
+        g_smallFont = g_largeFonts[2];
+
+    if (!g_largeFont) g_largeFont = g_smallFonts[0];
+    if (!g_mediumFont) g_mediumFont = g_smallFonts[1];
+    if (!g_smallFont) g_smallFont = g_smallFonts[2];
+}
+
+void free_game_session() {
+    if (g_gameServer) {
+        g_gameServer->linkedGame = nullptr;
+        g_gameServer->linkedLake = nullptr;
+    }
+    if (g_gameClient) {
+        g_gameClient->linkedGame = nullptr;
+        g_gameClient->linkedLake = nullptr;
+    }
+    if (g_iceWin) {
+        g_iceWin->attachHuman(nullptr);
+        g_iceWin->gameLink = nullptr;
+    }
+    g_ownHuman = nullptr;
+    delete g_game;
+    g_game = nullptr;
+    if (g_humanList) g_humanList->clear();
+    delete g_lake;
+    g_lake = nullptr;
+    for (TimerHandle& handle : g_viewTimerHandles) {
+        if (handle && g_gameTimer) g_gameTimer->remove(handle);
+        handle = 0;
+    }
+}
+
+void release_graph() {
+    while (g_startupLoadingState == STARTUP_LOADING_RUNNING) {
+        // A box the loader asks for is shown by this thread.
+        platform::message_box_serve_pending();
+        startup_loading_progress();
+    }
+    g_startupLoadingState = STARTUP_LOADING_NOT_STARTED;
+
+    stop_own_human_task();
+    records_scene_delete_human();
+    records_viewer_stop();
+    while (g_lakeLoadTask || g_participantsTask) {
+        load_lake_content(nullptr, 30);
+        sleep_ms(LOADER_POLL_MS);
+    }
+    while (equipment_loader_running())
+        sleep_ms(LOADER_POLL_MS);
+    lake_list_free_items();
+
+    if (g_gameServer) {
+        g_gameServer->closeGame();
+        delete g_gameServer;
+        g_gameServer = nullptr;
+    }
+    if (g_gameClient) {
+        unregister_game_client();
+        delete g_gameClient;
+        g_gameClient = nullptr;
+    }
+    tcp_closed_clients_release();
+
+    if (g_menuBackground) {
+        SurfaceHandler::release(g_menuBackground);
+        g_menuBackground = nullptr;
+    }
+    free_menu_states();
+
+    if (merged_records == records_db) merged_records = nullptr;
+    delete records_db;
+    records_db = nullptr;
+
+    free_game_session();
+
+    delete_in_game_view();
+    dump_texture_state();
+
+    delete g_pointerSprite;
+    g_pointerSprite = nullptr;
+    delete g_gogSprite;
+    g_gogSprite = nullptr;
+    delete g_camera;
+    g_camera = nullptr;
+
+    delete g_hud;
+    g_hud = nullptr;
+    delete g_game;
+    g_game = nullptr;
+    dump_texture_state();
+    delete g_teamInfo;
+    g_teamInfo = nullptr;
+    delete_action_menu();
+
+    screen_keyboard_hide();
+    screen_keyboard_free_sprites();
+    screen_keyboard_free_key_pictures();
+    screen_keyboard_free_glyphs();
+
+    free_fonts();
+
+    delete g_iceWin;
+    g_iceWin = nullptr;
+
+    debug_log_line("Surface Handler remaining items:");
+    dump_texture_state();
+    SurfaceHandler::free_all();
+    dump_texture_state();
+}

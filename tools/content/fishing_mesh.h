@@ -1,0 +1,84 @@
+#pragma once
+// Small building blocks of the ice-hole view's models: a mesh builder over
+// the object-file writer, lofted tubes, and swatch textures written as the
+// game's 8-bit pictures.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "render/obj_file_writer.h"
+#include "render/pcx.h"
+
+// Tool-internal names of the fishing generators.
+namespace fishing_content {
+
+struct Vec3 {
+    double x = 0, y = 0, z = 0;
+};
+
+// Builds one object file. Every face is two-sided and wound so that its
+// normal points away from the hint point given with it, so that lighting
+// sees the outside whatever the culling order of the view.
+class MeshBuilder {
+public:
+    explicit MeshBuilder(std::vector<std::string> textures);
+
+    int vertex(const Vec3& p);
+    int vertex_count() const { return static_cast<int>(content_.vertices.size()); }
+    Vec3 position(int index) const;
+    // A face over three vertices with texture coordinates in texels; the
+    // winding is chosen so that the normal points away from inside.
+    void face(int a, int b, int c, const Vec3& inside, const std::array<double, 6>& uv);
+    // The same with one texel position for all three corners (a flat colour).
+    void flat_face(int a, int b, int c, const Vec3& inside, double u, double v);
+    // A two-sided flat polygon fan over the given vertices in one colour.
+    void flat_fan(const std::vector<int>& ring, double u, double v);
+
+    ObjFileContent& content() { return content_; }
+    // Writes the object file under root at the game path; 0 or -1.
+    int write(const std::filesystem::path& root, const std::string& gamePath);
+
+private:
+    ObjFileContent content_;
+};
+
+// A closed tube along a polyline of stations: each station a centre, two
+// half sizes across the tube (first along `side`, second along `up`) and a
+// texture row. Rings are `segments` points; both ends closed by fans. The
+// ring point k sits at angle 2 pi k / segments from the `up` direction.
+struct TubeStation {
+    Vec3 centre;
+    double halfSide = 0, halfUp = 0, halfDown = -1; // halfDown < 0: same as halfUp
+    double u = 0;                                   // texture column of the ring
+};
+// Returns the index of each ring's first vertex; the end caps add a centre
+// vertex for each end (first and last vertex of the tube).
+struct TubeResult {
+    int startCentre = -1, endCentre = -1;
+    std::vector<int> rings;
+};
+TubeResult add_tube(MeshBuilder& mesh, const std::vector<TubeStation>& stations, int segments,
+                    const Vec3& side, const Vec3& up, double vTop, double vBottom, bool capStart,
+                    bool capEnd);
+
+// A texture of 8 x 8 texel colour cells (cell index row by row), optionally
+// over a painted area: pixels are palette indices.
+struct SwatchTexture {
+    int size = 64;
+    std::vector<uint8_t> pixels; // size x size
+    std::array<std::array<uint8_t, 3>, 256> palette{};
+    SwatchTexture();
+    void set_colour(int index, int r, int g, int b);
+    void fill_cell(int cell, int index); // 8 x 8 cells
+    static double cell_u(int cell) { return (cell % 8) * 8 + 4; }
+    static double cell_v(int cell) { return (cell / 8) * 8 + 4; }
+    int write(const std::filesystem::path& root, const std::string& gamePath) const;
+};
+
+// The file-system path of a game path (backslashes become folder separators).
+std::filesystem::path game_file(const std::filesystem::path& root, const std::string& gamePath);
+
+} // namespace fishing_content

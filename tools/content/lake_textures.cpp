@@ -1,0 +1,581 @@
+// Pictures of the lake, written as 8-bit PCX files with the program's marker:
+// the colour atlas of the lake's object files, the terrain textures, the sky
+// dome pictures, the distant tree-wall strips, and the small textures of the
+// movable shadows, light spots, snow flakes and route lines.
+//
+// Index 254 is the transparent index; only pictures that want holes use it
+// (tree walls, shadow and light spots, flakes, dashes). Pictures whose alpha
+// fades use the row rule of the loaders: palette row k (indices 16k..16k+15)
+// is k steps clearer, so a soft edge walks up the rows.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "generator.h"
+#include "lake_mesh.h"
+#include "render/pcx.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr uint8_t kClear = 254;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb mix(Rgb a, Rgb b, double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    return {static_cast<int>(std::lround(a.r + (b.r - a.r) * t)),
+            static_cast<int>(std::lround(a.g + (b.g - a.g) * t)),
+            static_cast<int>(std::lround(a.b + (b.b - a.b) * t))};
+}
+
+Rgb shade(Rgb c, double k) {
+    return {std::clamp(static_cast<int>(c.r * k), 0, 255),
+            std::clamp(static_cast<int>(c.g * k), 0, 255),
+            std::clamp(static_cast<int>(c.b * k), 0, 255)};
+}
+
+void set_entry(pcx& image, int index, Rgb c) {
+    image.palette[index][0] = static_cast<uint8_t>(c.r);
+    image.palette[index][1] = static_cast<uint8_t>(c.g);
+    image.palette[index][2] = static_cast<uint8_t>(c.b);
+    image.palette[index][3] = 0;
+}
+
+void put(pcx& image, int x, int y, int index) {
+    image.pixels[static_cast<size_t>(y) * image.width + x] = static_cast<uint8_t>(index);
+}
+
+int save(pcx& image, const fs::path& root, const std::string& relative) {
+    const fs::path path = root / relative;
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    if (image.write(path.c_str()) != 0) {
+        std::fprintf(stderr, "content_tool: cannot write %s\n", relative.c_str());
+        return -1;
+    }
+    return 0;
+}
+
+// Smooth value noise over a lattice of the given cell size, periodic in x
+// with the given period (a multiple of the cell size), in 0..1.
+double smooth_noise(double x, double y, int cell, int periodX, uint32_t seed) {
+    const int cellsX = std::max(1, periodX / cell);
+    const double fx = x / cell, fy = y / cell;
+    const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
+    const double tx = fx - ix, ty = fy - iy;
+    auto at = [&](int cx, int cy) {
+        const int wx = ((cx % cellsX) + cellsX) % cellsX;
+        return lake_noise(static_cast<uint32_t>(wx), static_cast<uint32_t>(cy + 1000), seed);
+    };
+    const double sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
+    const double a = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * sx;
+    const double b = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * sx;
+    return a + (b - a) * sy;
+}
+
+double fbm(double x, double y, int periodX, uint32_t seed) {
+    double sum = 0, weight = 0, amp = 1;
+    for (int octave = 0, cell = 64; octave < 4 && cell >= 4; ++octave, cell /= 2) {
+        sum += amp * smooth_noise(x, y, cell, periodX, seed + octave * 17);
+        weight += amp;
+        amp *= 0.5;
+    }
+    return sum / weight;
+}
+
+// ---- the object atlas ----
+
+enum Pattern {
+    P_NOISE,
+    P_PLANKS,
+    P_BARK,
+    P_DASHES,
+    P_BLOTCH,
+    P_WINDOW,
+    P_STRIPES,
+    P_RADIAL,
+    P_FLAME
+};
+
+struct CellLook {
+    Rgb a, b; // shades 0..1 come from a, 2..3 from b (b = a for one-colour cells)
+    Pattern pattern;
+};
+
+CellLook cell_look(int cell) {
+    switch (cell) {
+    case CELL_BARK_PINE:
+        return {{150, 82, 44}, {186, 110, 60}, P_BARK};
+    case CELL_BARK_BIRCH:
+        return {{30, 30, 30}, {236, 236, 228}, P_DASHES};
+    case CELL_BARK_DARK:
+        return {{58, 44, 34}, {88, 68, 52}, P_BARK};
+    case CELL_NEEDLES:
+        return {{22, 62, 30}, {38, 88, 44}, P_NOISE};
+    case CELL_NEEDLES_SNOW:
+        return {{30, 72, 38}, {236, 242, 248}, P_BLOTCH};
+    case CELL_TWIGS:
+        return {{92, 78, 82}, {124, 108, 110}, P_NOISE};
+    case CELL_TWIGS_SNOW:
+        return {{100, 86, 90}, {232, 238, 246}, P_BLOTCH};
+    case CELL_OAK_LEAVES:
+        return {{112, 78, 40}, {150, 110, 58}, P_NOISE};
+    case CELL_SNOW:
+        return {{222, 230, 240}, {246, 250, 255}, P_NOISE};
+    case CELL_WOOD_RED:
+        return {{130, 32, 26}, {160, 44, 34}, P_PLANKS};
+    case CELL_WOOD_GREY:
+        return {{112, 108, 100}, {146, 140, 130}, P_PLANKS};
+    case CELL_WOOD_BROWN:
+        return {{102, 70, 42}, {136, 96, 60}, P_PLANKS};
+    case CELL_ROOF_DARK:
+        return {{44, 44, 48}, {66, 66, 72}, P_PLANKS};
+    case CELL_ROOF_SNOW:
+        return {{214, 222, 234}, {242, 246, 252}, P_NOISE};
+    case CELL_WINDOW_DARK:
+        return {{230, 230, 222}, {36, 48, 70}, P_WINDOW};
+    case CELL_WINDOW_LIT:
+        return {{230, 230, 222}, {250, 214, 110}, P_WINDOW};
+    case CELL_DOOR:
+        return {{70, 46, 30}, {96, 64, 42}, P_PLANKS};
+    case CELL_STONE:
+        return {{118, 118, 116}, {150, 150, 146}, P_NOISE};
+    case CELL_ROCK_DARK:
+        return {{70, 72, 76}, {98, 100, 104}, P_NOISE};
+    case CELL_METAL:
+        return {{126, 130, 136}, {166, 170, 176}, P_NOISE};
+    case CELL_RUST:
+        return {{120, 62, 30}, {150, 84, 44}, P_NOISE};
+    case CELL_CAR_BLUE:
+        return {{28, 58, 132}, {44, 80, 168}, P_NOISE};
+    case CELL_TYRE:
+        return {{18, 18, 20}, {34, 34, 36}, P_NOISE};
+    case CELL_GLASS:
+        return {{40, 56, 80}, {80, 104, 136}, P_NOISE};
+    case CELL_RED:
+        return {{180, 28, 24}, {210, 40, 34}, P_NOISE};
+    case CELL_WHITE:
+        return {{224, 224, 220}, {248, 248, 244}, P_NOISE};
+    case CELL_YELLOW:
+        return {{220, 180, 20}, {246, 210, 40}, P_NOISE};
+    case CELL_ORANGE:
+        return {{220, 110, 20}, {246, 140, 34}, P_NOISE};
+    case CELL_FLAME:
+        return {{240, 110, 20}, {255, 230, 90}, P_FLAME};
+    case CELL_ASH:
+        return {{40, 38, 36}, {74, 70, 66}, P_NOISE};
+    case CELL_CANVAS_GREEN:
+        return {{46, 84, 48}, {62, 104, 62}, P_NOISE};
+    case CELL_CANVAS_ORANGE:
+        return {{206, 90, 24}, {232, 116, 40}, P_NOISE};
+    case CELL_REED:
+        return {{170, 150, 96}, {204, 184, 126}, P_BARK};
+    case CELL_HOLE_WATER:
+        return {{8, 22, 36}, {28, 56, 78}, P_RADIAL};
+    case CELL_SLUSH:
+        return {{170, 190, 204}, {206, 220, 230}, P_NOISE};
+    case CELL_CHIPS:
+        return {{200, 212, 222}, {250, 252, 255}, P_NOISE};
+    case CELL_BLOOD:
+        return {{110, 8, 10}, {160, 18, 20}, P_NOISE};
+    case CELL_BLUE_MARK:
+        return {{30, 70, 190}, {60, 110, 230}, P_NOISE};
+    case CELL_GREEN:
+        return {{30, 170, 40}, {60, 220, 70}, P_NOISE};
+    case CELL_MUD_WATER:
+        return {{52, 40, 24}, {92, 72, 44}, P_RADIAL};
+    case CELL_BLACK:
+        return {{12, 12, 14}, {28, 28, 30}, P_NOISE};
+    case CELL_STRIPES:
+        return {{200, 24, 24}, {240, 240, 236}, P_STRIPES};
+    case CELL_FOOTPRINT:
+        return {{150, 170, 192}, {176, 194, 212}, P_NOISE};
+    case CELL_LAMP:
+        return {{250, 226, 150}, {255, 248, 210}, P_NOISE};
+    default:
+        return {{128, 128, 128}, {128, 128, 128}, P_NOISE};
+    }
+}
+
+// Shade 0..3 of a cell pixel at (x, y) inside the cell.
+int cell_shade(Pattern p, int x, int y, int cell) {
+    const double n = lake_noise(x, y, 100 + cell);
+    const int fine = n < 0.33 ? 0 : (n < 0.66 ? 1 : 2); // 0..2 within a colour
+    switch (p) {
+    case P_PLANKS:
+        if (y % 8 == 0) return 0;
+        return 1 + (fine > 0 ? (lake_noise(x / 6, y / 8, cell) < 0.5 ? 1 : 2) : 0);
+    case P_BARK:
+        return (lake_noise(x, 0, cell) < 0.35 || fine == 0) ? 0 + (y % 5 == 0) : 2 + (fine == 2);
+    case P_DASHES:
+        return ((y % 7 == 0 || y % 7 == 1) && lake_noise(x / 4, y / 7, cell) < 0.45)
+                   ? 0
+                   : 2 + (n > 0.5);
+    case P_BLOTCH:
+        return smooth_noise(x, y, 6, 32, cell) > 0.5 ? 2 + (n > 0.5) : n > 0.5;
+    case P_WINDOW: {
+        const bool frame =
+            x < 4 || y < 4 || x > 27 || y > 27 || x == 15 || x == 16 || y == 15 || y == 16;
+        return frame ? (n > 0.5) : 2 + (y < 12);
+    }
+    case P_STRIPES:
+        return ((x + y) / 8) % 2 ? 0 + (n > 0.5) : 2 + (n > 0.5);
+    case P_RADIAL: {
+        const double d = std::hypot(x - 15.5, y - 15.5) / 16.0;
+        return d < 0.45 ? 0 : (d < 0.7 ? 1 : (d < 0.85 ? 2 : 3));
+    }
+    case P_FLAME:
+        return y < 10 ? 0 + (n > 0.6) : (y < 20 ? 2 : 3);
+    default:
+        return fine == 0 ? 1 : (fine == 1 ? 2 : (n > 0.9 ? 3 : 1));
+    }
+}
+
+int write_atlas(const fs::path& root) {
+    pcx image;
+    const int size = kAtlasCellSize * kAtlasCells;
+    if (image.create_virtual(size, size, "lake_obj", 8) != 0) return -1;
+    for (int i = 0; i < 256; ++i)
+        set_entry(image, i, {0, 0, 0});
+    for (int cell = 0; cell < CELL_COUNT; ++cell) {
+        const CellLook look = cell_look(cell);
+        set_entry(image, cell * 4 + 0, shade(look.a, 0.9));
+        set_entry(image, cell * 4 + 1, look.a);
+        set_entry(image, cell * 4 + 2, look.b);
+        set_entry(image, cell * 4 + 3, shade(look.b, 1.08));
+    }
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const int cell = (y / kAtlasCellSize) * kAtlasCells + x / kAtlasCellSize;
+            if (cell >= CELL_COUNT) {
+                put(image, x, y, 0);
+                continue;
+            }
+            const int s =
+                cell_shade(cell_look(cell).pattern, x % kAtlasCellSize, y % kAtlasCellSize, cell);
+            put(image, x, y, cell * 4 + std::clamp(s, 0, 3));
+        }
+    }
+    return save(image, root, "gfx/txt/obj/lake_obj.pcx");
+}
+
+// ---- terrain ----
+
+// Palette of a terrain picture: ramp A in 0..99, ramp B in 100..199, the
+// bank rim in 200..219; pixels pick by a 0..1 value within a ramp.
+void ramp_palette(pcx& image, Rgb a0, Rgb a1, Rgb b0, Rgb b1, Rgb rim) {
+    for (int i = 0; i < 256; ++i)
+        set_entry(image, i, {0, 0, 0});
+    for (int i = 0; i < 100; ++i) {
+        set_entry(image, i, mix(a0, a1, i / 99.0));
+        set_entry(image, 100 + i, mix(b0, b1, i / 99.0));
+    }
+    for (int i = 0; i < 20; ++i)
+        set_entry(image, 200 + i, mix(rim, shade(rim, 1.25), i / 19.0));
+}
+
+int ramp_index(int base, double t) {
+    return base + std::clamp(static_cast<int>(t * 99.0), 0, 99);
+}
+
+struct GroundLook {
+    Rgb dark, light;
+    uint32_t seed;
+    double streaks; // strength of long streaks (ice cracks, sastrugi)
+};
+
+const GroundLook kSnow{{206, 216, 230}, {250, 252, 255}, 11, 0.25};
+const GroundLook kRoad{{150, 146, 136}, {196, 192, 182}, 12, 0.0};
+const GroundLook kIce{{120, 150, 176}, {196, 214, 228}, 13, 0.6};
+const GroundLook kSlipperyIce{{70, 104, 140}, {170, 198, 222}, 14, 0.9};
+
+// A tileable ground value in 0..1 at a texel of a 256-wide picture.
+double ground_value(const GroundLook& g, int x, int y) {
+    double v = 0.35 + 0.5 * fbm(x, y, 256, g.seed);
+    v += 0.15 * (lake_noise(x, y, g.seed) - 0.5);
+    if (g.streaks > 0) {
+        const double crack = std::fabs(smooth_noise(x + y * 0.5, y, 32, 256, g.seed + 5) - 0.5);
+        if (crack < 0.02) v += g.streaks * 0.5;
+    }
+    return std::clamp(v, 0.0, 1.0);
+}
+
+int write_ground(const fs::path& root, const std::string& name, const GroundLook& g) {
+    pcx image;
+    if (image.create_virtual(256, 256, name.c_str(), 8) != 0) return -1;
+    ramp_palette(image, g.dark, g.light, g.dark, g.light, {90, 100, 110});
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            put(image, x, y, ramp_index(0, ground_value(g, x, y)));
+    return save(image, root, "gfx/txt/lake/" + name);
+}
+
+// A transition texture: the upper ground where v is small, the snow below,
+// and a darker bank rim along the wavy border near v = 128. The terrain
+// builder maps the flagged corners of a transition block to small v.
+int write_transition(const fs::path& root, const std::string& name, const GroundLook& upper,
+                     Rgb rim) {
+    pcx image;
+    if (image.create_virtual(256, 256, name.c_str(), 8) != 0) return -1;
+    ramp_palette(image, upper.dark, upper.light, kSnow.dark, kSnow.light, rim);
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const double border = 128 + 10 * (smooth_noise(x, 0, 32, 256, upper.seed + 9) - 0.5);
+            int index;
+            if (y < border - 3)
+                index = ramp_index(0, ground_value(upper, x, y));
+            else if (y < border + 3)
+                index = 200 + std::clamp(static_cast<int>((y - border + 3) * 3), 0, 19);
+            else
+                index = ramp_index(100, ground_value(kSnow, x, y));
+            put(image, x, y, index);
+        }
+    }
+    return save(image, root, "gfx/txt/lake/" + name);
+}
+
+int write_plain(const fs::path& root, const std::string& relative, int size, Rgb colour) {
+    pcx image;
+    if (image.create_virtual(size, size, "plain", 8) != 0) return -1;
+    for (int i = 0; i < 256; ++i)
+        set_entry(image, i, colour);
+    std::fill(image.pixels.begin(), image.pixels.end(), 1);
+    return save(image, root, relative);
+}
+
+// ---- sky ----
+
+struct SkyLook {
+    Rgb top, horizon, cloudDark, cloudLight;
+    double cover; // 0 clear .. 1 overcast
+    bool stars;   // the upper night band
+    double glow;  // light along the horizon
+    Rgb glowColour;
+};
+
+// Sky palette: 16 height steps x 15 cloud levels (0..239), stars 240..253.
+void sky_palette(pcx& image, const SkyLook& s) {
+    for (int i = 0; i < 256; ++i)
+        set_entry(image, i, {0, 0, 0});
+    for (int h = 0; h < 16; ++h) {
+        const double t = h / 15.0;
+        Rgb base = mix(s.top, s.horizon, t * t);
+        base = mix(base, s.glowColour, s.glow * std::pow(t, 4));
+        for (int c = 0; c < 15; ++c) {
+            const double k = c / 14.0;
+            const Rgb cloud = mix(s.cloudDark, s.cloudLight, 1.0 - t * 0.5);
+            set_entry(image, h * 15 + c, mix(base, cloud, k));
+        }
+    }
+    for (int i = 0; i < 14; ++i)
+        set_entry(image, 240 + i, mix({120, 130, 160}, {255, 255, 255}, i / 13.0));
+}
+
+// One picture of a panoramic dome band: x runs on from the picture before,
+// and the band's pictures together repeat seamlessly. heightFrom..heightTo
+// is the part of the sky from zenith (0) to horizon (1) the picture shows.
+int write_sky_picture(const fs::path& root, const std::string& relative, const SkyLook& s,
+                      int index, int perRow, double heightFrom, double heightTo, uint32_t seed) {
+    pcx image;
+    if (image.create_virtual(256, 256, "sky", 8) != 0) return -1;
+    sky_palette(image, s);
+    const int period = perRow * 256;
+    for (int y = 0; y < 256; ++y) {
+        const double h = heightFrom + (heightTo - heightFrom) * y / 255.0;
+        const int step = std::clamp(static_cast<int>(std::min(h, 1.0) * 15.0 + 0.5), 0, 15);
+        for (int x = 0; x < 256; ++x) {
+            const int gx = index * 256 + x;
+            double cloud = fbm(gx, y * 1.6 + seed, period, seed);
+            cloud = std::clamp((cloud - (1.0 - s.cover) * 0.7) * 2.2, 0.0, 1.0);
+            if (h > 1.0) cloud = 0.3; // below the horizon: haze
+            int value = step * 15 + std::clamp(static_cast<int>(cloud * 14.0 + 0.5), 0, 14);
+            if (s.stars && cloud < 0.2 && lake_noise(gx, y, seed + 3) > 0.994)
+                value = 240 + static_cast<int>(lake_noise(gx, y, seed + 4) * 13.99);
+            put(image, x, y, value);
+        }
+    }
+    return save(image, root, relative);
+}
+
+// The small clear-sky pictures: a gradient over rows 8..24, which the dome
+// shows through a 16-texel square at (8, 8).
+int write_clear_sky(const fs::path& root, const std::string& relative, Rgb top, Rgb horizon,
+                    int index) {
+    pcx image;
+    if (image.create_virtual(32, 32, "clear", 8) != 0) return -1;
+    for (int i = 0; i < 256; ++i)
+        set_entry(image, i, mix(top, horizon, (i / 255.0) * (i / 255.0)));
+    for (int y = 0; y < 32; ++y) {
+        const double t = std::clamp((y - 8) / 16.0, 0.0, 1.0);
+        for (int x = 0; x < 32; ++x) {
+            const double dither = (lake_noise(x, y, 40 + index) - 0.5) * 4;
+            put(image, x, y, std::clamp(static_cast<int>(t * 250 + dither), 0, 253));
+        }
+    }
+    return save(image, root, relative);
+}
+
+int write_skies(const fs::path& root) {
+    const SkyLook day{
+        {70, 120, 190}, {200, 220, 236}, {150, 158, 170}, {238, 240, 244}, 0.55, false, 0.0,
+        {0, 0, 0}};
+    const SkyLook dusk{{40, 52, 110}, {236, 150, 100}, {90, 70, 90}, {230, 170, 150},
+                       0.5,           false,           0.6,          {250, 120, 60}};
+    const SkyLook nightLow{{10, 14, 36}, {40, 48, 78}, {20, 22, 34}, {60, 64, 84},
+                           0.5,          false,        0.3,          {70, 70, 96}};
+    const SkyLook nightHigh{{4, 6, 20}, {14, 18, 44}, {16, 18, 30}, {40, 44, 62},
+                            0.45,       true,         0.0,          {0, 0, 0}};
+    for (int i = 0; i < 7; ++i) {
+        const std::string n = std::to_string(i);
+        if (write_sky_picture(root, "gfx/txt/misc/sky1_" + n + ".pcx", day, i, 7, 0.0, 1.15, 51) ||
+            write_sky_picture(root, "gfx/txt/misc/sky2_" + n + ".pcx", dusk, i, 7, 0.0, 1.15, 52) ||
+            write_clear_sky(root, "gfx/txt/misc/d_sky3_" + n + ".pcx", {60, 110, 186},
+                            {190, 214, 236}, i) ||
+            write_clear_sky(root, "gfx/txt/misc/d_sky4_" + n + ".pcx", {36, 48, 104},
+                            {238, 150, 96}, i))
+            return -1;
+    }
+    // The night dome has two rings: pictures 0..4 the lower, 5..9 the upper.
+    for (int i = 0; i < 10; ++i) {
+        const bool upper = i >= 5;
+        if (write_sky_picture(root, "gfx/txt/misc/sky5_" + std::to_string(i) + ".pcx",
+                              upper ? nightHigh : nightLow, i % 5, 5, upper ? 0.0 : 0.55,
+                              upper ? 0.55 : 1.3, 53 + upper))
+            return -1;
+    }
+    return 0;
+}
+
+// ---- tree walls ----
+
+int write_tree_wall(const fs::path& root, const std::string& name, int kind, bool snowy) {
+    pcx image;
+    if (image.create_virtual(256, 64, name.c_str(), 8) != 0) return -1;
+    for (int i = 0; i < 256; ++i)
+        set_entry(image, i, {0, 0, 0});
+    const Rgb trunkColour[4] = {{120, 70, 40}, {60, 46, 36}, {220, 220, 214}, {60, 46, 36}};
+    const Rgb crownColour[4] = {{26, 64, 32}, {20, 54, 28}, {104, 90, 94}, {112, 80, 44}};
+    for (int i = 0; i < 8; ++i) {
+        set_entry(image, 1 + i, shade(trunkColour[kind], 0.8 + 0.05 * i));
+        set_entry(image, 10 + i, shade(crownColour[kind], 0.75 + 0.07 * i));
+        set_entry(image, 20 + i, mix({214, 222, 236}, {250, 252, 255}, i / 7.0));
+    }
+    std::fill(image.pixels.begin(), image.pixels.end(), kClear);
+    const int trees = kind == 3 ? 5 : 9;
+    for (int t = 0; t < trees; ++t) {
+        const int cx =
+            (t * 256 + 128) / trees + static_cast<int>((lake_noise(t, 1, kind) - 0.5) * 12);
+        const int top = 4 + static_cast<int>(lake_noise(t, 2, kind) * 14);
+        const int half = kind == 3 ? 26 : (kind == 1 ? 13 : 10);
+        for (int y = top; y < 64; ++y) {
+            const double f = (y - top) / static_cast<double>(64 - top);
+            int w;
+            switch (kind) {
+            case 0:
+                w = y < top + 26 ? static_cast<int>(half * std::sin(kPi * (y - top) / 26.0)) : 0;
+                break;
+            case 1:
+                w = static_cast<int>(half * f * 1.3);
+                break;
+            case 2:
+                w = y < top + 34 ? static_cast<int>(half * std::sin(kPi * (y - top) / 34.0)) : 0;
+                break;
+            default:
+                w = y < top + 36 ? static_cast<int>(half * std::sin(kPi * (y - top) / 36.0)) : 0;
+                break;
+            }
+            for (int x = cx - w; x <= cx + w; ++x) {
+                if (x < 0 || x > 255) continue;
+                const double n = lake_noise(x, y, 70 + kind);
+                if (n < 0.12) continue; // ragged edge
+                int index = 10 + static_cast<int>(n * 7.99);
+                if (snowy && lake_noise(x / 2, y / 2, 90 + kind) > 0.55)
+                    index = 20 + static_cast<int>(n * 7.99);
+                put(image, x, y, index);
+            }
+            const int trunk = kind == 3 ? 3 : 1;
+            if (w <= trunk || kind == 2 || y > top + 20)
+                for (int x = cx - trunk; x <= cx + trunk; ++x)
+                    if (x >= 0 && x < 256 && (w <= trunk || kind == 2 || lake_noise(x, y, 5) > 0.6))
+                        put(image, x, y, 1 + static_cast<int>(lake_noise(x, y, 6) * 7.99));
+        }
+    }
+    return save(image, root, "gfx/txt/misc/" + name);
+}
+
+// ---- small textures ----
+
+// A round spot whose edge fades through the palette rows, centre (cx, cy).
+int write_spot(const fs::path& root, const std::string& relative, int size, double cx, double cy,
+               double radius, Rgb centre, Rgb edge) {
+    pcx image;
+    if (image.create_virtual(size, size, "spot", 8) != 0) return -1;
+    for (int i = 0; i < 256; ++i)
+        set_entry(image, i, mix(centre, edge, (i >> 4) / 15.0));
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / radius;
+            if (d >= 1.0) {
+                put(image, x, y, kClear);
+                continue;
+            }
+            const int row = std::clamp(static_cast<int>(d * d * 16.0), 0, 15);
+            put(image, x, y, row * 16 + (row == 15 ? 0 : 5));
+        }
+    }
+    return save(image, root, relative);
+}
+
+// Left half: a white dash over v 0..39, clear below. Right half: eight colour
+// rows of 8 texels: white, yellow, blue, light red, green, orange, red, black.
+int write_dashline(const fs::path& root) {
+    pcx image;
+    if (image.create_virtual(64, 64, "dashline", 8) != 0) return -1;
+    const Rgb rows[8] = {{250, 250, 250}, {250, 214, 40}, {40, 110, 240}, {250, 130, 130},
+                         {40, 200, 60},   {250, 140, 30}, {220, 30, 30},  {16, 16, 16}};
+    for (int i = 0; i < 256; ++i)
+        set_entry(image, i, {250, 250, 250});
+    for (int i = 0; i < 8; ++i)
+        set_entry(image, 10 + i, rows[i]);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            put(image, x, y, x < 32 ? (y < 40 ? 1 : kClear) : 10 + y / 8);
+    return save(image, root, "gfx/txt/misc/dashline.pcx");
+}
+
+int write_lake_textures(const fs::path& root) {
+    if (write_atlas(root) != 0) return 1;
+    if (write_ground(root, "lumi1.pcx", kSnow) || write_ground(root, "tie1.pcx", kRoad) ||
+        write_ground(root, "jaa1.pcx", kIce) || write_ground(root, "jaa2.pcx", kSlipperyIce) ||
+        write_transition(root, "penk_66.pcx", kIce, {96, 112, 128}) ||
+        write_transition(root, "penk_88.pcx", kSlipperyIce, {70, 86, 110}) ||
+        write_transition(root, "penk_77.pcx", kRoad, {120, 116, 108}) ||
+        write_plain(root, "gfx/txt/misc/d_col.pcx", 16, {200, 208, 216}))
+        return 1;
+    if (write_skies(root) != 0) return 1;
+    const char* walls[4] = {"w_manty", "w_kuusi", "w_koivu", "w_tammi"};
+    for (int k = 0; k < 4; ++k)
+        if (write_tree_wall(root, std::string(walls[k]) + ".pcx", k, false) ||
+            write_tree_wall(root, std::string(walls[k]) + "_sn.pcx", k, true))
+            return 1;
+    if (write_spot(root, "gfx/txt/lake/moveshad.pcx", 64, 32, 32, 31, {0, 0, 0}, {0, 0, 0}) ||
+        write_spot(root, "gfx/txt/misc/light.pcx", 64, 32, 32, 31, {255, 240, 190},
+                   {255, 190, 90}) ||
+        write_spot(root, "gfx/txt/misc/rain.pcx", 64, 16, 16, 12, {255, 255, 255},
+                   {230, 236, 250}) ||
+        write_dashline(root))
+        return 1;
+    return 0;
+}
+
+} // namespace
+
+REGISTER_CONTENT_GENERATOR("lake_textures", write_lake_textures);
