@@ -210,17 +210,7 @@ int Hier_obj::draw(float x, float y, float z, float a1, float a2, float a3, cons
                   iz = hier_scaled_int(z, 1.0);
     if (matrix_posing()) {
         double direction[3] = {};
-        bool haveLight = false;
-        if (light) {
-            const double lx = light[0], ly = light[1], lz = light[2];
-            const double length = std::sqrt(lx * lx + ly * ly + lz * lz);
-            if (length > 0.0) {
-                direction[0] = lx / length;
-                direction[1] = ly / length;
-                direction[2] = lz / length;
-                haveLight = true;
-            }
-        }
+        const bool haveLight = light_direction_normalised(light, direction);
         for (Hier_part* part : parts) {
             if (!part || part->hidden || !part->model) continue;
             if (haveLight)

@@ -22,6 +22,12 @@ struct HierScriptKey {
     int16_t v1 = 0, v2 = 0, v3 = 0;
 };
 
+// A key from whole numbers (each cut to 16 bits, as the reader stores them).
+inline HierScriptKey hier_script_key(int time, int v1, int v2 = 0, int v3 = 0) {
+    return HierScriptKey{static_cast<int16_t>(time), static_cast<int16_t>(v1),
+                         static_cast<int16_t>(v2), static_cast<int16_t>(v3)};
+}
+
 struct HierScriptMove {
     int32_t number = 0; // 0..69
     std::string name;   // at most 29 characters

@@ -14,37 +14,29 @@ D3DMATRIX identity() {
     return m;
 }
 
-D3DMATRIX rotation_y(float halfTurns) {
+// A turn in the plane of axes p and q: rows p and q get (c, -s) and (s, c)
+// in columns p and q.
+D3DMATRIX rotation(int p, int q, float halfTurns) {
     const float c = std::cos(halfTurns * HALF_TURN);
     const float s = std::sin(halfTurns * HALF_TURN);
     D3DMATRIX m = identity();
-    m.m[0][0] = c;
-    m.m[0][2] = -s;
-    m.m[2][0] = s;
-    m.m[2][2] = c;
+    m.m[p][p] = c;
+    m.m[p][q] = -s;
+    m.m[q][p] = s;
+    m.m[q][q] = c;
     return m;
+}
+
+D3DMATRIX rotation_y(float halfTurns) {
+    return rotation(0, 2, halfTurns);
 }
 
 D3DMATRIX rotation_x(float halfTurns) {
-    const float c = std::cos(halfTurns * HALF_TURN);
-    const float s = std::sin(halfTurns * HALF_TURN);
-    D3DMATRIX m = identity();
-    m.m[1][1] = c;
-    m.m[1][2] = -s;
-    m.m[2][1] = s;
-    m.m[2][2] = c;
-    return m;
+    return rotation(1, 2, halfTurns);
 }
 
 D3DMATRIX rotation_z(float halfTurns) {
-    const float c = std::cos(halfTurns * HALF_TURN);
-    const float s = std::sin(halfTurns * HALF_TURN);
-    D3DMATRIX m = identity();
-    m.m[0][0] = c;
-    m.m[0][1] = -s;
-    m.m[1][0] = s;
-    m.m[1][1] = c;
-    return m;
+    return rotation(0, 1, halfTurns);
 }
 
 D3DMATRIX translation(float tx, float ty, float tz) {

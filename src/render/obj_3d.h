@@ -343,6 +343,8 @@ public:
     int32_t currentProjectedSlot = -1;
 
 private:
+    // Room for this model's and the other's vertices and faces together.
+    bool reserve_for_append(const obj_3d* other);
     void init_geometry(int32_t faceCap, int32_t vertexCap);
     void reset_model_block();
     void load_textures_from_file();
@@ -365,6 +367,9 @@ void point_list_extent(int32_t* minimum, int32_t* maximum, const obj_vertex* poi
 // Unit normal of a triangle (four components, the fourth 0); (0, 0, 1) for a
 // degenerate one.
 void face_normal(const obj_vertex& a, const obj_vertex& b, const obj_vertex& c, float out[4]);
+// A light vector (three int32, may be null) as a unit direction; false, out
+// untouched, for null or a zero vector.
+bool light_direction_normalised(const int32_t* light, double out[3]);
 // Facing of a triangle of screen points: above zero means it turns away.
 float screen_facing(const obj_vertex& a, const obj_vertex& b, const obj_vertex& c);
 

@@ -204,18 +204,21 @@ int obj_3d::draw(int32_t x, int32_t y, int32_t z, const float* extra, double a1,
     return 0;
 }
 
+bool light_direction_normalised(const int32_t* light, double out[3]) {
+    if (!light) return false;
+    const double x = light[0], y = light[1], z = light[2];
+    const double length = std::sqrt(x * x + y * y + z * z);
+    if (!(length > 0.0)) return false;
+    out[0] = x / length;
+    out[1] = y / length;
+    out[2] = z / length;
+    return true;
+}
+
 int obj_3d::draw_lit(int32_t x, int32_t y, int32_t z, const int32_t* direction, double a1,
                      double a2, double a3) {
-    if (direction) {
-        const double dx = direction[0], dy = direction[1], dz = direction[2];
-        const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
-        // A zero vector has no direction: the last one stays.
-        if (length > 0.0) {
-            lightDirection[0] = dx / length;
-            lightDirection[1] = dy / length;
-            lightDirection[2] = dz / length;
-        }
-    }
+    // A zero vector has no direction: the last one stays.
+    light_direction_normalised(direction, lightDirection);
     if (!renderDataPresent) return 0;
     return draw(x, y, z, nullptr, a1, a2, a3);
 }

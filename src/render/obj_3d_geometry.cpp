@@ -118,15 +118,19 @@ int obj_3d::remove_face(int32_t index) {
     return 0;
 }
 
+bool obj_3d::reserve_for_append(const obj_3d* other) {
+    const int64_t needVertices = int64_t{vertexCount} + other->vertexCount;
+    const int64_t needFaces = int64_t{faceCount} + other->faceCount;
+    if (needVertices > INT32_MAX || needFaces > INT32_MAX) return false;
+    if (needVertices > vertexCapacity && reserve_vertices(static_cast<int32_t>(needVertices)) != 0)
+        return false;
+    return needFaces <= faceCapacity || reserve_faces(static_cast<int32_t>(needFaces)) == 0;
+}
+
 void obj_3d::append_mesh(const obj_3d* other, bool worldFlag) {
     if (!other || other == this) return;
     const int32_t base = vertexCount;
-    const int64_t needVertices = int64_t{vertexCount} + other->vertexCount;
-    const int64_t needFaces = int64_t{faceCount} + other->faceCount;
-    if (needVertices > INT32_MAX || needFaces > INT32_MAX) return;
-    if (needVertices > vertexCapacity && reserve_vertices(static_cast<int32_t>(needVertices)) != 0)
-        return;
-    if (needFaces > faceCapacity && reserve_faces(static_cast<int32_t>(needFaces)) != 0) return;
+    if (!reserve_for_append(other)) return;
     const obj_vertex* source = worldFlag ? other->worldVertices : other->vertices;
     for (int32_t i = 0; i < other->vertexCount; ++i) {
         vertices[base + i] = source[i];
@@ -145,12 +149,7 @@ void obj_3d::append_mesh(const obj_3d* other, bool worldFlag) {
 void obj_3d::append_object(const obj_3d* other) {
     if (!other || other == this) return;
     const int32_t base = vertexCount;
-    const int64_t needVertices = int64_t{vertexCount} + other->vertexCount;
-    const int64_t needFaces = int64_t{faceCount} + other->faceCount;
-    if (needVertices > INT32_MAX || needFaces > INT32_MAX) return;
-    if (needVertices > vertexCapacity && reserve_vertices(static_cast<int32_t>(needVertices)) != 0)
-        return;
-    if (needFaces > faceCapacity && reserve_faces(static_cast<int32_t>(needFaces)) != 0) return;
+    if (!reserve_for_append(other)) return;
     for (int32_t i = 0; i < other->vertexCount; ++i)
         vertices[base + i] = other->worldVertices[i];
     vertexCount += other->vertexCount;

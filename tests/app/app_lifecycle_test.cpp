@@ -28,10 +28,6 @@
 
 namespace {
 
-bool no_window_hook() {
-    return true;
-}
-
 bool failing_window_hook() {
     return false;
 }
@@ -41,25 +37,7 @@ bool ends_with(const std::string& text, const std::string& tail) {
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-class AppLifecycle : public ::testing::Test {
-protected:
-    void SetUp() override {
-        reset_app_globals();
-        platform::message_box_take_shown();
-        g_createWindowHook = no_window_hook;
-    }
-    void TearDown() override {
-        // A test that did not end the program frees what start-up made.
-        if (g_appReady) {
-            release_graph();
-            app_shutdown();
-        }
-        g_createWindowHook = nullptr;
-        reset_app_globals();
-        platform::message_box_take_shown();
-    }
-    TempHome home;
-};
+class AppLifecycle : public ProgramTest<TempHome> {};
 
 TEST_F(AppLifecycle, FirstFrameEndsInTheMenusWithTheMenuMachineMade) {
     ASSERT_TRUE(app_init());

@@ -3,6 +3,7 @@
 // application global back to its first value, and a menu machine whose
 // states record the events they take and can be sent to any state.
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "core/app/app_lifecycle.h"
 #include "core/app/app_modes.h"
 #include "core/app/graphics_startup.h"
+#include "core/app/program_entry.h"
 #include "core/app/update_thread.h"
 #include "core/file_utils.h"
 #include "core/folders.h"
@@ -23,6 +25,7 @@
 #include "icewin/ice_win_standin.h"
 #include "lake/current_lake_standin.h"
 #include "net/game_client_standin.h"
+#include "platform/window.h"
 #include "session/session_standin.h"
 #include "ui/menu_standin.h"
 
@@ -115,3 +118,25 @@ inline void reset_app_globals() {
     g_tickServer = 0;
     g_tickClient = 0;
 }
+
+// A test that runs the program in-process without a window; whatever the
+// start-up made is released at the end. Home is the temporary home kind.
+template <class Home> class ProgramTest : public ::testing::Test {
+protected:
+    static bool no_window() { return true; }
+    void SetUp() override {
+        reset_app_globals();
+        platform::message_box_take_shown();
+        g_createWindowHook = no_window;
+    }
+    void TearDown() override {
+        if (g_appReady) {
+            release_graph();
+            app_shutdown();
+        }
+        g_createWindowHook = nullptr;
+        reset_app_globals();
+        platform::message_box_take_shown();
+    }
+    Home home;
+};

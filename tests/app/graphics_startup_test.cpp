@@ -279,28 +279,7 @@ TEST_F(GraphicsStartup, ARegisteredClientIsUnregisteredAndWaitedForAtMostASecond
 
 namespace {
 
-bool no_window() {
-    return true;
-}
-
-class StartupBoot : public ::testing::Test {
-protected:
-    void SetUp() override {
-        reset_app_globals();
-        platform::message_box_take_shown();
-        g_createWindowHook = no_window;
-    }
-    void TearDown() override {
-        if (g_appReady) {
-            release_graph();
-            app_shutdown();
-        }
-        g_createWindowHook = nullptr;
-        reset_app_globals();
-        platform::message_box_take_shown();
-    }
-    AppTestHome home;
-};
+class StartupBoot : public ProgramTest<AppTestHome> {};
 
 TEST_F(StartupBoot, BootsToTheMenusRunsTheLoaderAndReleasesInOrder) {
     ASSERT_TRUE(app_init());

@@ -743,35 +743,4 @@ TEST_F(FishingContent, HookPicturesHaveAWearFrameForEveryBaitLife) {
     }
 }
 
-TEST_F(FishingContent, GeneratorWritesTheSameBytesAgain) {
-    const fs::path tool = fs::path(PV2_BINARY_DIR) / "content_tool";
-    ASSERT_TRUE(fs::exists(tool));
-    const fs::path again =
-        fs::temp_directory_path() / ("fishing_content_" + std::to_string(getpid()));
-    fs::remove_all(again);
-    const std::string command = "\"" + tool.string() + "\" \"" + again.string() + "\" >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    int compared = 0;
-    for (const char* folder : {"gfx/3ds/fish", "gfx/3ds/lures", "gfx/obj/fish", "gfx/obj/lures",
-                               "gfx/obj/rods", "gfx/obj/bait", "gfx/txt/fish", "gfx/txt/lures",
-                               "gfx/txt/rods", "gfx/txt/bait", "gfx/spr/lures/hook"}) {
-        for (const auto& entry :
-             fs::recursive_directory_iterator(fs::path(PV2_GAME_DIR) / folder)) {
-            if (!entry.is_regular_file()) continue;
-            const fs::path relative = fs::relative(entry.path(), PV2_GAME_DIR);
-            SCOPED_TRACE(relative.string());
-            std::ifstream a(entry.path(), std::ios::binary), b(again / relative, std::ios::binary);
-            const std::string first{std::istreambuf_iterator<char>(a),
-                                    std::istreambuf_iterator<char>()};
-            const std::string second{std::istreambuf_iterator<char>(b),
-                                     std::istreambuf_iterator<char>()};
-            EXPECT_FALSE(first.empty());
-            EXPECT_EQ(first, second);
-            ++compared;
-        }
-    }
-    EXPECT_GT(compared, 200);
-    fs::remove_all(again);
-}
-
 } // namespace

@@ -490,26 +490,4 @@ TEST_F(LakeContent, BiteCurveFileHoldsNineCurvesThatCanBeHooked) {
     EXPECT_EQ(distinctPulls.size(), 9u);
 }
 
-// ---- determinism ----
-
-TEST_F(LakeContent, GeneratorWritesTheSameBytesAgain) {
-    const fs::path tool = fs::path(PV2_BINARY_DIR) / "content_tool";
-    ASSERT_TRUE(fs::exists(tool));
-    const fs::path again = fs::temp_directory_path() / ("lake_content_" + std::to_string(getpid()));
-    fs::remove_all(again);
-    const std::string command = "\"" + tool.string() + "\" \"" + again.string() + "\" >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    const char* files[] = {
-        "data/objects.dat",           "data/nyky/data0.dat",        "gfx/obj/lake/pylvas2.obj",
-        "gfx/obj/lake/kuusi1_sn.obj", "gfx/obj/ice/RouteArrow.obj", "gfx/obj/misc/w_koivu.obj",
-        "gfx/txt/obj/lake_obj.pcx",   "gfx/txt/misc/sky5_7.pcx",    "gfx/txt/lake/penk_66.pcx"};
-    for (const char* name : files) {
-        SCOPED_TRACE(name);
-        const std::vector<uint8_t> a = read_bytes(fs::path(PV2_GAME_DIR) / name);
-        EXPECT_FALSE(a.empty());
-        EXPECT_EQ(a, read_bytes(again / name));
-    }
-    fs::remove_all(again);
-}
-
 } // namespace

@@ -28,13 +28,8 @@ inline ObjFileContent spread_model(int32_t n, int32_t base) {
     return c;
 }
 
-inline HierScriptKey key(int16_t t, int16_t a, int16_t b = 0, int16_t c = 0) {
-    HierScriptKey k;
-    k.time = t;
-    k.v1 = a;
-    k.v2 = b;
-    k.v3 = c;
-    return k;
+inline HierScriptKey key(int t, int a, int b = 0, int c = 0) {
+    return hier_script_key(t, a, b, c);
 }
 
 inline HierScriptMove move(int32_t number, const std::string& name, int32_t length, int32_t next) {

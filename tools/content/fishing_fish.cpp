@@ -864,22 +864,13 @@ int write_texture(const std::filesystem::path& root, const Species& s) {
     return tex.write(root, texture_path(s));
 }
 
-HierScriptKey key(int time, int a1, int a2, int a3) {
-    HierScriptKey k;
-    k.time = static_cast<int16_t>(time);
-    k.v1 = static_cast<int16_t>(a1);
-    k.v2 = static_cast<int16_t>(a2);
-    k.v3 = static_cast<int16_t>(a3);
-    return k;
-}
-
 // The side swing of one part over a 1000 ms stroke: amplitude in degrees
 // and the phase lag behind the head, in eighths of the stroke.
 std::vector<HierScriptKey> swing(int amplitude, int lag) {
     std::vector<HierScriptKey> keys;
     for (int i = 0; i <= 8; ++i) {
         const double a = 2.0 * kPi * (i - lag) / 8.0;
-        keys.push_back(key(i * 125, 0, 0, static_cast<int>(std::lround(amplitude * std::sin(a)))));
+        keys.push_back(hier_script_key(i * 125, 0, 0, static_cast<int>(std::lround(amplitude * std::sin(a)))));
     }
     return keys;
 }

@@ -520,15 +520,6 @@ int write_texture(const std::filesystem::path& root, int id, const LureDef& d) {
     return tex.write(root, texture_path(id));
 }
 
-HierScriptKey key(int time, int a1, int a2, int a3) {
-    HierScriptKey k;
-    k.time = static_cast<int16_t>(time);
-    k.v1 = static_cast<int16_t>(a1);
-    k.v2 = static_cast<int16_t>(a2);
-    k.v3 = static_cast<int16_t>(a3);
-    return k;
-}
-
 // Keys of a back-and-forth swing of the given axis over the move length.
 std::vector<HierScriptKey> flutter(int length, int axis, int amplitude, int phase) {
     std::vector<HierScriptKey> keys;
@@ -536,7 +527,7 @@ std::vector<HierScriptKey> flutter(int length, int axis, int amplitude, int phas
         const int v =
             static_cast<int>(std::lround(amplitude * std::sin(2 * kPi * (i + phase) / 8.0)));
         keys.push_back(
-            key(length * i / 8, axis == 0 ? v : 0, axis == 1 ? v : 0, axis == 2 ? v : 0));
+            hier_script_key(length * i / 8, axis == 0 ? v : 0, axis == 1 ? v : 0, axis == 2 ? v : 0));
     }
     return keys;
 }
@@ -596,14 +587,14 @@ int write_lure(const std::filesystem::path& root, int id) {
             for (int p = 0; p < partCount; ++p) {
                 std::vector<HierScriptKey> keys;
                 if (!moving) {
-                    keys = {key(0, 0, 0, 0), key(m.length, 0, 0, 0)};
+                    keys = {hier_script_key(0, 0, 0, 0), hier_script_key(m.length, 0, 0, 0)};
                 } else if (p == 0) {
                     // Balance jigs swing round, the others flutter from side to side.
                     keys = d.shape == HORIZONTAL
                                ? flutter(m.length, 0, 30, 0)
                                : flutter(m.length, 2, d.shape == FLEA ? 8 : 14, 0);
                 } else if (p == hookPart) {
-                    keys = {key(0, 0, 0, 0), key(m.length, 0, 0, 0)}; // rigid with the body
+                    keys = {hier_script_key(0, 0, 0, 0), hier_script_key(m.length, 0, 0, 0)}; // rigid with the body
                 } else {
                     keys = flutter(m.length, 2, 12, 3);
                 }
