@@ -3,11 +3,17 @@
 #include <string>
 
 #include "core/app/command_line.h"
+#include "core/app/graphics_startup.h"
+#include "core/app/input.h"
 #include "core/app/startup_loader.h"
 #include "core/random.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/state_machine.h"
+#include "core/text_table.h"
+#include "core/version.h"
+#include "render/font.h"
+#include "render/sprite.h"
 #include "render/surface_handler.h"
 #include "render/surface_mixer.h"
 #include "sound/sound_system.h"
@@ -55,8 +61,19 @@ public:
 
     void execute() override {
         State::execute();
-        if (!loaded_ && !g_lakeCheckRun) loaded_ = startup_loading_progress() >= 100;
+        int progress = 100;
+        if (!loaded_ && !g_lakeCheckRun) {
+            progress = startup_loading_progress();
+            loaded_ = progress >= 100;
+        }
         if (mixer_) mixer_->draw(0, 0, MIXER_LAYERS_ALL, true);
+        if (!loaded_)
+            draw_loading_line(progress);
+        else if (g_smallFont)
+            g_smallFont->draw_text(8, settings_screen_height() - 24, PV_VERSION_TEXT);
+        // Menu screens draw the pointer themselves, last.
+        if (!g_pointerUnseen && g_screenKeyboardState == 0 && g_pointerInside && g_pointerSprite)
+            g_pointerSprite->draw(g_pointerX, g_pointerY);
     }
 
     void exit() override {
@@ -69,6 +86,16 @@ public:
     }
 
 private:
+    // "Loading, please wait..." and the loader's progress, low in the middle.
+    static void draw_loading_line(int progress) {
+        font* f = g_mediumFont ? g_mediumFont : g_mainFont;
+        if (!f) return;
+        const std::string line = std::string(get_text(650)) + " " + std::to_string(progress) + "%";
+        const int32_t x = (settings_screen_width() - f->text_width(line.c_str())) / 2;
+        const int32_t y = settings_screen_height() * 5 / 6;
+        f->draw_text(x, y, line.c_str());
+    }
+
     SurfaceMixer* mixer_ = nullptr;
     bool loaded_ = false;
 };
