@@ -11,7 +11,7 @@
 
 namespace {
 
-struct RecordSpec {
+struct RecordShape {
     int32_t first = 0;
     int32_t parts = 0, keys = 0, nameLength = 0;
     int32_t next = 3, length = 900, cont = 0;
@@ -20,7 +20,7 @@ struct RecordSpec {
 
 // A record as the layout says, with key (slot s, key j) = (10 j, s, j, s + j),
 // every third part disabled and the name "ABCD..." of nameLength letters.
-std::vector<uint8_t> record(const RecordSpec& r) {
+std::vector<uint8_t> record(const RecordShape& r) {
     ByteWriter w;
     w.i32(r.first);
     w.i32(r.parts);
@@ -51,23 +51,23 @@ TEST(HierMoveRecord, RecordsAreTakenOrRefusedByTheirSize) {
     struct Case {
         const char* what;
         int32_t move;
-        RecordSpec spec;
+        RecordShape shape;
         int64_t cut; // bytes taken off the end
         bool accepted;
     };
-    RecordSpec none;
-    RecordSpec small;
+    RecordShape none;
+    RecordShape small;
     small.parts = 2;
     small.keys = 3;
     small.nameLength = 4;
-    RecordSpec negative = small;
+    RecordShape negative = small;
     negative.parts = -1;
-    RecordSpec negativeName = small;
+    RecordShape negativeName = small;
     negativeName.nameLength = -40;
-    RecordSpec huge = small;
+    RecordShape huge = small;
     huge.parts = 0x7FFFFFFF;
     huge.keys = 0x7FFFFFFF;
-    RecordSpec wide = small;
+    RecordShape wide = small;
     wide.parts = 50;
     wide.keys = 20;
     wide.nameLength = 40;
@@ -88,7 +88,7 @@ TEST(HierMoveRecord, RecordsAreTakenOrRefusedByTheirSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Hier_moves t;
-        std::vector<uint8_t> bytes = record(c.spec);
+        std::vector<uint8_t> bytes = record(c.shape);
         const int64_t size = static_cast<int64_t>(bytes.size()) - c.cut;
         EXPECT_EQ(t.set_move_from_message(c.move, bytes.data(), size), c.accepted);
         if (!c.accepted) {
@@ -104,7 +104,7 @@ TEST(HierMoveRecord, RecordsAreTakenOrRefusedByTheirSize) {
 
 TEST(HierMoveRecord, AnAcceptedRecordFillsOneMove) {
     Hier_moves t;
-    RecordSpec r;
+    RecordShape r;
     r.parts = 50;
     r.keys = 20;
     r.nameLength = 40;
@@ -133,7 +133,7 @@ TEST(HierMoveRecord, AnAcceptedRecordFillsOneMove) {
     }
     // The other moves are untouched; a smaller record later keeps the count.
     EXPECT_EQ(t.length[11], 0);
-    RecordSpec none;
+    RecordShape none;
     const std::vector<uint8_t> small = record(none);
     ASSERT_TRUE(t.set_move_from_message(2, small.data(), static_cast<int64_t>(small.size())));
     EXPECT_EQ(t.moveCount, 13);

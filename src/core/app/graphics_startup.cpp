@@ -53,7 +53,7 @@ enum LayoutWords { NO_LAYOUT, SIZE2_LAYOUT, SIZE3_LAYOUT };
 
 // One font of the start-up table. A font whose file is null shares the
 // glyph sprite of the entry before it.
-struct FontSpec {
+struct FontEntry {
     font** target;
     int spriteSlot;
     const char* file;
@@ -65,7 +65,7 @@ struct FontSpec {
 };
 
 // clang-format off
-const FontSpec FONT_TABLE[] = {
+const FontEntry FONT_TABLE[] = {
     {&g_mainFont,      0, "fnt.spr",       FONT_KIND_CYRILLIC, KEEP_SCALE, KEEP, KEEP, KEEP, -1, 1, NO_LAYOUT},
     {&g_isoFont,       1, "fnt_iso.spr",   FONT_KIND_CYRILLIC, 1.0f,       0, KEEP, KEEP,    -2, 2, NO_LAYOUT},
     {&g_fontW1,        2, "fnt_w1.spr",    FONT_KIND_LATIN,    KEEP_SCALE, KEEP, KEEP, KEEP, -1, 1, NO_LAYOUT},
@@ -100,44 +100,44 @@ void sleep_ms(int ms) {
 }
 
 // Sets up one font of the table on its sprite; the set-up's result.
-int create_font(const FontSpec& spec, const std::string& folder) {
-    sprite*& glyphs = g_fontSprites[spec.spriteSlot];
-    if (spec.file && !glyphs) glyphs = new sprite((folder + spec.file).c_str(), false);
+int create_font(const FontEntry& entry, const std::string& folder) {
+    sprite*& glyphs = g_fontSprites[entry.spriteSlot];
+    if (entry.file && !glyphs) glyphs = new sprite((folder + entry.file).c_str(), false);
 
     font* f = new font();
-    *spec.target = f;
-    int result = f->set_up(glyphs, spec.kind);
-    if (spec.scale != KEEP_SCALE) f->set_scale(spec.scale);
-    if (spec.letterSpacing != KEEP) f->letterSpacing = spec.letterSpacing;
-    if (spec.topOffset != KEEP) f->topOffset = spec.topOffset;
-    if (spec.extraHeight != KEEP) f->extraHeight = spec.extraHeight;
-    const int32_t* words = spec.layout == SIZE2_LAYOUT   ? SIZE2_LAYOUT_WORDS
-                           : spec.layout == SIZE3_LAYOUT ? SIZE3_LAYOUT_WORDS
+    *entry.target = f;
+    int result = f->set_up(glyphs, entry.kind);
+    if (entry.scale != KEEP_SCALE) f->set_scale(entry.scale);
+    if (entry.letterSpacing != KEEP) f->letterSpacing = entry.letterSpacing;
+    if (entry.topOffset != KEEP) f->topOffset = entry.topOffset;
+    if (entry.extraHeight != KEEP) f->extraHeight = entry.extraHeight;
+    const int32_t* words = entry.layout == SIZE2_LAYOUT   ? SIZE2_LAYOUT_WORDS
+                           : entry.layout == SIZE3_LAYOUT ? SIZE3_LAYOUT_WORDS
                                                          : nullptr;
     if (words)
         for (int i = 0; i < 4; ++i)
             f->layout[i] = words[i];
     f->shadowOn = 1;
     f->shadowColour[0] = f->shadowColour[1] = f->shadowColour[2] = 0;
-    f->shadowOffsetX = spec.shadowX;
-    f->shadowOffsetY = spec.shadowY;
+    f->shadowOffsetX = entry.shadowX;
+    f->shadowOffsetY = entry.shadowY;
     return result;
 }
 
 void create_fonts() {
     const std::string folder = font_folder();
-    for (const FontSpec& spec : FONT_TABLE) {
-        int result = create_font(spec, folder);
+    for (const FontEntry& entry : FONT_TABLE) {
+        int result = create_font(entry, folder);
         // Every font's set-up shows the missing-file box itself, once for
         // the run; the main font must never fail without one.
-        if (result == -1 && spec.target == &g_mainFont && !g_quitNow) fatal_missing_file_box();
+        if (result == -1 && entry.target == &g_mainFont && !g_quitNow) fatal_missing_file_box();
     }
 }
 
 void free_fonts() {
-    for (const FontSpec& spec : FONT_TABLE) {
-        delete *spec.target;
-        *spec.target = nullptr;
+    for (const FontEntry& entry : FONT_TABLE) {
+        delete *entry.target;
+        *entry.target = nullptr;
     }
     g_largeFont = g_mediumFont = g_smallFont = nullptr;
     for (sprite*& glyphs : g_fontSprites) {
