@@ -10,8 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <vector>
 
 #include "sound/wave_sound_read.h"
@@ -19,13 +17,6 @@
 #include "fuzz_scratch_file.h"
 
 namespace {
-
-uint32_t input_le(const uint8_t* data, size_t size, size_t at, int bytes) {
-    uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i)
-        if (at + i < size) v |= static_cast<uint32_t>(data[at + i]) << (8 * i);
-    return v;
-}
 
 WAVEFORMATEX ogg_format(uint32_t channels, uint32_t rate) {
     WAVEFORMATEX f{};
@@ -70,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint64_t held = size >= WAV_CACHE_HEADER_SIZE ? size - WAV_CACHE_HEADER_SIZE : 0;
     check(data, size, ogg_format(2, 44100), held);
     check(data, size, ogg_format(1, 22050), held);
-    check(data, size, ogg_format(input_le(data, size, 22, 2), input_le(data, size, 24, 4)),
-          input_le(data, size, 40, 4));
+    check(data, size, ogg_format(input_u32(data, size, 22) & 0xFFFF, input_u32(data, size, 24)),
+          input_u32(data, size, 40));
     return 0;
 }

@@ -86,6 +86,5 @@ int32_t CampaignManager::profileCount() const {
 }
 
 void CampaignManager::syncRecords() {
-    Records* active = merged_records ? merged_records : records_db;
-    if (active) active->save(1);
+    if (Records* active = active_records()) active->save(1);
 }

@@ -8,6 +8,19 @@
 #include <string>
 #include <vector>
 
+// A 32-bit little-endian word stored into, or loaded from, four bytes that
+// the caller has already bounded (a fixed header field, a patched count).
+inline void store_le32(void* out, uint32_t v) {
+    uint8_t* b = static_cast<uint8_t*>(out);
+    for (int i = 0; i < 4; ++i)
+        b[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+inline uint32_t load_le32(const void* in) {
+    const uint8_t* b = static_cast<const uint8_t*>(in);
+    return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+           static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+}
+
 class ByteReader {
 public:
     ByteReader(const void* data, size_t size)

@@ -1,6 +1,7 @@
 #include "core/data_file.h"
 
 #include "core/atomic_file.h"
+#include "core/byte_reader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,16 +25,6 @@ int kind_of_header(const uint8_t* bytes, int64_t size) {
     if (std::memcmp(bytes, kKind2Header, DATAFILE_KIND_BYTES) == 0) return DATAFILE_KIND_DATAFILE;
     if (std::memcmp(bytes, kKind1Header, DATAFILE_KIND_BYTES) == 0) return DATAFILE_KIND_LAKEFILE;
     return DATAFILE_KIND_UNKNOWN;
-}
-
-void put_le32(uint8_t* out, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint32_t get_le32(const uint8_t* in) {
-    return static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 |
-           static_cast<uint32_t>(in[2]) << 16 | static_cast<uint32_t>(in[3]) << 24;
 }
 
 bool valid_entry_name(const char* name) {
@@ -88,7 +79,7 @@ struct Cursor {
     bool i32(int32_t* v) {
         uint8_t b[4];
         if (!read(b, 4)) return false;
-        *v = static_cast<int32_t>(get_le32(b));
+        *v = static_cast<int32_t>(load_le32(b));
         return true;
     }
     // Stops every later read, as at the end of the data.
@@ -241,10 +232,10 @@ int datafile_write_entry(DataFileWriterState* state, FILE* file, const char* nam
     head.append(name, n);
     head.push_back('>');
     uint8_t len[4];
-    put_le32(len, static_cast<uint32_t>(length));
+    store_le32(len, static_cast<uint32_t>(length));
     head.append(reinterpret_cast<const char*>(len), 4);
     uint8_t tail[4];
-    put_le32(tail, datafile_checksum_kind2(data, length));
+    store_le32(tail, datafile_checksum_kind2(data, length));
 
     if (!write_all(file, head.data(), head.size()) ||
         !write_all(file, data, static_cast<size_t>(length)) || !write_all(file, tail, 4))
@@ -283,7 +274,7 @@ int DataFile::writeEntry(const char* name, const void* data, int32_t length) {
 int DataFile::writeChecksum() {
     if (!writing_) return -1;
     uint8_t b[4];
-    put_le32(b, state_.checksum);
+    store_le32(b, state_.checksum);
     return write_all(file_, b, 4) ? 0 : -1;
 }
 
@@ -396,7 +387,7 @@ int datafile_append_checksum(uint32_t checksum, const char* path) {
     FILE* f = std::fopen(path, "ab");
     if (!f) return -1;
     uint8_t b[4];
-    put_le32(b, checksum);
+    store_le32(b, checksum);
     bool ok = write_all(f, b, 4);
     if (file_sync_close(f) != 0) ok = false;
     return ok ? 0 : -1;

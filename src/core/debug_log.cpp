@@ -51,10 +51,15 @@ std::string own_copy(const char* text) {
     return text ? text : "";
 }
 
-bool copy_file(const std::string& from, const std::string& to) {
+// Copies the bytes of from into to, opened with outMode ("wb" replaces, "ab"
+// appends). True when every byte was read and written; *copied (may be null)
+// tells whether any byte was read.
+bool copy_contents(const std::string& from, const std::string& to, const char* outMode,
+                   bool* copied = nullptr) {
+    if (copied) *copied = false;
     FILE* in = file_open(from.c_str(), "rb");
     if (!in) return false;
-    FILE* out = file_open(to.c_str(), "wb");
+    FILE* out = file_open(to.c_str(), outMode);
     if (!out) {
         file_close(in);
         return false;
@@ -62,33 +67,14 @@ bool copy_file(const std::string& from, const std::string& to) {
     char buffer[16384];
     bool ok = true;
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+        if (copied) *copied = true;
         if (std::fwrite(buffer, 1, n, out) != n) ok = false;
+    }
     if (std::ferror(in)) ok = false;
     file_close(in);
     if (file_close(out) != 0) ok = false;
     return ok;
-}
-
-// Appends the whole dump to the crash log; true when something was appended.
-bool append_dump(const std::string& dump, const std::string& log) {
-    FILE* in = file_open(dump.c_str(), "rb");
-    if (!in) return false;
-    FILE* out = file_open(log.c_str(), "ab");
-    if (!out) {
-        file_close(in);
-        return false;
-    }
-    char buffer[16384];
-    size_t n;
-    bool any = false;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
-        std::fwrite(buffer, 1, n, out);
-        any = true;
-    }
-    file_close(in);
-    file_close(out);
-    return any;
 }
 
 bool memory_contains(const char* data, size_t size, const char* word, bool ignoreCase) {
@@ -189,10 +175,12 @@ bool debug_log_last_run_crashed(bool* crashFlag) {
 void debug_log_rotate_after_crash() {
     bool crashFlag = false;
     if (!debug_log_last_run_crashed(&crashFlag)) return;
-    copy_file(g_crashLogPaths[1], g_crashLogPaths[2]);
-    copy_file(g_crashLogPaths[0], g_crashLogPaths[1]);
-    copy_file(g_logPath, g_crashLogPaths[0]);
-    bool dumpAppended = append_dump(g_crashDumpPath, g_crashLogPaths[0]);
+    copy_contents(g_crashLogPaths[1], g_crashLogPaths[2], "wb");
+    copy_contents(g_crashLogPaths[0], g_crashLogPaths[1], "wb");
+    copy_contents(g_logPath, g_crashLogPaths[0], "wb");
+    // Whether the dump came along decides the report and the apology box.
+    bool dumpAppended = false;
+    copy_contents(g_crashDumpPath, g_crashLogPaths[0], "ab", &dumpAppended);
     std::remove(g_crashDumpPath.c_str());
     if (dumpAppended || crashFlag || g_lastRunFishErrors) g_crashReportFile = g_crashLogPaths[0];
     if (dumpAppended || crashFlag) g_crashApologyPending = true;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <new>
 
 #include "core/dyn_string.h"
 #include "core/file_utils.h"
@@ -108,6 +109,35 @@ FILE* file_open(const char* path, const char* mode) {
     if (platform::is_folder(real)) return nullptr; // a folder is no file
     if (std::strchr(mode, 'b')) return std::fopen(real.c_str(), mode);
     return platform::text_file_open(real.c_str(), mode);
+}
+
+bool file_read_all(const char* path, int64_t maxBytes, std::vector<uint8_t>* out, bool* opened) {
+    out->clear();
+    if (opened) *opened = false;
+    FILE* file = file_open(path, "rb");
+    if (!file) return false;
+    if (opened) *opened = true;
+    bool ok = true;
+    uint8_t chunk[65536];
+    try {
+        for (;;) {
+            const size_t got = std::fread(chunk, 1, sizeof chunk, file);
+            if (static_cast<int64_t>(out->size() + got) > maxBytes) {
+                ok = false;
+                break;
+            }
+            out->insert(out->end(), chunk, chunk + got);
+            if (got < sizeof chunk) {
+                ok = !std::ferror(file);
+                break;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    file_close(file);
+    if (!ok) out->clear();
+    return ok;
 }
 
 int file_close(FILE* file) {

@@ -13,8 +13,10 @@
 // without a leading separator gets one. A null or empty name gives the
 // folder itself.
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/folders.h"
 
@@ -44,3 +46,9 @@ FILE* file_open(const char* path, const char* mode);
 // Closes a file opened by file_open; 0 on success, -1 when the close failed
 // (the stream is gone either way). A null file does nothing.
 int file_close(FILE* file);
+// Reads a whole file (opened as file_open does, binary) into out in pieces,
+// so nothing is sized from a length the file reports. False, with out
+// empty, when it cannot be opened, a read fails or it holds more than
+// maxBytes; opened (when given) tells the first case from the others.
+bool file_read_all(const char* path, int64_t maxBytes, std::vector<uint8_t>* out,
+                   bool* opened = nullptr);

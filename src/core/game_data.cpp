@@ -12,6 +12,7 @@
 #include "core/data_file.h"
 #include "core/debug_log.h"
 #include "core/file_utils.h"
+#include "core/folders.h"
 
 const char GAMEDATA_CUPS_NAME[] = "GAMEDATA_CUPS";
 const char GAMEDATA_TEAMINFO_NAME[] = "GAMEDATA_TEAMINFO";
@@ -26,11 +27,6 @@ constexpr int kFullFormBags = 1;
 
 Cup* slot_cup(List& slots, int32_t index) {
     return static_cast<Cup*>(slots.itemAt(index));
-}
-
-void put_i32_at(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 enum class BlobRead {
@@ -72,22 +68,6 @@ void remove_failed_temp(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::regular)
         std::filesystem::remove(path, ec);
-}
-
-// The whole file, or false when it cannot be opened or read.
-bool read_whole_file(const std::string& path, std::vector<uint8_t>* out, bool* opened) {
-    *opened = false;
-    if (path.empty()) return false;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    *opened = true;
-    uint8_t chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        out->insert(out->end(), chunk, chunk + got);
-    bool ok = std::ferror(file) == 0;
-    std::fclose(file);
-    return ok;
 }
 
 // The whole-file checksum test of a data file held in memory: the last four
@@ -210,8 +190,8 @@ std::vector<uint8_t> GameData::serializeTeamInfoSlots() {
         ++count;
     }
     std::vector<uint8_t> bytes = std::move(out.data());
-    put_i32_at(bytes, 4, static_cast<uint32_t>(count));
-    put_i32_at(bytes, 8, mask);
+    store_le32(bytes.data() + 4, static_cast<uint32_t>(count));
+    store_le32(bytes.data() + 8, mask);
     return bytes;
 }
 
@@ -266,7 +246,7 @@ std::vector<uint8_t> GameData::serializeCups() {
     for (int i = 0; i < GAMEDATA_CUPS_TRAILER_SIZE - 12; ++i)
         out.u8(0);
     std::vector<uint8_t> bytes = std::move(out.data());
-    put_i32_at(bytes, 0, static_cast<uint32_t>(count));
+    store_le32(bytes.data(), static_cast<uint32_t>(count));
     return bytes;
 }
 
@@ -347,7 +327,7 @@ bool GameData::loadGameData() {
 
     std::vector<uint8_t> bytes;
     bool opened = false;
-    bool readOk = read_whole_file(gameDataFile, &bytes, &opened);
+    bool readOk = file_read_all(gameDataFile.c_str(), INT64_MAX, &bytes, &opened);
     if (!opened) {
         debug_log_line("Settings::loadGameData -> no game data.");
         return false;

@@ -28,8 +28,8 @@ RouterMessage* pop_oldest(List& queue) {
 }
 
 void delete_messages(List& queue) {
-    while (RouterMessage* message = pop_oldest(queue))
-        delete message;
+    for (ListNode* node = queue.head->next; node != queue.tail; node = node->next)
+        delete static_cast<RouterMessage*>(node->item);
     queue.clear();
 }
 

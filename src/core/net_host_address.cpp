@@ -42,15 +42,6 @@ const AddressKey kKeys[] = {
     {"NetProxyPassword", &ServiceAddresses::netProxyPassword, nullptr, true},
 };
 
-bool ascii_iequals(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b) {
-        char ca = (*a >= 'A' && *a <= 'Z') ? static_cast<char>(*a + 32) : *a;
-        char cb = (*b >= 'A' && *b <= 'Z') ? static_cast<char>(*b + 32) : *b;
-        if (ca != cb) return false;
-    }
-    return *a == *b;
-}
-
 // A port is a plain decimal number 1..65535; anything else is no port.
 bool parse_port(const char* text, int32_t* port) {
     if (!text || *text < '0' || *text > '9') return false;
@@ -66,7 +57,7 @@ void apply_line(char* line, ServiceAddresses* addresses) {
     char value[SERVICE_TEXT_SIZE];
     if (!text_split_key_value(line, key, value, kValueWidth, '=')) return;
     for (const AddressKey& k : kKeys) {
-        if (!ascii_iequals(key, k.name)) continue;
+        if (!text_equals_ignore_case(key, k.name)) continue;
         if (k.text) {
             char* field = addresses->*k.text;
             std::memcpy(field, value, std::strlen(value) + 1);

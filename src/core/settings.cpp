@@ -9,6 +9,7 @@
 #include "core/profile_settings.h"
 #include "core/start_options.h"
 #include "core/text_table.h"
+#include "core/text_utils.h"
 #include "host/chat_log.h"
 #include "online/network_game_info.h"
 #include "ui/menu_text_entry.h"
@@ -27,19 +28,11 @@ constexpr ResolutionSize RESOLUTION_SIZES[RESOLUTION_COUNT] = {
     {640, 480, 640, 480},
 };
 
-// Copies at most width characters of text (null: empty) into out (width + 1 bytes).
-void copy_cut(char* out, const char* text, size_t width) {
-    if (!text) text = "";
-    size_t n = strnlen(text, width);
-    std::memcpy(out, text, n);
-    out[n] = 0;
-}
-
 // Copies into a fixed field; true when the field changed.
 bool assign_field(char* field, size_t size, const char* text) {
     char copy[SERVER_NAME_SIZE];
     size_t width = size - 1 < sizeof copy - 1 ? size - 1 : sizeof copy - 1;
-    copy_cut(copy, text, width);
+    text_copy_cut(copy, text, width);
     if (std::strcmp(field, copy) == 0) return false;
     std::memcpy(field, copy, std::strlen(copy) + 1);
     return true;
@@ -139,7 +132,7 @@ void Settings::setGuestName(const char* name) {
 void Settings::setGuestNameFromEntry() {
     static_assert(GUEST_NAME_SIZE <= MENU_TEXT_ENTRY_SIZE,
                   "the copy stays inside the entry buffer");
-    copy_cut(GuestName, g_menuTextEntry, sizeof GuestName - 1);
+    text_copy_cut(GuestName, g_menuTextEntry, sizeof GuestName - 1);
     settingsChanged = 1;
 }
 
@@ -174,22 +167,22 @@ void Settings::setHostMinAllowedClientVersion(const char* text) {
 }
 
 void Settings::setNetHost(const char* text) {
-    copy_cut(services.netHost, text, SERVICE_TEXT_SIZE - 1);
+    text_copy_cut(services.netHost, text, SERVICE_TEXT_SIZE - 1);
 }
 
 void Settings::setNetHostPage(const char* text) {
-    copy_cut(services.netHostPage, text, SERVICE_TEXT_SIZE - 1);
+    text_copy_cut(services.netHostPage, text, SERVICE_TEXT_SIZE - 1);
 }
 
 void Settings::setServiceHost(const char* text) {
     char copy[SERVICE_TEXT_SIZE];
-    copy_cut(copy, text, SERVICE_TEXT_SIZE - 1);
+    text_copy_cut(copy, text, SERVICE_TEXT_SIZE - 1);
     services.serviceHost.assign(copy);
 }
 
 void Settings::setServicePage(const char* text) {
     char copy[SERVICE_TEXT_SIZE];
-    copy_cut(copy, text, SERVICE_TEXT_SIZE - 1);
+    text_copy_cut(copy, text, SERVICE_TEXT_SIZE - 1);
     services.servicePage.assign(copy);
 }
 
@@ -273,7 +266,7 @@ int32_t Settings::serializeForProfile(void* buffer, int32_t size) {
     p.sfxEnabled = SfxEnabled;
     p.iceWindowSnowing = IceWindowSnowing;
     p.language = Language;
-    copy_cut(p.serverName, ServerName, PROFILE_SETTINGS_MAX_SERVER_NAME);
+    text_copy_cut(p.serverName, ServerName, PROFILE_SETTINGS_MAX_SERVER_NAME);
     p.serverNameHidden = serverNameHidden;
     p.serverPort = ServerPort;
     p.chatLogFile = ChatLogFile;
@@ -307,7 +300,7 @@ bool Settings::applyProfileSettings(const void* blob, int32_t size) {
         Language = p.language;
         if (g_textTable) g_textTable->language = p.language;
     }
-    copy_cut(ServerName, p.serverName, SERVER_NAME_SIZE - 1);
+    text_copy_cut(ServerName, p.serverName, SERVER_NAME_SIZE - 1);
     ChatLogFile = flag(p.chatLogFile);
     PlayLogFile = flag(p.playLogFile);
     MultiPlayerRandomLures = p.multiPlayerRandomLures <= 3 ? p.multiPlayerRandomLures : 0;

@@ -45,16 +45,6 @@ const char* const LANGUAGE_CODES[TEXT_LANGUAGES] = {"FI", "EN", "RU", "UA"};
 
 // ---- small text helpers ----
 
-char ascii_lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool same_ignoring_case(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b)
-        if (ascii_lower(*a) != ascii_lower(*b)) return false;
-    return *a == *b;
-}
-
 // A decimal number at the start of a text, as atoi reads it but saturated at
 // the 32-bit range instead of overflowing; 0 when there is none.
 int32_t parse_number(const char* text) {
@@ -76,13 +66,6 @@ bool yes(const char* value) {
     return value[0] == 'y' || value[0] == 'Y';
 }
 
-// Copies at most width characters of text into out (width + 1 bytes).
-void copy_cut(char* out, const char* text, size_t width) {
-    size_t n = strnlen(text, width);
-    std::memcpy(out, text, n);
-    out[n] = 0;
-}
-
 // Reads one line into line (LINE_SIZE bytes): at most 499 characters are
 // kept and the rest of a longer line is dropped, so that its tail is never
 // taken for a line of its own. False at the end of the file.
@@ -98,7 +81,7 @@ bool read_line(FILE* file, char* line) {
 
 int language_index(const char* value) {
     for (int i = 0; i < TEXT_LANGUAGES; ++i)
-        if (same_ignoring_case(value, LANGUAGE_CODES[i])) return i;
+        if (text_equals_ignore_case(value, LANGUAGE_CODES[i])) return i;
     return -1;
 }
 
@@ -248,7 +231,7 @@ const SettingsKey KEYS[] = {
     KEY_YES_NO("MusicEnabled", MusicEnabled),
     {"SoundTrack(1-3)", nullptr,
      [](Settings& s, char* v, bool) {
-         int32_t n = same_ignoring_case(v, "random") ? 0 : parse_number(v);
+         int32_t n = text_equals_ignore_case(v, "random") ? 0 : parse_number(v);
          bool valid = n >= 0 && n <= 3;
          s.SoundTrack = valid ? n : 0;
          return valid;
@@ -275,7 +258,7 @@ const SettingsKey KEYS[] = {
     {"Resolution", nullptr,
      [](Settings& s, char* v, bool) {
          for (int i = 0; i < RESOLUTION_COUNT; ++i) {
-             if (same_ignoring_case(v, RESOLUTION_NAMES[i])) {
+             if (text_equals_ignore_case(v, RESOLUTION_NAMES[i])) {
                  s.Resolution = i;
                  return true;
              }
@@ -309,7 +292,7 @@ const SettingsKey KEYS[] = {
     {"GuestName", nullptr,
      [](Settings& s, char* v, bool) {
          charset_latin1_to_game(v);
-         copy_cut(s.GuestName, v, GUEST_NAME_SIZE - 1);
+         text_copy_cut(s.GuestName, v, GUEST_NAME_SIZE - 1);
          return true;
      },
      [](const Settings& s, const char* key, std::string& out) {
@@ -319,7 +302,7 @@ const SettingsKey KEYS[] = {
     {"ServerName", "ServerNameH",
      [](Settings& s, char* v, bool hidden) {
          if (!hidden) {
-             copy_cut(s.ServerName, v, SERVER_NAME_SIZE - 1);
+             text_copy_cut(s.ServerName, v, SERVER_NAME_SIZE - 1);
              return true;
          }
          char* clear = nullptr;
@@ -327,7 +310,7 @@ const SettingsKey KEYS[] = {
              std::free(clear);
              return false;
          }
-         copy_cut(s.ServerName, clear, SERVER_NAME_SIZE - 1);
+         text_copy_cut(s.ServerName, clear, SERVER_NAME_SIZE - 1);
          std::free(clear);
          s.serverNameHidden = 1;
          return true;
@@ -452,7 +435,7 @@ const SettingsKey KEYS[] = {
      [](Settings& s, char* v, bool) {
          std::string held;
          bool ok = read_protected(s, SECRET_RESULT_LOG_PIN, v, &held);
-         copy_cut(s.ResultLogPIN, held.c_str(), RESULT_LOG_PIN_SIZE - 1);
+         text_copy_cut(s.ResultLogPIN, held.c_str(), RESULT_LOG_PIN_SIZE - 1);
          return ok;
      },
      [](const Settings& s, const char* key, std::string& out) {
@@ -479,8 +462,8 @@ const SettingsKey KEYS[] = {
     {"HostMinAllowedClientVersion", nullptr,
      [](Settings&, char* v, bool) {
          if (*v)
-             copy_cut(g_startOptions.hostMinClientVersion, v,
-                      sizeof g_startOptions.hostMinClientVersion - 1);
+             text_copy_cut(g_startOptions.hostMinClientVersion, v,
+                           sizeof g_startOptions.hostMinClientVersion - 1);
          return true;
      },
      [](const Settings&, const char* key, std::string& out) {
@@ -489,7 +472,7 @@ const SettingsKey KEYS[] = {
      KEY_OPTIONAL},
     {"ControllerComPort", nullptr,
      [](Settings& s, char* v, bool) {
-         if (same_ignoring_case(v, "off")) {
+         if (text_equals_ignore_case(v, "off")) {
              s.ControllerComPort = 0;
              return true;
          }
@@ -527,13 +510,13 @@ struct FavouriteBuilder {
 };
 
 void read_favourite_line(Settings& s, FavouriteBuilder& fav, const char* key, const char* value) {
-    if (same_ignoring_case(key, "NetworkGameName")) {
+    if (text_equals_ignore_case(key, "NetworkGameName")) {
         fav.start(value);
         return;
     }
     if (!fav.active) return;
-    bool clear = same_ignoring_case(key, "NetworkGameAddress");
-    bool scrambledAddress = same_ignoring_case(key, "NetworkGameAddressH");
+    bool clear = text_equals_ignore_case(key, "NetworkGameAddress");
+    bool scrambledAddress = text_equals_ignore_case(key, "NetworkGameAddressH");
     if (clear || scrambledAddress) {
         if (fav.hasAddress) {
             fav.discard();
@@ -555,7 +538,7 @@ void read_favourite_line(Settings& s, FavouriteBuilder& fav, const char* key, co
         fav.hidden = scrambledAddress;
         return;
     }
-    if (!same_ignoring_case(key, "NetworkGamePort")) return;
+    if (!text_equals_ignore_case(key, "NetworkGamePort")) return;
     if (!fav.hasAddress) {
         if (fav.portSeen) {
             fav.discard();
@@ -608,14 +591,14 @@ bool Settings::readSettingsFile() {
         bool matched = false;
         for (int i = 0; i < KEY_COUNT && !matched; ++i) {
             const SettingsKey& k = KEYS[i];
-            bool alias = k.alias && same_ignoring_case(key, k.alias);
-            if (!alias && !same_ignoring_case(key, k.name)) continue;
+            bool alias = k.alias && text_equals_ignore_case(key, k.alias);
+            if (!alias && !text_equals_ignore_case(key, k.name)) continue;
             matched = true;
             seen[i] = k.read(*this, value, alias);
             if (!seen[i] && (k.flags & KEY_PROTECTED)) clearSecret = true;
         }
         if (matched) continue;
-        if (same_ignoring_case(key, "AspectRatioAdjust")) {
+        if (text_equals_ignore_case(key, "AspectRatioAdjust")) {
             int32_t n = parse_number(value);
             AspectRatioAdjust = n >= 0 && n <= 2 ? n : 0;
         } else {
@@ -687,7 +670,7 @@ bool Settings::readLanguageFile() {
     char value[LANGUAGE_WIDTH + 1];
     while (read_line(file, line)) {
         if (!text_split_key_value(line, key, value, LANGUAGE_WIDTH, '=')) continue;
-        if (!same_ignoring_case(key, "Language")) continue;
+        if (!text_equals_ignore_case(key, "Language")) continue;
         int found = language_index(value);
         if (found >= 0) language = found;
     }

@@ -75,31 +75,10 @@ int State::update() {
     if (phase == PHASE_ENTERING) {
         // Without a real-time Timer (before start-up, after shut-down) there
         // is nothing to fade with.
-        if (enterDuration <= 0 || !g_realTimer) {
-            enterTimer = 0;
-            phase = PHASE_RUNNING;
-            execute();
+        if (enterDuration > 0 && g_realTimer &&
+            !fadeStep(enterTimer, enterDuration, enterFinished, &State::enterTransition))
             return 0;
-        }
-        if (enterTimer == 0) {
-            startEnterTimer();
-            shownValue = transitionValue;
-            enterTransition();
-            return 0;
-        }
-        if (!enterTimerDone() && !enterFinished) {
-            shownValue = transitionValue;
-            enterTransition();
-            return 0;
-        }
-        if (shownValue != FADE_FULL) {
-            transitionValue = FADE_FULL;
-            shownValue = FADE_FULL;
-            enterTransition();
-            return 0;
-        }
-        enterFinished = 0;
-        removeTimer(enterTimer);
+        enterTimer = 0;
         phase = PHASE_RUNNING;
         execute();
         return 0;
@@ -118,31 +97,10 @@ int State::update() {
             removeTimer(enterTimer);
             enterFinished = 0;
         }
-        if (leaveDuration <= 0 || !g_realTimer) {
-            leaveTimer = 0;
-            exit();
-            phase = PHASE_ENTER;
-            return -1;
-        }
-        if (leaveTimer == 0) {
-            startLeaveTimer();
-            shownValue = transitionValue;
-            leaveTransition();
+        if (leaveDuration > 0 && g_realTimer &&
+            !fadeStep(leaveTimer, leaveDuration, leaveFinished, &State::leaveTransition))
             return 0;
-        }
-        if (!leaveTimerDone() && !leaveFinished) {
-            shownValue = transitionValue;
-            leaveTransition();
-            return 0;
-        }
-        if (shownValue != FADE_FULL) {
-            transitionValue = FADE_FULL;
-            shownValue = FADE_FULL;
-            leaveTransition();
-            return 0;
-        }
-        leaveFinished = 0;
-        removeTimer(leaveTimer);
+        leaveTimer = 0;
         exit();
         phase = PHASE_ENTER;
         return -1;
@@ -156,28 +114,57 @@ void State::goToState(int32_t id) {
     phase = PHASE_LEAVING;
 }
 
-void State::startEnterTimer() {
+bool State::fadeStep(TimerHandle& timer, int32_t durationMs, int32_t& finished,
+                     void (State::*transition)()) {
+    if (timer == 0) {
+        startFadeTimer(timer, durationMs);
+        shownValue = transitionValue;
+        (this->*transition)();
+        return false;
+    }
+    if (!fadeTimerDone(timer) && !finished) {
+        shownValue = transitionValue;
+        (this->*transition)();
+        return false;
+    }
+    if (shownValue != FADE_FULL) {
+        // One last frame at the full value, whatever the timer reached.
+        transitionValue = FADE_FULL;
+        shownValue = FADE_FULL;
+        (this->*transition)();
+        return false;
+    }
+    finished = 0;
+    removeTimer(timer);
+    return true;
+}
+
+void State::startFadeTimer(TimerHandle& timer, int32_t durationMs) {
     shownValue = 0;
-    removeTimer(enterTimer);
+    removeTimer(timer);
     if (!g_realTimer) return;
-    enterTimer = g_realTimer->addLocked(0, FADE_FULL, enterDuration, &transitionValue,
-                                        TIMER_CURVE_LINEAR | TIMER_KEEP);
+    timer = g_realTimer->addLocked(0, FADE_FULL, durationMs, &transitionValue,
+                                   TIMER_CURVE_LINEAR | TIMER_KEEP);
+}
+
+bool State::fadeTimerDone(TimerHandle timer) {
+    return !g_realTimer || g_realTimer->isFinished(timer);
+}
+
+void State::startEnterTimer() {
+    startFadeTimer(enterTimer, enterDuration);
 }
 
 void State::startLeaveTimer() {
-    shownValue = 0;
-    removeTimer(leaveTimer);
-    if (!g_realTimer) return;
-    leaveTimer = g_realTimer->addLocked(0, FADE_FULL, leaveDuration, &transitionValue,
-                                        TIMER_CURVE_LINEAR | TIMER_KEEP);
+    startFadeTimer(leaveTimer, leaveDuration);
 }
 
 bool State::enterTimerDone() {
-    return !g_realTimer || g_realTimer->isFinished(enterTimer);
+    return fadeTimerDone(enterTimer);
 }
 
 bool State::leaveTimerDone() {
-    return !g_realTimer || g_realTimer->isFinished(leaveTimer);
+    return fadeTimerDone(leaveTimer);
 }
 
 StateEvent* State::popEvent() {

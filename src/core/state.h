@@ -88,5 +88,11 @@ public:
     int32_t leaveFinished = 0;
 
 private:
+    // One frame of a fade on timer (the enter or the leave one), drawn by
+    // transition; true once the fade has ended and its timer is gone.
+    bool fadeStep(TimerHandle& timer, int32_t durationMs, int32_t& finished,
+                  void (State::*transition)());
+    void startFadeTimer(TimerHandle& timer, int32_t durationMs);
+    static bool fadeTimerDone(TimerHandle timer);
     void removeTimer(TimerHandle& handle);
 };

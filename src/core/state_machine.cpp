@@ -3,22 +3,13 @@
 #include <cstring>
 
 #include "core/debug_log.h"
-#include "core/timer.h"
 
 StateMachine::StateMachine() = default;
 
 StateMachine::~StateMachine() {
-    for (int32_t i = 0; i < states.count; ++i) {
-        State* state = static_cast<State*>(states.itemAt(i));
-        if (!state) continue;
-        if (g_realTimer) {
-            if (state->enterTimer) g_realTimer->remove(state->enterTimer);
-            if (state->leaveTimer) g_realTimer->remove(state->leaveTimer);
-        }
-        state->enterTimer = 0;
-        state->leaveTimer = 0;
-        delete state;
-    }
+    // Each state takes its own timers off the real-time Timer as it goes.
+    for (int32_t i = 0; i < states.count; ++i)
+        delete static_cast<State*>(states.itemAt(i));
     states.clear();
     for (int32_t i = 0; i < events.count; ++i)
         delete static_cast<StateEvent*>(events.itemAt(i));

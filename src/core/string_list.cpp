@@ -33,10 +33,8 @@ int64_t StringList::serializedSize() {
 }
 
 static uint8_t* put_i32(uint8_t* out, int32_t value) {
-    uint32_t v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        *out++ = static_cast<uint8_t>(v >> (8 * i));
-    return out;
+    store_le32(out, static_cast<uint32_t>(value));
+    return out + 4;
 }
 
 int64_t StringList::serialize(void* out) {

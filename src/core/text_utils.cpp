@@ -198,6 +198,23 @@ bool text_is_empty(const char* text) {
     return !text || !*text;
 }
 
+bool text_equals_ignore_case(const char* a, const char* b) {
+    if (!a) a = "";
+    if (!b) b = "";
+    for (; *a && *b; ++a, ++b)
+        if (ascii_lower(static_cast<unsigned char>(*a)) !=
+            ascii_lower(static_cast<unsigned char>(*b)))
+            return false;
+    return *a == *b;
+}
+
+void text_copy_cut(char* out, const char* text, size_t width) {
+    if (!text) text = "";
+    size_t n = strnlen(text, width);
+    std::memcpy(out, text, n);
+    out[n] = 0;
+}
+
 int random_text(char* buffer, int n, const char* alphabet) {
     if (!buffer) return 0;
     if (n < 0) n = 0;

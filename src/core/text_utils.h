@@ -2,6 +2,7 @@
 // Small text helpers: trimming, splitting, finding, lines, random texts.
 // Heap texts are plain blocks (malloc); free them with free().
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,13 @@ const char* text_find_in(const char* text, int length, const char* pattern, bool
 bool text_first_line(const char* text, char* buffer, int width, int* next);
 
 bool text_is_empty(const char* text);
+
+// True when the texts are equal ignoring ASCII case (null counts as empty).
+bool text_equals_ignore_case(const char* a, const char* b);
+
+// Copies at most width characters of text (null: empty) into out, which
+// holds width + 1 bytes, and terminates it.
+void text_copy_cut(char* out, const char* text, size_t width);
 
 // n random characters of alphabet (RANDOM_TEXT_ALPHABET when null or empty)
 // and a terminator into buffer (n + 1 bytes); returns n.

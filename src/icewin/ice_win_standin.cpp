@@ -15,14 +15,8 @@ void IceWin::attachHuman(human* who) {
     attachedHuman = who;
 }
 
-void IceWin::createTacklePanels(TackleBox*, ThreadTask* task, double progressFrom,
-                                double progressTo) {
-    if (!task) return;
-    double third = (progressTo - progressFrom) / 3.0;
-    task->progress = progressFrom;
-    task->progress = progressFrom + third;
-    task->progress = progressFrom + 2.0 * third;
-    task->progress = progressTo;
+void IceWin::createTacklePanels(TackleBox*, ThreadTask* task, double, double progressTo) {
+    if (task) task->progress = progressTo;
 }
 
 bool ice_win_fish_on() {

@@ -21,7 +21,8 @@ public:
     // Binds the view to a human; null detaches.
     void attachHuman(human* who);
     // Builds the lure, bait and rod panels from a tackle box, the task's
-    // progress going from progressFrom to progressTo in thirds.
+    // progress going from progressFrom to progressTo (the stand-in has no
+    // panels to build and sets progressTo).
     virtual void createTacklePanels(TackleBox* box, ThreadTask* task, double progressFrom,
                                     double progressTo);
 

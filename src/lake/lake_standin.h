@@ -8,8 +8,6 @@
 
 #include "sound/sound_emitters.h"
 
-constexpr int32_t LAKE_BLOCK_UNITS = 600;
-
 class lake {
 public:
     // Builds the emitters: clearKinds, listener at (0, 0), setDefaultKinds.

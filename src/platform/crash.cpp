@@ -1,5 +1,7 @@
 #include "platform/crash.h"
 
+#include "platform/fd_io.h"
+
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -111,24 +113,12 @@ struct Line {
     Line& end() { return add("\r\n"); }
 };
 
-void write_all(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-}
-
 void write_text(int fd, const char* text) {
-    write_all(fd, text, std::strlen(text));
+    fd_write_all(fd, text, std::strlen(text));
 }
 
 void write_line(int fd, const Line& line) {
-    if (fd >= 0) write_all(fd, line.text, line.length);
+    if (fd >= 0) fd_write_all(fd, line.text, line.length);
 }
 
 Line exception_name_line(uint32_t code) {

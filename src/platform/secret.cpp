@@ -1,5 +1,7 @@
 #include "platform/secret.h"
 
+#include "platform/fd_io.h"
+
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -88,17 +90,6 @@ void fill_salt(uint8_t* salt) {
         salt[i] = static_cast<uint8_t>(splitmix64(state));
 }
 
-bool write_all(int fd, const uint8_t* data, size_t n) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, data, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        data += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
-
 void sync_folder(const std::string& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -162,7 +153,7 @@ bool secret_store(const std::string& folder, const char* name, const std::string
     }
     // The umask can only take bits away; fchmod makes the mode exact anyway.
     bool ok = ::fchmod(fd, 0600) == 0;
-    ok = ok && write_all(fd, bytes.data(), bytes.size());
+    ok = ok && fd_write_all(fd, bytes.data(), bytes.size());
     ok = ok && ::fsync(fd) == 0;
     if (::close(fd) != 0) ok = false;
     wipe(bytes);

@@ -1,5 +1,7 @@
 #include "platform/text_file.h"
 
+#include "platform/fd_io.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,19 +28,6 @@ ssize_t read_raw(int fd, char* buffer, size_t size) {
         ssize_t n = ::read(fd, buffer, size);
         if (n >= 0 || errno != EINTR) return n;
     }
-}
-
-bool write_all(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 ssize_t text_read(void* cookie, char* out, size_t size) {
@@ -90,13 +79,13 @@ ssize_t text_write(void* cookie, const char* data, size_t size) {
     size_t used = 0;
     for (size_t i = 0; i < size; ++i) {
         if (used + 2 > sizeof out) {
-            if (!write_all(f->fd, out, used)) return 0;
+            if (!fd_write_all(f->fd, out, used)) return 0;
             used = 0;
         }
         if (data[i] == '\n') out[used++] = '\r';
         out[used++] = data[i];
     }
-    if (used > 0 && !write_all(f->fd, out, used)) return 0;
+    if (used > 0 && !fd_write_all(f->fd, out, used)) return 0;
     return static_cast<ssize_t>(size);
 }
 

@@ -2,13 +2,12 @@
 
 #include "platform/window.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 
+#include "platform/fd_io.h"
 #include "platform/window_internal.h"
 
 namespace platform {
@@ -39,17 +38,6 @@ std::u16string g_clipText;
 bool g_clipHasBitmap = false;
 int g_clipWidth = 0, g_clipHeight = 0;
 std::vector<uint32_t> g_clipPixels;
-
-void write_stderr(const std::string& s) {
-    const char* p = s.data();
-    size_t left = s.size();
-    while (left > 0) {
-        ssize_t n = ::write(2, p, left);
-        if (n <= 0) return;
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-}
 
 struct BoxButtons {
     int count;
@@ -119,7 +107,8 @@ int message_box_default_answer(unsigned type) {
 int message_box(const char* title, const char* text, unsigned type) {
     std::string t = title ? title : "";
     std::string m = text ? text : "";
-    write_stderr("[" + t + "] " + m + "\n");
+    std::string line = "[" + t + "] " + m + "\n";
+    fd_write_all(2, line.data(), line.size());
     int setAnswer;
     {
         std::lock_guard<std::mutex> lock(g_boxLock);
@@ -222,24 +211,8 @@ std::u16string utf8_to_utf16(const char* text) {
     std::u16string out;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     while (*p) {
-        uint32_t c = *p;
-        int more = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (more < 0) {
-            out += u'\uFFFD';
-            ++p;
-            continue;
-        }
-        c &= more == 0 ? 0x7F : more == 1 ? 0x1F : more == 2 ? 0x0F : 0x07;
-        ++p;
-        bool bad = false;
-        for (int i = 0; i < more; ++i, ++p) {
-            if ((*p & 0xC0) != 0x80) {
-                bad = true;
-                break;
-            }
-            c = (c << 6) | (*p & 0x3F);
-        }
-        if (bad) {
+        uint32_t c = 0;
+        if (!utf8_decode(p, c)) {
             out += u'\uFFFD';
         } else if (c >= 0x10000) {
             c -= 0x10000;
@@ -253,6 +226,18 @@ std::u16string utf8_to_utf16(const char* text) {
 }
 
 } // namespace
+
+bool utf8_decode(const unsigned char*& p, uint32_t& c) {
+    c = *p++;
+    int more = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (more < 0) return false;
+    c &= more == 0 ? 0x7F : more == 1 ? 0x1F : more == 2 ? 0x0F : 0x07;
+    for (int i = 0; i < more; ++i, ++p) {
+        if ((*p & 0xC0) != 0x80) return false;
+        c = (c << 6) | (*p & 0x3F);
+    }
+    return true;
+}
 
 bool clipboard_put_text(const char16_t* units) {
     std::lock_guard<std::mutex> lock(g_clipLock);

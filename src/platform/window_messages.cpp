@@ -104,20 +104,8 @@ void translate_text(const SDL_TextInputEvent& text) {
     Window* w = target_of(text.windowID);
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text.text);
     while (*p) {
-        uint32_t c = *p;
-        int more = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        ++p;
-        if (more < 0) continue;
-        c &= more == 0 ? 0x7F : more == 1 ? 0x1F : more == 2 ? 0x0F : 0x07;
-        bool bad = false;
-        for (int i = 0; i < more; ++i) {
-            if ((*p & 0xC0) != 0x80) {
-                bad = true;
-                break;
-            }
-            c = (c << 6) | (*p++ & 0x3F);
-        }
-        if (bad || c < 32 || c == 127) continue;
+        uint32_t c = 0;
+        if (!utf8_decode(p, c) || c < 32 || c == 127) continue;
         post_message(w, WM_CHAR, c, 1);
     }
 }

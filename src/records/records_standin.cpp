@@ -36,6 +36,10 @@ void Records::setFilePath(const char* path) {
     filePath = path ? path : "";
 }
 
+Records* active_records() {
+    return merged_records ? merged_records : records_db;
+}
+
 bool records_restore_backup() {
     std::string target = static_path("/records.dat");
     if (file_exists(target.c_str())) return false;

@@ -32,6 +32,9 @@ public:
 // The installation's database, and a merged one that takes precedence.
 extern Records* records_db;
 extern Records* merged_records;
+// The database every reader and writer uses: merged_records while it is set,
+// else records_db.
+Records* active_records();
 
 // When the static folder's records.dat cannot be opened and the installation
 // holds "static/records.dat", moves that file there; true when moved.

@@ -22,9 +22,8 @@ int32_t take_stamp() {
 } // namespace
 
 camera::camera() {
-    viewStamp = g_cameraStamp;
-    projectionStamp = (g_cameraStamp + 1) % CAMERA_STAMP_MODULUS;
-    g_cameraStamp = (g_cameraStamp + 2) % CAMERA_STAMP_MODULUS;
+    viewStamp = take_stamp();
+    projectionStamp = take_stamp();
     set_projection(640, 480, 800);
     for (int i = 0; i < 4; ++i)
         view.m[i][i] = 1.0f;
@@ -51,8 +50,8 @@ void camera::rebuild_projection(bool noDepth) {
     p.m[2][2] = noDepth ? 0.0f : q;
     p.m[2][3] = 1.0f;
     p.m[3][2] = noDepth ? 0.0f : -q * nearPlane;
-    matrix_from_position_angles(&projection, &p, 0.0f, PROJECTION_LIFT, 0.0f, 0.0f, 0.0f, 0.0f,
-                                MATRIX_ORDER_ZYX_T);
+    matrix_from_position_angles(&projection.m[0][0], &p.m[0][0], 0.0f, PROJECTION_LIFT, 0.0f, 0.0f,
+                                0.0f, 0.0f, MATRIX_ORDER_ZYX_T);
     projectionStamp = take_stamp();
 }
 
@@ -67,41 +66,27 @@ int camera::set_view(int32_t x, int32_t y, int32_t z, float a1, float a2, float 
     angleA2 = -a2;
     angleA3 = -a3;
 
-    const float c1 = std::cos(a1 * TENTH_DEGREE_TO_RADIANS);
-    const float s1 = std::sin(a1 * TENTH_DEGREE_TO_RADIANS);
-    const float c2 = std::cos(a2 * TENTH_DEGREE_TO_RADIANS);
-    const float s2 = std::sin(a2 * TENTH_DEGREE_TO_RADIANS);
-    const float c3 = std::cos(a3 * TENTH_DEGREE_TO_RADIANS);
-    const float s3 = std::sin(a3 * TENTH_DEGREE_TO_RADIANS);
-    cosA1 = c1;
-    cosA2 = c2;
-    sinA1 = s1;
-    sinA2 = s2;
-    cosA3 = c3;
-    sinA3 = s3;
-
-    orientation[0][0] = c3 * c1 - s3 * s1 * s2;
-    orientation[0][1] = s3 * c2;
-    orientation[0][2] = s2 * c1 * s3 + c3 * s1;
-    orientation[1][0] = -c3 * s1 * s2 - s3 * c1;
-    orientation[1][1] = c3 * c2;
-    orientation[1][2] = c3 * c1 * s2 - s3 * s1;
-    orientation[2][0] = -s1 * c2;
-    orientation[2][1] = -s2;
-    orientation[2][2] = c2 * c1;
+    cosA1 = std::cos(a1 * TENTH_DEGREE_TO_RADIANS);
+    sinA1 = std::sin(a1 * TENTH_DEGREE_TO_RADIANS);
+    cosA2 = std::cos(a2 * TENTH_DEGREE_TO_RADIANS);
+    sinA2 = std::sin(a2 * TENTH_DEGREE_TO_RADIANS);
+    cosA3 = std::cos(a3 * TENTH_DEGREE_TO_RADIANS);
+    sinA3 = std::sin(a3 * TENTH_DEGREE_TO_RADIANS);
+    orientation_rows(cosA1, sinA1, cosA2, sinA2, cosA3, sinA3, orientation);
 
     rebuild_view();
     return 0;
 }
 
 void camera::rebuild_view() {
-    D3DMATRIX look;
+    float look[16];
     matrix_from_position_angles(
-        &look, nullptr, static_cast<float>(-targetX), static_cast<float>(-targetY),
+        look, nullptr, static_cast<float>(-targetX), static_cast<float>(-targetY),
         static_cast<float>(-targetZ), angleA1 * (-1.0f / 1800.0f),
         (angleA2 + 1800.0f) * (-1.0f / 1800.0f), angleA3 * (1.0f / 1800.0f), MATRIX_ORDER_T_ZYX);
-    matrix_from_position_angles(&view, &look, 0.0f, 0.0f, static_cast<float>(-distance), 0.0f, 0.0f,
+    float* v = &view.m[0][0];
+    matrix_from_position_angles(v, look, 0.0f, 0.0f, static_cast<float>(-distance), 0.0f, 0.0f,
                                 0.0f, MATRIX_ORDER_ZYX_T);
-    matrix_flip_z(&view);
+    matrix_flip_z(v);
     viewStamp = take_stamp();
 }

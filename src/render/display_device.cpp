@@ -84,12 +84,6 @@ void detach_and_release_zbuffer() {
     release_and_clear(g_zBuffer);
 }
 
-// The logical screen the surfaces are made with.
-void logical_size(int* width, int* height) {
-    *width = g_settings ? g_settings->screenWidth : 0;
-    *height = g_settings ? g_settings->screenHeight : 0;
-}
-
 // The re-creation stops after a fatal box: the surface lock that
 // release_device_textures took is handed back (nothing is re-created, since
 // every device object is gone).
@@ -293,8 +287,7 @@ bool create_render_surfaces() {
         return false;
     }
 
-    int width, height;
-    logical_size(&width, &height);
+    const int width = settings_screen_width(), height = settings_screen_height();
     DDSURFACEDESC2 back;
     back.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
     back.ddsCaps.dwCaps = DDSCAPS_3DDEVICE | DDSCAPS_OFFSCREENPLAIN;
@@ -354,8 +347,7 @@ bool create_zbuffer() {
     if (SUCCEEDED(hr) && choice.depth > 0) g_deviceCaps.zBuffer = 1;
     if (!g_deviceCaps.zBuffer) return g_zBuffer != nullptr;
 
-    int width, height;
-    logical_size(&width, &height);
+    const int width = settings_screen_width(), height = settings_screen_height();
     DDSURFACEDESC2 desc;
     desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
     desc.ddsCaps.dwCaps = DDSCAPS_ZBUFFER | DDSCAPS_VIDEOMEMORY;
@@ -449,8 +441,7 @@ bool present_frame() {
         int index = g_settings ? g_settings->Resolution : 0;
         int displayWidth = 0, displayHeight = 0;
         resolution_sizes(index, &displayWidth, &displayHeight, nullptr, nullptr);
-        int width, height;
-        logical_size(&width, &height);
+        const int width = settings_screen_width(), height = settings_screen_height();
 
         HRESULT hr;
         if (g_settings && g_settings->WindowedFullScreen) {

@@ -233,7 +233,6 @@ void font::draw_text_mesh(const char* text, int32_t x, int32_t y, uint8_t r, uin
         get_screen_scale(&sx, &sy);
         if (sx != 1.0f || sy != 1.0f) {
             // Stretched text looks darker; lift it a little.
-            set_render_switch(RENDER_SWITCH_LINEAR_FILTER, 1);
             c.r = std::min(c.r * 1.1f, 1.0f);
             c.g = std::min(c.g * 1.1f, 1.0f);
             c.b = std::min(c.b * 1.1f, 1.0f);

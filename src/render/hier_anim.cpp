@@ -1,6 +1,5 @@
 // Playing the moves of a part tree, posing its parts and drawing them.
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "core/app/app_lifecycle.h"
@@ -60,16 +59,15 @@ int Hier_obj::animate(int32_t ms) {
     int64_t t = elapsed;
     if (ms > 0) t += ms;
 
-    auto take_pending = [&]() {
-        currentMove = pendingMove;
+    auto switch_to = [&](int32_t move) {
+        currentMove = move;
         start_move(currentMove);
         moves->apply_pending_scales();
-        pendingMove = -1;
     };
-    if (currentMove == -1 || !valid_move(currentMove)) {
+    if (!valid_move(currentMove)) {
         currentMove = -1;
         t = 0;
-        if (valid_move(pendingMove)) take_pending();
+        if (valid_move(pendingMove)) switch_to(pendingMove);
         pendingMove = -1;
     }
     if (currentMove == -1) {
@@ -82,15 +80,14 @@ int Hier_obj::animate(int32_t ms) {
         if (t < length) break;
         t -= length;
         if (valid_move(pendingMove)) {
-            take_pending();
+            switch_to(pendingMove);
+            pendingMove = -1;
             continue;
         }
         const int32_t next = moves->nextMove[currentMove];
-        // A next move outside the table restarts the move like -1 does.
-        if (next != currentMove && next != -1 && valid_move(next)) {
-            currentMove = next;
-            start_move(currentMove);
-            moves->apply_pending_scales();
+        // A next move outside the table (-1 among them) restarts the move.
+        if (next != currentMove && valid_move(next)) {
+            switch_to(next);
             if (!moves->continueFlag[currentMove]) break;
         }
     }

@@ -1,6 +1,6 @@
 #include "render/hier_anim_registry.h"
 
-#include <climits>
+#include <cstdint>
 #include <mutex>
 
 #include "core/app/app_lifecycle.h"
@@ -25,8 +25,7 @@ void hier_anim_register(Hier_obj* model) {
 void hier_anim_unregister(Hier_obj* model) {
     std::lock_guard<std::recursive_mutex> hold(g_objectLock);
     if (!g_hierAnimRegistry) return;
-    if (model && g_hierAnimRegistry->models.indexOf(model) >= 0)
-        g_hierAnimRegistry->models.remove(model);
+    if (model) g_hierAnimRegistry->models.remove(model); // nothing when absent
     g_hierAnimRegistry->lastTick = 0;
 }
 

@@ -1,13 +1,11 @@
 #include "render/hier_moves.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
 
 #include "core/byte_reader.h"
-#include "core/debug_log.h"
 #include "core/text_utils.h"
 #include "render/hier_script_reader.h"
 
@@ -45,23 +43,21 @@ std::vector<int32_t> part_list(const std::string& line) {
     return out;
 }
 
-enum class KeyParse { Ok, Bad };
-
-// Four integers separated by blanks or tabs (more are ignored); fewer, or a
-// number longer than 10 characters, is bad.
-KeyParse parse_key(const std::string& line, HierKey* key) {
+// Four integers separated by blanks or tabs (more are ignored); false for
+// fewer, or for a number longer than 10 characters.
+bool parse_key(const std::string& line, HierKey* key) {
     const std::vector<std::string> words = hier_line_words(line);
-    if (words.size() < 4) return KeyParse::Bad;
+    if (words.size() < 4) return false;
     int32_t n[4];
     for (int i = 0; i < 4; ++i) {
-        if (words[static_cast<size_t>(i)].size() > 10) return KeyParse::Bad;
+        if (words[static_cast<size_t>(i)].size() > 10) return false;
         n[i] = hier_parse_int(words[static_cast<size_t>(i)].c_str());
     }
     // Keys are int16 fields: larger numbers keep their low 16 bits.
     key->time = static_cast<int16_t>(n[0]);
     for (int i = 0; i < 3; ++i)
         key->v[i] = static_cast<int16_t>(n[i + 1]);
-    return KeyParse::Ok;
+    return true;
 }
 
 } // namespace
@@ -100,11 +96,7 @@ int Hier_moves::read_script(const char* path, int32_t parts) {
 int Hier_moves::read_script_at(const char* path, int32_t parts, int depth) {
     partCount = std::clamp(parts, 0, HIER_MAX_PARTS);
     std::vector<std::string> lines;
-    if (!hier_script_lines(path, &lines)) {
-        debug_log_line("SCRIPTFILE NOT FOUND:");
-        debug_log_line(path ? path : "");
-        return -1;
-    }
+    if (!hier_script_lines(path, &lines)) return -1;
     auto fail = [&]() {
         clear();
         return -1;
@@ -119,19 +111,18 @@ int Hier_moves::read_script_at(const char* path, int32_t parts, int depth) {
     // Before "<STARTMOVES>": forced parts and imports.
     for (; i < lines.size() && !started; ++i) {
         const std::string& line = lines[i];
-        if (hier_line_starts(line, "<FORCEADVPOLY")) {
+        if (line.starts_with("<FORCEADVPOLY")) {
             if (line.find('=') == std::string::npos) return 0; // read as if the file ended
             for (int32_t n : part_list(line))
                 forcedParts.push_back(n);
-        } else if (hier_line_starts(line, "<IMPORTMOVES>")) {
+        } else if (line.starts_with("<IMPORTMOVES>")) {
             if (depth >= HIER_MAX_IMPORT_DEPTH || i + 1 >= lines.size()) return fail();
             std::string other = lines[i + 1];
-            std::vector<char> buffer(other.begin(), other.end());
-            buffer.push_back('\0');
-            text_trim(buffer.data(), true, TEXT_TRIM_DEFAULT_SET);
-            if (read_script_at(buffer.data(), partCount, depth + 1) != 0) return fail();
+            // Trimmed in place: the text then ends at the first terminator.
+            text_trim(other.data(), true, TEXT_TRIM_DEFAULT_SET);
+            if (read_script_at(other.c_str(), partCount, depth + 1) != 0) return fail();
             return 0;
-        } else if (hier_line_starts(line, "<STARTMOVES>")) {
+        } else if (line.starts_with("<STARTMOVES>")) {
             started = true;
         }
     }
@@ -141,8 +132,8 @@ int Hier_moves::read_script_at(const char* path, int32_t parts, int depth) {
         const std::string& line = lines[i];
         const bool inMove = current >= 0 && current < HIER_MAX_MOVES;
         int32_t n = 0;
-        if (hier_line_starts(line, "<ENDMOVES>")) break;
-        if (hier_line_starts(line, "<FUNCTION")) {
+        if (line.starts_with("<ENDMOVES>")) break;
+        if (line.starts_with("<FUNCTION")) {
             if (!tag_number(line, &n)) continue;
             if (n < 0 || n >= HIER_MAX_MOVES) return fail();
             current = n;
@@ -157,20 +148,20 @@ int Hier_moves::read_script_at(const char* path, int32_t parts, int depth) {
             std::memset(name[current], 0, HIER_MOVE_NAME_SIZE);
             std::memcpy(name[current], text.data(),
                         std::min<size_t>(text.size(), HIER_MOVE_NAME_SIZE - 1));
-        } else if (hier_line_starts(line, "<PART")) {
+        } else if (line.starts_with("<PART")) {
             if (!tag_number(line, &n)) continue;
             if (n < 0) return fail();
             keyCounter = 0;
             slot = n > partCount ? partCount : n;
-        } else if (hier_line_starts(line, "<LENGTH")) {
+        } else if (line.starts_with("<LENGTH")) {
             if (!tag_number(line, &n)) continue;
             if (n < 0) return fail();
             if (inMove) length[current] = n;
-        } else if (hier_line_starts(line, "<NEXT")) {
+        } else if (line.starts_with("<NEXT")) {
             if (!tag_number(line, &n)) continue;
             if (n < 0) return fail();
             if (inMove) nextMove[current] = n;
-        } else if (hier_line_starts(line, "<DISABLE")) {
+        } else if (line.starts_with("<DISABLE")) {
             if (!inMove) continue;
             for (int32_t p : part_list(line))
                 disabled[current][p] = 1;
@@ -178,7 +169,7 @@ int Hier_moves::read_script_at(const char* path, int32_t parts, int depth) {
             continue;
         } else {
             HierKey key;
-            if (parse_key(line, &key) != KeyParse::Ok) return fail();
+            if (!parse_key(line, &key)) return fail();
             // Keys outside a move or beyond the slot's room are dropped.
             if (inMove && keyCounter < HIER_MAX_KEYS) {
                 keys[current][slot][keyCounter] = key;

@@ -1,6 +1,5 @@
 #include "render/hier_obj.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -24,12 +23,6 @@ void copy_cut(char* out, size_t size, const char* text) {
 
 bool same_name(const char* a, const char* b) {
     return std::strncmp(a, b, HIER_MODEL_NAME_SIZE - 1) == 0;
-}
-
-void empty_mesh(obj_3d* m) {
-    if (!m) return;
-    m->faceCount = 0;
-    m->vertexCount = 0;
 }
 
 // Builds (flag) or releases the render data of a model, keeping its present
@@ -167,15 +160,11 @@ Hier_obj::~Hier_obj() {
 
 int Hier_obj::read_structure(const char* path) {
     std::vector<std::string> lines;
-    if (!hier_script_lines(path, &lines)) {
-        debug_log_line("SCRIPTFILE NOT FOUND:");
-        debug_log_line(path);
-        return -1;
-    }
+    if (!hier_script_section(path, "<STARTSTRUCTURE>", "<ENDSTRUCTURE>", &lines)) return -1;
     // The part last read at each depth: the parent of the next deeper line.
     Hier_part* lastAtDepth[HIER_MAX_PARTS + 1] = {};
     int previousDepth = -1;
-    for (const std::string& line : hier_section(lines, "<STARTSTRUCTURE>", "<ENDSTRUCTURE>")) {
+    for (const std::string& line : lines) {
         size_t depth = 0;
         while (depth < line.size() && (line[depth] == ' ' || line[depth] == '\t'))
             ++depth;
@@ -220,12 +209,8 @@ int Hier_obj::read_structure(const char* path) {
 
 void Hier_obj::read_low_detail(const char* path) {
     std::vector<std::string> lines;
-    if (!hier_script_lines(path, &lines)) {
-        debug_log_line("SCRIPTFILE NOT FOUND:");
-        debug_log_line(path);
-        return;
-    }
-    for (const std::string& line : hier_section(lines, "<STARTLOWRES>", "<ENDLOWRES>")) {
+    if (!hier_script_section(path, "<STARTLOWRES>", "<ENDLOWRES>", &lines)) return;
+    for (const std::string& line : lines) {
         char name[HIER_MODEL_NAME_SIZE];
         char file[HIER_SCRIPT_LINE_MAX + 1];
         if (!script_split_two_words(line.c_str(), name, sizeof name, file, sizeof file)) continue;
@@ -245,12 +230,8 @@ void Hier_obj::read_low_detail(const char* path) {
 
 void Hier_obj::read_scaling(const char* path) {
     std::vector<std::string> lines;
-    if (!hier_script_lines(path, &lines)) {
-        debug_log_line("SCRIPTFILE NOT FOUND:");
-        debug_log_line(path);
-        return;
-    }
-    for (const std::string& line : hier_section(lines, "<STARTSCALING>", "<ENDSCALING>")) {
+    if (!hier_script_section(path, "<STARTSCALING>", "<ENDSCALING>", &lines)) return;
+    for (const std::string& line : lines) {
         char name[HIER_MODEL_NAME_SIZE];
         char factorText[HIER_SCRIPT_LINE_MAX + 1];
         if (!script_split_two_words(line.c_str(), name, sizeof name, factorText, sizeof factorText))
@@ -265,12 +246,8 @@ void Hier_obj::read_scaling(const char* path) {
 
 void Hier_obj::read_shadows(const char* path) {
     std::vector<std::string> lines;
-    if (!hier_script_lines(path, &lines)) {
-        debug_log_line("SCRIPTFILE NOT FOUND:");
-        debug_log_line(path);
-        return;
-    }
-    for (const std::string& line : hier_section(lines, "<STARTSHADOWS>", "<ENDSHADOWS>")) {
+    if (!hier_script_section(path, "<STARTSHADOWS>", "<ENDSHADOWS>", &lines)) return;
+    for (const std::string& line : lines) {
         char name[HIER_MODEL_NAME_SIZE];
         char file[HIER_SCRIPT_LINE_MAX + 1];
         if (!script_split_two_words(line.c_str(), name, sizeof name, file, sizeof file)) continue;
@@ -320,8 +297,8 @@ int Hier_obj::load_script(const char* path) {
     read_low_detail(path);
     read_scaling(path);
     read_shadows(path);
-    empty_mesh(mergedMesh);
-    empty_mesh(mergedShadowMesh);
+    // The merged meshes are emptied by compute_pose below: the parts were
+    // just made, so the tree poses by merging.
     parts[0]->angleSlot = rootAngles;
     load_moves(path);
     compute_pose();

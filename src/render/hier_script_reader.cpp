@@ -1,9 +1,9 @@
 #include "render/hier_script_reader.h"
 
-#include <climits>
 #include <cstdio>
-#include <cstring>
+#include <utility>
 
+#include "core/debug_log.h"
 #include "core/folders.h"
 #include "render/hier_moves.h"
 
@@ -20,9 +20,12 @@ bool is_blank(char c) {
 
 bool hier_script_lines(const char* path, std::vector<std::string>* lines) {
     lines->clear();
-    if (!path) return false;
-    FILE* file = file_open(path, "rb");
-    if (!file) return false;
+    FILE* file = path ? file_open(path, "rb") : nullptr;
+    if (!file) {
+        debug_log_line("SCRIPTFILE NOT FOUND:");
+        debug_log_line(path ? path : "");
+        return false;
+    }
     std::string text;
     char buffer[4096];
     size_t n;
@@ -48,11 +51,6 @@ bool hier_script_lines(const char* path, std::vector<std::string>* lines) {
         start = end + 1;
     }
     return true;
-}
-
-bool hier_line_starts(const std::string& line, const char* tag) {
-    const size_t n = std::strlen(tag);
-    return line.size() >= n && line.compare(0, n, tag) == 0;
 }
 
 int32_t hier_parse_int(const char* text) {
@@ -86,17 +84,19 @@ std::vector<std::string> hier_line_words(const std::string& line) {
     return words;
 }
 
-std::vector<std::string> hier_section(const std::vector<std::string>& lines, const char* startTag,
-                                      const char* endTag) {
-    std::vector<std::string> out;
+bool hier_script_section(const char* path, const char* startTag, const char* endTag,
+                         std::vector<std::string>* section) {
+    section->clear();
+    std::vector<std::string> lines;
+    if (!hier_script_lines(path, &lines)) return false;
     bool inside = false;
-    for (const std::string& line : lines) {
+    for (std::string& line : lines) {
         if (!inside) {
-            inside = hier_line_starts(line, startTag);
+            inside = line.starts_with(startTag);
             continue;
         }
-        if (hier_line_starts(line, endTag)) break;
-        out.push_back(line);
+        if (line.starts_with(endTag)) break;
+        section->push_back(std::move(line));
     }
-    return out;
+    return true;
 }

@@ -40,17 +40,20 @@ std::string hier_script_text(const HierScript& script) {
     line(out, "<ENDSTRUCTURE>");
     if (!script.lowDetail.empty()) {
         line(out, "<STARTLOWRES>");
-        for (const auto& [name, path] : script.lowDetail) line(out, name + " " + path);
+        for (const auto& [name, path] : script.lowDetail)
+            line(out, name + " " + path);
         line(out, "<ENDLOWRES>");
     }
     if (!script.scaling.empty()) {
         line(out, "<STARTSCALING>");
-        for (const auto& [name, factor] : script.scaling) line(out, name + " " + real_text(factor));
+        for (const auto& [name, factor] : script.scaling)
+            line(out, name + " " + real_text(factor));
         line(out, "<ENDSCALING>");
     }
     if (!script.shadows.empty()) {
         line(out, "<STARTSHADOWS>");
-        for (const auto& [name, path] : script.shadows) line(out, name + " " + path);
+        for (const auto& [name, path] : script.shadows)
+            line(out, name + " " + path);
         line(out, "<ENDSHADOWS>");
     }
     if (!script.forcedParts.empty())

@@ -2,17 +2,16 @@
 // The part-tree script writer (used by the content tool and tests): the text
 // form that Hier_obj::load_script reads, with CRLF line ends.
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 struct HierScriptPart {
-    int depth = 0;          // leading blanks: 0 for the root, parent depth + 1
-    std::string model;      // object-file path, also the part's name
-    int32_t jointVertex = 0; // vertex of the parent's model the part hangs at
+    int depth = 0;                  // leading blanks: 0 for the root, parent depth + 1
+    std::string model;              // object-file path, also the part's name
+    int32_t jointVertex = 0;        // vertex of the parent's model the part hangs at
     int32_t a1 = 0, a2 = 0, a3 = 0; // degrees baked into the part
-    int32_t number = 0;     // 0..39, the root is 0
+    int32_t number = 0;             // 0..39, the root is 0
 };
 
 // A key: time in ms and three values (degrees, or world units on the
@@ -29,10 +28,10 @@ inline HierScriptKey hier_script_key(int time, int v1, int v2 = 0, int v3 = 0) {
 }
 
 struct HierScriptMove {
-    int32_t number = 0; // 0..69
-    std::string name;   // at most 29 characters
-    int32_t length = 0; // ms
-    int32_t next = 0;   // move that follows
+    int32_t number = 0;            // 0..69
+    std::string name;              // at most 29 characters
+    int32_t length = 0;            // ms
+    int32_t next = 0;              // move that follows
     std::vector<int32_t> disabled; // parts hidden during the move
     // Key slots: part number (or the part count for the position track) and
     // its keys, at most 15.

@@ -32,26 +32,6 @@ constexpr size_t kSegmentBytes = 12;
 constexpr size_t kTriangleBytes = 36;
 constexpr size_t kHeaderBytes = OBJ_MAGIC_SIZE + 16;
 
-// The whole file, or false when it cannot be opened or is too large.
-bool read_whole_file(const char* path, std::vector<uint8_t>* out) {
-    FILE* file = file_open(path, "rb");
-    if (!file) return false;
-    out->clear();
-    uint8_t chunk[16384];
-    bool ok = true;
-    for (;;) {
-        const size_t got = std::fread(chunk, 1, sizeof chunk, file);
-        if (got == 0) break;
-        if (static_cast<int64_t>(out->size() + got) > kMaxFileBytes) {
-            ok = false;
-            break;
-        }
-        out->insert(out->end(), chunk, chunk + got);
-    }
-    file_close(file);
-    return ok;
-}
-
 // 0 older, 1 newer, -1 neither magic.
 int magic_version(const uint8_t* bytes) {
     if (std::memcmp(bytes, OBJ_MAGIC_OLDER, OBJ_MAGIC_SIZE) == 0) return 0;
@@ -234,7 +214,7 @@ void obj_3d::clear_loaded_content() {
 
 int obj_3d::read_file(const char* path) {
     std::vector<uint8_t> bytes;
-    if (!path || !read_whole_file(path, &bytes)) return -1;
+    if (!path || !file_read_all(path, kMaxFileBytes, &bytes)) return -1;
     if (bytes.size() < static_cast<size_t>(OBJ_MAGIC_SIZE)) return -1;
     const int version = magic_version(bytes.data());
     if (version < 0) return -1;

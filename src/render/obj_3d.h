@@ -372,6 +372,9 @@ void face_normal(const obj_vertex& a, const obj_vertex& b, const obj_vertex& c, 
 bool light_direction_normalised(const int32_t* light, double out[3]);
 // Facing of a triangle of screen points: above zero means it turns away.
 float screen_facing(const obj_vertex& a, const obj_vertex& b, const obj_vertex& c);
+// A coordinate truncated toward zero and held inside the int32 range (NaN
+// gives 0).
+int32_t truncate_clamped(double value);
 
 // The user clip plane last set by obj_3d::draw and its enable state, beside
 // the render-state caches; reset with them after a device re-creation.

@@ -119,10 +119,7 @@ int obj_3d::draw(int32_t x, int32_t y, int32_t z, const float* extra, double a1,
         set_render_switch(RENDER_SWITCH_Z_TEST, 0);
     }
     set_render_switch(RENDER_SWITCH_Z_WRITE, zWrite ? 1 : 0);
-
-    float w[16];
-    compute_world_matrix(x, y, z, extra, a1, a2, a3, w);
-    ::set_world_transform(w);
+    load_world_transform(x, y, z, extra, a1, a2, a3);
 
     if (viewCamera)
         set_view_projection_cached(viewCamera->viewStamp, &viewCamera->view.m[0][0],

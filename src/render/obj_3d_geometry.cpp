@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/list.h"
+#include "render/matrix.h"
 #include "render/obj_3d.h"
 
 namespace {
@@ -17,13 +18,6 @@ template <class T> bool resize_array(T** array, int32_t n) {
     if (!p) return false;
     *array = static_cast<T*>(p);
     return true;
-}
-
-// Truncated toward zero, held inside the int32 range.
-int32_t truncate_clamped(double value) {
-    if (!(value > -2147483648.0)) return value != value ? 0 : INT32_MIN;
-    if (value >= 2147483647.0) return INT32_MAX;
-    return static_cast<int32_t>(value);
 }
 
 // position + trunc(offset), held inside the int32 range.
@@ -38,14 +32,20 @@ int32_t coordinate(const obj_vertex& p, int axis) {
 
 } // namespace
 
+int32_t truncate_clamped(double value) {
+    if (!(value > -2147483648.0)) return value != value ? 0 : INT32_MIN;
+    if (value >= 2147483647.0) return INT32_MAX;
+    return static_cast<int32_t>(value);
+}
+
 int obj_3d::reserve_vertices(int32_t n) {
     if (n < 0) n = 0;
     // World vertices, screen points and vertex flags serve both geometries
     // of a model with low detail: they never shrink below the other set.
     int32_t shared = n;
     if (hasLowDetail)
-        shared = std::max(shared, detailLevel == 0 ? fullDetail.vertexCapacity
-                                                   : lowDetail.vertexCapacity);
+        shared = std::max(shared,
+                          detailLevel == 0 ? fullDetail.vertexCapacity : lowDetail.vertexCapacity);
     if (!resize_array(&vertices, n) || !resize_array(&vertexFlags, shared) ||
         !resize_array(&worldVertices, shared) || !resize_array(&screenPoints, shared) ||
         !resize_array(&clipBytes, n))
@@ -201,12 +201,9 @@ int obj_3d::place(int32_t x, int32_t y, int32_t z, float a1, float a2, float a3)
     angles[0] = r1;
     angles[1] = r2;
     angles[2] = r3;
-    const float c1 = std::cos(r1), s1 = std::sin(r1);
-    const float c2 = std::cos(r2), s2 = std::sin(r2);
-    const float c3 = std::cos(r3), s3 = std::sin(r3);
-    const float m00 = c3 * c1 - s3 * s2 * s1, m01 = s3 * c2, m02 = s2 * c1 * s3 + c3 * s1;
-    const float m10 = -c3 * s2 * s1 - s3 * c1, m11 = c3 * c2, m12 = c3 * c1 * s2 - s3 * s1;
-    const float m20 = -c2 * s1, m21 = -s2, m22 = c2 * c1;
+    float m[3][3];
+    orientation_rows(std::cos(r1), std::sin(r1), std::cos(r2), std::sin(r2), std::cos(r3),
+                     std::sin(r3), m);
     for (int32_t i = 0; i < vertexCount; ++i) {
         const float vx = static_cast<float>(vertices[i].x);
         const float vy = static_cast<float>(vertices[i].y);
@@ -214,9 +211,9 @@ int obj_3d::place(int32_t x, int32_t y, int32_t z, float a1, float a2, float a3)
         // Each rotated coordinate is truncated, then the position added; the
         // sum is held in the int32 range (coordinates near the limits come
         // only from damaged files or huge scale factors).
-        worldVertices[i].x = add_clamped(x, vx * m00 + vy * m01 + vz * m02);
-        worldVertices[i].y = add_clamped(y, vx * m10 + vy * m11 + vz * m12);
-        worldVertices[i].z = add_clamped(z, vx * m20 + vy * m21 + vz * m22);
+        worldVertices[i].x = add_clamped(x, vx * m[0][0] + vy * m[0][1] + vz * m[0][2]);
+        worldVertices[i].y = add_clamped(y, vx * m[1][0] + vy * m[1][1] + vz * m[1][2]);
+        worldVertices[i].z = add_clamped(z, vx * m[2][0] + vy * m[2][1] + vz * m[2][2]);
     }
     return 0;
 }
@@ -296,18 +293,16 @@ int obj_3d::rotate_attachment_points(int32_t a1, int32_t a2, int32_t a3) {
     lastAttachmentAngles[2] = a3;
     if (attachmentCount == 0) return -1;
     const double k = 1.0 / 180.0 * 3.14159265;
-    const double c1 = std::cos(a1 * k), s1 = std::sin(a1 * k);
-    const double c2 = std::cos(a2 * k), s2 = std::sin(a2 * k);
-    const double c3 = std::cos(a3 * k), s3 = std::sin(a3 * k);
+    double m[3][3];
+    orientation_rows(std::cos(a1 * k), std::sin(a1 * k), std::cos(a2 * k), std::sin(a2 * k),
+                     std::cos(a3 * k), std::sin(a3 * k), m);
     for (int32_t i = 0; i < attachmentCount && i < OBJ_MAX_ATTACHMENT_POINTS; ++i) {
         const double x = attachmentPoints[i].x, y = attachmentPoints[i].y,
                      z = attachmentPoints[i].z;
         obj_vertex& out = rotatedAttachmentPoints[i];
-        out.x = static_cast<int32_t>(x * (c3 * c1 - s3 * s2 * s1) + y * (s3 * c2) +
-                                     z * (s2 * c1 * s3 + c3 * s1));
-        out.y = static_cast<int32_t>(x * (-c3 * s2 * s1 - s3 * c1) + y * (c3 * c2) +
-                                     z * (c3 * c1 * s2 - s3 * s1));
-        out.z = static_cast<int32_t>(x * (-c2 * s1) + y * (-s2) + z * (c2 * c1));
+        out.x = static_cast<int32_t>(x * m[0][0] + y * m[0][1] + z * m[0][2]);
+        out.y = static_cast<int32_t>(x * m[1][0] + y * m[1][1] + z * m[1][2]);
+        out.z = static_cast<int32_t>(x * m[2][0] + y * m[2][1] + z * m[2][2]);
     }
     return 0;
 }

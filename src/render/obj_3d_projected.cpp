@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "render/camera.h"
+#include "render/matrix.h"
 #include "render/obj_3d.h"
 #include "render/primitives_2d.h"
 #include "render/render_state.h"
@@ -24,13 +25,6 @@ struct SharedAngles {
 };
 SharedAngles g_projectedAngles;
 
-// Truncated toward zero, held inside the int32 range.
-int32_t truncate_clamped(double value) {
-    if (!(value > -2147483648.0)) return value != value ? 0 : INT32_MIN;
-    if (value >= 2147483647.0) return INT32_MAX;
-    return static_cast<int32_t>(value);
-}
-
 } // namespace
 
 int32_t obj_3d::transform_and_project(int32_t x, int32_t y, int32_t z, float a1, float a2,
@@ -44,11 +38,9 @@ int32_t obj_3d::transform_and_project(int32_t x, int32_t y, int32_t z, float a1,
             sa.s[i] = std::sin(given[i]);
         }
     }
-    const float c1 = sa.c[0], s1 = sa.s[0], c2 = sa.c[1], s2 = sa.s[1], c3 = sa.c[2], s3 = sa.s[2];
     // The rotation of place.
-    const float r[3][3] = {{c3 * c1 - s3 * s2 * s1, s3 * c2, s2 * c1 * s3 + c3 * s1},
-                           {-c3 * s2 * s1 - s3 * c1, c3 * c2, c3 * c1 * s2 - s3 * s1},
-                           {-c2 * s1, -s2, c2 * c1}};
+    float r[3][3];
+    orientation_rows(sa.c[0], sa.s[0], sa.c[1], sa.s[1], sa.c[2], sa.s[2], r);
 
     position = obj_vertex{x, y, z};
     angles[0] = a1;
@@ -202,9 +194,8 @@ int obj_3d::draw_face_projected(float alpha, int32_t index) {
         if (g_polyBatchCount > 0) flush_poly_3d();
         currentProjectedSlot = -1;
         const obj_vertex* p[3] = {&p0, &p1, &p2};
-        const uint8_t bits[3] = {OBJ_FACE_EDGE_01, OBJ_FACE_EDGE_12, OBJ_FACE_EDGE_20};
         for (int e = 0; e < 3; ++e) {
-            if (!(face.flags & bits[e])) continue;
+            if (!(face.flags & OBJ_FACE_EDGES[e])) continue;
             const obj_vertex& a = *p[e];
             const obj_vertex& b = *p[(e + 1) % 3];
             draw_line_rgb565(a.x, a.y, b.x, b.y, 0, a.x == b.x || a.y == b.y);

@@ -148,17 +148,10 @@ bool obj_3d::build_render_data() {
             inside = inside && c >= 0 && c < modelVertices;
         if (!inside) continue;
         const int32_t* c = face.corner;
-        if (face.flags & OBJ_FACE_EDGE_01) {
-            edges.push_back(static_cast<uint16_t>(c[0]));
-            edges.push_back(static_cast<uint16_t>(c[1]));
-        }
-        if (face.flags & OBJ_FACE_EDGE_12) {
-            edges.push_back(static_cast<uint16_t>(c[1]));
-            edges.push_back(static_cast<uint16_t>(c[2]));
-        }
-        if (face.flags & OBJ_FACE_EDGE_20) {
-            edges.push_back(static_cast<uint16_t>(c[2]));
-            edges.push_back(static_cast<uint16_t>(c[0]));
+        for (int e = 0; e < 3; ++e) {
+            if (!(face.flags & OBJ_FACE_EDGES[e])) continue;
+            edges.push_back(static_cast<uint16_t>(c[e]));
+            edges.push_back(static_cast<uint16_t>(c[(e + 1) % 3]));
         }
         const int32_t slot = face.slot;
         if ((face.flags & OBJ_FACE_NOT_FILLED) || slot < 0 || slot >= OBJ_MAX_TEXTURES) continue;

@@ -11,19 +11,21 @@ constexpr uint8_t OBJ_FACE_EDGE_01 = 4;    // edge corner 0 - corner 1 drawn as 
 constexpr uint8_t OBJ_FACE_EDGE_12 = 8;    // edge corner 1 - corner 2
 constexpr uint8_t OBJ_FACE_EDGE_20 = 16;   // edge corner 2 - corner 0
 constexpr uint8_t OBJ_FACE_KEPT_32 = 32;   // kept as read; nothing acts on it
+// The edge bits in turn: edge e runs from corner e to corner (e + 1) % 3.
+constexpr uint8_t OBJ_FACE_EDGES[3] = {OBJ_FACE_EDGE_01, OBJ_FACE_EDGE_12, OBJ_FACE_EDGE_20};
 
 // A texture coordinate at or below this marks a corner without coordinates.
 constexpr int32_t OBJ_NO_TEXCOORD = -1000;
 
 struct obj_face {
-    int32_t corner[3];    // vertex indices
-    int32_t reservedA;    // kept and copied with the face
+    int32_t corner[3]; // vertex indices
+    int32_t reservedA; // kept and copied with the face
     int32_t reservedB;
-    int8_t slot;          // texture slot, -1 untextured (never filled)
+    int8_t slot; // texture slot, -1 untextured (never filled)
     uint8_t reserved1[3];
-    int32_t uv[3][2];     // per corner: u, v (low 16 bits whole texels, high 16 bits 1/30000)
+    int32_t uv[3][2]; // per corner: u, v (low 16 bits whole texels, high 16 bits 1/30000)
     uint8_t flags;
-    uint8_t hidden;       // adds to vertex normals but is not drawn
+    uint8_t hidden; // adds to vertex normals but is not drawn
     uint8_t reserved2[2];
 };
 static_assert(sizeof(obj_face) == 52, "object-file face record");

@@ -7,12 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "render/obj_face.h"
+#include "render/obj_3d.h"
 
-struct ObjLineSegment {
-    int32_t a = 0, b = 0; // vertex indices
-    int32_t colour = 0;   // RGB565 in the low 16 bits
-};
+using ObjLineSegment = obj_line_segment;
 
 // One record of a triangle list: three points.
 struct ObjTriangle {
@@ -20,7 +17,7 @@ struct ObjTriangle {
 };
 
 struct ObjFileContent {
-    bool newer = true; // "Pro Vetrki Object"; false: "Pro Vetrki object"
+    bool newer = true;           // "Pro Vetrki Object"; false: "Pro Vetrki object"
     int32_t attachmentCount = 0; // written to the header; readers discard it
     std::vector<std::array<int32_t, 3>> vertices;
     std::vector<obj_face> faces;

@@ -20,23 +20,6 @@ namespace {
 constexpr int64_t MAX_FILE_BYTES =
     2 * int64_t{PCX_MAX_SIDE} * PCX_MAX_SIDE * 4 + PCX_HEADER_SIZE + PCX_PALETTE_SIZE + 1;
 
-// The whole file, or false when it cannot be opened or read or is too large.
-bool read_whole_file(const char* path, std::vector<uint8_t>& out) {
-    out.clear();
-    FILE* f = file_open(path, "rb");
-    if (!f) return false;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(f) : -1;
-    ok = ok && size >= 0 && size <= MAX_FILE_BYTES && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        out.resize(static_cast<size_t>(size));
-        ok = std::fread(out.data(), 1, out.size(), f) == out.size();
-    }
-    file_close(f);
-    if (!ok) out.clear();
-    return ok;
-}
-
 bool name_ends_in_x(const char* name) {
     const size_t n = name ? std::strlen(name) : 0;
     return n > 0 && (name[n - 1] == 'x' || name[n - 1] == 'X');
@@ -161,7 +144,8 @@ uint8_t* pcx::load(const char* path) {
     free_pixels();
     std::vector<uint8_t> file;
     PcxHeader header;
-    if (!read_whole_file(path, file) || pcx_read_header(file.data(), file.size(), path, &header))
+    if (!file_read_all(path, MAX_FILE_BYTES, &file) ||
+        pcx_read_header(file.data(), file.size(), path, &header))
         return nullptr;
     pcx_palette_from_tail(file.data(), static_cast<int64_t>(file.size()), this);
 
@@ -202,7 +186,8 @@ uint8_t* pcx::load_converted(const char* path, int alphaKind, bool paletteFromFi
 
     std::vector<uint8_t> file;
     PcxHeader header;
-    if (!read_whole_file(path, file) || pcx_read_header(file.data(), file.size(), path, &header))
+    if (!file_read_all(path, MAX_FILE_BYTES, &file) ||
+        pcx_read_header(file.data(), file.size(), path, &header))
         return nullptr;
     const uint8_t* source = file.data() + PCX_HEADER_SIZE;
     const size_t sourceLength = file.size() - PCX_HEADER_SIZE;

@@ -9,6 +9,7 @@
 
 #include "core/debug_log.h"
 #include "platform/d3d/d3d.h"
+#include "render/pcx_pixels.h"
 #include "render/render_state.h"
 #include "render/surface_handler.h"
 #include "render/texture_wrapper.h"
@@ -277,8 +278,7 @@ int32_t sprite::draw(int32_t x, int32_t y) {
 }
 
 void sprite::set_sheet_colour(uint8_t red, uint8_t green, uint8_t blue) {
-    const uint16_t colour565 =
-        static_cast<uint16_t>((red >> 3) << 11 | (green >> 2) << 5 | blue >> 3);
+    const uint16_t colour565 = pcx_pixels::to_rgb565(uint32_t{red} << 16 | green << 8 | blue);
     if (colour565 == lastSheetColour) return;
     for (TextureWrapper* sheet : sheets) {
         std::lock_guard<std::recursive_mutex> lock(g_surfaceLock);
@@ -286,9 +286,7 @@ void sprite::set_sheet_colour(uint8_t red, uint8_t green, uint8_t blue) {
             tile->fixedColour = red << 16 | green << 8 | blue;
             tile->colourFlags = 3;
             if (!tile->texture) continue;
-            const uint32_t key = static_cast<uint32_t>(tile->keyColour);
-            const uint32_t key565 =
-                ((key >> 19) & 0x1F) << 11 | ((key >> 10) & 0x3F) << 5 | ((key >> 3) & 0x1F);
+            const uint32_t key565 = pcx_pixels::to_rgb565(static_cast<uint32_t>(tile->keyColour));
             platform::DDCOLORKEY colourKey{};
             colourKey.dwColorSpaceLowValue = key565;
             colourKey.dwColorSpaceHighValue = key565;

@@ -16,32 +16,6 @@ namespace {
 // Files above this size are not read.
 constexpr int64_t SPRITE_MAX_FILE_BYTES = SPRITE_MAX_IMAGE_BYTES * 2;
 
-// The whole file, or false when it cannot be opened or is too large.
-bool read_whole_file(const char* path, std::vector<uint8_t>* out) {
-    FILE* file = file_open(path, "rb");
-    if (!file) return false;
-    bool ok = true;
-    uint8_t chunk[65536];
-    try {
-        for (;;) {
-            const size_t got = std::fread(chunk, 1, sizeof chunk, file);
-            out->insert(out->end(), chunk, chunk + got);
-            if (static_cast<int64_t>(out->size()) > SPRITE_MAX_FILE_BYTES) {
-                ok = false;
-                break;
-            }
-            if (got < sizeof chunk) {
-                ok = !std::ferror(file);
-                break;
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        ok = false;
-    }
-    file_close(file);
-    return ok;
-}
-
 // Pairs of (value, count) until total values are filled. A run that would
 // pass the end of the image, or data that ends first, fails.
 bool decode_runs(ByteReader& in, uint8_t* out, int64_t total, int bytesPerPixel) {
@@ -65,7 +39,7 @@ bool decode_runs(ByteReader& in, uint8_t* out, int64_t total, int bytesPerPixel)
 int sprite::load(const char* path, bool buildSheets) {
     if (!path) path = "";
     std::vector<uint8_t> file;
-    if (!read_whole_file(path, &file)) {
+    if (!file_read_all(path, SPRITE_MAX_FILE_BYTES, &file)) {
         debug_log_line("SPR-File open failed!");
         release_sheets();
         clear_frames();

@@ -31,36 +31,27 @@ const char* const COPY_FAILED_LINE = "Texture copy failed.";
 const char* const EXCEEDS_LINE = "WARNING: TextWrap::copysize exceeds PCX-size!";
 
 DDPIXELFORMAT texture_format(int32_t bits, int32_t alphaBits) {
+    struct Masks {
+        uint32_t bitCount, r, g, b, a;
+    };
+    Masks m;
+    if (bits == 32)
+        m = {32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+    else if (alphaBits == 4)
+        m = {16, 0x0F00, 0x00F0, 0x000F, 0xF000};
+    else if (alphaBits == 1)
+        m = {16, 0x7C00, 0x03E0, 0x001F, 0x8000};
+    else if (alphaBits == 0)
+        m = {16, 0xF800, 0x07E0, 0x001F, 0};
+    else
+        return DDPIXELFORMAT{}; // other alpha bits: an empty format the device refuses
     DDPIXELFORMAT f;
-    if (bits == 32) {
-        f.dwFlags = DDPF_RGB | DDPF_ALPHAPIXELS;
-        f.dwRGBBitCount = 32;
-        f.dwRBitMask = 0xFF0000;
-        f.dwGBitMask = 0xFF00;
-        f.dwBBitMask = 0xFF;
-        f.dwRGBAlphaBitMask = 0xFF000000;
-    } else if (alphaBits == 4) {
-        f.dwFlags = DDPF_RGB | DDPF_ALPHAPIXELS;
-        f.dwRGBBitCount = 16;
-        f.dwRBitMask = 0x0F00;
-        f.dwGBitMask = 0x00F0;
-        f.dwBBitMask = 0x000F;
-        f.dwRGBAlphaBitMask = 0xF000;
-    } else if (alphaBits == 1) {
-        f.dwFlags = DDPF_RGB | DDPF_ALPHAPIXELS;
-        f.dwRGBBitCount = 16;
-        f.dwRBitMask = 0x7C00;
-        f.dwGBitMask = 0x03E0;
-        f.dwBBitMask = 0x001F;
-        f.dwRGBAlphaBitMask = 0x8000;
-    } else if (alphaBits == 0) {
-        f.dwFlags = DDPF_RGB;
-        f.dwRGBBitCount = 16;
-        f.dwRBitMask = 0xF800;
-        f.dwGBitMask = 0x07E0;
-        f.dwBBitMask = 0x001F;
-    }
-    // Other alpha bits leave the format empty; the device refuses it.
+    f.dwFlags = DDPF_RGB | (m.a ? DDPF_ALPHAPIXELS : 0);
+    f.dwRGBBitCount = m.bitCount;
+    f.dwRBitMask = m.r;
+    f.dwGBitMask = m.g;
+    f.dwBBitMask = m.b;
+    f.dwRGBAlphaBitMask = m.a;
     return f;
 }
 
@@ -82,18 +73,21 @@ bool cut_to_picture(const pcx& picture, int32_t x, int32_t y, int32_t& w, int32_
     return w > 0 && h > 0;
 }
 
-uint8_t alpha_byte(float alpha) {
-    const float v = alpha * 255.0f;
-    if (v <= 0.0f) return 0;
-    if (v >= 255.0f) return 255;
-    return static_cast<uint8_t>(v);
-}
-
-uint32_t tint_channel(int32_t value) {
-    const float v = static_cast<float>(value) / 255.0f * 255.0f;
-    if (v <= 0.0f) return 0;
-    if (v >= 255.0f) return 255;
-    return static_cast<uint32_t>(v);
+// Cuts the screen span s0..s1 to 0..limit; the texture span u0..u1 loses the
+// same fraction at each cut end. False when nothing is left.
+bool clip_span(int32_t& s0, int32_t& s1, int32_t& u0, int32_t& u1, int32_t limit) {
+    if (s0 < 0) {
+        const float f = static_cast<float>(-s0) / static_cast<float>(s1 - s0);
+        u0 += static_cast<int32_t>(f * static_cast<float>(u1 - u0));
+        s0 = 0;
+    }
+    if (s1 <= s0) return false;
+    if (s1 > limit) {
+        const float f = static_cast<float>(s1 - limit) / static_cast<float>(s1 - s0);
+        u1 -= static_cast<int32_t>(f * static_cast<float>(u1 - u0));
+        s1 = limit;
+    }
+    return s1 > s0;
 }
 
 } // namespace
@@ -272,34 +266,10 @@ void TextureWrapper::draw(int32_t sourceX, int32_t sourceY, int32_t sourceWidth,
             uy1 = sourceY + sourceHeight;
         }
 
-        // Clip to the screen: top, bottom, left, right. The texture edge moves
-        // by the same fraction of its span as the screen edge.
-        auto empty = [&] { return sx1 <= sx0 || sy1 <= sy0; };
-        if (empty()) continue;
-        if (sy0 < 0) {
-            const float f = static_cast<float>(-sy0) / static_cast<float>(sy1 - sy0);
-            uy0 += static_cast<int32_t>(f * static_cast<float>(uy1 - uy0));
-            sy0 = 0;
-        }
-        if (empty()) continue;
-        if (sy1 > screenH) {
-            const float f = static_cast<float>(sy1 - screenH) / static_cast<float>(sy1 - sy0);
-            uy1 -= static_cast<int32_t>(f * static_cast<float>(uy1 - uy0));
-            sy1 = screenH;
-        }
-        if (empty()) continue;
-        if (sx0 < 0) {
-            const float f = static_cast<float>(-sx0) / static_cast<float>(sx1 - sx0);
-            ux0 += static_cast<int32_t>(f * static_cast<float>(ux1 - ux0));
-            sx0 = 0;
-        }
-        if (empty()) continue;
-        if (sx1 > screenW) {
-            const float f = static_cast<float>(sx1 - screenW) / static_cast<float>(sx1 - sx0);
-            ux1 -= static_cast<int32_t>(f * static_cast<float>(ux1 - ux0));
-            sx1 = screenW;
-        }
-        if (empty()) continue;
+        // Clip to the screen: top, bottom, left, right.
+        if (sx1 <= sx0 || sy1 <= sy0) continue;
+        if (!clip_span(sy0, sy1, uy0, uy1, screenH) || !clip_span(sx0, sx1, ux0, ux1, screenW))
+            continue;
 
         if (!t->texture) return;
         t->draw_tile(ux0, uy0, ux1, uy1, sx0, sy0, sx1, sy1);
@@ -315,10 +285,11 @@ void TextureWrapper::draw_tile(int32_t u0, int32_t v0, int32_t u1, int32_t v1, i
     if (colourFlags & TEXTURE_COLOUR_FIXED) {
         colour = static_cast<uint32_t>(fixedColour);
     } else if (tintOn) {
-        colour = uint32_t{alpha_byte(alpha)} << 24 | tint_channel(tintRed) << 16 |
-                 tint_channel(tintGreen) << 8 | tint_channel(tintBlue);
+        colour = colour_to_argb(RealColour{static_cast<float>(tintRed) / 255.0f,
+                                           static_cast<float>(tintGreen) / 255.0f,
+                                           static_cast<float>(tintBlue) / 255.0f, alpha});
     } else {
-        colour = uint32_t{alpha_byte(alpha)} << 24 | 0xFFFFFFu;
+        colour = colour_to_argb(RealColour{1.0f, 1.0f, 1.0f, alpha});
     }
     const float tw = static_cast<float>(std::max(textureWidth, 1));
     const float th = static_cast<float>(std::max(textureHeight, 1));

@@ -44,6 +44,25 @@ bool valid_kind(int32_t kind) {
     return kind >= 0 && kind < SOUND_KIND_COUNT;
 }
 
+// Starts a slot's sound; with a fade-in it starts paused and fades up. The
+// instance id, or -1.
+int32_t start_instance(int32_t slot, bool loop, int32_t startFrame, double volume, double pan,
+                       int32_t fadeInMs) {
+    if (g_soundSystem == nullptr) return -1;
+    const int32_t id = g_soundSystem->play(slot, loop, startFrame, fadeInMs > 0, volume, pan);
+    if (id != -1 && fadeInMs > 0) g_soundSystem->fadeIn(id, fadeInMs);
+    return id;
+}
+
+// Ends an instance: a fade-out when the sound has a stop fade, else at once.
+void end_instance(int32_t id, int32_t stopFadeMs) {
+    if (g_soundSystem == nullptr) return;
+    if (stopFadeMs > 0)
+        g_soundSystem->fadeOut(id, stopFadeMs);
+    else
+        g_soundSystem->freeInstance(id);
+}
+
 // The speech clips: consecutive kinds that play consecutive sound ids.
 struct SpeechRange {
     int32_t firstKind;
@@ -291,16 +310,12 @@ void SoundEmitters::startSound(PlayingSound* sound, int32_t startFrame, double p
         bool tried = false;
         if (fadeMs[kind] > 0) {
             tried = true;
-            id = g_soundSystem ? g_soundSystem->play(sound->soundId, looped[kind], startFrame, true,
-                                                     volume, pan)
-                               : -1;
-            if (id != -1) g_soundSystem->fadeIn(id, fadeMs[kind]);
+            id =
+                start_instance(sound->soundId, looped[kind], startFrame, volume, pan, fadeMs[kind]);
             sound->stopFadeMs = fadeMs[kind];
         } else if (volume > kAudibleVolume || looped[kind]) {
             tried = true;
-            id = g_soundSystem ? g_soundSystem->play(sound->soundId, looped[kind], startFrame,
-                                                     false, volume, pan)
-                               : -1;
+            id = start_instance(sound->soundId, looped[kind], startFrame, volume, pan, 0);
         }
         sound->instanceId = id;
         // Only a start the sound system refused can gain from a freed buffer.
@@ -375,16 +390,10 @@ int32_t SoundEmitters::stop(int32_t id) {
     PlayingSound* sound = findByInstance(id);
     if (sound == nullptr) return 0;
     const bool wasEchoed = sound->echoed != 0;
-    if (id >= 0) {
-        if (g_soundSystem != nullptr) {
-            if (sound->stopFadeMs > 0)
-                g_soundSystem->fadeOut(id, sound->stopFadeMs);
-            else
-                g_soundSystem->freeInstance(id);
-        }
-    } else {
+    if (id >= 0)
+        end_instance(id, sound->stopFadeMs);
+    else
         removeRecord(sound);
-    }
     if (wasEchoed && hosting() && g_soundEmitterNet.sendSoundStop != nullptr)
         g_soundEmitterNet.sendSoundStop(id);
     return 0;
@@ -417,14 +426,8 @@ int32_t SoundEmitters::playRemote(int32_t remoteId, int32_t soundId, int32_t x, 
     if (startFrame < 0) startFrame = 0;
 
     int32_t id = -1;
-    if (g_soundSystem != nullptr && soundId >= 0 && soundId < SOUND_SLOT_COUNT) {
-        if (fadeInMs > 0) {
-            id = g_soundSystem->play(soundId, loop != 0, startFrame, true, volume, pan);
-            if (id != -1) g_soundSystem->fadeIn(id, fadeInMs);
-        } else {
-            id = g_soundSystem->play(soundId, loop != 0, startFrame, false, volume, pan);
-        }
-    }
+    if (soundId >= 0 && soundId < SOUND_SLOT_COUNT)
+        id = start_instance(soundId, loop != 0, startFrame, volume, pan, fadeInMs);
     sound->instanceId = id;
     playing.append(sound);
     return id;
@@ -436,12 +439,7 @@ int32_t SoundEmitters::stopRemote(int32_t remoteId) {
     for (ListNode* n = first_node(&playing); n != playing.tail; n = n->next) {
         auto* sound = static_cast<PlayingSound*>(n->item);
         if (sound == nullptr || sound->kind != -1 || sound->remoteId != remoteId) continue;
-        if (g_soundSystem != nullptr && sound->instanceId >= 0) {
-            if (sound->stopFadeMs > 0)
-                g_soundSystem->fadeOut(sound->instanceId, sound->stopFadeMs);
-            else
-                g_soundSystem->freeInstance(sound->instanceId);
-        }
+        if (sound->instanceId >= 0) end_instance(sound->instanceId, sound->stopFadeMs);
         break;
     }
     return 0;
@@ -450,6 +448,7 @@ int32_t SoundEmitters::stopRemote(int32_t remoteId) {
 void SoundEmitters::startLoudestOfKind(int32_t kind) {
     PlayingSound* loudest = nullptr;
     double loudestVolume = 0.0;
+    double loudestPan = 0.0;
     for (ListNode* n = first_node(&playing); n != playing.tail; n = n->next) {
         auto* sound = static_cast<PlayingSound*>(n->item);
         if (sound == nullptr || sound->kind != kind || !sound->waiting) continue;
@@ -461,15 +460,12 @@ void SoundEmitters::startLoudestOfKind(int32_t kind) {
         if (loudest == nullptr || volume > loudestVolume) {
             loudest = sound;
             loudestVolume = volume;
+            loudestPan = pan;
         }
     }
     if (loudest == nullptr) return;
-    double volume = 0.0;
-    double pan = 0.0;
-    sound_distance_volume_pan(listenerX, listenerZ, loudest->x, loudest->z, loudest->nearRange,
-                              &volume, &pan);
     const int32_t startFrame = random_int(randomStartRange[kind]);
-    startSound(loudest, startFrame, pan, volume);
+    startSound(loudest, startFrame, loudestPan, loudestVolume);
 }
 
 void SoundEmitters::startDeferredKinds() {

@@ -89,6 +89,7 @@ int32_t SoundSystem::loadAll(ThreadTask* task) {
             if (!old) continue;
             replacement = new (std::nothrow) SoundSlot(*old);
         }
+        if (!replacement) continue; // no memory: the slot keeps its Ogg file
         replacement->fileName = sounds[i].cachePath;
         replacement->fileKind = SOUND_FILE_WAV;
         replaceSlot(sounds[i].id, replacement);

@@ -37,8 +37,7 @@ void sound_pump_thread_start() {
 void sound_pump_thread_stop() {
     if (ThreadTask* task = g_soundPumpThread) {
         task->stop = 1;
-        while (!task->done.load())
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        task->waitDone(50);
         delete task;
         g_soundPumpThread = nullptr;
     }

@@ -201,14 +201,14 @@ void SoundSystem::applyInstanceLevels(SoundInstance* instance) {
     bool changedA = false;
     bool changedB = false;
     if (instance->bufferA != 0) {
-        const double v = fade * 0.001 * levelA * 0.001 * instance->volume;
+        const double v = levelVolume(fade, levelA, instance->volume);
         if (v != instance->lastVolumeA) {
             instance->lastVolumeA = v;
             changedA = true;
         }
     }
     if (instance->bufferB != 0) {
-        const double v = fade * 0.001 * levelB * 0.001 * instance->volume;
+        const double v = levelVolume(fade, levelB, instance->volume);
         if (v != instance->lastVolumeB) {
             instance->lastVolumeB = v;
             changedB = true;
@@ -238,8 +238,7 @@ void SoundSystem::advanceInstance(SoundInstance* instance) {
     switch (instance->state) {
     case SOUND_STATE_FADING_IN:
         if (fade >= SOUND_LEVEL_FULL) {
-            if (g_realTimer) g_realTimer->remove(instance->fadeTimer);
-            instance->fadeTimer = 0;
+            removeTimer(instance->fadeTimer);
             instance->state = SOUND_STATE_PLAYING;
         }
         break;
@@ -252,8 +251,7 @@ void SoundSystem::advanceInstance(SoundInstance* instance) {
     case SOUND_STATE_FADING_TO:
         if (fade <= 0) {
             // Faded to nothing: paused, and can be resumed.
-            if (g_realTimer) g_realTimer->remove(instance->fadeTimer);
-            instance->fadeTimer = 0;
+            removeTimer(instance->fadeTimer);
             instance->state = SOUND_STATE_PLAYING;
             instance->pauseTimers();
             stopBuffers(instance);
@@ -275,12 +273,8 @@ void SoundSystem::crossFadeStep(SoundInstance* instance) {
         int32_t fade, levelB;
         {
             auto levels = lockLevels();
-            if (g_realTimer) {
-                g_realTimer->remove(instance->fadeInTimerB);
-                g_realTimer->remove(instance->fadeOutTimerA);
-            }
-            instance->fadeInTimerB = 0;
-            instance->fadeOutTimerA = 0;
+            removeTimer(instance->fadeInTimerB);
+            removeTimer(instance->fadeOutTimerA);
             if (a) {
                 if (g_realTimer)
                     instance->fadeOutTimerA =
@@ -313,7 +307,7 @@ void SoundSystem::crossFadeStep(SoundInstance* instance) {
         copy->loop = 0;
         copy->ownerInstanceId = 0;
         copy->restartFrame = restart;
-        copy->volume = fade * 0.001 * levelB * 0.001 * instance->volume;
+        copy->volume = levelVolume(fade, levelB, instance->volume);
         copy->pan = instance->pan;
         instance->lastVolumeB = copy->volume;
         if (createBuffer(copy) == 0) {
@@ -333,12 +327,8 @@ void SoundSystem::crossFadeStep(SoundInstance* instance) {
     auto levels = lockLevels();
     if (instance->levelB < SOUND_LEVEL_FULL) return;
     instance->crossFadeStage = 0;
-    if (g_realTimer) {
-        g_realTimer->remove(instance->fadeInTimerB);
-        g_realTimer->remove(instance->fadeOutTimerA);
-    }
-    instance->fadeInTimerB = 0;
-    instance->fadeOutTimerA = 0;
+    removeTimer(instance->fadeInTimerB);
+    removeTimer(instance->fadeOutTimerA);
     instance->bufferA = instance->bufferB;
     instance->bufferB = 0;
     instance->levelA = SOUND_LEVEL_FULL;

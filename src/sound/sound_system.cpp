@@ -218,6 +218,11 @@ std::unique_lock<std::recursive_mutex> SoundSystem::lockLevels() {
     return std::unique_lock<std::recursive_mutex>(g_realTimer->lock);
 }
 
+void SoundSystem::removeTimer(TimerHandle& handle) {
+    if (g_realTimer) g_realTimer->remove(handle);
+    handle = 0;
+}
+
 int32_t SoundSystem::nextBufferId() {
     if (++lastBufferId > SOUND_ID_MAX || lastBufferId < 1) lastBufferId = 1;
     return lastBufferId;
@@ -459,8 +464,7 @@ int32_t SoundSystem::pauseInstance(int32_t id) {
     inst->state = SOUND_STATE_PLAYING;
     {
         auto levels = lockLevels();
-        if (g_realTimer) g_realTimer->remove(inst->fadeTimer);
-        inst->fadeTimer = 0;
+        removeTimer(inst->fadeTimer);
         inst->fadeLevel = 0;
     }
     inst->pauseTimers();
@@ -475,8 +479,7 @@ int32_t SoundSystem::resumeInstance(int32_t id) {
     inst->state = SOUND_STATE_PLAYING;
     {
         auto levels = lockLevels();
-        if (g_realTimer) g_realTimer->remove(inst->fadeTimer);
-        inst->fadeTimer = 0;
+        removeTimer(inst->fadeTimer);
         inst->fadeLevel = SOUND_LEVEL_FULL;
     }
     // Full level reaches the buffers before they play again.
@@ -502,8 +505,8 @@ int32_t SoundSystem::setVolume(int32_t id, double volume) {
     SoundBuffer* a = nullptr;
     SoundBuffer* b = nullptr;
     getInstanceBuffers(inst, &a, &b);
-    inst->lastVolumeA = fade * 0.001 * levelA * 0.001 * volume;
-    inst->lastVolumeB = fade * 0.001 * levelB * 0.001 * volume;
+    inst->lastVolumeA = levelVolume(fade, levelA, volume);
+    inst->lastVolumeB = levelVolume(fade, levelB, volume);
     if (a) {
         a->volume = inst->lastVolumeA;
         applyBufferVolume(a);

@@ -240,6 +240,14 @@ private:
     // The real-time Timer's lock (none when there is no such Timer): held
     // while the level fields are read or written outside a Timer entry.
     static std::unique_lock<std::recursive_mutex> lockLevels();
+    // Removes a real-time Timer entry (when there is such a Timer) and clears
+    // the handle.
+    static void removeTimer(TimerHandle& handle);
+    // The volume a buffer gets from the fade level, its cross-fade level and
+    // the instance volume.
+    static double levelVolume(int32_t fade, int32_t level, double volume) {
+        return fade * 0.001 * level * 0.001 * volume;
+    }
     void initLists();
     void setPrimaryFormat();
     void fillSoundTable();

@@ -1,5 +1,7 @@
 #include "sound/sound_table.h"
 
+#include <algorithm>
+#include <iterator>
 #include <new>
 
 namespace {
@@ -256,19 +258,14 @@ constexpr SoundTableRow kRows[] = {
 };
 // clang-format on
 
-static_assert(sizeof(kRows) / sizeof(kRows[0]) == SOUND_TABLE_USED_IDS);
+static_assert(std::size(kRows) == SOUND_TABLE_USED_IDS);
 
 constexpr bool rows_ascend() {
-    for (size_t i = 1; i < sizeof(kRows) / sizeof(kRows[0]); ++i)
+    for (size_t i = 1; i < std::size(kRows); ++i)
         if (kRows[i - 1].id >= kRows[i].id) return false;
-    return kRows[0].id >= 0 && kRows[sizeof(kRows) / sizeof(kRows[0]) - 1].id < SOUND_SLOT_COUNT;
+    return kRows[0].id >= 0 && kRows[std::size(kRows) - 1].id < SOUND_SLOT_COUNT;
 }
 static_assert(rows_ascend(), "sound table rows must ascend by id inside 0..999");
-
-bool is_default_row(const SoundTableRow& r) {
-    return r.volume == 1.0 && r.playType == SOUND_PLAY_PLAIN && r.fadeOutMs == 2000 &&
-           r.fadeInMs == 2000 && r.crossFadeAt == 0.995 && r.restartFrame == 0;
-}
 
 } // namespace
 
@@ -301,15 +298,10 @@ std::span<const SoundTableRow> sound_table_rows() {
 
 const SoundTableRow* sound_table_row(int id) {
     // The rows ascend by id: binary search.
-    size_t lo = 0, hi = sizeof(kRows) / sizeof(kRows[0]);
-    while (lo < hi) {
-        size_t mid = (lo + hi) / 2;
-        if (kRows[mid].id < id)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return lo < sizeof(kRows) / sizeof(kRows[0]) && kRows[lo].id == id ? &kRows[lo] : nullptr;
+    const SoundTableRow* row =
+        std::lower_bound(std::begin(kRows), std::end(kRows), id,
+                         [](const SoundTableRow& r, int wanted) { return r.id < wanted; });
+    return row != std::end(kRows) && row->id == id ? row : nullptr;
 }
 
 void sound_table_fill(SoundSlot* slots[SOUND_SLOT_COUNT]) {
@@ -318,11 +310,8 @@ void sound_table_fill(SoundSlot* slots[SOUND_SLOT_COUNT]) {
     for (const SoundTableRow& r : kRows) {
         SoundSlot* slot = new (std::nothrow) SoundSlot;
         if (!slot) continue;
-        if (is_default_row(r))
-            slot->setDefaults(r.fileName, r.fileKind);
-        else
-            slot->set(r.fileName, r.volume, r.fileKind, r.restartFrame, r.playType, r.fadeOutMs,
-                      r.fadeInMs, r.crossFadeAt);
+        slot->set(r.fileName, r.volume, r.fileKind, r.restartFrame, r.playType, r.fadeOutMs,
+                  r.fadeInMs, r.crossFadeAt);
         slots[r.id] = slot;
     }
 }

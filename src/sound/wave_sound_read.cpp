@@ -57,19 +57,15 @@ FILE* wave_file_open(const char* path, WAVEFORMATEX* format, uint32_t* dataSize)
 }
 
 CWaveSoundRead::~CWaveSoundRead() {
-    if (open_) close();
+    close();
 }
 
 int CWaveSoundRead::open(const char* path, uint32_t* size) {
     if (file_) close();
     file_ = wave_file_open(path, &format_, &dataSize_);
-    if (!file_) {
-        open_ = 0;
-        return E_FAIL;
-    }
+    if (!file_) return E_FAIL;
     dataStart_ = WAVE_HEADER_SIZE;
     position_ = 0;
-    open_ = 1;
     if (size) *size = dataSize_;
     return 0;
 }
@@ -104,6 +100,5 @@ int CWaveSoundRead::seek(uint32_t frame) {
 int CWaveSoundRead::close() {
     file_close(file_);
     file_ = nullptr;
-    open_ = 0;
     return 0;
 }

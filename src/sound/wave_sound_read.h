@@ -48,7 +48,6 @@ public:
 private:
     WAVEFORMATEX format_{};
     FILE* file_ = nullptr;
-    uint8_t open_ = 0;
     uint32_t dataStart_ = 0;
     uint32_t dataSize_ = 0;
     uint32_t position_ = 0;

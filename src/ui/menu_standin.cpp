@@ -4,7 +4,6 @@
 
 #include "core/app/command_line.h"
 #include "core/app/graphics_startup.h"
-#include "core/app/input.h"
 #include "core/app/startup_loader.h"
 #include "core/random.h"
 #include "core/settings.h"
@@ -13,7 +12,6 @@
 #include "core/text_table.h"
 #include "core/version.h"
 #include "render/font.h"
-#include "render/sprite.h"
 #include "render/surface_handler.h"
 #include "render/surface_mixer.h"
 #include "sound/sound_system.h"
@@ -72,8 +70,7 @@ public:
         else if (g_smallFont)
             g_smallFont->draw_text(8, settings_screen_height() - 24, PV_VERSION_TEXT);
         // Menu screens draw the pointer themselves, last.
-        if (!g_pointerUnseen && g_screenKeyboardState == 0 && g_pointerInside && g_pointerSprite)
-            g_pointerSprite->draw(g_pointerX, g_pointerY);
+        if (g_screenKeyboardState == 0) draw_pointer();
     }
 
     void exit() override {

@@ -229,13 +229,13 @@ TEST_F(AppModes, F5LetsWaitingPlayersInAndSendsTheGameOnlyWhenAnyMoved) {
     g_gameServer = new GameServer();
     g_game = new Game();
     set_running_mode(APP_MODE_ICE);
-    key_queue_push_special(1116 - 1000);
+    key_queue_push_special(KEY_CODE_F5 - KEY_SPECIAL_BASE);
     run_app_mode();
     EXPECT_EQ(g_gameServer->gameInfoSends, 0);
     EXPECT_EQ(g_appMode, APP_MODE_ICE);
 
     g_gameServer->waitingPlayers = 2;
-    key_queue_push_special(1116 - 1000);
+    key_queue_push_special(KEY_CODE_F5 - KEY_SPECIAL_BASE);
     run_app_mode();
     EXPECT_EQ(g_gameServer->gameInfoSends, 1);
     EXPECT_EQ(g_gameServer->waitingPlayers, 0);

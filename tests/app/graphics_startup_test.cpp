@@ -148,7 +148,7 @@ TEST_F(GraphicsStartup, InitGraphMakesSeventeenFontsOnElevenSpritesAndReleaseFre
     EXPECT_EQ(g_camera, nullptr);
     EXPECT_EQ(records_db, nullptr);
     EXPECT_EQ(g_menuMachine, nullptr);
-    std::string log = read_whole_file(g_logPath);
+    std::string log = read_file_bytes(g_logPath);
     EXPECT_NE(log.find("at init_graph\r\nInit graph done.\r\n"), std::string::npos) << log;
     EXPECT_NE(log.find("Surface Handler remaining items:\r\n"), std::string::npos);
 }
@@ -294,7 +294,7 @@ TEST_F(StartupBoot, BootsToTheMenusRunsTheLoaderAndReleasesInOrder) {
 
     // The first menu state polls the loading until it is done.
     for (int frame = 0; frame < 2000 && g_startupLoadingState != STARTUP_LOADING_DONE; ++frame)
-        ASSERT_EQ(app_frame(), APP_FRAME_GO_ON) << read_whole_file(home.logPath());
+        ASSERT_EQ(app_frame(), APP_FRAME_GO_ON) << read_file_bytes(home.logPath());
     ASSERT_EQ(g_startupLoadingState, STARTUP_LOADING_DONE);
     EXPECT_TRUE(platform::message_box_take_shown().empty());
     EXPECT_NE(g_hud, nullptr);
@@ -309,7 +309,7 @@ TEST_F(StartupBoot, BootsToTheMenusRunsTheLoaderAndReleasesInOrder) {
           static_cast<const void*>(records_db), static_cast<const void*>(g_hud),
           static_cast<const void*>(g_iceWin), static_cast<const void*>(g_menuMachine)})
         EXPECT_EQ(p, nullptr);
-    std::string log = read_whole_file(home.logPath());
+    std::string log = read_file_bytes(home.logPath());
     size_t done = log.find("Init graph done.\r\n");
     size_t released = log.find("Surface Handler remaining items:\r\n");
     size_t closed = log.find("Application closed succesfully.\r\n");

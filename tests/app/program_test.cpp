@@ -114,9 +114,9 @@ protected:
         return wait_until([&] { return log().find(marker) != std::string::npos; }, 20);
     }
 
-    std::string log() const { return read_whole_file(home.logPath()); }
+    std::string log() const { return read_file_bytes(home.logPath()); }
     std::string err(const std::string& name = "stderr") const {
-        return read_whole_file(home.path + "/" + name);
+        return read_file_bytes(home.path + "/" + name);
     }
 
     AppTestHome home;
@@ -183,7 +183,7 @@ TEST_F(ProgramTest, AKilledRunLeavesAnUncleanLogThatTheNextStartKeeps) {
     pid_t second = start({});
     ASSERT_TRUE(wait_until([&] { return log().size() < unclean.size() || log() != unclean; }, 20));
     ASSERT_TRUE(wait_started()) << log();
-    std::string kept = read_whole_file(home.root() + "/logs/debug_crash1.log");
+    std::string kept = read_file_bytes(home.root() + "/logs/debug_crash1.log");
     EXPECT_EQ(kept.rfind(unclean, 0), 0u) << kept;
     kill(second, SIGTERM);
     EXPECT_EQ(wait_exit(second), 0);
@@ -205,7 +205,7 @@ TEST_F(ProgramTest, CommandLinePasswordsLeaveTheProcessListAndStayOutOfTheLog) {
     pid_t pid = start(
         {"-gamepassword", "Salasana123", "-adminpassword", "Toinen456", "-playername", "Isäntä"});
     ASSERT_TRUE(wait_started()) << log();
-    std::string cmdline = read_whole_file("/proc/" + std::to_string(pid) + "/cmdline");
+    std::string cmdline = read_file_bytes("/proc/" + std::to_string(pid) + "/cmdline");
     EXPECT_EQ(cmdline.find("Salasana123"), std::string::npos);
     EXPECT_EQ(cmdline.find("Toinen456"), std::string::npos);
     EXPECT_NE(cmdline.find("-gamepassword"), std::string::npos);

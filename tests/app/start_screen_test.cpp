@@ -10,6 +10,7 @@
 #include "core/app/input.h"
 #include "core/app/main_window.h"
 #include "core/app/startup_loader.h"
+#include "platform/window.h"
 #include "render/pcx_pixels.h"
 #include "render/render_state.h"
 
@@ -17,6 +18,14 @@ namespace {
 
 class StartScreen : public ProgramTest<AppTestHome> {
 protected:
+    // The window and its class go with the test, so that later tests of the
+    // same run can register and create their own.
+    void TearDown() override {
+        ProgramTest<AppTestHome>::TearDown();
+        g_mainWindow = nullptr;
+        platform::video_shutdown();
+        platform::unregister_window_classes();
+    }
     // Red, green and blue of a back-buffer pixel, 0..255.
     struct Rgb {
         int r, g, b;
@@ -43,7 +52,7 @@ TEST_F(StartScreen, FirstFrameShowsThePictureTheLoadingLineAndThePointer) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     register_main_window_class();
     g_createWindowHook = create_main_window_hook;
-    ASSERT_TRUE(app_init()) << read_whole_file(home.logPath());
+    ASSERT_TRUE(app_init()) << read_file_bytes(home.logPath());
     g_pointerX = 400;
     g_pointerY = 300;
     g_pointerInside = 1;

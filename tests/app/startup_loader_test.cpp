@@ -78,7 +78,7 @@ TEST_F(StartupLoader, AlteredMissingOrEmptyFileShowsTheCorruptedDataBox) {
         std::string path = copy_installation({"data", "gfx"}) + "/" + file;
         ASSERT_TRUE(fs::exists(path));
         if (change == ALTER) {
-            std::string bytes = read_whole_file(path);
+            std::string bytes = read_file_bytes(path);
             bytes[bytes.size() / 2] ^= 0x01;
             std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
         } else if (change == REMOVE) {
@@ -206,7 +206,7 @@ TEST_F(StartupLoader, LoaderKeepsASuspendedFileItCouldNotMerge) {
     std::ofstream(path, std::ios::binary) << "not a records file";
     startup_loader_main(&task);
     EXPECT_TRUE(fs::exists(path));
-    EXPECT_EQ(read_whole_file(path), "not a records file");
+    EXPECT_EQ(read_file_bytes(path), "not a records file");
 }
 
 TEST_F(StartupLoader, AutoscriptExampleIsCopiedButNeverReplacesAScript) {
@@ -222,12 +222,12 @@ TEST_F(StartupLoader, AutoscriptExampleIsCopiedButNeverReplacesAScript) {
     std::ofstream(root + "/data/autoscript_example.txt", std::ios::binary) << "example\r\n";
     content_path_cache_clear();
     EXPECT_TRUE(install_autoscript_example());
-    EXPECT_EQ(read_whole_file(script), "example\r\n");
+    EXPECT_EQ(read_file_bytes(script), "example\r\n");
 
     std::ofstream(script, std::ios::binary | std::ios::trunc) << "mine\r\n";
     std::ofstream(root + "/data/autoscript_example.txt", std::ios::binary) << "newer\r\n";
     EXPECT_TRUE(install_autoscript_example());
-    EXPECT_EQ(read_whole_file(script), "mine\r\n");
+    EXPECT_EQ(read_file_bytes(script), "mine\r\n");
     // No temporary copy is left beside it.
     EXPECT_FALSE(fs::exists(static_path("\\~autoscript.txt")));
 }

@@ -136,7 +136,7 @@ protected:
     std::vector<int> queued() const {
         return std::vector<int>(g_keyQueue.keys, g_keyQueue.keys + g_keyQueue.count);
     }
-    std::string log() const { return read_whole_file(home.logPath()); }
+    std::string log() const { return read_file_bytes(home.logPath()); }
 
     AppTestHome home;
 };

@@ -17,8 +17,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "core/file_utils.h"
 #include "render/hier_moves.h"
 #include "render/hier_obj.h"

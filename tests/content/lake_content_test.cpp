@@ -16,8 +16,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "core/byte_reader.h"
 #include "core/file_utils.h"
 #include "core/list.h"

@@ -155,3 +155,34 @@ TEST(FileOpen, MissingFilesAndNullArgumentsGiveNull) {
 }
 
 } // namespace
+
+TEST(FileReadAll, ReadsWholeFilesWithinTheLimitAndTellsMissingFromRefused) {
+    TempHome home;
+    const std::string big = static_path("/big.bin");
+    std::string bytes(200000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7);
+    write_file_bytes(big, bytes);
+    struct Case {
+        std::string path;
+        int64_t limit;
+        bool ok, opened;
+    } cases[] = {
+        {big, 200000, true, true},  // exactly the limit, over several pieces
+        {big, 199999, false, true}, // one byte too many
+        {static_path("/none.bin"), 1000000, false, false},
+        {static_path(""), 1000000, false, false}, // a folder is no file
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + " " + std::to_string(c.limit));
+        std::vector<uint8_t> out = {1, 2, 3};
+        bool opened = !c.opened;
+        EXPECT_EQ(file_read_all(c.path.c_str(), c.limit, &out, &opened), c.ok);
+        EXPECT_EQ(opened, c.opened);
+        if (c.ok) {
+            EXPECT_EQ(std::string(out.begin(), out.end()), bytes);
+        } else {
+            EXPECT_TRUE(out.empty());
+        }
+    }
+}

@@ -3,7 +3,6 @@
 // vertex in the same place), and point positions after a draw.
 
 #include <cmath>
-#include <memory>
 
 #include "hier_test_util.h"
 #include "render/camera.h"

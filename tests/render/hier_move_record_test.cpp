@@ -2,7 +2,6 @@
 // refused, and what an accepted record leaves in the moves table.
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "core/byte_reader.h"

@@ -3,6 +3,7 @@
 // With PV2_SCENE_PPM set, each frame is also written there as a PPM picture
 // (frame number appended) for a look by eye.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>

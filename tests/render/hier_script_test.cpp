@@ -3,9 +3,6 @@
 // moves section (position track, failing key lines, names, disable lists,
 // imports) and the bounds of every table.
 
-#include <cmath>
-#include <memory>
-
 #include "hier_test_util.h"
 
 namespace {

@@ -7,9 +7,20 @@
 #include <cstring>
 #include <string>
 
+#include "platform/d3d/d3d_types.h"
 #include "render/matrix.h"
 
 namespace {
+
+using platform::D3DMATRIX;
+
+// A matrix's storage as the 16 floats the helpers take.
+float* floats(D3DMATRIX& m) {
+    return &m.m[0][0];
+}
+const float* floats(const D3DMATRIX& m) {
+    return &m.m[0][0];
+}
 
 constexpr float PI = 3.14159265f;
 
@@ -53,7 +64,7 @@ D3DMATRIX filled(float value) {
 
 D3DMATRIX translation(float x, float y, float z) {
     D3DMATRIX m;
-    matrix_from_position_angles(&m, nullptr, x, y, z, 0, 0, 0, MATRIX_ORDER_ZYX_T);
+    matrix_from_position_angles(floats(m), nullptr, x, y, z, 0, 0, 0, MATRIX_ORDER_ZYX_T);
     return m;
 }
 
@@ -78,7 +89,7 @@ TEST(Matrix, AxisOrdersApplyTheirFactorsInTableOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.order);
         D3DMATRIX m;
-        matrix_from_position_angles(&m, nullptr, t.x, t.y, t.z, ay, ax, az, c.order);
+        matrix_from_position_angles(floats(m), nullptr, t.x, t.y, t.z, ay, ax, az, c.order);
         Vec want = point;
         for (const char* f = c.sequence; *f; ++f) {
             switch (*f) {
@@ -104,7 +115,7 @@ TEST(Matrix, AxisOrdersApplyTheirFactorsInTableOrder) {
 
 TEST(Matrix, QuarterTurnAboutYMapsXOntoMinusZ) {
     D3DMATRIX m;
-    matrix_from_position_angles(&m, nullptr, 0, 0, 0, 0.5f, 0, 0, MATRIX_ORDER_T_ZYX);
+    matrix_from_position_angles(floats(m), nullptr, 0, 0, 0, 0.5f, 0, 0, MATRIX_ORDER_T_ZYX);
     expect_near(transform(m, {1, 0, 0}), {0, 0, -1});
     expect_near(transform(m, {0, 0, 1}), {1, 0, 0});
     expect_near(transform(m, {0, 7, 0}), {0, 7, 0});
@@ -112,9 +123,9 @@ TEST(Matrix, QuarterTurnAboutYMapsXOntoMinusZ) {
 
 TEST(Matrix, QuarterTurnsAboutXAndZ) {
     D3DMATRIX m;
-    matrix_from_position_angles(&m, nullptr, 0, 0, 0, 0, 0.5f, 0, MATRIX_ORDER_T_ZYX);
+    matrix_from_position_angles(floats(m), nullptr, 0, 0, 0, 0, 0.5f, 0, MATRIX_ORDER_T_ZYX);
     expect_near(transform(m, {0, 1, 0}), {0, 0, -1});
-    matrix_from_position_angles(&m, nullptr, 0, 0, 0, 0, 0, 0.5f, MATRIX_ORDER_T_ZYX);
+    matrix_from_position_angles(floats(m), nullptr, 0, 0, 0, 0, 0, 0.5f, MATRIX_ORDER_T_ZYX);
     expect_near(transform(m, {1, 0, 0}), {0, -1, 0});
 }
 
@@ -123,7 +134,7 @@ TEST(Matrix, UnknownOrdersLeaveTheOutputUnchanged) {
     for (int32_t order : {4, 5, 8, 100, -1}) {
         SCOPED_TRACE(order);
         D3DMATRIX m = filled(7.5f);
-        matrix_from_position_angles(&m, &pre, 1, 2, 3, 0.25f, 0.5f, 0.75f, order);
+        matrix_from_position_angles(floats(m), floats(pre), 1, 2, 3, 0.25f, 0.5f, 0.75f, order);
         for (auto& row : m.m)
             for (float e : row)
                 EXPECT_EQ(e, 7.5f);
@@ -133,7 +144,7 @@ TEST(Matrix, UnknownOrdersLeaveTheOutputUnchanged) {
 TEST(Matrix, PremultiplierActsBeforeTheBuiltProduct) {
     const D3DMATRIX pre = scaling(2.0f);
     D3DMATRIX m;
-    matrix_from_position_angles(&m, &pre, 10, 0, 0, 0.5f, 0, 0, MATRIX_ORDER_ZYX_T);
+    matrix_from_position_angles(floats(m), floats(pre), 10, 0, 0, 0.5f, 0, 0, MATRIX_ORDER_ZYX_T);
     // Scaled to (2, 0, 0), turned to (0, 0, -2), then moved by 10 in x.
     expect_near(transform(m, {1, 0, 0}), {10, 0, -2});
 }
@@ -142,16 +153,16 @@ TEST(Matrix, MultiplyIsLeftFactorFirstAndMayAliasItsInputs) {
     const D3DMATRIX t = translation(5, 0, 0);
     const D3DMATRIX s = scaling(3.0f);
     D3DMATRIX ts, st;
-    matrix_multiply(&ts, &t, &s);
-    matrix_multiply(&st, &s, &t);
+    matrix_multiply(floats(ts), floats(t), floats(s));
+    matrix_multiply(floats(st), floats(s), floats(t));
     expect_near(transform(ts, {1, 1, 1}), {18, 3, 3});
     expect_near(transform(st, {1, 1, 1}), {8, 3, 3});
 
     D3DMATRIX a = t;
-    matrix_multiply(&a, &a, &s);
+    matrix_multiply(floats(a), floats(a), floats(s));
     expect_near(transform(a, {1, 1, 1}), {18, 3, 3});
     D3DMATRIX b = t;
-    matrix_multiply(&b, &s, &b);
+    matrix_multiply(floats(b), floats(s), floats(b));
     expect_near(transform(b, {1, 1, 1}), {8, 3, 3});
 }
 
@@ -163,13 +174,13 @@ TEST(Matrix, LongerProductsKeepTheGivenOrder) {
     const D3DMATRIX t3 = translation(0, 0, 4);
     D3DMATRIX m;
     // (1,1,1) -> (2,1,1) -> (4,2,2) -> (4,5,2) -> (12,15,6) -> (12,15,10)
-    matrix_multiply5(&m, &t1, &s2, &t2, &s3, &t3);
+    matrix_multiply5(floats(m), floats(t1), floats(s2), floats(t2), floats(s3), floats(t3));
     expect_near(transform(m, {1, 1, 1}), {12, 15, 10});
     // (1,1,1) -> (2,1,1) -> (4,2,2) -> (4,5,2) -> (12,15,6)
-    matrix_multiply4(&m, &t1, &s2, &t2, &s3);
+    matrix_multiply4(floats(m), floats(t1), floats(s2), floats(t2), floats(s3));
     expect_near(transform(m, {1, 1, 1}), {12, 15, 6});
     // (1,1,1) -> (2,2,2) -> (2,5,2) -> (6,15,6)
-    matrix_multiply3(&m, &s2, &t2, &s3);
+    matrix_multiply3(floats(m), floats(s2), floats(t2), floats(s3));
     expect_near(transform(m, {1, 1, 1}), {6, 15, 6});
 }
 
@@ -179,19 +190,20 @@ TEST(Matrix, FlipZTurnsTheThirdColumnOnly) {
         for (int j = 0; j < 4; ++j)
             m.m[i][j] = static_cast<float>(i * 4 + j + 1);
     D3DMATRIX copy;
-    matrix_copy(&copy, &m);
-    matrix_flip_z(&m);
+    matrix_copy(floats(copy), floats(m));
+    matrix_flip_z(floats(m));
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
             EXPECT_EQ(m.m[i][j], j == 2 ? -copy.m[i][j] : copy.m[i][j]) << i << "," << j;
 }
 
-TEST(Matrix, FloatArrayFormsMatchTheMatrixForms) {
+TEST(Matrix, PlainArraysServeAsMatrixStorage) {
     const D3DMATRIX pre = scaling(2.0f);
     float preArray[16];
     std::memcpy(preArray, pre.m, sizeof preArray);
     D3DMATRIX want;
-    matrix_from_position_angles(&want, &pre, 4, 5, 6, 0.1f, 0.2f, 0.3f, MATRIX_ORDER_T_ZXY);
+    matrix_from_position_angles(floats(want), floats(pre), 4, 5, 6, 0.1f, 0.2f, 0.3f,
+                                MATRIX_ORDER_T_ZXY);
     float got[16];
     matrix_from_position_angles(got, preArray, 4, 5, 6, 0.1f, 0.2f, 0.3f, MATRIX_ORDER_T_ZXY);
     EXPECT_EQ(std::memcmp(got, want.m, sizeof got), 0);

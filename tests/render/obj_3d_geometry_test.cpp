@@ -190,7 +190,6 @@ TEST_F(ObjGeometry, ScaleTruncatesAndRebuildsRenderData) {
     m->textureSlotCount = 1;
     ASSERT_TRUE(m->build_render_data());
     m->renderDataPresent = 1;
-    const int32_t before = m->vertexHandle;
     EXPECT_EQ(m->scale(1.5, 1.5, 0.5), 0);
     EXPECT_EQ(m->vertices[0].x, 15);
     EXPECT_EQ(m->vertices[0].y, -10);
@@ -199,7 +198,6 @@ TEST_F(ObjGeometry, ScaleTruncatesAndRebuildsRenderData) {
     ASSERT_FALSE(v.empty());
     EXPECT_EQ(v[0].x, 15.0f);
     EXPECT_NE(m->vertexHandle, -1);
-    (void)before;
     m->release_render_data();
 }
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/debug_log.h"
 #include "obj_3d_test_util.h"
 
 namespace {
@@ -51,8 +50,6 @@ protected:
         model = nullptr;
         ObjTest::TearDown();
     }
-    std::string log() const { return read_file_bytes(g_logPath); }
-
     std::string full, low;
     obj_3d* model = nullptr;
 };

@@ -19,12 +19,7 @@ namespace fs = std::filesystem;
 constexpr uint16_t kShadowPixel = 0x3006; // dark blue, alpha 3 of 15 (ARGB4444)
 constexpr uint16_t kClearPixel = 0x0006;  // the same blue, fully clear
 
-struct ShadowDeleter {
-    void operator()(obj_3d* m) const {
-        if (m) m->destroy();
-    }
-};
-using Model = std::unique_ptr<obj_3d, ShadowDeleter>;
+using Model = std::unique_ptr<obj_3d>;
 
 // The shadow picture's texels, row by row.
 std::vector<uint16_t> shadow_pixels(const obj_3d& shadow) {

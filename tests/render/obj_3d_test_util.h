@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -103,11 +102,7 @@ protected:
     // Writes raw bytes as a file in the test folder; its path.
     std::string write_bytes(const std::string& name, const std::vector<uint8_t>& bytes) {
         const std::string path = folder + "/" + name;
-        FILE* f = std::fopen(path.c_str(), "wb");
-        if (f) {
-            if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-            std::fclose(f);
-        }
+        write_file_bytes(path, std::string(bytes.begin(), bytes.end()));
         return path;
     }
 };

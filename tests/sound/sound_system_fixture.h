@@ -4,7 +4,6 @@
 // 10 ms steps: the two services, then 10 ms of mixing, then the Timer, so the
 // mixed PCM and every level can be checked exactly.
 
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -14,10 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "../core/temp_home.h"
-#include "sound_fixtures.h"
-#include "core/byte_reader.h"
 #include "core/debug_log.h"
 #include "sound/sound_system.h"
+#include "sound_fixtures.h"
 
 constexpr int kMixRate = 44100;
 constexpr int kStepMs = 10;
@@ -44,35 +42,17 @@ inline int64_t counted_frame(const std::vector<int16_t>& out, size_t frame) {
     return static_cast<int64_t>(right - 1) * 30000 + (left - 1);
 }
 
-// Interleaved 16-bit sines at half of full scale.
-inline std::vector<int16_t> sine_samples(int channels, int rate, int frames) {
-    std::vector<int16_t> pcm(static_cast<size_t>(frames) * channels);
-    for (int i = 0; i < frames; ++i)
-        for (int c = 0; c < channels; ++c)
-            pcm[static_cast<size_t>(i) * channels + c] = static_cast<int16_t>(
-                std::lround(16000.0 * std::sin(2.0 * M_PI * 440.0 * (c + 1) * i / rate)));
-    return pcm;
-}
-
 // A canonical 44-byte-header WAV file image.
 inline std::string wav_image(const std::vector<uint8_t>& data, uint16_t channels, uint32_t rate,
                              uint16_t bits, uint16_t tag = 1) {
-    const uint16_t blockAlign = static_cast<uint16_t>(channels * bits / 8);
-    ByteWriter w;
-    w.bytes("RIFF", 4);
-    w.u32(static_cast<uint32_t>(data.size()) + 36);
-    w.bytes("WAVEfmt ", 8);
-    w.u32(16);
-    w.u16(tag);
-    w.u16(channels);
-    w.u32(rate);
-    w.u32(rate * blockAlign);
-    w.u16(blockAlign);
-    w.u16(bits);
-    w.bytes("data", 4);
-    w.u32(static_cast<uint32_t>(data.size()));
-    w.bytes(data.data(), data.size());
-    return std::string(w.data().begin(), w.data().end());
+    WaveLayout layout;
+    layout.tag = tag;
+    layout.channels = channels;
+    layout.rate = rate;
+    layout.bits = bits;
+    layout.blockAlign = static_cast<uint16_t>(channels * bits / 8);
+    layout.data = data;
+    return wave_bytes(layout);
 }
 
 inline std::vector<uint8_t> pcm_bytes(const std::vector<int16_t>& samples) {

@@ -293,7 +293,7 @@ TEST_F(SoundSystemCore, ControlsOnUnknownIdsDoNothing) {
 // level it was started with.
 TEST_F(SoundSystemCore, StartPausedIsSilentUntilItsFadeIn) {
     setSlot(kSlot,
-            wav("loud.sfx", pcm_bytes(sine_samples(2, kMixRate, 3 * kMixRate)), 2, kMixRate, 16));
+            wav("loud.sfx", pcm_bytes(sine_pcm(2, kMixRate, 3 * kMixRate)), 2, kMixRate, 16));
     const int32_t id = system->play(kSlot, true, 0, true, 1.0, 0.0);
     ASSERT_GT(id, 0);
     SoundBuffer* b = bufferA(id);
@@ -329,7 +329,7 @@ TEST_F(SoundSystemCore, StartPausedIsSilentUntilItsFadeIn) {
 // starts from silence at once, not at the level it was paused at.
 TEST_F(SoundSystemCore, PausedSoundFadesInFromSilence) {
     setSlot(kSlot,
-            wav("loud.sfx", pcm_bytes(sine_samples(2, kMixRate, 3 * kMixRate)), 2, kMixRate, 16));
+            wav("loud.sfx", pcm_bytes(sine_pcm(2, kMixRate, 3 * kMixRate)), 2, kMixRate, 16));
     const int32_t id = system->play(kSlot, true, 0, false, 1.0, 0.0);
     run(100);
     ASSERT_EQ(system->pauseInstance(id), 0);

@@ -69,16 +69,13 @@ int write_damage_checksums(const fs::path& root, const fs::path& out) {
 
     std::error_code ec;
     fs::create_directories(out.parent_path(), ec);
-    std::string wanted = text.str();
+    const std::string wanted = text.str();
     std::ifstream old(out, std::ios::binary);
     std::ostringstream oldText;
     oldText << old.rdbuf();
     if (old && oldText.str() == wanted) return 0;
     old.close();
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    file << wanted;
-    file.close();
-    if (!file) {
+    if (write_whole_file(wanted.data(), static_cast<int64_t>(wanted.size()), out.c_str()) != 0) {
         std::fprintf(stderr, "content_tool: cannot write %s\n", out.string().c_str());
         return 1;
     }

@@ -15,15 +15,9 @@ namespace fishing_content {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 enum Tail { FORKED, ROUNDED, SQUARE };
 enum Dorsal { NORMAL, SPINY, BIG, REAR, LONG, SPINES };
 enum Pattern { PLAIN, BARS, DARK_SPOTS, LIGHT_SPOTS, MOTTLED };
-
-struct Rgb {
-    int r, g, b;
-};
 
 struct Species {
     const char* file; // script name in "gfx\3ds/fish/"
@@ -707,11 +701,7 @@ int write_front(const std::filesystem::path& root, const Species& s, int* joint)
         break;
     }
     // The rear cap's centre, the joint of part 1, closes the body last.
-    const TubeStation& end = stations.back();
-    *joint = mesh.vertex(end.centre);
-    for (int k = 0; k < kRing; ++k)
-        mesh.flat_face(*joint, tube.rings.back() + k, tube.rings.back() + (k + 1) % kRing,
-                       stations[stations.size() - 2].centre, end.u, 31);
+    *joint = close_tube_at_joint(mesh, tube, stations, kRing, 31);
     return mesh.write(root, part_path(s, 0));
 }
 
@@ -741,11 +731,7 @@ int write_rear(const std::filesystem::path& root, const Species& s, int* joint) 
     else
         flat_fin(mesh, s, s.dorsal == REAR ? 0.70 : 0.62, s.dorsal == REAR ? 0.85 : 0.78,
                  s.length * 0.08, 1, offset, kCellLowerFin);
-    const TubeStation& end = stations.back();
-    *joint = mesh.vertex(end.centre);
-    for (int k = 0; k < kRing; ++k)
-        mesh.flat_face(*joint, tube.rings.back() + k, tube.rings.back() + (k + 1) % kRing,
-                       stations[stations.size() - 2].centre, end.u, 31);
+    *joint = close_tube_at_joint(mesh, tube, stations, kRing, 31);
     return mesh.write(root, part_path(s, 1));
 }
 
@@ -815,11 +801,7 @@ int write_texture(const std::filesystem::path& root, const Species& s) {
     uint32_t seed = 0;
     for (const char* c = s.stem; *c; ++c)
         seed = seed * 31 + static_cast<uint8_t>(*c);
-    auto noise = [](uint32_t x, uint32_t y, uint32_t k) {
-        uint32_t h = x * 374761393u + y * 668265263u + k * 2246822519u;
-        h = (h ^ (h >> 13)) * 1274126177u;
-        return (h ^ (h >> 16)) & 0xFFFF;
-    };
+    auto noise = [](uint32_t x, uint32_t y, uint32_t k) { return content_hash(x, y, k) & 0xFFFF; };
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 56; ++x) {
             const int shade = y * (kShades - 1) / 63;
@@ -870,7 +852,8 @@ std::vector<HierScriptKey> swing(int amplitude, int lag) {
     std::vector<HierScriptKey> keys;
     for (int i = 0; i <= 8; ++i) {
         const double a = 2.0 * kPi * (i - lag) / 8.0;
-        keys.push_back(hier_script_key(i * 125, 0, 0, static_cast<int>(std::lround(amplitude * std::sin(a)))));
+        keys.push_back(
+            hier_script_key(i * 125, 0, 0, static_cast<int>(std::lround(amplitude * std::sin(a)))));
     }
     return keys;
 }

@@ -7,14 +7,12 @@
 
 #include "fishing_content.h"
 #include "fishing_mesh.h"
-#include "render/sprite.h"
 #include "render/sprite_writer.h"
 
 namespace fishing_content {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kSize = 64;
 constexpr int kClear = 254;
 
@@ -86,7 +84,7 @@ void draw_bait(SprImage& img, int frame, const BaitLook& look, double share) {
     }
 }
 
-int write_sprite(const std::filesystem::path& root, const BaitLook* look) {
+int write_hook_sprite(const std::filesystem::path& root, const BaitLook* look) {
     SprImage img;
     img.frames = look ? 5 : 1;
     img.width = img.height = kSize;
@@ -112,10 +110,7 @@ int write_sprite(const std::filesystem::path& root, const BaitLook* look) {
     }
     const std::string name =
         std::string("gfx\\spr/lures/hook/") + (look ? look->name : "hook_win") + ".spr";
-    const std::filesystem::path path = game_file(root, name);
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    return spr_write(path.string().c_str(), img, SPRITE_RUNS_BY_FRAME);
+    return write_sprite(root, name, img);
 }
 
 const BaitLook kLooks[] = {
@@ -131,9 +126,9 @@ const BaitLook kLooks[] = {
 } // namespace
 
 int write_hook_sprites(const std::filesystem::path& root) {
-    if (write_sprite(root, nullptr) != 0) return -1;
+    if (write_hook_sprite(root, nullptr) != 0) return -1;
     for (const BaitLook& look : kLooks)
-        if (write_sprite(root, &look) != 0) return -1;
+        if (write_hook_sprite(root, &look) != 0) return -1;
     return 0;
 }
 

@@ -15,8 +15,6 @@ namespace fishing_content {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // Segment lengths follow the spacing of the segments along the curl path.
 constexpr double kLength[LARVA_SEGMENTS] = {46, 37, 43, 89, 101, 98, 86, 50};
 constexpr double kRadius[LARVA_SEGMENTS + 1] = {20, 30, 36, 40, 42, 42, 40, 34, 18};
@@ -31,9 +29,6 @@ std::string texture_path(char variant, int fresh) {
 }
 
 int write_texture(const std::filesystem::path& root, char variant, int fresh) {
-    struct Rgb {
-        int r, g, b;
-    };
     Rgb c{};
     switch (variant) {
     case 'r':
@@ -86,10 +81,7 @@ int write_segment(const std::filesystem::path& root, int i, int* joint) {
     }
     TubeResult tube = add_tube(mesh, st, 10, {1, 0, 0}, {0, 0, 1}, 0, 63, true, false);
     // The rear cap's centre is the next segment's joint.
-    *joint = mesh.vertex(st.back().centre);
-    for (int k = 0; k < 10; ++k)
-        mesh.flat_face(*joint, tube.rings.back() + k, tube.rings.back() + (k + 1) % 10,
-                       st[st.size() - 2].centre, 63, 31);
+    *joint = close_tube_at_joint(mesh, tube, st, 10, 31);
     return mesh.write(root, segment_path(i));
 }
 

@@ -18,8 +18,6 @@ namespace fishing_content {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // Bait suffixes of the lure moves, in move order: STOP_ moves are 0..10,
 // LIIKUTA_ moves 11..21, so a new lure model starts still and without bait.
 const char* const kSuffixes[] = {"NOTOUK",   "REDTOUK",   "YELLOWTOUK", "GREENTOUK",
@@ -155,16 +153,6 @@ double cu(int cell) {
 }
 double cv(int cell) {
     return SwatchTexture::cell_v(cell);
-}
-
-const Vec3 kX{1, 0, 0}, kY{0, 1, 0}, kZ{0, 0, 1};
-
-// A tube of one flat colour.
-TubeResult colour_tube(MeshBuilder& mesh, std::vector<TubeStation> stations, int ring,
-                       const Vec3& side, const Vec3& up, int cell, bool caps = true) {
-    for (TubeStation& s : stations)
-        s.u = cu(cell);
-    return add_tube(mesh, stations, ring, side, up, cv(cell), cv(cell), caps, caps);
 }
 
 TubeStation station(double x, double y, double z, double side, double up) {
@@ -526,8 +514,8 @@ std::vector<HierScriptKey> flutter(int length, int axis, int amplitude, int phas
     for (int i = 0; i <= 8; ++i) {
         const int v =
             static_cast<int>(std::lround(amplitude * std::sin(2 * kPi * (i + phase) / 8.0)));
-        keys.push_back(
-            hier_script_key(length * i / 8, axis == 0 ? v : 0, axis == 1 ? v : 0, axis == 2 ? v : 0));
+        keys.push_back(hier_script_key(length * i / 8, axis == 0 ? v : 0, axis == 1 ? v : 0,
+                                       axis == 2 ? v : 0));
     }
     return keys;
 }
@@ -594,7 +582,8 @@ int write_lure(const std::filesystem::path& root, int id) {
                                ? flutter(m.length, 0, 30, 0)
                                : flutter(m.length, 2, d.shape == FLEA ? 8 : 14, 0);
                 } else if (p == hookPart) {
-                    keys = {hier_script_key(0, 0, 0, 0), hier_script_key(m.length, 0, 0, 0)}; // rigid with the body
+                    keys = {hier_script_key(0, 0, 0, 0),
+                            hier_script_key(m.length, 0, 0, 0)}; // rigid with the body
                 } else {
                     keys = flutter(m.length, 2, 12, 3);
                 }

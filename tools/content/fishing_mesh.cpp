@@ -1,13 +1,12 @@
 #include "fishing_mesh.h"
 
 #include <cmath>
-#include <system_error>
+
+#include "render/pcx.h"
 
 namespace fishing_content {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 Vec3 sub(const Vec3& a, const Vec3& b) {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
@@ -38,13 +37,6 @@ int32_t texel(double t) {
 }
 
 } // namespace
-
-std::filesystem::path game_file(const std::filesystem::path& root, const std::string& gamePath) {
-    std::string p = gamePath;
-    for (char& c : p)
-        if (c == '\\') c = '/';
-    return root / p;
-}
 
 MeshBuilder::MeshBuilder(std::vector<std::string> textures) {
     content_.newer = true;
@@ -101,7 +93,7 @@ void MeshBuilder::flat_fan(const std::vector<int>& ring, double u, double v) {
 }
 
 int MeshBuilder::write(const std::filesystem::path& root, const std::string& gamePath) {
-    return obj_file_write(game_file(root, gamePath).string(), content_);
+    return write_object_file(root, gamePath, content_);
 }
 
 TubeResult add_tube(MeshBuilder& mesh, const std::vector<TubeStation>& stations, int segments,
@@ -157,6 +149,24 @@ TubeResult add_tube(MeshBuilder& mesh, const std::vector<TubeStation>& stations,
     return result;
 }
 
+int close_tube_at_joint(MeshBuilder& mesh, const TubeResult& tube,
+                        const std::vector<TubeStation>& stations, int segments, double v) {
+    const TubeStation& end = stations.back();
+    const int joint = mesh.vertex(end.centre);
+    for (int k = 0; k < segments; ++k)
+        mesh.flat_face(joint, tube.rings.back() + k, tube.rings.back() + (k + 1) % segments,
+                       stations[stations.size() - 2].centre, end.u, v);
+    return joint;
+}
+
+TubeResult colour_tube(MeshBuilder& mesh, std::vector<TubeStation> stations, int segments,
+                       const Vec3& side, const Vec3& up, int cell, bool caps) {
+    for (TubeStation& s : stations)
+        s.u = SwatchTexture::cell_u(cell);
+    return add_tube(mesh, stations, segments, side, up, SwatchTexture::cell_v(cell),
+                    SwatchTexture::cell_v(cell), caps, caps);
+}
+
 SwatchTexture::SwatchTexture() {
     pixels.assign(static_cast<size_t>(size) * size, 0);
 }
@@ -177,17 +187,12 @@ int SwatchTexture::write(const std::filesystem::path& root, const std::string& g
     pcx image;
     if (image.create_virtual(size, size, "swatch", 8) != 0) return -1;
     for (int i = 0; i < 256; ++i) {
-        image.palette[i][0] = palette[static_cast<size_t>(i)][0];
-        image.palette[i][1] = palette[static_cast<size_t>(i)][1];
-        image.palette[i][2] = palette[static_cast<size_t>(i)][2];
-        image.palette[i][3] = 0;
+        const auto& c = palette[static_cast<size_t>(i)];
+        set_palette_entry(image, i, {c[0], c[1], c[2]});
     }
     for (size_t i = 0; i < pixels.size(); ++i)
         image.pixels[i] = pixels[i];
-    const std::filesystem::path path = game_file(root, gamePath);
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    return image.write(path.string().c_str()) == 0 ? 0 : -1;
+    return write_picture(root, gamePath, image);
 }
 
 } // namespace fishing_content

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "render/obj_file_writer.h"
-#include "render/pcx.h"
+#include "content_common.h"
 
 // Tool-internal names of the fishing generators.
 namespace fishing_content {
@@ -63,6 +62,11 @@ struct TubeResult {
 TubeResult add_tube(MeshBuilder& mesh, const std::vector<TubeStation>& stations, int segments,
                     const Vec3& side, const Vec3& up, double vTop, double vBottom, bool capStart,
                     bool capEnd);
+// Closes the tube's last ring by a fan round a new vertex at the last
+// station's centre, in one colour (the last station's column, row v), and
+// returns that vertex: the joint of the part that follows.
+int close_tube_at_joint(MeshBuilder& mesh, const TubeResult& tube,
+                        const std::vector<TubeStation>& stations, int segments, double v);
 
 // A texture of 8 x 8 texel colour cells (cell index row by row), optionally
 // over a painted area: pixels are palette indices.
@@ -78,7 +82,11 @@ struct SwatchTexture {
     int write(const std::filesystem::path& root, const std::string& gamePath) const;
 };
 
-// The file-system path of a game path (backslashes become folder separators).
-std::filesystem::path game_file(const std::filesystem::path& root, const std::string& gamePath);
+const Vec3 kX{1, 0, 0}, kY{0, 1, 0}, kZ{0, 0, 1};
+
+// A tube in the flat colour of one swatch cell, closed at both ends when
+// caps is set.
+TubeResult colour_tube(MeshBuilder& mesh, std::vector<TubeStation> stations, int segments,
+                       const Vec3& side, const Vec3& up, int cell, bool caps = true);
 
 } // namespace fishing_content

@@ -47,21 +47,12 @@ double cv(int cell) {
     return SwatchTexture::cell_v(cell);
 }
 
-const Vec3 kX{1, 0, 0}, kY{0, 1, 0}, kZ{0, 0, 1};
-
 TubeStation station(double x, double y, double z, double r) {
     TubeStation s;
     s.centre = {x, y, z};
     s.halfSide = r;
     s.halfUp = r;
     return s;
-}
-
-TubeResult colour_tube(MeshBuilder& mesh, std::vector<TubeStation> st, int ring, const Vec3& side,
-                       const Vec3& up, int cell) {
-    for (TubeStation& s : st)
-        s.u = cu(cell);
-    return add_tube(mesh, st, ring, side, up, cv(cell), cv(cell), true, true);
 }
 
 // A small guide ring standing on the blank; its last vertex is `point`.
@@ -219,25 +210,19 @@ int write_reel(const std::filesystem::path& root, const RodType& r) {
     const int ring = r.high ? 18 : 10;
     const Vec3 axis = r.reelTurnsAboutY ? kY : kX;
     const Vec3 side = r.reelTurnsAboutY ? kX : kY;
-    const Vec3 up = r.reelTurnsAboutY ? kZ : kZ;
-    auto at = [&](double along) { return Vec3{axis.x * along, axis.y * along, axis.z * along}; };
+    // A station on the axis, or along it from a point off it.
+    auto along = [&](double a, double radius, const Vec3& from = {}) {
+        return station(from.x + axis.x * a, from.y + axis.y * a, from.z + axis.z * a, radius);
+    };
     auto disc = [&](double a0, double a1, double radius, int cell) {
-        TubeStation s0, s1;
-        s0.centre = at(a0);
-        s1.centre = at(a1);
-        s0.halfSide = s0.halfUp = s1.halfSide = s1.halfUp = radius;
-        colour_tube(mesh, {s0, s1}, ring, side, up, cell);
+        colour_tube(mesh, {along(a0, radius), along(a1, radius)}, ring, side, kZ, cell);
     };
     disc(-40, -30, 110, r.reelCell);
     disc(-30, 30, 85, r.lineCell);
     disc(30, 40, 110, r.reelCell);
     // Handle arm and knob on the outer flange.
     const Vec3 off = r.reelTurnsAboutY ? Vec3{95, -40, 0} : Vec3{-40, 0, 95};
-    TubeStation k0, k1;
-    k0.centre = off;
-    k1.centre = {off.x + axis.x * -45, off.y + axis.y * -45, off.z + axis.z * -45};
-    k0.halfSide = k0.halfUp = k1.halfSide = k1.halfUp = 14;
-    colour_tube(mesh, {k0, k1}, 6, side, up, WHITE);
+    colour_tube(mesh, {along(0, 14, off), along(-45, 14, off)}, 6, side, kZ, WHITE);
     return mesh.write(root, r.reel);
 }
 

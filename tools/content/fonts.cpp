@@ -11,9 +11,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <system_error>
+#include <string>
 #include <vector>
 
+#include "content_common.h"
 #include "core/charset.h"
 #include "generator.h"
 #include "render/font.h"
@@ -92,7 +93,8 @@ int rasterise(FT_Face face, const std::vector<uint32_t>& chars, std::vector<Rast
     return 0;
 }
 
-int write_font(const fs::path& path, const FontFile& file, FT_Library library) {
+int write_font(const fs::path& root, const std::string& gamePath, const FontFile& file,
+               FT_Library library) {
     FT_Face face = nullptr;
     if (FT_New_Face(library, file.bold ? SANS_BOLD : SANS, 0, &face) != 0) {
         std::fprintf(stderr, "fonts: cannot open the DejaVu font for %s\n", file.name);
@@ -129,8 +131,7 @@ int write_font(const fs::path& path, const FontFile& file, FT_Library library) {
     image.alphaMode = 0;
     image.transparent = CLEAR;
     image.pixels.assign(static_cast<size_t>(frames) * cellWidth * cellHeight, CLEAR);
-    for (int i = 0; i < 256; ++i)
-        image.palette[i][0] = image.palette[i][1] = image.palette[i][2] = 0;
+    // Every other entry stays black.
     image.palette[INK][0] = image.palette[INK][1] = image.palette[INK][2] = 255;
     for (int32_t f = 0; f < frames; ++f) {
         const Raster& r = rasters[static_cast<size_t>(f)];
@@ -148,13 +149,7 @@ int write_font(const fs::path& path, const FontFile& file, FT_Library library) {
             }
         }
     }
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    if (spr_write(path.string().c_str(), image, SPRITE_RUNS_BY_FRAME) != 0) {
-        std::fprintf(stderr, "fonts: cannot write %s\n", path.string().c_str());
-        return -1;
-    }
-    return 0;
+    return write_sprite(root, gamePath, image);
 }
 
 int write_fonts(const fs::path& root) {
@@ -162,7 +157,8 @@ int write_fonts(const fs::path& root) {
     if (FT_Init_FreeType(&library) != 0) return 1;
     int result = 0;
     for (const FontFile& file : FONT_FILES)
-        if (write_font(root / "gfx/spr/fonts" / file.name, file, library) != 0) result = 1;
+        if (write_font(root, std::string("gfx/spr/fonts/") + file.name, file, library) != 0)
+            result = 1;
     FT_Done_FreeType(library);
     return result;
 }

@@ -1,11 +1,9 @@
 #include "lake_mesh.h"
 
-#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 int32_t round_to_int(double v) {
     return static_cast<int32_t>(std::lround(v));
@@ -14,10 +12,7 @@ int32_t round_to_int(double v) {
 } // namespace
 
 double lake_noise(uint32_t x, uint32_t y, uint32_t seed) {
-    uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    h ^= h >> 16;
-    return (h & 0xFFFFFF) / static_cast<double>(0xFFFFFF);
+    return (content_hash(x, y, seed) & 0xFFFFFF) / static_cast<double>(0xFFFFFF);
 }
 
 void atlas_cell_uv(int cell, CellCorner corner, int32_t out[2]) {
@@ -42,21 +37,6 @@ void atlas_cell_uv(int cell, CellCorner corner, int32_t out[2]) {
         out[0] = (x0 + x1) / 2, out[1] = (y0 + y1) / 2;
         break;
     }
-}
-
-int LakeMesh::vertex(int32_t x, int32_t y, int32_t z) {
-    vertices.push_back({x, y, z});
-    return static_cast<int>(vertices.size()) - 1;
-}
-
-void LakeMesh::tri_uv(int a, int b, int c, const int32_t uv[3][2], int8_t slot) {
-    obj_face face = obj_face_make(a, b, c, slot);
-    for (int i = 0; i < 3; ++i) {
-        face.uv[i][0] = obj_texcoord(uv[i][0]);
-        face.uv[i][1] = obj_texcoord(uv[i][1]);
-    }
-    face.flags = flags;
-    faces.push_back(face);
 }
 
 void LakeMesh::tri(int a, int b, int c, int cell, CellCorner ca, CellCorner cb, CellCorner cc) {
@@ -182,28 +162,6 @@ void LakeMesh::footprint_rect(int32_t x0, int32_t z0, int32_t x1, int32_t z1) {
         a.p[0][i] = p0[i], a.p[1][i] = p1[i], a.p[2][i] = p2[i];
         b.p[0][i] = p0[i], b.p[1][i] = p2[i], b.p[2][i] = p3[i];
     }
-    footprint.push_back(a);
-    footprint.push_back(b);
-}
-
-int32_t LakeMesh::top() const {
-    int32_t m = 0;
-    for (const auto& v : vertices)
-        m = std::min(m, v[1]);
-    return m;
-}
-
-ObjFileContent LakeMesh::content() const {
-    ObjFileContent c;
-    c.vertices = vertices;
-    c.faces = faces;
-    c.textures = textures;
-    c.lines = lines;
-    c.lists[0] = footprint;
-    return c;
-}
-
-int lake_mesh_write(const std::filesystem::path& root, const std::string& relative,
-                    const LakeMesh& mesh) {
-    return obj_file_write((root / relative).string(), mesh.content());
+    lists[0].push_back(a);
+    lists[0].push_back(b);
 }

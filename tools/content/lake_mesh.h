@@ -7,13 +7,9 @@
 // "gfx\txt/obj/lake_obj.pcx" (8 x 8 cells of 32 x 32 texels, see AtlasCell)
 // and drawn two-sided, so winding never hides a face.
 
-#include <array>
 #include <cstdint>
-#include <filesystem>
-#include <string>
-#include <vector>
 
-#include "render/obj_file_writer.h"
+#include "content_common.h"
 
 constexpr const char* kLakeAtlasName = "gfx\\txt/obj/lake_obj.pcx";
 constexpr int kAtlasCellSize = 32;
@@ -75,20 +71,12 @@ static_assert(CELL_COUNT < 63, "cell 63 holds the transparent index");
 // left, 1 top right, 2 bottom right, 3 bottom left) or its centre (4).
 enum CellCorner : int { CC_TL, CC_TR, CC_BR, CC_BL, CC_MID };
 
-struct LakeMesh {
-    std::vector<std::array<int32_t, 3>> vertices;
-    std::vector<obj_face> faces;
-    std::vector<ObjTriangle> footprint; // triangle list 1: the obstacle footprint
-    std::vector<ObjLineSegment> lines;
-    std::vector<std::string> textures{kLakeAtlasName};
-    uint8_t flags = OBJ_FACE_TWO_SIDED; // flags of the faces added next
+struct LakeMesh : TexelMesh {
+    LakeMesh() { textures = {kLakeAtlasName}; }
 
-    int vertex(int32_t x, int32_t y, int32_t z);
     // A triangle coloured by one cell, its corners at the given cell spots.
     void tri(int a, int b, int c, int cell, CellCorner ca = CC_TL, CellCorner cb = CC_TR,
              CellCorner cc = CC_BR);
-    // A triangle with explicit texel coordinates in slot 0.
-    void tri_uv(int a, int b, int c, const int32_t uv[3][2], int8_t slot = 0);
     // Two triangles a-b-c, a-c-d spanning the whole cell.
     void quad(int a, int b, int c, int d, int cell);
 
@@ -109,17 +97,10 @@ struct LakeMesh {
     void ring(int32_t cx, int32_t y, int32_t cz, int32_t r0, int32_t r1, int segments, int cell,
               double wobble = 0.0, uint32_t seed = 0);
 
-    // Footprint triangles of an axis-aligned rectangle on the ground.
+    // Footprint triangles (triangle list 1: lists[0]) of an axis-aligned
+    // rectangle on the ground.
     void footprint_rect(int32_t x0, int32_t z0, int32_t x1, int32_t z1);
-
-    // Smallest y over the vertices (the top).
-    int32_t top() const;
-    ObjFileContent content() const;
 };
-
-// Writes the mesh as an object file at root / relative path (forward slashes).
-int lake_mesh_write(const std::filesystem::path& root, const std::string& relative,
-                    const LakeMesh& mesh);
 
 // Texel corners of a cell (inset by two texels so filtering stays inside).
 void atlas_cell_uv(int cell, CellCorner corner, int32_t out[2]);

@@ -23,7 +23,6 @@
 // - Obstacles carry their footprint as triangle list 1 (ground rectangle).
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -34,7 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr const char* kDashTexture = "gfx\\txt\\misc\\dashline.pcx";
 constexpr const char* kLightTexture = "gfx\\txt/misc/light.pcx";
 
@@ -648,14 +646,6 @@ LakeMesh street_lamp() {
     return m;
 }
 
-int write(const fs::path& root, const std::string& path, const LakeMesh& mesh) {
-    if (lake_mesh_write(root, path, mesh) != 0) {
-        std::fprintf(stderr, "content_tool: cannot write %s\n", path.c_str());
-        return -1;
-    }
-    return 0;
-}
-
 int write_lake_models(const fs::path& root) {
     std::vector<std::pair<std::string, LakeMesh>> models;
     auto add = [&](const std::string& path, LakeMesh mesh) {
@@ -775,7 +765,7 @@ int write_lake_models(const fs::path& root) {
     add("gfx/obj/lake/tyhja.obj", LakeMesh{}); // no faces: leaves its slot empty
 
     for (const auto& [path, mesh] : models)
-        if (write(root, path, mesh) != 0) return 1;
+        if (write_object_file(root, path, mesh) != 0) return 1;
     return 0;
 }
 

@@ -9,10 +9,8 @@
 // is k steps clearer, so a soft edge walks up the rows.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "generator.h"
 #include "lake_mesh.h"
@@ -22,12 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr uint8_t kClear = 254;
-
-struct Rgb {
-    int r, g, b;
-};
 
 Rgb mix(Rgb a, Rgb b, double t) {
     t = std::clamp(t, 0.0, 1.0);
@@ -42,26 +35,8 @@ Rgb shade(Rgb c, double k) {
             std::clamp(static_cast<int>(c.b * k), 0, 255)};
 }
 
-void set_entry(pcx& image, int index, Rgb c) {
-    image.palette[index][0] = static_cast<uint8_t>(c.r);
-    image.palette[index][1] = static_cast<uint8_t>(c.g);
-    image.palette[index][2] = static_cast<uint8_t>(c.b);
-    image.palette[index][3] = 0;
-}
-
 void put(pcx& image, int x, int y, int index) {
     image.pixels[static_cast<size_t>(y) * image.width + x] = static_cast<uint8_t>(index);
-}
-
-int save(pcx& image, const fs::path& root, const std::string& relative) {
-    const fs::path path = root / relative;
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    if (image.write(path.c_str()) != 0) {
-        std::fprintf(stderr, "content_tool: cannot write %s\n", relative.c_str());
-        return -1;
-    }
-    return 0;
 }
 
 // Smooth value noise over a lattice of the given cell size, periodic in x
@@ -244,13 +219,13 @@ int write_atlas(const fs::path& root) {
     const int size = kAtlasCellSize * kAtlasCells;
     if (image.create_virtual(size, size, "lake_obj", 8) != 0) return -1;
     for (int i = 0; i < 256; ++i)
-        set_entry(image, i, {0, 0, 0});
+        set_palette_entry(image, i, {0, 0, 0});
     for (int cell = 0; cell < CELL_COUNT; ++cell) {
         const CellLook look = cell_look(cell);
-        set_entry(image, cell * 4 + 0, shade(look.a, 0.9));
-        set_entry(image, cell * 4 + 1, look.a);
-        set_entry(image, cell * 4 + 2, look.b);
-        set_entry(image, cell * 4 + 3, shade(look.b, 1.08));
+        set_palette_entry(image, cell * 4 + 0, shade(look.a, 0.9));
+        set_palette_entry(image, cell * 4 + 1, look.a);
+        set_palette_entry(image, cell * 4 + 2, look.b);
+        set_palette_entry(image, cell * 4 + 3, shade(look.b, 1.08));
     }
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
@@ -264,7 +239,7 @@ int write_atlas(const fs::path& root) {
             put(image, x, y, cell * 4 + std::clamp(s, 0, 3));
         }
     }
-    return save(image, root, "gfx/txt/obj/lake_obj.pcx");
+    return write_picture(root, "gfx/txt/obj/lake_obj.pcx", image);
 }
 
 // ---- terrain ----
@@ -273,13 +248,13 @@ int write_atlas(const fs::path& root) {
 // bank rim in 200..219; pixels pick by a 0..1 value within a ramp.
 void ramp_palette(pcx& image, Rgb a0, Rgb a1, Rgb b0, Rgb b1, Rgb rim) {
     for (int i = 0; i < 256; ++i)
-        set_entry(image, i, {0, 0, 0});
+        set_palette_entry(image, i, {0, 0, 0});
     for (int i = 0; i < 100; ++i) {
-        set_entry(image, i, mix(a0, a1, i / 99.0));
-        set_entry(image, 100 + i, mix(b0, b1, i / 99.0));
+        set_palette_entry(image, i, mix(a0, a1, i / 99.0));
+        set_palette_entry(image, 100 + i, mix(b0, b1, i / 99.0));
     }
     for (int i = 0; i < 20; ++i)
-        set_entry(image, 200 + i, mix(rim, shade(rim, 1.25), i / 19.0));
+        set_palette_entry(image, 200 + i, mix(rim, shade(rim, 1.25), i / 19.0));
 }
 
 int ramp_index(int base, double t) {
@@ -315,7 +290,7 @@ int write_ground(const fs::path& root, const std::string& name, const GroundLook
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x)
             put(image, x, y, ramp_index(0, ground_value(g, x, y)));
-    return save(image, root, "gfx/txt/lake/" + name);
+    return write_picture(root, "gfx/txt/lake/" + name, image);
 }
 
 // A transition texture: the upper ground where v is small, the snow below,
@@ -339,16 +314,16 @@ int write_transition(const fs::path& root, const std::string& name, const Ground
             put(image, x, y, index);
         }
     }
-    return save(image, root, "gfx/txt/lake/" + name);
+    return write_picture(root, "gfx/txt/lake/" + name, image);
 }
 
 int write_plain(const fs::path& root, const std::string& relative, int size, Rgb colour) {
     pcx image;
     if (image.create_virtual(size, size, "plain", 8) != 0) return -1;
     for (int i = 0; i < 256; ++i)
-        set_entry(image, i, colour);
+        set_palette_entry(image, i, colour);
     std::fill(image.pixels.begin(), image.pixels.end(), 1);
-    return save(image, root, relative);
+    return write_picture(root, relative, image);
 }
 
 // ---- sky ----
@@ -364,7 +339,7 @@ struct SkyLook {
 // Sky palette: 16 height steps x 15 cloud levels (0..239), stars 240..253.
 void sky_palette(pcx& image, const SkyLook& s) {
     for (int i = 0; i < 256; ++i)
-        set_entry(image, i, {0, 0, 0});
+        set_palette_entry(image, i, {0, 0, 0});
     for (int h = 0; h < 16; ++h) {
         const double t = h / 15.0;
         Rgb base = mix(s.top, s.horizon, t * t);
@@ -372,11 +347,11 @@ void sky_palette(pcx& image, const SkyLook& s) {
         for (int c = 0; c < 15; ++c) {
             const double k = c / 14.0;
             const Rgb cloud = mix(s.cloudDark, s.cloudLight, 1.0 - t * 0.5);
-            set_entry(image, h * 15 + c, mix(base, cloud, k));
+            set_palette_entry(image, h * 15 + c, mix(base, cloud, k));
         }
     }
     for (int i = 0; i < 14; ++i)
-        set_entry(image, 240 + i, mix({120, 130, 160}, {255, 255, 255}, i / 13.0));
+        set_palette_entry(image, 240 + i, mix({120, 130, 160}, {255, 255, 255}, i / 13.0));
 }
 
 // One picture of a panoramic dome band: x runs on from the picture before,
@@ -402,7 +377,7 @@ int write_sky_picture(const fs::path& root, const std::string& relative, const S
             put(image, x, y, value);
         }
     }
-    return save(image, root, relative);
+    return write_picture(root, relative, image);
 }
 
 // The small clear-sky pictures: a gradient over rows 8..24, which the dome
@@ -412,7 +387,7 @@ int write_clear_sky(const fs::path& root, const std::string& relative, Rgb top, 
     pcx image;
     if (image.create_virtual(32, 32, "clear", 8) != 0) return -1;
     for (int i = 0; i < 256; ++i)
-        set_entry(image, i, mix(top, horizon, (i / 255.0) * (i / 255.0)));
+        set_palette_entry(image, i, mix(top, horizon, (i / 255.0) * (i / 255.0)));
     for (int y = 0; y < 32; ++y) {
         const double t = std::clamp((y - 8) / 16.0, 0.0, 1.0);
         for (int x = 0; x < 32; ++x) {
@@ -420,7 +395,7 @@ int write_clear_sky(const fs::path& root, const std::string& relative, Rgb top, 
             put(image, x, y, std::clamp(static_cast<int>(t * 250 + dither), 0, 253));
         }
     }
-    return save(image, root, relative);
+    return write_picture(root, relative, image);
 }
 
 int write_skies(const fs::path& root) {
@@ -460,13 +435,13 @@ int write_tree_wall(const fs::path& root, const std::string& name, int kind, boo
     pcx image;
     if (image.create_virtual(256, 64, name.c_str(), 8) != 0) return -1;
     for (int i = 0; i < 256; ++i)
-        set_entry(image, i, {0, 0, 0});
+        set_palette_entry(image, i, {0, 0, 0});
     const Rgb trunkColour[4] = {{120, 70, 40}, {60, 46, 36}, {220, 220, 214}, {60, 46, 36}};
     const Rgb crownColour[4] = {{26, 64, 32}, {20, 54, 28}, {104, 90, 94}, {112, 80, 44}};
     for (int i = 0; i < 8; ++i) {
-        set_entry(image, 1 + i, shade(trunkColour[kind], 0.8 + 0.05 * i));
-        set_entry(image, 10 + i, shade(crownColour[kind], 0.75 + 0.07 * i));
-        set_entry(image, 20 + i, mix({214, 222, 236}, {250, 252, 255}, i / 7.0));
+        set_palette_entry(image, 1 + i, shade(trunkColour[kind], 0.8 + 0.05 * i));
+        set_palette_entry(image, 10 + i, shade(crownColour[kind], 0.75 + 0.07 * i));
+        set_palette_entry(image, 20 + i, mix({214, 222, 236}, {250, 252, 255}, i / 7.0));
     }
     std::fill(image.pixels.begin(), image.pixels.end(), kClear);
     const int trees = kind == 3 ? 5 : 9;
@@ -508,7 +483,7 @@ int write_tree_wall(const fs::path& root, const std::string& name, int kind, boo
                         put(image, x, y, 1 + static_cast<int>(lake_noise(x, y, 6) * 7.99));
         }
     }
-    return save(image, root, "gfx/txt/misc/" + name);
+    return write_picture(root, "gfx/txt/misc/" + name, image);
 }
 
 // ---- small textures ----
@@ -519,7 +494,7 @@ int write_spot(const fs::path& root, const std::string& relative, int size, doub
     pcx image;
     if (image.create_virtual(size, size, "spot", 8) != 0) return -1;
     for (int i = 0; i < 256; ++i)
-        set_entry(image, i, mix(centre, edge, (i >> 4) / 15.0));
+        set_palette_entry(image, i, mix(centre, edge, (i >> 4) / 15.0));
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / radius;
@@ -531,7 +506,7 @@ int write_spot(const fs::path& root, const std::string& relative, int size, doub
             put(image, x, y, row * 16 + (row == 15 ? 0 : 5));
         }
     }
-    return save(image, root, relative);
+    return write_picture(root, relative, image);
 }
 
 // Left half: a white dash over v 0..39, clear below. Right half: eight colour
@@ -542,13 +517,13 @@ int write_dashline(const fs::path& root) {
     const Rgb rows[8] = {{250, 250, 250}, {250, 214, 40}, {40, 110, 240}, {250, 130, 130},
                          {40, 200, 60},   {250, 140, 30}, {220, 30, 30},  {16, 16, 16}};
     for (int i = 0; i < 256; ++i)
-        set_entry(image, i, {250, 250, 250});
+        set_palette_entry(image, i, {250, 250, 250});
     for (int i = 0; i < 8; ++i)
-        set_entry(image, 10 + i, rows[i]);
+        set_palette_entry(image, 10 + i, rows[i]);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
             put(image, x, y, x < 32 ? (y < 40 ? 1 : kClear) : 10 + y / 8);
-    return save(image, root, "gfx/txt/misc/dashline.pcx");
+    return write_picture(root, "gfx/txt/misc/dashline.pcx", image);
 }
 
 int write_lake_textures(const fs::path& root) {

@@ -20,8 +20,10 @@
 // slot empty.
 #include <cstdio>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "core/data_file.h"
 #include "generator.h"
 
 namespace {
@@ -164,10 +166,8 @@ int write_objects_file(const fs::path& root) {
     const fs::path path = root / "data" / "objects.dat";
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return 1;
-    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && ok ? 0 : 1;
+    const int64_t size = static_cast<int64_t>(text.size());
+    return write_whole_file(text.data(), size, path.c_str()) == 0 ? 0 : 1;
 }
 
 } // namespace

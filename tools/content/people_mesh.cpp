@@ -2,37 +2,16 @@
 
 #include <cmath>
 
-namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-obj_face textured_face(int a, int b, int c, int8_t slot, const int32_t uv[3][2]) {
-    obj_face face = obj_face_make(a, b, c, slot);
-    for (int i = 0; i < 3; ++i) {
-        face.uv[i][0] = obj_texcoord(uv[i][0]);
-        face.uv[i][1] = obj_texcoord(uv[i][1]);
-    }
-    face.flags = OBJ_FACE_TWO_SIDED;
-    return face;
-}
-
-} // namespace
-
-int PeopleMesh::point(int32_t x, int32_t y, int32_t z) {
-    vertices.push_back({x, y, z});
-    return static_cast<int>(vertices.size()) - 1;
-}
-
 void PeopleMesh::quad(int a, int b, int c, int d, const UvRect& r, int8_t slot) {
     const int32_t uv1[3][2] = {{r.x0, r.y0}, {r.x0, r.y1}, {r.x1, r.y1}};
     const int32_t uv2[3][2] = {{r.x0, r.y0}, {r.x1, r.y1}, {r.x1, r.y0}};
-    faces.push_back(textured_face(a, b, c, slot, uv1));
-    faces.push_back(textured_face(a, c, d, slot, uv2));
+    tri_uv(a, b, c, uv1, slot);
+    tri_uv(a, c, d, uv2, slot);
 }
 
 void PeopleMesh::tri(int a, int b, int c, const UvRect& r, int8_t slot) {
     const int32_t uv[3][2] = {{(r.x0 + r.x1) / 2, r.y0}, {r.x0, r.y1}, {r.x1, r.y1}};
-    faces.push_back(textured_face(a, b, c, slot, uv));
+    tri_uv(a, b, c, uv, slot);
 }
 
 void PeopleMesh::box(int32_t x0, int32_t y0, int32_t z0, int32_t x1, int32_t y1, int32_t z1,
@@ -40,7 +19,7 @@ void PeopleMesh::box(int32_t x0, int32_t y0, int32_t z0, int32_t x1, int32_t y1,
     // Corners: bit 0 x, bit 1 y, bit 2 z.
     int v[8];
     for (int i = 0; i < 8; ++i)
-        v[i] = point(i & 1 ? x1 : x0, i & 2 ? y1 : y0, i & 4 ? z1 : z0);
+        v[i] = vertex(i & 1 ? x1 : x0, i & 2 ? y1 : y0, i & 4 ? z1 : z0);
     // Each face listed counter-clockwise seen from outside, top edge first.
     quad(v[6], v[4], v[5], v[7], side, slot); // z1 (front)
     quad(v[3], v[1], v[0], v[2], side, slot); // z0 (back)
@@ -58,9 +37,9 @@ void PeopleMesh::lathe(const std::vector<Ring>& rings, int sides, const UvRect& 
         for (int s = 0; s < sides; ++s) {
             // Side 0 starts at the front (+z) and the sides go round towards +x.
             const double a = 2 * kPi * (s + 0.5) / sides;
-            ring[r].push_back(
-                point(cx + static_cast<int32_t>(std::lround(std::sin(a) * rings[r].rx)), rings[r].y,
-                      rings[r].cz + static_cast<int32_t>(std::lround(std::cos(a) * rings[r].rz))));
+            ring[r].push_back(vertex(
+                cx + static_cast<int32_t>(std::lround(std::sin(a) * rings[r].rx)), rings[r].y,
+                rings[r].cz + static_cast<int32_t>(std::lround(std::cos(a) * rings[r].rz))));
         }
     }
     for (size_t r = 0; r + 1 < rings.size(); ++r) {
@@ -92,19 +71,4 @@ void PeopleMesh::lathe(const std::vector<Ring>& rings, int sides, const UvRect& 
         tri(t[0], t[s + 1], t[s], cap, slot);
         tri(b[0], b[s], b[s + 1], cap, slot);
     }
-}
-
-ObjFileContent PeopleMesh::content() const {
-    ObjFileContent c;
-    c.vertices = vertices;
-    c.faces = faces;
-    c.textures = textures;
-    c.lines = lines;
-    c.textureMode = textureMode;
-    return c;
-}
-
-int people_mesh_write(const std::filesystem::path& root, const std::string& relative,
-                      const PeopleMesh& mesh) {
-    return obj_file_write((root / relative).string(), mesh.content());
 }

@@ -10,29 +10,21 @@
 // Every face is textured from a rectangle of one texture slot and drawn
 // two-sided; corners are wound so that (b - a) x (c - a) points outwards.
 
-#include <array>
 #include <cstdint>
-#include <filesystem>
-#include <string>
 #include <vector>
 
-#include "render/obj_file_writer.h"
+#include "content_common.h"
 
 // A rectangle of texels in a texture.
 struct UvRect {
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
-struct PeopleMesh {
-    std::vector<std::array<int32_t, 3>> vertices;
-    std::vector<obj_face> faces;
-    std::vector<std::string> textures;
-    uint8_t textureMode = 3; // plain textures: people need no alpha
-    std::vector<ObjLineSegment> lines;
+// Vertices of its own come from vertex() (joint points are added first, so
+// their numbers are fixed).
+struct PeopleMesh : TexelMesh {
+    PeopleMesh() { textureMode = 3; } // plain textures: people need no alpha
 
-    // A vertex of its own (joint points are added first, so their numbers
-    // are fixed).
-    int point(int32_t x, int32_t y, int32_t z);
     // A quad a-b-c-d (counter-clockwise seen from outside) mapped onto the
     // whole rectangle: a top left, b bottom left, c bottom right, d top right.
     void quad(int a, int b, int c, int d, const UvRect& uv, int8_t slot);
@@ -48,10 +40,4 @@ struct PeopleMesh {
     };
     void lathe(const std::vector<Ring>& rings, int sides, const UvRect& side, const UvRect& front,
                bool useFront, const UvRect& cap, int8_t slot, int32_t cx = 0);
-
-    ObjFileContent content() const;
 };
-
-// Writes the mesh at root / relative (forward slashes); 0, or -1.
-int people_mesh_write(const std::filesystem::path& root, const std::string& relative,
-                      const PeopleMesh& mesh);

@@ -58,9 +58,18 @@ PeopleMesh figure_mesh() {
     return m;
 }
 
+// Shadow models are boxes in the flat shadow texture.
+constexpr UvRect SHADOW{0, 0, 8, 8};
+
 PeopleMesh shadow_mesh() {
     PeopleMesh m;
     m.textures = {kShadowTexture};
+    return m;
+}
+
+PeopleMesh box_shadow(int32_t x0, int32_t y0, int32_t z0, int32_t x1, int32_t y1, int32_t z1) {
+    PeopleMesh m = shadow_mesh();
+    m.box(x0, y0, z0, x1, y1, z1, SHADOW, SHADOW, 0);
     return m;
 }
 
@@ -78,10 +87,10 @@ struct Build {
 
 PeopleMesh pelvis(const Build& b, bool low) {
     PeopleMesh m = figure_mesh();
-    m.point(-kHipJointX, kHipJointY, 0);
-    m.point(kHipJointX, kHipJointY, 0);
-    m.point(0, kWaistY, 0);
-    m.point(0, kAugerTopBias - kHipHeight, kAugerAhead);
+    m.vertex(-kHipJointX, kHipJointY, 0);
+    m.vertex(kHipJointX, kHipJointY, 0);
+    m.vertex(0, kWaistY, 0);
+    m.vertex(0, kAugerTopBias - kHipHeight, kAugerAhead);
     if (low) {
         m.box(-b.hip, -22, -15, b.hip, 20, 15, TROUSERS, TROUSERS, SLOT_CLOTHES);
     } else {
@@ -93,11 +102,11 @@ PeopleMesh pelvis(const Build& b, bool low) {
 
 PeopleMesh torso(const Build& b, bool low) {
     PeopleMesh m = figure_mesh();
-    m.point(0, kNeckY, 0);
-    m.point(-b.shoulder, kShoulderY, 0);
-    m.point(b.shoulder, kShoulderY, 0);
-    m.point(0, kShoulderY, -b.depth - 15);
-    m.point(b.shoulder - 12, kNeckY, 0);
+    m.vertex(0, kNeckY, 0);
+    m.vertex(-b.shoulder, kShoulderY, 0);
+    m.vertex(b.shoulder, kShoulderY, 0);
+    m.vertex(0, kShoulderY, -b.depth - 15);
+    m.vertex(b.shoulder - 12, kNeckY, 0);
     if (low) {
         m.box(-b.chest, 0, -b.depth, b.chest, kNeckY - 4, b.depth, JACKET, JACKET, SLOT_CLOTHES);
         return m;
@@ -115,7 +124,7 @@ PeopleMesh torso(const Build& b, bool low) {
 
 PeopleMesh head(const Build& b, bool low) {
     PeopleMesh m = figure_mesh();
-    m.point(0, kHeadTop, 0);
+    m.vertex(0, kHeadTop, 0);
     if (low) {
         m.box(-19, 4, -20, 19, kHeadTop - 2, 21, HAIR, HAIR, SLOT_CLOTHES);
         return m;
@@ -134,7 +143,7 @@ PeopleMesh head(const Build& b, bool low) {
 // A limb hanging from its joint: rings from the joint down to its end point.
 PeopleMesh limb(int32_t length, int32_t r0, int32_t r1, const UvRect& uv, bool low) {
     PeopleMesh m = figure_mesh();
-    m.point(0, -length, 0);
+    m.vertex(0, -length, 0);
     m.lathe({{0, r0, r0 + 1, 0},
              {-length / 2, (r0 + r1) / 2 + 1, (r0 + r1) / 2 + 2, 0},
              {-length - 2, r1, r1 + 1, 0}},
@@ -144,7 +153,7 @@ PeopleMesh limb(int32_t length, int32_t r0, int32_t r1, const UvRect& uv, bool l
 
 PeopleMesh boot() {
     PeopleMesh m = figure_mesh();
-    m.point(0, -kBootHeight, 10);
+    m.vertex(0, -kBootHeight, 10);
     m.box(-10, -kBootHeight, -10, 10, 2, 14, BOOTS, BOOTS, SLOT_CLOTHES);
     m.box(-9, -kBootHeight, 14, 9, -5, 25, BOOTS, BOOTS, SLOT_CLOTHES);
     return m;
@@ -152,16 +161,14 @@ PeopleMesh boot() {
 
 PeopleMesh mitten() {
     PeopleMesh m = figure_mesh();
-    m.point(0, -kGripDrop, 0);
+    m.vertex(0, -kGripDrop, 0);
     m.box(-6, -21, -7, 6, 1, 8, MITTENS, MITTENS, SLOT_CLOTHES);
     m.box(-3, -14, 8, 3, -4, 13, MITTENS, MITTENS, SLOT_CLOTHES); // thumb
     return m;
 }
 
 PeopleMesh limb_shadow(int32_t length, int32_t r) {
-    PeopleMesh m = shadow_mesh();
-    m.box(-r, -length, -r, r, 0, r, {0, 0, 8, 8}, {0, 0, 8, 8}, 0);
-    return m;
+    return box_shadow(-r, -length, -r, r, 0, r);
 }
 
 // ---- gear ----
@@ -186,7 +193,7 @@ PeopleMesh auger_carried(int32_t bladeRadius) {
 // 230 below it.
 PeopleMesh auger_standing(int32_t bladeRadius) {
     PeopleMesh m = figure_mesh();
-    m.point(0, kAugerTopBias, 0); // tip
+    m.vertex(0, kAugerTopBias, 0); // tip
     m.box(-4, -24, -4, 4, 4, 4, HANDLE, HANDLE, SLOT_GEAR);
     m.box(0, -25, -3, 42, -18, 3, METAL, METAL, SLOT_GEAR);
     m.box(36, -24, -4, 44, -2, 4, HANDLE, HANDLE, SLOT_GEAR);
@@ -200,9 +207,8 @@ PeopleMesh auger_standing(int32_t bladeRadius) {
 }
 
 PeopleMesh auger_shadow() {
-    PeopleMesh m = shadow_mesh();
-    m.box(-5, -24, -5, 5, kAugerTopBias, 5, {0, 0, 8, 8}, {0, 0, 8, 8}, 0);
-    m.box(0, -25, -4, 44, -18, 4, {0, 0, 8, 8}, {0, 0, 8, 8}, 0);
+    PeopleMesh m = box_shadow(-5, -24, -5, 5, kAugerTopBias, 5);
+    m.box(0, -25, -4, 44, -18, 4, SHADOW, SHADOW, 0);
     return m;
 }
 
@@ -218,18 +224,12 @@ PeopleMesh backpack() {
     return m;
 }
 
-PeopleMesh backpack_shadow() {
-    PeopleMesh m = shadow_mesh();
-    m.box(-24, -80, -16, 24, 12, 16, {0, 0, 8, 8}, {0, 0, 8, 8}, 0);
-    return m;
-}
-
 PeopleMesh rod() {
     PeopleMesh m = figure_mesh();
     m.box(-3, -16, -3, 3, 2, 3, ROD, ROD, SLOT_GEAR);     // handle
     m.box(3, -12, -5, 9, -4, 5, METAL, METAL, SLOT_GEAR); // reel
     m.lathe({{-16, 2, 2, 0}, {-64, 1, 1, 0}}, 4, ROD, ROD, false, ROD, SLOT_GEAR);
-    m.point(0, -64, 0); // the tip
+    m.vertex(0, -64, 0); // the tip
     return m;
 }
 
@@ -316,8 +316,8 @@ PeopleMesh human_mark() {
     const int32_t pts[7][2] = {{0, 60},   {-15, -40}, {40, 20}, {-15, 20},
                                {15, -40}, {15, 20},   {-40, 20}};
     for (const auto& p : pts)
-        m.point(static_cast<int32_t>(std::lround(p[0] * s)),
-                static_cast<int32_t>(std::lround(p[1] * s)), 0);
+        m.vertex(static_cast<int32_t>(std::lround(p[0] * s)),
+                 static_cast<int32_t>(std::lround(p[1] * s)), 0);
     m.tri(2, 0, 6, MARK, 0);
     m.quad(4, 5, 3, 1, MARK, 0);
     return m;
@@ -328,18 +328,17 @@ PeopleMesh human_mark() {
 PeopleMesh crow_mesh() {
     PeopleMesh m;
     m.textures = {kCrowTexture};
-    m.textureMode = 3;
     return m;
 }
 
 PeopleMesh crow_body() {
     PeopleMesh m = crow_mesh();
-    m.point(0, -35, 95);   // neck
-    m.point(0, -30, -90);  // tail
-    m.point(-32, -40, 25); // wings
-    m.point(32, -40, 25);
-    m.point(-14, 5, 5); // hips
-    m.point(14, 5, 5);
+    m.vertex(0, -35, 95);   // neck
+    m.vertex(0, -30, -90);  // tail
+    m.vertex(-32, -40, 25); // wings
+    m.vertex(32, -40, 25);
+    m.vertex(-14, 5, 5); // hips
+    m.vertex(14, 5, 5);
     m.box(-34, -62, -90, 34, 8, 70, CROW_BODY, CROW_BODY, 0);
     m.box(-26, -58, 70, 26, -4, 105, CROW_BODY, CROW_BODY, 0);
     m.box(-30, -64, -60, 30, -50, 60, CROW_WING, CROW_WING, 0); // shoulders
@@ -348,15 +347,15 @@ PeopleMesh crow_body() {
 
 PeopleMesh crow_head() {
     PeopleMesh m = crow_mesh();
-    m.point(0, -8, 48);
+    m.vertex(0, -8, 48);
     m.box(-20, -32, -12, 20, 14, 48, CROW_BLACK, CROW_BLACK, 0);
     return m;
 }
 
 PeopleMesh crow_beak() {
     PeopleMesh m = crow_mesh();
-    const int a = m.point(-7, -12, 0), b = m.point(7, -12, 0), c = m.point(7, 4, 0),
-              d = m.point(-7, 4, 0), tip = m.point(0, -2, 48);
+    const int a = m.vertex(-7, -12, 0), b = m.vertex(7, -12, 0), c = m.vertex(7, 4, 0),
+              d = m.vertex(-7, 4, 0), tip = m.vertex(0, -2, 48);
     m.tri(tip, a, b, CROW_BEAK, 0);
     m.tri(tip, b, c, CROW_BEAK, 0);
     m.tri(tip, c, d, CROW_BEAK, 0);
@@ -375,7 +374,7 @@ PeopleMesh crow_tail() {
 PeopleMesh crow_wing(int side, bool tip) {
     PeopleMesh m = crow_mesh();
     const int32_t len = tip ? 150 : 110;
-    m.point(side * len, 0, 5);
+    m.vertex(side * len, 0, 5);
     if (side < 0)
         m.box(-len, -5, -32, 0, 4, 40, CROW_WING, CROW_WING, 0);
     else
@@ -390,18 +389,18 @@ PeopleMesh crow_leg() {
     return m;
 }
 
-PeopleMesh crow_shadow() {
-    PeopleMesh m = shadow_mesh();
-    m.box(-34, -62, -200, 34, 8, 150, {0, 0, 8, 8}, {0, 0, 8, 8}, 0);
-    return m;
-}
-
 // ---- scripts ----
 
 std::string game_path(const std::string& relative) {
     // The game spells the first folder separator with a backslash.
     const size_t slash = relative.find('/');
     return relative.substr(0, slash) + "\\" + relative.substr(slash + 1);
+}
+
+// The model of the same name in a subfolder beside it ("low", "shad").
+std::string beside(const std::string& model, const char* subfolder) {
+    const size_t slash = model.rfind('/');
+    return model.substr(0, slash) + "/" + subfolder + model.substr(slash);
 }
 
 struct Variant {
@@ -463,23 +462,14 @@ HierScript human_script(const Variant& v) {
     part(2, kKokair1, kTorsoShoulderTop, 0, HP_AUGER_SHOULDER);
     part(1, kKokair2, kPelvisAugerFront, 180, HP_AUGER_UPRIGHT);
 
-    const auto low = [&](const std::string& model) { return game_path(model); };
-    const auto lowPath = [&](const std::string& model) {
-        const size_t slash = model.rfind('/');
-        return game_path(model.substr(0, slash) + "/low" + model.substr(slash));
-    };
     for (const std::string& m : {pelvisFile, torsoFile, headFile, std::string(kThigh),
                                  std::string(kShin), std::string(kUpperArm), std::string(kForearm)})
-        s.lowDetail.emplace_back(low(m), lowPath(m));
-    const auto shadowPath = [&](const std::string& model) {
-        const size_t slash = model.rfind('/');
-        return game_path(model.substr(0, slash) + "/shad" + model.substr(slash));
-    };
+        s.lowDetail.emplace_back(game_path(m), game_path(beside(m, "low")));
     // Shadows for the big parts only: the merged shadow mesh has room for
     // 100 faces.
     for (const std::string& m : {pelvisFile, torsoFile, headFile, std::string(kThigh),
                                  std::string(kShin), std::string(kReppu)})
-        s.shadows.emplace_back(low(m), shadowPath(m));
+        s.shadows.emplace_back(game_path(m), game_path(beside(m, "shad")));
     s.moves = human_moves();
     return s;
 }
@@ -508,16 +498,10 @@ HierScript crow_script() {
 int write_people_models(const fs::path& root) {
     int failed = 0;
     auto put = [&](const std::string& relative, const PeopleMesh& mesh) {
-        if (people_mesh_write(root, relative, mesh) != 0) failed = 1;
+        if (write_object_file(root, relative, mesh) != 0) failed = 1;
     };
-    auto lowOf = [](const std::string& model) {
-        const size_t slash = model.rfind('/');
-        return model.substr(0, slash) + "/low" + model.substr(slash);
-    };
-    auto shadOf = [](const std::string& model) {
-        const size_t slash = model.rfind('/');
-        return model.substr(0, slash) + "/shad" + model.substr(slash);
-    };
+    auto lowOf = [](const std::string& model) { return beside(model, "low"); };
+    auto shadOf = [](const std::string& model) { return beside(model, "shad"); };
 
     for (const Variant& v : kVariants) {
         const std::string p = std::string("gfx/obj/hum/") + v.prefix;
@@ -526,19 +510,11 @@ int write_people_models(const fs::path& root) {
         put(shadOf(p + "_pelvis.obj"), limb_shadow(22, v.build.hip));
         put(p + "_torso.obj", torso(v.build, false));
         put(lowOf(p + "_torso.obj"), torso(v.build, true));
-        {
-            PeopleMesh sh = shadow_mesh();
-            sh.box(-v.build.chest, 0, -v.build.depth, v.build.chest, kNeckY, v.build.depth,
-                   {0, 0, 8, 8}, {0, 0, 8, 8}, 0);
-            put(shadOf(p + "_torso.obj"), sh);
-        }
+        put(shadOf(p + "_torso.obj"),
+            box_shadow(-v.build.chest, 0, -v.build.depth, v.build.chest, kNeckY, v.build.depth));
         put(p + "_head.obj", head(v.build, false));
         put(lowOf(p + "_head.obj"), head(v.build, true));
-        {
-            PeopleMesh sh = shadow_mesh();
-            sh.box(-19, 0, -20, 19, kHeadTop, 21, {0, 0, 8, 8}, {0, 0, 8, 8}, 0);
-            put(shadOf(p + "_head.obj"), sh);
-        }
+        put(shadOf(p + "_head.obj"), box_shadow(-19, 0, -20, 19, kHeadTop, 21));
     }
     put(kThigh, limb(kThighLength, 11, 9, TROUSERS, false));
     put(lowOf(kThigh), limb(kThighLength, 11, 9, TROUSERS, true));
@@ -563,7 +539,7 @@ int write_people_models(const fs::path& root) {
     put("gfx/obj/hum/kokair4.obj", auger_standing(16));
     put("gfx/obj/hum/shad/kokair2.obj", auger_shadow());
     put(kReppu, backpack());
-    put("gfx/obj/hum/shad/reppu2.obj", backpack_shadow());
+    put("gfx/obj/hum/shad/reppu2.obj", box_shadow(-24, -80, -16, 24, 12, 16));
 
     // Head accessories, made larger by the inverse of their load scale.
     put("gfx/obj/hum2/a_karva.obj", fur_hat(0.207));
@@ -586,7 +562,7 @@ int write_people_models(const fs::path& root) {
     put("gfx/obj/animals/varis_wing_r.obj", crow_wing(1, false));
     put("gfx/obj/animals/varis_tip_r.obj", crow_wing(1, true));
     put("gfx/obj/animals/varis_leg.obj", crow_leg());
-    put("gfx/obj/animals/shad/varis_body.obj", crow_shadow());
+    put("gfx/obj/animals/shad/varis_body.obj", box_shadow(-34, -62, -200, 34, 8, 150));
 
     for (const Variant& v : kVariants)
         if (hier_script_write((root / v.script).string(), human_script(v)) != 0) failed = 1;

@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
+#include "content_common.h"
 #include "generator.h"
 #include "render/pcx.h"
 
@@ -20,27 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Rgb {
-    int r, g, b;
-};
-
-uint32_t hash(uint32_t x, uint32_t y, uint32_t seed) {
-    uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return h ^ (h >> 16);
-}
-
 // Group g holds 16 shades of a colour, 0 darkest, 15 lightest.
 void set_group(pcx& image, int group, Rgb c) {
     for (int s = 0; s < 16; ++s) {
         const double k = 0.45 + s * 0.055; // 0.45 .. 1.275
-        auto ch = [k](int v) {
-            return static_cast<uint8_t>(std::clamp(static_cast<int>(v * k), 0, 255));
-        };
-        image.palette[group * 16 + s][0] = ch(c.r);
-        image.palette[group * 16 + s][1] = ch(c.g);
-        image.palette[group * 16 + s][2] = ch(c.b);
-        image.palette[group * 16 + s][3] = 0;
+        auto ch = [k](int v) { return std::clamp(static_cast<int>(v * k), 0, 255); };
+        set_palette_entry(image, group * 16 + s, {ch(c.r), ch(c.g), ch(c.b)});
     }
 }
 
@@ -56,13 +41,7 @@ void fill(pcx& image, int x0, int y0, int x1, int y1, int group, int shade, uint
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
             put(image, x, y, group,
-                shade + static_cast<int>(hash(x, y, seed) % (noise + 1)) - noise / 2);
-}
-
-int write_image(const fs::path& path, pcx& image) {
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    return image.write(path.c_str());
+                shade + static_cast<int>(content_hash(x, y, seed) % (noise + 1)) - noise / 2);
 }
 
 enum Group {
@@ -93,12 +72,12 @@ template <class T, size_t N> const T& pick(const T (&list)[N], uint32_t v) {
 }
 
 // One appearance's clothes texture; seed decides the colours and patterns.
-int write_clothes(const fs::path& path, uint32_t seed) {
+int write_clothes(const fs::path& root, const std::string& path, uint32_t seed) {
     pcx image;
     if (image.create_virtual(128, 128, "hum", 8) != 0) return -1;
     for (int i = 0; i < 256; ++i)
         image.palette[i][0] = image.palette[i][1] = image.palette[i][2] = 0;
-    const uint32_t h = hash(seed, 7, 1234);
+    const uint32_t h = content_hash(seed, 7, 1234);
     set_group(image, G_JACKET, pick(kJackets, h));
     set_group(image, G_TROUSERS, pick(kTrousers, h >> 4));
     set_group(image, G_SKIN, pick(kSkins, h >> 8));
@@ -148,12 +127,12 @@ int write_clothes(const fs::path& path, uint32_t seed) {
     // Scarf and collar (64..128, 96..128).
     for (int y = 96; y < 128; ++y)
         fill(image, 64, y, 128, y + 1, G_SCARF, (y / 4) % 2 ? 7 : 10, seed + y, 1);
-    return write_image(path, image);
+    return write_picture(root, path, image);
 }
 
 // Gear: auger metal and blade, red handles, the green pack, rod, scoop,
 // straps and the marker's colour.
-int write_gear(const fs::path& path) {
+int write_gear(const fs::path& root, const std::string& path) {
     pcx image;
     if (image.create_virtual(64, 64, "hum_gear", 8) != 0) return -1;
     set_group(image, 0, {170, 176, 186}); // metal
@@ -174,19 +153,21 @@ int write_gear(const fs::path& path) {
     fill(image, 48, 32, 64, 48, 4, 9, 6);
     fill(image, 32, 48, 48, 64, 5, 8, 7);
     fill(image, 48, 48, 64, 64, 6, 10, 8, 1);
-    return write_image(path, image);
+    return write_picture(root, path, image);
 }
 
-int write_flat(const fs::path& path, const char* name, int size, Rgb c, int shade) {
+int write_flat(const fs::path& root, const std::string& path, const char* name, int size, Rgb c,
+               int shade) {
     pcx image;
     if (image.create_virtual(size, size, name, 8) != 0) return -1;
     set_group(image, 0, c);
     fill(image, 0, 0, size, size, 0, shade, 9, 0);
-    return write_image(path, image);
+    return write_picture(root, path, image);
 }
 
 // Head accessory textures: top half the crown, bottom half the band.
-int write_accessory(const fs::path& path, Rgb top, Rgb band, bool fur, uint32_t seed) {
+int write_accessory(const fs::path& root, const std::string& path, Rgb top, Rgb band, bool fur,
+                    uint32_t seed) {
     pcx image;
     if (image.create_virtual(64, 64, "acc", 8) != 0) return -1;
     set_group(image, 0, top);
@@ -195,11 +176,11 @@ int write_accessory(const fs::path& path, Rgb top, Rgb band, bool fur, uint32_t 
     fill(image, 0, 0, 64, 32, 0, 9, seed, fur ? 6 : 2);
     fill(image, 0, 32, 64, 64, 1, 9, seed + 1, fur ? 6 : 2);
     if (!fur) fill(image, 0, 44, 64, 48, 2, 12, seed, 0);
-    return write_image(path, image);
+    return write_picture(root, path, image);
 }
 
 // The hooded crow: grey body, black head, wings and tail.
-int write_crow(const fs::path& path) {
+int write_crow(const fs::path& root, const std::string& path) {
     pcx image;
     if (image.create_virtual(64, 64, "varis", 8) != 0) return -1;
     set_group(image, 0, {140, 140, 146});
@@ -213,7 +194,7 @@ int write_crow(const fs::path& path) {
     fill(image, 32, 32, 48, 48, 2, 6, 4, 1);
     fill(image, 48, 32, 64, 48, 2, 4, 5, 1);
     fill(image, 32, 48, 64, 64, 1, 6, 6, 1);
-    return write_image(path, image);
+    return write_picture(root, path, image);
 }
 
 int write_people_textures(const fs::path& root) {
@@ -223,18 +204,18 @@ int write_people_textures(const fs::path& root) {
     for (int n = 2; n <= 58; ++n) {
         if (n == 4) continue;
         std::snprintf(name, sizeof name, "gfx/txt/hum/hum_tex%d.pcx", n);
-        if (!ok(write_clothes(root / name, 100 + n))) return 1;
+        if (!ok(write_clothes(root, name, 100 + n))) return 1;
     }
     for (int n = 57; n <= 69; ++n) {
         std::snprintf(name, sizeof name, "gfx/txt/hum2/new_hum%02d.pcx", n);
-        if (!ok(write_clothes(root / name, 300 + n))) return 1;
+        if (!ok(write_clothes(root, name, 300 + n))) return 1;
     }
     for (int n = 0; n < 40; ++n) {
         std::snprintf(name, sizeof name, "gfx/txt/hum/add_hum_%02d.pcx", n);
-        if (!ok(write_clothes(root / name, 500 + n))) return 1;
+        if (!ok(write_clothes(root, name, 500 + n))) return 1;
     }
-    if (!ok(write_gear(root / "gfx/txt/hum/hum_gear.pcx"))) return 1;
-    if (!ok(write_flat(root / "gfx/txt/hum/humshad.pcx", "humshad", 16, {40, 40, 60}, 4))) return 1;
+    if (!ok(write_gear(root, "gfx/txt/hum/hum_gear.pcx"))) return 1;
+    if (!ok(write_flat(root, "gfx/txt/hum/humshad.pcx", "humshad", 16, {40, 40, 60}, 4))) return 1;
     struct Acc {
         const char* file;
         Rgb top, band;
@@ -255,9 +236,10 @@ int write_people_textures(const fs::path& root) {
     };
     uint32_t seed = 900;
     for (const Acc& a : accessories)
-        if (!ok(write_accessory(root / "gfx/txt/hum2" / a.file, a.top, a.band, a.fur, seed++)))
+        if (!ok(write_accessory(root, std::string("gfx/txt/hum2/") + a.file, a.top, a.band, a.fur,
+                                seed++)))
             return 1;
-    if (!ok(write_crow(root / "gfx/txt/animals/varis.pcx"))) return 1;
+    if (!ok(write_crow(root, "gfx/txt/animals/varis.pcx"))) return 1;
     return 0;
 }
 

@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <system_error>
+#include <string>
 
+#include "content_common.h"
 #include "generator.h"
 #include "render/pcx.h"
 
@@ -28,10 +29,7 @@ constexpr int SHORE = 196;
 constexpr int HOLE = 197;
 
 void set_entry(pcx& image, int index, int r, int g, int b) {
-    image.palette[index][0] = static_cast<uint8_t>(r);
-    image.palette[index][1] = static_cast<uint8_t>(g);
-    image.palette[index][2] = static_cast<uint8_t>(b);
-    image.palette[index][3] = 0;
+    set_palette_entry(image, index, Rgb{r, g, b});
 }
 
 int lerp(int from, int to, int step, int steps) {
@@ -75,7 +73,7 @@ void disc(pcx& image, int cx, int cy, int radius, int index) {
 // Sky over a frozen lake: a gradient sky, a dark shore line, the ice
 // shading darker towards the viewer, the sun, and three fishing huts with
 // holes in front of them. Everything scales with the picture.
-int write_background(const fs::path& path, int w, int h) {
+int write_background(const fs::path& root, const std::string& gamePath, int w, int h) {
     pcx image;
     if (image.create_virtual(w, h, "alku", 8) != 0) return -1;
     background_palette(image);
@@ -98,14 +96,12 @@ int write_background(const fs::path& path, int w, int h) {
         box(image, cx - half / 4, foot - wall / 2, cx + half / 4, foot, HUT_DOOR);
         disc(image, cx + half * 2, foot + h / 30, h / 70, HOLE);
     }
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    return image.write(path.c_str());
+    return write_picture(root, gamePath, image);
 }
 
 // The picture shown in place of an unreadable sprite: a grey checkerboard
 // with a red cross and frame, so it stands out wherever it appears.
-int write_invalid(const fs::path& path) {
+int write_invalid(const fs::path& root, const std::string& gamePath) {
     constexpr int SIZE = 64;
     pcx image;
     if (image.create_virtual(SIZE, SIZE, "invalid", 8) != 0) return -1;
@@ -120,9 +116,7 @@ int write_invalid(const fs::path& path) {
             image.pixels[static_cast<size_t>(y) * SIZE + x] = static_cast<uint8_t>(index);
         }
     }
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    return image.write(path.c_str());
+    return write_picture(root, gamePath, image);
 }
 
 int write_pictures(const fs::path& root) {
@@ -135,8 +129,8 @@ int write_pictures(const fs::path& root) {
                           {"gfx/pic/menu/1280x720", 1280, 720},
                           {"gfx/pic/menu/1920x1080", 1920, 1080}};
     for (const Size& s : sizes)
-        if (write_background(root / s.folder / "alku.pcx", s.w, s.h) != 0) return 1;
-    if (write_invalid(root / "gfx/editors/objedit/invalid.pcx") != 0) return 1;
+        if (write_background(root, std::string(s.folder) + "/alku.pcx", s.w, s.h) != 0) return 1;
+    if (write_invalid(root, "gfx/editors/objedit/invalid.pcx") != 0) return 1;
     return 0;
 }
 

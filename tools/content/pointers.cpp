@@ -3,13 +3,11 @@
 // game draws the pointer position), and gfx/spr/gog.spr, the small badge the
 // main menu shows beside one of its items. Both are 8-bit one-frame sprites
 // with palette index 254 transparent.
-#include <cstdio>
 #include <filesystem>
-#include <system_error>
 #include <vector>
 
+#include "content_common.h"
 #include "generator.h"
-#include "render/sprite.h"
 #include "render/sprite_writer.h"
 
 namespace {
@@ -96,20 +94,9 @@ SprImage badge_image() {
     return image;
 }
 
-int write_one(const fs::path& path, const SprImage& image) {
-    if (spr_write(path.string().c_str(), image, SPRITE_RUNS_BY_FRAME) != 0) {
-        std::fprintf(stderr, "pointers: cannot write %s\n", path.string().c_str());
-        return 1;
-    }
-    return 0;
-}
-
 int write_pointers(const fs::path& root) {
-    const fs::path folder = root / "gfx/spr";
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    int result = write_one(folder / "nuoli.spr", arrow_image());
-    result |= write_one(folder / "gog.spr", badge_image());
+    int result = write_sprite(root, "gfx/spr/nuoli.spr", arrow_image()) != 0;
+    result |= write_sprite(root, "gfx/spr/gog.spr", badge_image()) != 0;
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "sound_synth.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 // ---- filters ----
@@ -162,6 +163,17 @@ Segment pause_segment(double dur) {
     return s;
 }
 
+// An unvoiced segment of hiss and breath in the formants of its neighbours.
+Segment noise_segment(double dur, double frication, double fricFreq, double fricQ,
+                      double aspiration) {
+    Segment s = pause_segment(dur);
+    s.frication = frication;
+    s.fricFreq = fricFreq;
+    s.fricQ = fricQ;
+    s.aspiration = aspiration;
+    return s;
+}
+
 // Appends the segments of one consonant letter.
 void consonant_segments(char c, std::vector<Segment>& out) {
     auto voicedSeg = [&](double dur, double f1, double f2, double f3, double level) {
@@ -175,16 +187,8 @@ void consonant_segments(char c, std::vector<Segment>& out) {
         return &out.back();
     };
     auto burst = [&](double freq, double level) {
-        Segment closure = pause_segment(0.045);
-        out.push_back(closure);
-        Segment b;
-        b.dur = 0.018;
-        b.frication = level;
-        b.fricFreq = freq;
-        b.fricQ = 1.2;
-        b.aspiration = 0.25;
-        b.keepFormants = true;
-        out.push_back(b);
+        out.push_back(pause_segment(0.045));
+        out.push_back(noise_segment(0.018, level, freq, 1.2, 0.25));
     };
     switch (c) {
     case 'k':
@@ -205,31 +209,15 @@ void consonant_segments(char c, std::vector<Segment>& out) {
         burst(2200, 0.7);
         [[fallthrough]];
     case 's':
-    case 'z': {
-        Segment s;
-        s.dur = 0.085;
-        s.frication = 0.45;
-        s.fricFreq = 6200;
-        s.fricQ = 2.0;
-        s.keepFormants = true;
-        out.push_back(s);
+    case 'z':
+        out.push_back(noise_segment(0.085, 0.45, 6200, 2.0, 0));
         break;
-    }
-    case 'f': {
-        Segment s;
-        s.dur = 0.075;
-        s.frication = 0.3;
-        s.fricFreq = 4000;
-        s.fricQ = 0.7;
-        s.keepFormants = true;
-        out.push_back(s);
+    case 'f':
+        out.push_back(noise_segment(0.075, 0.3, 4000, 0.7, 0));
         break;
-    }
     case 'h': {
-        Segment s;
-        s.dur = 0.06;
+        Segment s = pause_segment(0.06);
         s.aspiration = 0.6;
-        s.keepFormants = true;
         out.push_back(s);
         break;
     }
@@ -259,9 +247,12 @@ void consonant_segments(char c, std::vector<Segment>& out) {
 
 std::vector<Segment> phrase_segments(const std::string& text, SynthNoise& noise) {
     std::vector<Segment> segs;
+    auto lower = [&](size_t i) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+    };
     bool wordStart = true;
     for (size_t i = 0; i < text.size(); ++i) {
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+        const char c = lower(i);
         if (c == '_' || c == ' ') {
             if (!segs.empty()) segs.push_back(pause_segment(noise.range(0.04, 0.09)));
             wordStart = true;
@@ -270,11 +261,11 @@ std::vector<Segment> phrase_segments(const std::string& text, SynthNoise& noise)
         if (c >= '0' && c <= '9') continue;
         if (const VowelFormants* v = vowel_of(c)) {
             // A doubled vowel is one long vowel; other runs glide.
-            const bool doubled = i + 1 < text.size() && std::tolower(text[i + 1]) == c;
+            const bool doubled = i + 1 < text.size() && lower(i + 1) == c;
             double dur = noise.range(0.09, 0.13) * (doubled ? 1.9 : 1.0);
             segs.push_back(vowel_segment(*v, dur, wordStart ? 1.12 : 1.0));
             wordStart = false;
-            while (doubled && i + 1 < text.size() && std::tolower(text[i + 1]) == c)
+            while (doubled && i + 1 < text.size() && lower(i + 1) == c)
                 ++i;
             continue;
         }

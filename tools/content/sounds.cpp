@@ -8,10 +8,12 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "core/file_utils.h"
 #include "generator.h"
 #include "ogg_writer.h"
 #include "sound/sound_table.h"
@@ -564,34 +566,22 @@ int speech_set_of(int id) {
     return 0;
 }
 
-std::string base_name(const char* path) {
-    std::string s = path;
-    const size_t slash = s.find_last_of('/');
-    if (slash != std::string::npos) s = s.substr(slash + 1);
-    const size_t dot = s.find_last_of('.');
-    return dot == std::string::npos ? s : s.substr(0, dot);
-}
-
-bool starts_with(const std::string& s, const char* prefix) {
-    return s.rfind(prefix, 0) == 0;
-}
-
 // The people's noise of a base name, or an empty buffer when it names none.
 Samples people_noise(const std::string& name, uint32_t seed) {
-    if (starts_with(name, "aivastus")) return sneeze(seed);
-    if (starts_with(name, "haukotus")) return yawn(seed);
+    if (name.starts_with("aivastus")) return sneeze(seed);
+    if (name.starts_with("haukotus")) return yawn(seed);
     if (name == "hengays_02") return breath(0.5, 0.8, seed);
     if (name == "hengays_03") return breath(0.6, 1.0, seed);
-    if (starts_with(name, "niistaa")) return blow_nose(seed);
+    if (name.starts_with("niistaa")) return blow_nose(seed);
     if (name == "royhtaisy_01") return burp(0.45, 78, seed);
     if (name == "royhtaisy_02") return burp(0.65, 70, seed);
     if (name == "royhtaisy_03") return burp(0.35, 88, seed);
-    if (starts_with(name, "sylkaisy")) return spit(seed);
-    if (starts_with(name, "vetoketju")) return zip(seed);
+    if (name.starts_with("sylkaisy")) return spit(seed);
+    if (name.starts_with("vetoketju")) return zip(seed);
     if (name == "yskahdys_01") return cough(2, seed);
     if (name == "yskahdys_02") return cough(3, seed);
-    if (starts_with(name, "kadet")) return rubbing_hands(seed);
-    if (starts_with(name, "rukkas")) return mitten(seed);
+    if (name.starts_with("kadet")) return rubbing_hands(seed);
+    if (name.starts_with("rukkas")) return mitten(seed);
     if (name == "tarra_01") return velcro(0.6, 0.05, seed);
     if (name == "tarra_02") return velcro(0.4, 0.08, seed);
     return {};
@@ -629,7 +619,8 @@ SoundFile music(int id) {
 
 SoundFile synthesise(const SoundTableRow& row) {
     const int id = row.id;
-    const std::string name = base_name(row.fileName);
+    std::string name;
+    path_split_name_ext(row.fileName, &name, nullptr);
     switch (id) {
     case 0:
         return mono(menu_glag());
@@ -680,11 +671,6 @@ std::vector<int16_t> to_pcm16(const Samples& s) {
     return out;
 }
 
-bool ends_with(const std::string& s, const char* suffix) {
-    const size_t n = std::char_traits<char>::length(suffix);
-    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
-}
-
 int write_sound(const std::filesystem::path& root, const SoundTableRow& row) {
     const std::filesystem::path path = root / row.fileName;
     std::error_code ec;
@@ -692,7 +678,7 @@ int write_sound(const std::filesystem::path& root, const SoundTableRow& row) {
     if (ec) return -1;
     const SoundFile f = synthesise(row);
     if (f.samples.empty()) return -1;
-    if (ends_with(row.fileName, ".sfx"))
+    if (std::string_view(row.fileName).ends_with(".sfx"))
         return wav_write_pcm16(path, to_pcm16(f.samples), f.channels, SYNTH_RATE);
     // A fixed serial per slot keeps the bytes the same from run to run.
     return ogg_vorbis_write(path, f.samples, f.channels, SYNTH_RATE, f.quality,

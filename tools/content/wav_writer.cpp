@@ -3,28 +3,22 @@
 #include <cstdio>
 
 #include "core/byte_reader.h"
+#include "sound/wav_cache.h"
 
 int wav_write_pcm16(const std::filesystem::path& path, const std::vector<int16_t>& samples,
                     int channels, int sampleRate) {
-    if (channels < 1 || sampleRate < 1) return -1;
-    const uint64_t dataSize = static_cast<uint64_t>(samples.size()) * 2;
-    if (dataSize + 36 > UINT32_MAX || samples.size() % channels != 0) return -1;
-    const uint16_t blockAlign = static_cast<uint16_t>(2 * channels);
+    if (channels < 1 || sampleRate < 1 || samples.size() % channels != 0) return -1;
+    // The game's own canonical header, as the WAV cache writes it.
+    WAVEFORMATEX format{};
+    format.nChannels = static_cast<uint16_t>(channels);
+    format.nSamplesPerSec = static_cast<uint32_t>(sampleRate);
+    uint8_t header[WAV_CACHE_HEADER_SIZE];
+    if (channels > 2 ||
+        !wav_cache_header(format, static_cast<uint64_t>(samples.size()) * 2, header))
+        return -1;
 
     ByteWriter w;
-    w.bytes("RIFF", 4);
-    w.u32(static_cast<uint32_t>(dataSize + 36));
-    w.bytes("WAVE", 4);
-    w.bytes("fmt ", 4);
-    w.u32(16);
-    w.u16(1); // PCM
-    w.u16(static_cast<uint16_t>(channels));
-    w.u32(static_cast<uint32_t>(sampleRate));
-    w.u32(static_cast<uint32_t>(sampleRate) * blockAlign);
-    w.u16(blockAlign);
-    w.u16(16);
-    w.bytes("data", 4);
-    w.u32(static_cast<uint32_t>(dataSize));
+    w.bytes(header, sizeof header);
     for (int16_t s : samples)
         w.u16(static_cast<uint16_t>(s));
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-// Writes interleaved 16-bit samples; 0 on success, -1 on failure.
+// Writes interleaved 16-bit samples of 1 or 2 channels; 0 on success, -1 on
+// failure.
 int wav_write_pcm16(const std::filesystem::path& path, const std::vector<int16_t>& samples,
                     int channels, int sampleRate);

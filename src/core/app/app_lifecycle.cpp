@@ -26,10 +26,9 @@
 #include "people/human_standin.h"
 #include "records/records_standin.h"
 #include "render/display_device.h"
-#include "render/render_state.h"
 #include "render/font.h"
 #include "render/hier_anim_registry.h"
-#include "render/sprite.h"
+#include "render/render_state.h"
 #include "render/sprite_registry.h"
 #include "render/surface_handler.h"
 #include "sound/sound_system.h"
@@ -66,13 +65,6 @@ bool g_shutDown = false;
 
 void sleep_ms(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-// While minimised: 20 ms hosting, 50 ms as a client, else 200 ms.
-int minimised_sleep_ms() {
-    if (g_gameServer) return 20;
-    if (g_gameClient) return 50;
-    return 200;
 }
 
 void fatal_box(int textId) {
@@ -130,6 +122,12 @@ void service_sound() {
 }
 
 } // namespace
+
+int minimised_sleep_ms() {
+    if (g_gameServer) return 20;
+    if (g_gameClient) return 50;
+    return 200;
+}
 
 bool app_init() {
     debug_log_init_paths();
@@ -206,8 +204,7 @@ int app_frame() {
     restore_held_buttons();
     screen_keyboard_draw();
     // Over the keyboard the pointer comes last; otherwise the modes draw it.
-    if (g_screenKeyboardState != 0 && !g_pointerUnseen && g_pointerInside && g_pointerSprite)
-        g_pointerSprite->draw(g_pointerX, g_pointerY);
+    if (g_screenKeyboardState != 0) draw_pointer();
     g_mouseWheel = 0;
     device_end_scene();
     g_inScene = 0;
@@ -302,7 +299,7 @@ void fatal_missing_file_box() {
 int save_failure_warning_text_id() {
     bool settingsFailed =
         g_settings && (g_settings->settingsWriteFailed || g_settings->gameDataWriteFailed);
-    Records* records = merged_records ? merged_records : records_db;
+    Records* records = active_records();
     bool recordsFailed = records && records->saveFailed;
     if (settingsFailed) return recordsFailed ? TEXT_NOTHING_SAVED : TEXT_SETTINGS_NOT_SAVED;
     return recordsFailed ? TEXT_RECORDS_NOT_SAVED : 0;

@@ -46,6 +46,9 @@ int app_frame();
 // One clock step: the game clock, the animated sprites (tickSprites) or only
 // their registry's time, the humans, the animated part trees and both Timers.
 void advance_frame_time(bool tickSprites);
+// How long the main loop and the frame step sleep while the window is
+// minimised: 20 ms hosting, 50 ms as a client, else 200 ms.
+int minimised_sleep_ms();
 // Frees everything app_init made. Safe to call twice; after it app_frame
 // answers APP_FRAME_QUIT.
 void app_shutdown();

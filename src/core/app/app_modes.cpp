@@ -23,7 +23,6 @@
 #include "render/font.h"
 #include "render/primitives_2d.h"
 #include "render/render_state.h"
-#include "render/sprite.h"
 #include "render/surface_handler.h"
 #include "session/session_standin.h"
 #include "ui/menu_standin.h"
@@ -70,17 +69,6 @@ void close_lake_map() {
 
 bool observing_client() {
     return g_gameClient && g_gameClient->clientMode == 1;
-}
-
-// The game and its lake keep running under the menus of a network game.
-void keep_network_game_running() {
-    if (!g_game) return;
-    g_game->update();
-    g_game->updateCountdown();
-    if (g_lake) {
-        update_camera_offset();
-        update_lake_and_listener();
-    }
 }
 
 bool left_edge_this_frame() {
@@ -161,7 +149,8 @@ void game_menus_enter() {
 }
 
 void game_menus_run() {
-    if (is_network_game()) keep_network_game_running();
+    // The game and its lake keep running under the menus of a network game.
+    if (is_network_game()) tick_game_and_lake();
     int state = menu_system_update();
     switch (state) {
     case MENU_PAUSE:
@@ -228,8 +217,7 @@ void ice_run() {
     if (lake_map_open()) {
         draw_lake_map_position();
         draw_lake_map_overlay(1);
-        if (!g_pointerUnseen && g_screenKeyboardState == 0 && g_pointerInside && g_pointerSprite)
-            g_pointerSprite->draw(g_pointerX, g_pointerY);
+        if (g_screenKeyboardState == 0) draw_pointer();
     }
 
     if (leftGame) return;
@@ -370,14 +358,15 @@ int frame_limiter_sleep_ms(int gamePriority) {
     }
 }
 
+double letterbox_picture_fraction(int aspectRatioAdjust) {
+    if (aspectRatioAdjust == 1) return 0.8;
+    if (aspectRatioAdjust == 2) return 0.6;
+    return 0.0;
+}
+
 bool letterbox_bar_edges(int width, int aspectRatioAdjust, int* leftEnd, int* rightStart) {
-    double f;
-    if (aspectRatioAdjust == 1)
-        f = 0.8;
-    else if (aspectRatioAdjust == 2)
-        f = 0.6;
-    else
-        return false;
+    double f = letterbox_picture_fraction(aspectRatioAdjust);
+    if (f == 0.0) return false;
     *leftEnd = static_cast<int>(width * (1.0 - f) / 2.0 + 0.5) - 1;
     *rightStart = static_cast<int>(width * (1.0 - (1.0 - f) / 2.0) + 0.5) - 1;
     return true;

@@ -67,6 +67,9 @@ void clear_frame_letterbox();
 // What the frame limiter does for a GamePriority value: -1 no sleep, 0 give
 // up the time slice, else sleep that many ms.
 int frame_limiter_sleep_ms(int gamePriority);
+// The share of the screen width that the centred 4:3 picture covers for an
+// AspectRatioAdjust value: 0.8 or 0.6, 0 when the setting draws no bars.
+double letterbox_picture_fraction(int aspectRatioAdjust);
 // The letterbox bars of an AspectRatioAdjust value on a screen width: the
 // left bar covers 0..*leftEnd, the right bar *rightStart..width. False (and
 // nothing written) when the setting draws no bars.

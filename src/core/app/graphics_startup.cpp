@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <climits>
-#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -10,9 +9,10 @@
 #include "career/career_state_standin.h"
 #include "career/cup.h"
 #include "core/app/app_lifecycle.h"
+#include "core/app/input.h"
 #include "core/app/startup_loader.h"
 #include "core/debug_log.h"
-#include "core/folders.h"
+#include "core/file_utils.h"
 #include "core/settings.h"
 #include "core/timer.h"
 #include "host/game_server_standin.h"
@@ -113,7 +113,7 @@ int create_font(const FontEntry& entry, const std::string& folder) {
     if (entry.extraHeight != KEEP) f->extraHeight = entry.extraHeight;
     const int32_t* words = entry.layout == SIZE2_LAYOUT   ? SIZE2_LAYOUT_WORDS
                            : entry.layout == SIZE3_LAYOUT ? SIZE3_LAYOUT_WORDS
-                                                         : nullptr;
+                                                          : nullptr;
     if (words)
         for (int i = 0; i < 4; ++i)
             f->layout[i] = words[i];
@@ -161,12 +161,14 @@ void unregister_game_client() {
 
 } // namespace
 
+void draw_pointer() {
+    if (!g_pointerUnseen && g_pointerInside && g_pointerSprite)
+        g_pointerSprite->draw(g_pointerX, g_pointerY);
+}
+
 const char* font_folder() {
     std::string probe = std::string(FONTS2_FOLDER) + "fnt.spr";
-    FILE* file = file_open(probe.c_str(), "rb");
-    if (!file) return FONTS_FOLDER;
-    file_close(file);
-    return FONTS2_FOLDER;
+    return file_exists(probe.c_str()) ? FONTS2_FOLDER : FONTS_FOLDER;
 }
 
 int init_graph() {

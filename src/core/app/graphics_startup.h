@@ -15,6 +15,9 @@ class sprite;
 extern sprite* g_pointerSprite;
 extern sprite* g_gogSprite;
 extern camera* g_camera;
+// Draws the pointer sprite at the pointer once the pointer has been seen and
+// while it lies over the window.
+void draw_pointer();
 
 // The glyph sprites of the fonts: the first eleven slots in font-table
 // order, the rest unused.

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "core/app/app_lifecycle.h"
+#include "core/app/app_modes.h"
+#include "core/charset.h"
 #include "core/settings.h"
 
 KeyQueue g_keyQueue = {};
@@ -48,17 +50,17 @@ void append_key(int code) {
 int latin1_letter_to_game(int code) {
     switch (code) {
     case 0xC4:
-        return 0x8E; // Ä
+        return GAME_A_UMLAUT_UPPER;
     case 0xC5:
-        return 0x8F; // Å
+        return GAME_A_RING_UPPER;
     case 0xD6:
-        return 0x99; // Ö
+        return GAME_O_UMLAUT_UPPER;
     case 0xE4:
-        return 0x84; // ä
+        return GAME_A_UMLAUT_LOWER;
     case 0xE5:
-        return 0x86; // å
+        return GAME_A_RING_LOWER;
     case 0xF6:
-        return 0x94; // ö
+        return GAME_O_UMLAUT_LOWER;
     default:
         return 0;
     }
@@ -117,10 +119,9 @@ void text_input_append(char* text) {
 }
 
 void set_pointer_position(int left, int right, double x, double y) {
-    int adjust = g_settings ? g_settings->AspectRatioAdjust : 0;
-    if (adjust == 1 || adjust == 2) {
-        // The picture is a centred 4:3 area of 0.8 or 0.6 of the width.
-        double f = adjust == 1 ? 0.8 : 0.6;
+    double f = letterbox_picture_fraction(g_settings ? g_settings->AspectRatioAdjust : 0);
+    if (f != 0.0) {
+        // Only the centred picture between the bars is the screen.
         x = (x - (1.0 - f) * 0.5) / f;
         if (x < 0.0 || x > 1.0) left = right = 0;
     }

@@ -1,7 +1,7 @@
 #include "core/app/main_window.h"
 
 #include <algorithm>
-#include <string>
+#include <vector>
 
 #include "core/app/program_entry.h"
 #include "core/app/update_thread.h"
@@ -85,13 +85,6 @@ void set_framed_size_here(uint32_t flags) {
 }
 
 } // namespace
-
-void resolution_screen_size(int index, int* width, int* height) {
-    int w = 0, h = 0;
-    resolution_sizes(index, &w, &h, nullptr, nullptr);
-    if (width) *width = w;
-    if (height) *height = h;
-}
 
 uint16_t register_main_window_class() {
     return register_window_class(MAIN_WINDOW_CLASS, main_window_proc);

@@ -31,10 +31,6 @@ extern int32_t g_displayChangesExpected;
 constexpr char MAIN_WINDOW_CLASS[] = "MainWClass";
 constexpr char MAIN_WINDOW_TITLE[] = "Pro Vetrki 2";
 
-// The screen size of a Resolution index (0 x 0 for others): the pointer's
-// reference size in full-screen mode.
-void resolution_screen_size(int index, int* width, int* height);
-
 // Registers "MainWClass" with main_window_proc; the class atom, 0 on failure.
 uint16_t register_main_window_class();
 // Creates the framed window with the logical screen as its client area,

@@ -12,8 +12,6 @@
 #include "core/app/update_thread.h"
 #include "core/app/window_proc.h"
 #include "core/debug_log.h"
-#include "host/game_server_standin.h"
-#include "net/game_client_standin.h"
 #include "platform/instance.h"
 
 using namespace platform;
@@ -66,7 +64,7 @@ int main_loop_pass(int (*frame)(), bool& quitPosted) {
         last = msg.message;
     }
     stop_update_thread();
-    if (main_window_is_minimised()) sleep_ms(g_gameServer ? 20 : g_gameClient ? 50 : 200);
+    if (main_window_is_minimised()) sleep_ms(minimised_sleep_ms());
     if (last == WM_CLOSE) {
         debug_log_line("Close");
         return MAIN_LOOP_GO_ON;

@@ -121,11 +121,6 @@ FileCheck check_file(const DamageTableEntry& entry, const uint32_t* expected, in
     return FileCheck::Same;
 }
 
-// The active database: the merged one when it exists.
-Records* active_records() {
-    return merged_records ? merged_records : records_db;
-}
-
 void load_records(ThreadTask* task) {
     Records* active = active_records();
     if (!active) return;

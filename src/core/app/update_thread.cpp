@@ -67,6 +67,16 @@ void stop_update_thread() {
     g_updateTask = nullptr;
 }
 
+void tick_game_and_lake() {
+    if (!g_game) return;
+    g_game->update();
+    g_game->updateCountdown();
+    if (g_lake) {
+        update_camera_offset();
+        update_lake_and_listener();
+    }
+}
+
 void update_thread_tick() {
     std::lock_guard<std::recursive_mutex> hold(g_updateLock);
     advance_frame_time(false);
@@ -75,14 +85,7 @@ void update_thread_tick() {
         g_soundSystem->pumpBuffers();
         g_soundSystem->updateInstances();
     }
-    if (g_tickGame && g_game) {
-        g_game->update();
-        g_game->updateCountdown();
-        if (g_lake) {
-            update_camera_offset();
-            update_lake_and_listener();
-        }
-    }
+    if (g_tickGame) tick_game_and_lake();
     if (g_tickServer && g_gameServer) g_gameServer->update();
     if (g_tickClient && g_gameClient) g_gameClient->update();
 }

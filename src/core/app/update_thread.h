@@ -41,5 +41,9 @@ void stop_update_thread();
 // The thread's body: a tick under the update lock, then five 10 ms sleeps
 // with a look at the stop request before each.
 int32_t update_thread_main(ThreadTask* task);
+// The game's step and countdown, then the lake's camera and sound listener:
+// what keeps a game going while no mode runs it (a modal loop, the menus
+// over a network game).
+void tick_game_and_lake();
 // One tick of the update thread (the body's work without the sleeps).
 void update_thread_tick();

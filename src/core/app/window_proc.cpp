@@ -79,38 +79,34 @@ void on_display_change(uint64_t wParam, int64_t lParam) {
     stop_update_thread();
 }
 
+// The keys whose held state g_keyFlags keeps. All but Enter and Esc also
+// queue as special keys; those two come again as the characters 13 and 27.
+struct HeldKey {
+    int vk;
+    int32_t flag;
+    bool queued;
+};
+
+const HeldKey HELD_KEYS[] = {
+    {VK_UP, KEY_FLAG_UP, true},         {VK_DOWN, KEY_FLAG_DOWN, true},
+    {VK_LEFT, KEY_FLAG_LEFT, true},     {VK_RIGHT, KEY_FLAG_RIGHT, true},
+    {VK_PRIOR, KEY_FLAG_PAGE_UP, true}, {VK_NEXT, KEY_FLAG_PAGE_DOWN, true},
+    {VK_RETURN, KEY_FLAG_ENTER, false}, {VK_ESCAPE, KEY_FLAG_ESC, false},
+};
+
+const HeldKey* held_key(int vk) {
+    for (const HeldKey& key : HELD_KEYS)
+        if (key.vk == vk) return &key;
+    return nullptr;
+}
+
 void on_key_down(int vk) {
+    if (const HeldKey* key = held_key(vk)) {
+        g_keyFlags |= key->flag;
+        if (key->queued) key_queue_push_special(vk);
+        return;
+    }
     switch (vk) {
-    case VK_RETURN:
-        g_keyFlags |= KEY_FLAG_ENTER;
-        break; // the character comes as WM_CHAR 13
-    case VK_ESCAPE:
-        g_keyFlags |= KEY_FLAG_ESC;
-        break; // and as WM_CHAR 27
-    case VK_UP:
-        g_keyFlags |= KEY_FLAG_UP;
-        key_queue_push_special(vk);
-        break;
-    case VK_DOWN:
-        g_keyFlags |= KEY_FLAG_DOWN;
-        key_queue_push_special(vk);
-        break;
-    case VK_LEFT:
-        g_keyFlags |= KEY_FLAG_LEFT;
-        key_queue_push_special(vk);
-        break;
-    case VK_RIGHT:
-        g_keyFlags |= KEY_FLAG_RIGHT;
-        key_queue_push_special(vk);
-        break;
-    case VK_PRIOR:
-        g_keyFlags |= KEY_FLAG_PAGE_UP;
-        key_queue_push_special(vk);
-        break;
-    case VK_NEXT:
-        g_keyFlags |= KEY_FLAG_PAGE_DOWN;
-        key_queue_push_special(vk);
-        break;
     case VK_END:
     case VK_HOME:
     case VK_DELETE:
@@ -144,31 +140,11 @@ void on_key_down(int vk) {
 }
 
 void on_key_up(int vk) {
+    if (const HeldKey* key = held_key(vk)) {
+        g_keyFlags &= ~key->flag;
+        return;
+    }
     switch (vk) {
-    case VK_UP:
-        g_keyFlags &= ~KEY_FLAG_UP;
-        break;
-    case VK_DOWN:
-        g_keyFlags &= ~KEY_FLAG_DOWN;
-        break;
-    case VK_LEFT:
-        g_keyFlags &= ~KEY_FLAG_LEFT;
-        break;
-    case VK_RIGHT:
-        g_keyFlags &= ~KEY_FLAG_RIGHT;
-        break;
-    case VK_PRIOR:
-        g_keyFlags &= ~KEY_FLAG_PAGE_UP;
-        break;
-    case VK_NEXT:
-        g_keyFlags &= ~KEY_FLAG_PAGE_DOWN;
-        break;
-    case VK_RETURN:
-        g_keyFlags &= ~KEY_FLAG_ENTER;
-        break;
-    case VK_ESCAPE:
-        g_keyFlags &= ~KEY_FLAG_ESC;
-        break;
     case VK_SHIFT:
         g_shiftDown = 0;
         break;
@@ -229,7 +205,9 @@ void on_sys_key_up(int vk) {
 void on_mouse_move(Window* window, int64_t lParam) {
     int width = 0, height = 0;
     if (g_exclusiveFullScreen) {
-        resolution_screen_size(g_settings ? g_settings->Resolution : 0, &width, &height);
+        // The pointer's reference size is the screen size of the resolution.
+        resolution_sizes(g_settings ? g_settings->Resolution : 0, &width, &height, nullptr,
+                         nullptr);
         if (g_mouseCaptured) {
             g_mouseCaptured = 0;
             window_release_capture();

@@ -74,20 +74,6 @@ RECT viewport_rect(const D3DVIEWPORT7& vp, uint32_t targetWidth, uint32_t target
     return v;
 }
 
-void colour_floats(D3DCOLOR c, float out[4]) {
-    out[0] = ((c >> 16) & 0xFF) / 255.0f;
-    out[1] = ((c >> 8) & 0xFF) / 255.0f;
-    out[2] = (c & 0xFF) / 255.0f;
-    out[3] = ((c >> 24) & 0xFF) / 255.0f;
-}
-
-void colour_floats(const D3DCOLORVALUE& c, float out[4]) {
-    out[0] = c.r;
-    out[1] = c.g;
-    out[2] = c.b;
-    out[3] = c.a;
-}
-
 GLenum compare_func(uint32_t cmp) {
     switch (cmp) {
     case D3DCMP_NEVER:
@@ -187,7 +173,7 @@ void pretransformed_projection(uint32_t width, uint32_t height, Mat& out) {
 
 void set_clip_enable(GlContext& ctx, uint32_t mask) {
     uint32_t& have = ctx.cache.clipEnabled;
-    for (uint32_t i = 0; i < 6; ++i) {
+    for (uint32_t i = 0; i < D3D_MAX_CLIP_PLANES; ++i) {
         uint32_t bit = 1u << i;
         if (have != ~0u && (have & bit) == (mask & bit)) continue;
         if (mask & bit)
@@ -247,7 +233,7 @@ void apply_world_space_state(GlContext& ctx, const DeviceState& s) {
     c.lightsVersion = s.lightVersion;
     c.clipVersion = s.clipVersion;
     load_matrix(ctx, GL_MODELVIEW, s.view.m);
-    for (uint32_t i = 0; i < 8; ++i) {
+    for (uint32_t i = 0; i < D3D_MAX_LIGHTS; ++i) {
         if (!s.lightOn[i]) {
             ctx.gl.Disable(GL_LIGHT0 + i);
             continue;
@@ -255,7 +241,7 @@ void apply_world_space_state(GlContext& ctx, const DeviceState& s) {
         ctx.gl.Enable(GL_LIGHT0 + i);
         set_light(ctx, i, s.lights[i]);
     }
-    for (uint32_t i = 0; i < 6; ++i) {
+    for (uint32_t i = 0; i < D3D_MAX_CLIP_PLANES; ++i) {
         GLdouble plane[4];
         for (int k = 0; k < 4; ++k)
             plane[k] = s.clipPlanes[i][k];
@@ -357,6 +343,12 @@ void apply_raster(GlContext& ctx, const DeviceState& s) {
 
 enum ClientArray { ArrayVertex, ArrayNormal, ArrayColour, ArrayTexture0 };
 
+void client_unit(GlContext& ctx, uint32_t unit) {
+    if (ctx.cache.clientUnit == unit) return;
+    ctx.cache.clientUnit = unit;
+    ctx.gl.ClientActiveTexture(GL_TEXTURE0 + unit);
+}
+
 void set_client_array(GlContext& ctx, int which, bool on) {
     int8_t want = on ? 2 : 1;
     if (ctx.cache.clientArrays[which] == want) return;
@@ -368,22 +360,12 @@ void set_client_array(GlContext& ctx, int which, bool on) {
         array = GL_COLOR_ARRAY;
     else if (which >= ArrayTexture0) {
         array = GL_TEXTURE_COORD_ARRAY;
-        uint32_t unit = static_cast<uint32_t>(which - ArrayTexture0);
-        if (ctx.cache.clientUnit != unit) {
-            ctx.cache.clientUnit = unit;
-            ctx.gl.ClientActiveTexture(GL_TEXTURE0 + unit);
-        }
+        client_unit(ctx, static_cast<uint32_t>(which - ArrayTexture0));
     }
     if (on)
         ctx.gl.EnableClientState(array);
     else
         ctx.gl.DisableClientState(array);
-}
-
-void client_unit(GlContext& ctx, uint32_t unit) {
-    if (ctx.cache.clientUnit == unit) return;
-    ctx.cache.clientUnit = unit;
-    ctx.gl.ClientActiveTexture(GL_TEXTURE0 + unit);
 }
 
 std::vector<float>& scratch_positions() {
@@ -399,6 +381,20 @@ std::vector<uint32_t>& scratch_colours() {
 } // namespace
 
 // ---- shared with the recording backend ----
+
+void colour_floats(D3DCOLOR c, float out[4]) {
+    out[0] = ((c >> 16) & 0xFF) / 255.0f;
+    out[1] = ((c >> 8) & 0xFF) / 255.0f;
+    out[2] = (c & 0xFF) / 255.0f;
+    out[3] = ((c >> 24) & 0xFF) / 255.0f;
+}
+
+void colour_floats(const D3DCOLORVALUE& c, float out[4]) {
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+    out[3] = c.a;
+}
 
 std::vector<RECT> clear_rects(const D3DVIEWPORT7& viewport, uint32_t targetWidth,
                               uint32_t targetHeight, uint32_t count, const D3DRECT* rects) {
@@ -768,8 +764,9 @@ HRESULT gl_fill_window(GlContext& ctx, const RECT& windowRect, uint32_t colour) 
     ctx.setCap(CapScissor, true);
     gl.Scissor(r.left, dh - r.bottom, r.right - r.left, r.bottom - r.top);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    gl.ClearColor(((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f,
-                  (colour & 0xFF) / 255.0f, 1);
+    float c[4];
+    colour_floats(colour | 0xFF000000u, c);
+    gl.ClearColor(c[0], c[1], c[2], c[3]);
     gl.Clear(GL_COLOR_BUFFER_BIT);
     return DD_OK;
 }

@@ -20,6 +20,10 @@ class GlContext;
 
 // ---- shared with the recording backend (no OpenGL) ----
 
+// 0xAARRGGBB as red, green, blue and alpha from 0 to 1.
+void colour_floats(D3DCOLOR colour, float out[4]);
+void colour_floats(const D3DCOLORVALUE& colour, float out[4]);
+
 // The rectangles a Clear touches: the viewport (count 0) or each given
 // rectangle cut to the viewport and the target; empty ones are dropped.
 std::vector<RECT> clear_rects(const D3DVIEWPORT7& viewport, uint32_t targetWidth,

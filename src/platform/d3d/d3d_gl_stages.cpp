@@ -5,19 +5,13 @@
 #include "platform/d3d/d3d_gl_stages.h"
 
 #include "platform/d3d/d3d_gl_context.h"
+#include "platform/d3d/d3d_gl_convert.h"
 
 #include <cstring>
 
 namespace platform {
 
 namespace {
-
-void colour_floats(D3DCOLOR c, float out[4]) {
-    out[0] = ((c >> 16) & 0xFF) / 255.0f;
-    out[1] = ((c >> 8) & 0xFF) / 255.0f;
-    out[2] = (c & 0xFF) / 255.0f;
-    out[3] = ((c >> 24) & 0xFF) / 255.0f;
-}
 
 GLenum wrap_mode(uint32_t address) {
     switch (address) {

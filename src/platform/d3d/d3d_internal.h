@@ -40,8 +40,6 @@ struct FvfLayout {
     bool hasNormal = false;
     uint32_t diffuseOffset = 0;
     bool hasDiffuse = false;
-    uint32_t specularOffset = 0;
-    bool hasSpecular = false;
     uint32_t texCount = 0;
     uint32_t texOffset[8] = {};
     uint32_t texFloats[8] = {};
@@ -104,13 +102,15 @@ struct DirectDrawCore : std::enable_shared_from_this<DirectDrawCore> {
 
     bool takeFailure(D3DFailPoint point);
     void record(const D3DCall& call);
-    bool recording();
 
     HRESULT createSurface(DDSURFACEDESC2& desc, DirectDrawSurface** out);
     void addSurface(SurfaceImpl* surface);
     void removeSurface(SurfaceImpl* surface);
     void markLost();
     HRESULT restoreAll();
+    // The desktop size of the object's display (else the window's); 640 x 480
+    // when it cannot be had.
+    void desktopSize(int& width, int& height);
 };
 
 struct SurfaceImpl {
@@ -159,17 +159,20 @@ struct SurfaceImpl {
 
 // ---- the device's state ----
 
+constexpr uint32_t D3D_MAX_LIGHTS = 8;
+constexpr uint32_t D3D_MAX_CLIP_PLANES = 6;
+
 struct DeviceState {
     uint32_t rs[D3D_RENDERSTATE_COUNT] = {};
     uint32_t tss[D3D_MAX_TEXTURE_STAGES][D3D_STAGESTATE_COUNT] = {};
     DirectDrawSurface* textures[D3D_MAX_TEXTURE_STAGES] = {};
     D3DMATRIX world, view, projection;
-    D3DLIGHT7 lights[8];
-    bool lightSet[8] = {};
-    bool lightOn[8] = {};
+    D3DLIGHT7 lights[D3D_MAX_LIGHTS];
+    bool lightSet[D3D_MAX_LIGHTS] = {};
+    bool lightOn[D3D_MAX_LIGHTS] = {};
     D3DMATERIAL7 material;
     D3DVIEWPORT7 viewport;
-    float clipPlanes[6][4] = {};
+    float clipPlanes[D3D_MAX_CLIP_PLANES][4] = {};
     DirectDrawSurface* target = nullptr;
     // Stamps (unique across devices, from next_state_stamp) of the last
     // change of what the OpenGL side derives from them.

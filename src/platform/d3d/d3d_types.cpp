@@ -51,11 +51,7 @@ FvfLayout fvf_layout(uint32_t fvf) {
         l.diffuseOffset = offset;
         offset += 4;
     }
-    if (fvf & D3DFVF_SPECULAR) {
-        l.hasSpecular = true;
-        l.specularOffset = offset;
-        offset += 4;
-    }
+    if (fvf & D3DFVF_SPECULAR) offset += 4; // the specular colour is not drawn
     l.texCount = (fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT;
     if (l.texCount > 8) return l;
     for (uint32_t i = 0; i < l.texCount; ++i) {

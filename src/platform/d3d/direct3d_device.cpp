@@ -70,6 +70,13 @@ bool usable(const DeviceImpl& d) {
     return d.core->backend != D3DBackend::OpenGL || std::this_thread::get_id() == d.thread;
 }
 
+// A recorded call: refused off the render thread, else carried out by `run`.
+// `run` may fill in more of the call before it is recorded.
+template <class F> HRESULT recorded(DeviceImpl& d, const D3DCall& c, F run) {
+    HRESULT hr = usable(d) ? run() : D3DERR_INVALID_DEVICE;
+    return done(d, c, hr);
+}
+
 uint32_t surface_id(DirectDrawSurface* s) {
     return s ? s->Id() : 0;
 }
@@ -79,7 +86,6 @@ bool target_lost(const DeviceImpl& d) {
 }
 
 HRESULT run_draw(DeviceImpl& d, DrawRequest& r, D3DCall& c) {
-    if (!usable(d)) return D3DERR_INVALID_DEVICE;
     uint32_t least = primitive_min_vertices(r.type);
     if (!least || !r.layout.valid) return DDERR_INVALIDPARAMS;
     if (r.buffer) {
@@ -138,33 +144,25 @@ bool Direct3DDevice::InScene() const {
 
 HRESULT Direct3DDevice::BeginScene() {
     DeviceImpl& d = *impl_;
-    HRESULT hr = D3D_OK;
-    if (!usable(d))
-        hr = D3DERR_INVALID_DEVICE;
-    else if (d.inScene)
-        hr = D3DERR_SCENE_IN_SCENE;
-    else if (target_lost(d))
-        hr = DDERR_SURFACELOST;
-    else {
+    return recorded(d, call(D3DCallKind::BeginScene), [&] {
+        if (d.inScene) return D3DERR_SCENE_IN_SCENE;
+        if (target_lost(d)) return DDERR_SURFACELOST;
         d.inScene = true;
         // A frame blitted to the window and not yet shown is shown now.
         if (d.core->backend == D3DBackend::OpenGL) {
             if (GlContext* gl = d.core->glContextIfReady()) gl->showWindowFrame();
         }
-    }
-    return done(d, call(D3DCallKind::BeginScene), hr);
+        return D3D_OK;
+    });
 }
 
 HRESULT Direct3DDevice::EndScene() {
     DeviceImpl& d = *impl_;
-    HRESULT hr = D3D_OK;
-    if (!usable(d))
-        hr = D3DERR_INVALID_DEVICE;
-    else if (!d.inScene)
-        hr = D3DERR_SCENE_NOT_IN_SCENE;
-    else
+    return recorded(d, call(D3DCallKind::EndScene), [&] {
+        if (!d.inScene) return D3DERR_SCENE_NOT_IN_SCENE;
         d.inScene = false;
-    return done(d, call(D3DCallKind::EndScene), hr);
+        return D3D_OK;
+    });
 }
 
 HRESULT Direct3DDevice::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR colour,
@@ -177,23 +175,25 @@ HRESULT Direct3DDevice::Clear(uint32_t count, const D3DRECT* rects, uint32_t fla
     c.z = z;
     c.rects = count;
     if (count && rects) c.rect = RECT{rects[0].x1, rects[0].y1, rects[0].x2, rects[0].y2};
-    if (!usable(d)) return done(d, c, D3DERR_INVALID_DEVICE);
-    if (count && !rects) return done(d, c, DDERR_INVALIDPARAMS);
-    if (target_lost(d)) return done(d, c, DDERR_SURFACELOST);
-    SurfaceImpl& target = d.state.target->impl();
-    if (d.core->backend != D3DBackend::OpenGL) {
-        // In memory: the colour lands in the target's pixels.
-        if (flags & D3DCLEAR_TARGET) {
-            std::lock_guard<std::mutex> lock(target.mutex);
-            fill_memory(target,
-                        clear_rects(d.state.viewport, target.width, target.height, count, rects),
-                        colour_to_pixel(colour, target.pixels));
+    return recorded(d, c, [&] {
+        if (count && !rects) return DDERR_INVALIDPARAMS;
+        if (target_lost(d)) return DDERR_SURFACELOST;
+        SurfaceImpl& target = d.state.target->impl();
+        if (d.core->backend != D3DBackend::OpenGL) {
+            // In memory: the colour lands in the target's pixels.
+            if (flags & D3DCLEAR_TARGET) {
+                std::lock_guard<std::mutex> lock(target.mutex);
+                fill_memory(
+                    target,
+                    clear_rects(d.state.viewport, target.width, target.height, count, rects),
+                    colour_to_pixel(colour, target.pixels));
+            }
+            return D3D_OK;
         }
-        return done(d, c, D3D_OK);
-    }
-    GlContext* gl = d.core->glContextIfReady();
-    if (!gl) return done(d, c, D3DERR_INVALID_DEVICE);
-    return done(d, c, gl_clear(*gl, d.state, target, count, rects, flags, colour, z));
+        GlContext* gl = d.core->glContextIfReady();
+        if (!gl) return D3DERR_INVALID_DEVICE;
+        return gl_clear(*gl, d.state, target, count, rects, flags, colour, z);
+    });
 }
 
 // ---- states ----
@@ -203,10 +203,11 @@ HRESULT Direct3DDevice::SetRenderState(uint32_t state, uint32_t value) {
     D3DCall c = call(D3DCallKind::SetRenderState);
     c.state = state;
     c.value = value;
-    if (!usable(d)) return done(d, c, D3DERR_INVALID_DEVICE);
-    if (state >= D3D_RENDERSTATE_COUNT) return done(d, c, DDERR_INVALIDPARAMS);
-    d.state.rs[state] = value;
-    return done(d, c, D3D_OK);
+    return recorded(d, c, [&] {
+        if (state >= D3D_RENDERSTATE_COUNT) return DDERR_INVALIDPARAMS;
+        d.state.rs[state] = value;
+        return D3D_OK;
+    });
 }
 
 HRESULT Direct3DDevice::GetRenderState(uint32_t state, uint32_t* value) {
@@ -221,13 +222,14 @@ HRESULT Direct3DDevice::SetTextureStageState(uint32_t stage, uint32_t state, uin
     c.stage = stage;
     c.state = state;
     c.value = value;
-    if (!usable(d)) return done(d, c, D3DERR_INVALID_DEVICE);
-    if (stage >= D3D_MAX_TEXTURE_STAGES || state >= D3D_STAGESTATE_COUNT || state == 0)
-        return done(d, c, DDERR_INVALIDPARAMS);
-    uint32_t* t = d.state.tss[stage];
-    t[state] = value;
-    if (state == D3DTSS_ADDRESS) t[D3DTSS_ADDRESSU] = t[D3DTSS_ADDRESSV] = value;
-    return done(d, c, D3D_OK);
+    return recorded(d, c, [&] {
+        if (stage >= D3D_MAX_TEXTURE_STAGES || state >= D3D_STAGESTATE_COUNT || state == 0)
+            return DDERR_INVALIDPARAMS;
+        uint32_t* t = d.state.tss[stage];
+        t[state] = value;
+        if (state == D3DTSS_ADDRESS) t[D3DTSS_ADDRESSU] = t[D3DTSS_ADDRESSV] = value;
+        return D3D_OK;
+    });
 }
 
 HRESULT Direct3DDevice::GetTextureStageState(uint32_t stage, uint32_t state, uint32_t* value) {
@@ -242,15 +244,16 @@ HRESULT Direct3DDevice::SetTexture(uint32_t stage, DirectDrawSurface* texture) {
     D3DCall c = call(D3DCallKind::SetTexture);
     c.stage = stage;
     c.value = surface_id(texture);
-    if (!usable(d)) return done(d, c, D3DERR_INVALID_DEVICE);
-    if (stage >= D3D_MAX_TEXTURE_STAGES) return done(d, c, DDERR_INVALIDPARAMS);
-    if (texture && (texture->impl().kind != SurfaceKind::Texture || texture->impl().top))
-        return done(d, c, DDERR_INVALIDPARAMS);
-    DirectDrawSurface*& slot = d.state.textures[stage];
-    if (texture) texture->AddRef();
-    if (slot) slot->Release();
-    slot = texture;
-    return done(d, c, D3D_OK);
+    return recorded(d, c, [&] {
+        if (stage >= D3D_MAX_TEXTURE_STAGES) return DDERR_INVALIDPARAMS;
+        if (texture && (texture->impl().kind != SurfaceKind::Texture || texture->impl().top))
+            return DDERR_INVALIDPARAMS;
+        DirectDrawSurface*& slot = d.state.textures[stage];
+        if (texture) texture->AddRef();
+        if (slot) slot->Release();
+        slot = texture;
+        return D3D_OK;
+    });
 }
 
 HRESULT Direct3DDevice::GetTexture(uint32_t stage, DirectDrawSurface** texture) {
@@ -264,23 +267,23 @@ HRESULT Direct3DDevice::SetTransform(uint32_t transform, const D3DMATRIX* matrix
     DeviceImpl& d = *impl_;
     D3DCall c = call(D3DCallKind::SetTransform);
     c.state = transform;
-    if (!usable(d)) return done(d, c, D3DERR_INVALID_DEVICE);
-    if (!matrix) return done(d, c, DDERR_INVALIDPARAMS);
-    switch (transform) {
-    case D3DTRANSFORMSTATE_WORLD:
-        d.state.world = *matrix;
-        break;
-    case D3DTRANSFORMSTATE_VIEW:
-        d.state.view = *matrix;
-        d.state.viewVersion = next_state_stamp();
-        break;
-    case D3DTRANSFORMSTATE_PROJECTION:
-        d.state.projection = *matrix;
-        break;
-    default:
-        return done(d, c, DDERR_INVALIDPARAMS);
-    }
-    return done(d, c, D3D_OK);
+    return recorded(d, c, [&] {
+        if (!matrix) return DDERR_INVALIDPARAMS;
+        switch (transform) {
+        case D3DTRANSFORMSTATE_WORLD:
+            d.state.world = *matrix;
+            return D3D_OK;
+        case D3DTRANSFORMSTATE_VIEW:
+            d.state.view = *matrix;
+            d.state.viewVersion = next_state_stamp();
+            return D3D_OK;
+        case D3DTRANSFORMSTATE_PROJECTION:
+            d.state.projection = *matrix;
+            return D3D_OK;
+        default:
+            return DDERR_INVALIDPARAMS;
+        }
+    });
 }
 
 HRESULT Direct3DDevice::GetTransform(uint32_t transform, D3DMATRIX* matrix) {
@@ -304,18 +307,20 @@ HRESULT Direct3DDevice::SetLight(uint32_t index, const D3DLIGHT7* light) {
     DeviceImpl& d = *impl_;
     D3DCall c = call(D3DCallKind::SetLight);
     c.state = index;
-    if (!usable(d)) return done(d, c, D3DERR_INVALID_DEVICE);
-    if (!light || index >= 8) return done(d, c, DDERR_INVALIDPARAMS);
-    if (light->dltType < D3DLIGHT_POINT || light->dltType > D3DLIGHT_DIRECTIONAL)
-        return done(d, c, DDERR_INVALIDPARAMS);
-    d.state.lights[index] = *light;
-    d.state.lightSet[index] = true;
-    d.state.lightVersion = next_state_stamp();
-    return done(d, c, D3D_OK);
+    return recorded(d, c, [&] {
+        if (!light || index >= D3D_MAX_LIGHTS) return DDERR_INVALIDPARAMS;
+        if (light->dltType < D3DLIGHT_POINT || light->dltType > D3DLIGHT_DIRECTIONAL)
+            return DDERR_INVALIDPARAMS;
+        d.state.lights[index] = *light;
+        d.state.lightSet[index] = true;
+        d.state.lightVersion = next_state_stamp();
+        return D3D_OK;
+    });
 }
 
 HRESULT Direct3DDevice::GetLight(uint32_t index, D3DLIGHT7* light) {
-    if (!light || index >= 8 || !impl_->state.lightSet[index]) return DDERR_INVALIDPARAMS;
+    if (!light || index >= D3D_MAX_LIGHTS || !impl_->state.lightSet[index])
+        return DDERR_INVALIDPARAMS;
     *light = impl_->state.lights[index];
     return D3D_OK;
 }
@@ -325,34 +330,35 @@ HRESULT Direct3DDevice::LightEnable(uint32_t index, bool enable) {
     D3DCall c = call(D3DCallKind::LightEnable);
     c.state = index;
     c.value = enable ? 1 : 0;
-    if (!usable(d)) return done(d, c, D3DERR_INVALID_DEVICE);
-    if (index >= 8) return done(d, c, DDERR_INVALIDPARAMS);
-    if (enable && !d.state.lightSet[index]) {
-        D3DLIGHT7 white;
-        white.dltType = D3DLIGHT_DIRECTIONAL;
-        white.dcvDiffuse = D3DCOLORVALUE{1, 1, 1, 0};
-        white.dvDirection = D3DVECTOR{0, 0, 1};
-        d.state.lights[index] = white;
-        d.state.lightSet[index] = true;
-    }
-    d.state.lightOn[index] = enable;
-    d.state.lightVersion = next_state_stamp();
-    return done(d, c, D3D_OK);
+    return recorded(d, c, [&] {
+        if (index >= D3D_MAX_LIGHTS) return DDERR_INVALIDPARAMS;
+        if (enable && !d.state.lightSet[index]) {
+            D3DLIGHT7 white;
+            white.dltType = D3DLIGHT_DIRECTIONAL;
+            white.dcvDiffuse = D3DCOLORVALUE{1, 1, 1, 0};
+            white.dvDirection = D3DVECTOR{0, 0, 1};
+            d.state.lights[index] = white;
+            d.state.lightSet[index] = true;
+        }
+        d.state.lightOn[index] = enable;
+        d.state.lightVersion = next_state_stamp();
+        return D3D_OK;
+    });
 }
 
 HRESULT Direct3DDevice::GetLightEnable(uint32_t index, bool* enable) {
-    if (!enable || index >= 8) return DDERR_INVALIDPARAMS;
+    if (!enable || index >= D3D_MAX_LIGHTS) return DDERR_INVALIDPARAMS;
     *enable = impl_->state.lightOn[index];
     return D3D_OK;
 }
 
 HRESULT Direct3DDevice::SetMaterial(const D3DMATERIAL7* material) {
     DeviceImpl& d = *impl_;
-    D3DCall c = call(D3DCallKind::SetMaterial);
-    if (!usable(d)) return done(d, c, D3DERR_INVALID_DEVICE);
-    if (!material) return done(d, c, DDERR_INVALIDPARAMS);
-    d.state.material = *material;
-    return done(d, c, D3D_OK);
+    return recorded(d, call(D3DCallKind::SetMaterial), [&] {
+        if (!material) return DDERR_INVALIDPARAMS;
+        d.state.material = *material;
+        return D3D_OK;
+    });
 }
 
 HRESULT Direct3DDevice::GetMaterial(D3DMATERIAL7* material) {
@@ -369,17 +375,17 @@ HRESULT Direct3DDevice::SetViewport(const D3DVIEWPORT7* viewport) {
                       static_cast<int32_t>(viewport->dwX + viewport->dwWidth),
                       static_cast<int32_t>(viewport->dwY + viewport->dwHeight)};
     }
-    if (!usable(d)) return done(d, c, D3DERR_INVALID_DEVICE);
-    if (!viewport) return done(d, c, DDERR_INVALIDPARAMS);
-    const SurfaceImpl& target = d.state.target->impl();
-    uint64_t right = static_cast<uint64_t>(viewport->dwX) + viewport->dwWidth;
-    uint64_t bottom = static_cast<uint64_t>(viewport->dwY) + viewport->dwHeight;
-    bool depthOk =
-        viewport->dvMinZ >= 0 && viewport->dvMaxZ <= 1 && viewport->dvMinZ <= viewport->dvMaxZ;
-    if (right > target.width || bottom > target.height || !depthOk)
-        return done(d, c, DDERR_INVALIDPARAMS);
-    d.state.viewport = *viewport;
-    return done(d, c, D3D_OK);
+    return recorded(d, c, [&] {
+        if (!viewport) return DDERR_INVALIDPARAMS;
+        const SurfaceImpl& target = d.state.target->impl();
+        uint64_t right = static_cast<uint64_t>(viewport->dwX) + viewport->dwWidth;
+        uint64_t bottom = static_cast<uint64_t>(viewport->dwY) + viewport->dwHeight;
+        bool depthOk =
+            viewport->dvMinZ >= 0 && viewport->dvMaxZ <= 1 && viewport->dvMinZ <= viewport->dvMaxZ;
+        if (right > target.width || bottom > target.height || !depthOk) return DDERR_INVALIDPARAMS;
+        d.state.viewport = *viewport;
+        return D3D_OK;
+    });
 }
 
 HRESULT Direct3DDevice::GetViewport(D3DVIEWPORT7* viewport) {
@@ -392,15 +398,16 @@ HRESULT Direct3DDevice::SetClipPlane(uint32_t index, const float* plane) {
     DeviceImpl& d = *impl_;
     D3DCall c = call(D3DCallKind::SetClipPlane);
     c.state = index;
-    if (!usable(d)) return done(d, c, D3DERR_INVALID_DEVICE);
-    if (!plane || index >= 6) return done(d, c, DDERR_INVALIDPARAMS);
-    std::memcpy(d.state.clipPlanes[index], plane, sizeof d.state.clipPlanes[index]);
-    d.state.clipVersion = next_state_stamp();
-    return done(d, c, D3D_OK);
+    return recorded(d, c, [&] {
+        if (!plane || index >= D3D_MAX_CLIP_PLANES) return DDERR_INVALIDPARAMS;
+        std::memcpy(d.state.clipPlanes[index], plane, sizeof d.state.clipPlanes[index]);
+        d.state.clipVersion = next_state_stamp();
+        return D3D_OK;
+    });
 }
 
 HRESULT Direct3DDevice::GetClipPlane(uint32_t index, float* plane) {
-    if (!plane || index >= 6) return DDERR_INVALIDPARAMS;
+    if (!plane || index >= D3D_MAX_CLIP_PLANES) return DDERR_INVALIDPARAMS;
     std::memcpy(plane, impl_->state.clipPlanes[index], sizeof impl_->state.clipPlanes[index]);
     return D3D_OK;
 }
@@ -410,14 +417,14 @@ HRESULT Direct3DDevice::SetRenderTarget(DirectDrawSurface* target, uint32_t flag
     DeviceImpl& d = *impl_;
     D3DCall c = call(D3DCallKind::SetRenderTarget);
     c.value = surface_id(target);
-    if (!usable(d)) return done(d, c, D3DERR_INVALID_DEVICE);
-    if (!target || target->impl().kind != SurfaceKind::RenderTarget)
-        return done(d, c, DDERR_INVALIDPARAMS);
-    if (target->impl().lost) return done(d, c, DDERR_SURFACELOST);
-    target->AddRef();
-    if (d.state.target) d.state.target->Release();
-    d.state.target = target;
-    return done(d, c, D3D_OK);
+    return recorded(d, c, [&] {
+        if (!target || target->impl().kind != SurfaceKind::RenderTarget) return DDERR_INVALIDPARAMS;
+        if (target->impl().lost) return DDERR_SURFACELOST;
+        target->AddRef();
+        if (d.state.target) d.state.target->Release();
+        d.state.target = target;
+        return D3D_OK;
+    });
 }
 
 HRESULT Direct3DDevice::GetRenderTarget(DirectDrawSurface** target) {
@@ -443,9 +450,9 @@ HRESULT Direct3DDevice::GetCaps(D3DDEVICEDESC7* caps) {
     caps->dwMinTextureWidth = caps->dwMinTextureHeight = 1;
     caps->dwMaxTextureWidth = caps->dwMaxTextureHeight = 512;
     caps->wMaxTextureBlendStages = caps->wMaxSimultaneousTextures = D3D_DRAWN_TEXTURE_STAGES;
-    caps->dwMaxActiveLights = 8;
+    caps->dwMaxActiveLights = D3D_MAX_LIGHTS;
     caps->deviceGUID = impl_->type;
-    caps->wMaxUserClipPlanes = 6;
+    caps->wMaxUserClipPlanes = D3D_MAX_CLIP_PLANES;
     return D3D_OK;
 }
 
@@ -463,8 +470,7 @@ HRESULT submit_draw(DeviceImpl& d, D3DCallKind kind, DrawRequest& r, bool comple
     c.indices = r.indexCount;
     if (!complete) return done(d, c, DDERR_INVALIDPARAMS);
     r.layout = fvf_layout(r.fvf);
-    HRESULT hr = run_draw(d, r, c);
-    return done(d, c, hr);
+    return recorded(d, c, [&] { return run_draw(d, r, c); });
 }
 } // namespace
 

@@ -70,11 +70,6 @@ bool DirectDrawCore::takeFailure(D3DFailPoint point) {
     return true;
 }
 
-bool DirectDrawCore::recording() {
-    std::lock_guard<std::mutex> lock(mutex);
-    return log != nullptr;
-}
-
 void DirectDrawCore::record(const D3DCall& call) {
     std::lock_guard<std::mutex> lock(mutex);
     if (log) log->add(call);
@@ -100,6 +95,23 @@ void DirectDrawCore::markLost() {
         bool keptInMemory = s->managed || (s->caps.dwCaps & DDSCAPS_SYSTEMMEMORY);
         if (video || !keptInMemory) s->lost = true;
     }
+}
+
+void DirectDrawCore::desktopSize(int& width, int& height) {
+    SDL_Window* shown = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        shown = window;
+    }
+    int index = displayIndex;
+    if (index < 0 && shown) index = SDL_GetWindowDisplayIndex(shown);
+    SDL_DisplayMode mode{};
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetDesktopDisplayMode(std::max(index, 0), &mode) != 0) {
+        mode.w = 640;
+        mode.h = 480;
+    }
+    width = mode.w;
+    height = mode.h;
 }
 
 HRESULT DirectDrawCore::restoreAll() {
@@ -188,23 +200,13 @@ HRESULT DirectDraw::CreateClipper(uint32_t flags, DirectDrawClipper** out) {
 
 HRESULT DirectDraw::GetDisplayMode(DDSURFACEDESC2* desc) {
     if (!desc || desc->dwSize != sizeof(DDSURFACEDESC2)) return DDERR_INVALIDPARAMS;
-    int index = core_->displayIndex;
-    SDL_Window* window = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(core_->mutex);
-        window = core_->window;
-    }
-    if (index < 0 && window) index = SDL_GetWindowDisplayIndex(window);
-    SDL_DisplayMode mode{};
-    if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetDesktopDisplayMode(std::max(index, 0), &mode) != 0) {
-        mode.w = 640;
-        mode.h = 480;
-    }
+    int width = 0, height = 0;
+    core_->desktopSize(width, height);
     *desc = DDSURFACEDESC2();
     desc->dwFlags = DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_PIXELFORMAT;
-    desc->dwWidth = static_cast<uint32_t>(mode.w);
-    desc->dwHeight = static_cast<uint32_t>(mode.h);
-    desc->lPitch = mode.w * 4;
+    desc->dwWidth = static_cast<uint32_t>(width);
+    desc->dwHeight = static_cast<uint32_t>(height);
+    desc->lPitch = width * 4;
     desc->ddpfPixelFormat = pixel_format_of(PixelKind::XRGB8888);
     return DD_OK;
 }

@@ -4,8 +4,7 @@
 #include "platform/d3d/d3d_gl_convert.h"
 #include "platform/d3d/d3d_internal.h"
 
-#include <SDL2/SDL.h>
-
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -53,6 +52,8 @@ HRESULT DirectDrawCore::createSurface(DDSURFACEDESC2& desc, DirectDrawSurface** 
     DDSCAPS2 caps = (desc.dwFlags & DDSD_CAPS) ? desc.ddsCaps : DDSCAPS2{DDSCAPS_OFFSCREENPLAIN};
     bool sized = (desc.dwFlags & DDSD_WIDTH) && (desc.dwFlags & DDSD_HEIGHT);
     uint32_t width = desc.dwWidth, height = desc.dwHeight;
+    bool sizeOk =
+        sized && width != 0 && height != 0 && width <= kMaxSurfaceSize && height <= kMaxSurfaceSize;
     PixelKind pixels =
         (desc.dwFlags & DDSD_PIXELFORMAT) ? pixel_kind(desc.ddpfPixelFormat) : PixelKind::XRGB8888;
     auto self = shared_from_this();
@@ -65,24 +66,12 @@ HRESULT DirectDrawCore::createSurface(DDSURFACEDESC2& desc, DirectDrawSurface** 
             std::lock_guard<std::mutex> lock(mutex);
             if (primary) return DDERR_PRIMARYSURFACEALREADYEXISTS;
         }
-        SDL_Window* shown = nullptr;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            shown = window;
-        }
-        SDL_DisplayMode dm{};
-        int index = displayIndex;
-        if (index < 0 && shown) index = SDL_GetWindowDisplayIndex(shown);
-        if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetDesktopDisplayMode(index < 0 ? 0 : index, &dm)) {
-            dm.w = 640;
-            dm.h = 480;
-        }
-        impl = make_impl(self, SurfaceKind::Primary, caps, static_cast<uint32_t>(dm.w),
-                         static_cast<uint32_t>(dm.h), PixelKind::XRGB8888);
+        int screenWidth = 0, screenHeight = 0;
+        desktopSize(screenWidth, screenHeight);
+        impl = make_impl(self, SurfaceKind::Primary, caps, static_cast<uint32_t>(screenWidth),
+                         static_cast<uint32_t>(screenHeight), PixelKind::XRGB8888);
     } else if (caps.dwCaps & DDSCAPS_ZBUFFER) {
-        if (!sized || width == 0 || height == 0 || width > kMaxSurfaceSize ||
-            height > kMaxSurfaceSize)
-            return DDERR_INVALIDPARAMS;
+        if (!sizeOk) return DDERR_INVALIDPARAMS;
         const DDPIXELFORMAT& f = desc.ddpfPixelFormat;
         if (!(desc.dwFlags & DDSD_PIXELFORMAT) || !(f.dwFlags & DDPF_ZBUFFER))
             return DDERR_INVALIDPIXELFORMAT;
@@ -122,18 +111,14 @@ HRESULT DirectDrawCore::createSurface(DDSURFACEDESC2& desc, DirectDrawSurface** 
             impl->below.push_back(surface);
         }
     } else if (caps.dwCaps & DDSCAPS_3DDEVICE) {
-        if (!sized || width == 0 || height == 0 || width > kMaxSurfaceSize ||
-            height > kMaxSurfaceSize)
-            return DDERR_INVALIDPARAMS;
+        if (!sizeOk) return DDERR_INVALIDPARAMS;
         if (pixels != PixelKind::RGB565 && pixels != PixelKind::XRGB8888)
             return DDERR_INVALIDPIXELFORMAT;
         if (takeFailure(D3DFailPoint::CreateRenderTarget)) return DDERR_GENERIC;
         impl = make_impl(self, SurfaceKind::RenderTarget, caps, width, height, pixels);
         impl->memory.assign(static_cast<size_t>(impl->pitch) * height, 0);
     } else {
-        if (!sized || width == 0 || height == 0 || width > kMaxSurfaceSize ||
-            height > kMaxSurfaceSize)
-            return DDERR_INVALIDPARAMS;
+        if (!sizeOk) return DDERR_INVALIDPARAMS;
         if (pixels == PixelKind::Unknown) return DDERR_INVALIDPIXELFORMAT;
         impl = make_impl(self, SurfaceKind::Plain, caps, width, height, pixels);
         impl->memory.assign(static_cast<size_t>(impl->pitch) * height, 0);
@@ -385,6 +370,22 @@ HRESULT primary_blit(SurfaceImpl& primary, const RECT& screen, SurfaceImpl* sour
     return gl_blit_to_window(*gl, *source, sourceRect, target);
 }
 
+// A render target's rectangle onto the primary.
+HRESULT primary_copy(SurfaceImpl& primary, const RECT& screen, SurfaceImpl& source,
+                     const RECT& sourceRect) {
+    if (source.kind != SurfaceKind::RenderTarget) return DDERR_UNSUPPORTED;
+    if (!rect_inside(sourceRect, source.width, source.height) || screen.right <= screen.left ||
+        screen.bottom <= screen.top)
+        return DDERR_INVALIDRECT;
+    return primary_blit(primary, screen, &source, sourceRect, false, 0);
+}
+
+HRESULT recorded(DirectDrawCore& core, D3DCall& call, HRESULT hr) {
+    call.result = hr;
+    core.record(call);
+    return hr;
+}
+
 // Between memory surfaces of one format: an unscaled copy.
 HRESULT memory_copy(SurfaceImpl& dest, const RECT& d, SurfaceImpl& source, const RECT& r) {
     if (dest.pixels != source.pixels) return DDERR_INVALIDPIXELFORMAT;
@@ -418,25 +419,15 @@ HRESULT DirectDrawSurface::Blt(RECT* destRect, DirectDrawSurface* source, RECT* 
     if (d.kind == SurfaceKind::Primary) {
         D3DCall call{fill ? D3DCallKind::PrimaryColorFill : D3DCallKind::PrimaryBlt};
         call.rect = dr;
-        HRESULT hr;
         if (fill) {
             call.colour = fx->dwFillColor;
-            hr = primary_blit(d, dr, nullptr, RECT{}, true, fx->dwFillColor & 0xFFFFFF);
-        } else {
-            SurfaceImpl& s = source->impl();
-            RECT sr = sourceRect ? *sourceRect : s.whole();
-            call.source = s.id;
-            if (s.kind != SurfaceKind::RenderTarget)
-                hr = DDERR_UNSUPPORTED;
-            else if (!rect_inside(sr, s.width, s.height) || dr.right <= dr.left ||
-                     dr.bottom <= dr.top)
-                hr = DDERR_INVALIDRECT;
-            else
-                hr = primary_blit(d, dr, &s, sr, false, 0);
+            return recorded(*d.core, call,
+                            primary_blit(d, dr, nullptr, RECT{}, true, fx->dwFillColor & 0xFFFFFF));
         }
-        call.result = hr;
-        d.core->record(call);
-        return hr;
+        SurfaceImpl& s = source->impl();
+        call.source = s.id;
+        return recorded(*d.core, call,
+                        primary_copy(d, dr, s, sourceRect ? *sourceRect : s.whole()));
     }
 
     if (d.kind != SurfaceKind::Texture && d.kind != SurfaceKind::Plain) return DDERR_UNSUPPORTED;
@@ -469,18 +460,8 @@ HRESULT DirectDrawSurface::BltFast(uint32_t x, uint32_t y, DirectDrawSurface* so
         D3DCall call{D3DCallKind::PrimaryBltFast};
         call.rect = dr;
         call.source = s.id;
-        HRESULT hr;
-        if (d.lost || s.lost)
-            hr = DDERR_SURFACELOST;
-        else if (s.kind != SurfaceKind::RenderTarget)
-            hr = DDERR_UNSUPPORTED;
-        else if (!rect_inside(sr, s.width, s.height))
-            hr = DDERR_INVALIDRECT;
-        else
-            hr = primary_blit(d, dr, &s, sr, false, 0);
-        call.result = hr;
-        d.core->record(call);
-        return hr;
+        return recorded(*d.core, call,
+                        d.lost || s.lost ? DDERR_SURFACELOST : primary_copy(d, dr, s, sr));
     }
     return Blt(&dr, source, &sr, 0, nullptr);
 }

@@ -80,12 +80,9 @@ HRESULT DirectSoundBuffer::GetStatus(uint32_t* status) {
 HRESULT DirectSoundBuffer::SetVolume(int32_t volume) {
     if (!(flags_ & DSBCAPS_CTRLVOLUME)) return DSERR_CONTROLUNAVAIL;
     if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX) return DSERR_INVALIDPARAM;
-    int32_t left, right;
     std::lock_guard<std::mutex> guard(mixer_->mutex());
     volume_ = volume;
-    mixer_pan_gains(volume_, pan_, left, right);
-    voice_.gainLeft = left;
-    voice_.gainRight = right;
+    mixer_pan_gains(volume_, pan_, voice_.gainLeft, voice_.gainRight);
     return DS_OK;
 }
 
@@ -100,12 +97,9 @@ HRESULT DirectSoundBuffer::GetVolume(int32_t* volume) {
 HRESULT DirectSoundBuffer::SetPan(int32_t pan) {
     if (!(flags_ & DSBCAPS_CTRLPAN)) return DSERR_CONTROLUNAVAIL;
     if (pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT) return DSERR_INVALIDPARAM;
-    int32_t left, right;
     std::lock_guard<std::mutex> guard(mixer_->mutex());
     pan_ = pan;
-    mixer_pan_gains(volume_, pan_, left, right);
-    voice_.gainLeft = left;
-    voice_.gainRight = right;
+    mixer_pan_gains(volume_, pan_, voice_.gainLeft, voice_.gainRight);
     return DS_OK;
 }
 

@@ -1,0 +1,80 @@
+#include "content_common.h"
+
+#include <cstdio>
+#include <system_error>
+
+#include "render/pcx.h"
+#include "render/sprite.h"
+#include "render/sprite_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file-system path of a game path, its folder made.
+fs::path prepared(const fs::path& root, const std::string& gamePath) {
+    const fs::path path = game_file(root, gamePath);
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    return path;
+}
+
+// 0, or -1 with a message naming the file the writer could not write.
+int reported(int result, const fs::path& path) {
+    if (result == 0) return 0;
+    std::fprintf(stderr, "content_tool: cannot write %s\n", path.c_str());
+    return -1;
+}
+
+} // namespace
+
+uint32_t content_hash(uint32_t x, uint32_t y, uint32_t seed) {
+    uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return h ^ (h >> 16);
+}
+
+void set_palette_entry(pcx& image, int index, Rgb c) {
+    image.palette[index][0] = static_cast<uint8_t>(c.r);
+    image.palette[index][1] = static_cast<uint8_t>(c.g);
+    image.palette[index][2] = static_cast<uint8_t>(c.b);
+    image.palette[index][3] = 0;
+}
+
+fs::path game_file(const fs::path& root, const std::string& gamePath) {
+    std::string p = gamePath;
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    return root / p;
+}
+
+int write_object_file(const fs::path& root, const std::string& gamePath,
+                      const ObjFileContent& content) {
+    const fs::path path = game_file(root, gamePath);
+    return reported(obj_file_write(path.string(), content), path);
+}
+
+int write_picture(const fs::path& root, const std::string& gamePath, const pcx& image) {
+    const fs::path path = prepared(root, gamePath);
+    return reported(image.write(path.c_str()), path);
+}
+
+int write_sprite(const fs::path& root, const std::string& gamePath, const SprImage& image) {
+    const fs::path path = prepared(root, gamePath);
+    return reported(spr_write(path.c_str(), image, SPRITE_RUNS_BY_FRAME), path);
+}
+
+int TexelMesh::vertex(int32_t x, int32_t y, int32_t z) {
+    vertices.push_back({x, y, z});
+    return static_cast<int>(vertices.size()) - 1;
+}
+
+void TexelMesh::tri_uv(int a, int b, int c, const int32_t uv[3][2], int8_t slot) {
+    obj_face face = obj_face_make(a, b, c, slot);
+    for (int i = 0; i < 3; ++i) {
+        face.uv[i][0] = obj_texcoord(uv[i][0]);
+        face.uv[i][1] = obj_texcoord(uv[i][1]);
+    }
+    face.flags = OBJ_FACE_TWO_SIDED;
+    faces.push_back(face);
+}
