@@ -2,7 +2,7 @@
 // video driver (EGL + llvmpipe): begin the scene, clear, end it and present
 // the 1280 x 720 back buffer to the main window, windowed and in windowed
 // full screen with its letterbox bars.
-#include "core/app/main_window.h"
+#include "app/main_window.h"
 #include "core/debug_log.h"
 #include "core/folders.h"
 #include "core/settings.h"

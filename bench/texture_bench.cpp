@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/app/app_lifecycle.h"
-#include "core/app/main_window.h"
+#include "app/app_lifecycle.h"
+#include "app/main_window.h"
 #include "core/debug_log.h"
 #include "core/folders.h"
 #include "core/settings.h"

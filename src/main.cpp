@@ -1,6 +1,6 @@
 // Program entry.
 
-#include "core/app/program_entry.h"
+#include "app/program_entry.h"
 #include "platform/window.h"
 
 int main(int argc, char** argv) {

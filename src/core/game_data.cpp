@@ -5,8 +5,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "career/campaign_manager.h"
-#include "career/cup.h"
 #include "core/atomic_file.h"
 #include "core/byte_reader.h"
 #include "core/data_file.h"
@@ -18,13 +16,16 @@ const char GAMEDATA_CUPS_NAME[] = "GAMEDATA_CUPS";
 const char GAMEDATA_TEAMINFO_NAME[] = "GAMEDATA_TEAMINFO";
 const char GAMEDATA_CAMP_NAME[] = "GAMEDATA_CAMP";
 
+const GameDataCareer* g_gameDataCareer = nullptr;
+
+void game_data_register_career(const GameDataCareer* career) {
+    g_gameDataCareer = career;
+}
+
 namespace {
 
 constexpr int32_t kCupsTrailerVersion = 0;
 constexpr int32_t kTeamInfoVersion = 1;
-// Saved cups and team-info sets are written in the full form with version-10 bags.
-constexpr int kFullFormBags = 1;
-
 Cup* slot_cup(List& slots, int32_t index) {
     return static_cast<Cup*>(slots.itemAt(index));
 }
@@ -45,19 +46,21 @@ BlobRead read_cup_blob(ByteReader& in, Cup** out) {
     int32_t total = peek.i32();
     if (total == 0) return BlobRead::End;
     if (total < 4 || static_cast<uint64_t>(total) > in.remaining()) return BlobRead::Broken;
-    Cup* cup = new Cup();
+    const GameDataCareer* career = g_gameDataCareer;
+    if (!career) return BlobRead::Broken;
+    Cup* cup = career->newCup();
     int32_t used = total;
-    int result = cup->deserialize(in.cursor(), &used);
+    int result = career->readCup(cup, in.cursor(), &used);
     if (used <= 0) {
-        delete cup;
+        career->deleteCup(cup);
         return BlobRead::End;
     }
     in.skip(static_cast<uint64_t>(total));
     if (result != 0) {
-        delete cup;
+        career->deleteCup(cup);
         return BlobRead::Refused;
     }
-    if (!cup->namesConverted) cup->convertNamesToGameCharset();
+    career->convertCupNames(cup);
     *out = cup;
     return BlobRead::Read;
 }
@@ -92,12 +95,13 @@ struct FoundEntry {
 
 } // namespace
 
-GameData::GameData() : campaignManager(new CampaignManager()) {}
+GameData::GameData()
+    : campaignManager(g_gameDataCareer ? g_gameDataCareer->newCampaign() : nullptr) {}
 
 GameData::~GameData() {
     freeCups();
     freeTeamInfoSlots();
-    delete campaignManager;
+    if (campaignManager) g_gameDataCareer->deleteCampaign(campaignManager);
     campaignManager = nullptr;
 }
 
@@ -105,13 +109,13 @@ bool GameData::isGameDataChanged() {
     if (gameDataChanged) return true;
     for (int32_t i = 0; i < cups.count; ++i) {
         Cup* cup = static_cast<Cup*>(cups.itemAt(i));
-        if (cup && cup->changed) return true;
+        if (cup && g_gameDataCareer->cupChanged(cup)) return true;
     }
     for (int32_t i = 0; i < teamInfoSlots.count; ++i) {
         Cup* cup = slot_cup(teamInfoSlots, i);
-        if (cup && cup->changed) return true;
+        if (cup && g_gameDataCareer->cupChanged(cup)) return true;
     }
-    return campaignManager && campaignManager->needsSave();
+    return campaignManager && g_gameDataCareer->campaignNeedsSave(campaignManager);
 }
 
 void GameData::addCup(Cup* cup) {
@@ -123,19 +127,19 @@ void GameData::addCup(Cup* cup) {
 void GameData::removeCup(Cup* cup) {
     if (!cup || cups.indexOf(cup) < 0) return;
     cups.remove(cup);
-    delete cup;
+    g_gameDataCareer->deleteCup(cup);
     gameDataChanged = 1;
 }
 
 void GameData::freeCups() {
     for (int32_t i = 0; i < cups.count; ++i)
-        delete static_cast<Cup*>(cups.itemAt(i));
+        if (Cup* cup = static_cast<Cup*>(cups.itemAt(i))) g_gameDataCareer->deleteCup(cup);
     cups.clear();
 }
 
 void GameData::freeTeamInfoSlots() {
     for (int32_t i = 0; i < teamInfoSlots.count; ++i)
-        delete slot_cup(teamInfoSlots, i);
+        if (Cup* cup = slot_cup(teamInfoSlots, i)) g_gameDataCareer->deleteCup(cup);
     teamInfoSlots.clear();
 }
 
@@ -147,24 +151,25 @@ void GameData::ensureEmptyTeamInfoSlot() {
 }
 
 bool GameData::storeTeamInfoSlot(int slot) {
-    if (!g_teamInfo || slot < 0 || slot >= GAMEDATA_MAX_TEAMINFO_SLOTS) return false;
+    const GameDataCareer* career = g_gameDataCareer;
+    Cup* teamInfo = career ? career->teamInfo() : nullptr;
+    if (!teamInfo || slot < 0 || slot >= GAMEDATA_MAX_TEAMINFO_SLOTS) return false;
     while (teamInfoSlots.count <= slot)
         teamInfoSlots.append(nullptr);
-    std::vector<uint8_t> blob = g_teamInfo->serialize(false, 1, kFullFormBags);
+    std::vector<uint8_t> blob = career->writeCup(teamInfo, 1);
     if (blob.empty() || blob.size() > INT32_MAX) return false;
 
     Cup* cup = slot_cup(teamInfoSlots, slot);
     bool fresh = cup == nullptr;
-    if (fresh) cup = new Cup();
-    cup->clearPlayers();
-    cup->clearRaces();
+    if (fresh) cup = career->newCup();
+    career->clearCupForCopy(cup);
     int32_t used = static_cast<int32_t>(blob.size());
-    if (cup->deserialize(blob.data(), &used) != 0) {
-        if (fresh) delete cup;
+    if (career->readCup(cup, blob.data(), &used) != 0) {
+        if (fresh) career->deleteCup(cup);
         return false;
     }
     if (fresh) teamInfoSlots.seek(slot)->item = cup;
-    cup->changed = 1;
+    career->setCupChanged(cup, true);
     bool saved = saveGameData();
     ensureEmptyTeamInfoSlot();
     return saved;
@@ -183,7 +188,7 @@ std::vector<uint8_t> GameData::serializeTeamInfoSlots() {
     for (int32_t i = 0; i < slots; ++i) {
         Cup* cup = slot_cup(teamInfoSlots, i);
         if (!cup) continue;
-        std::vector<uint8_t> blob = cup->serialize(false, 1, kFullFormBags);
+        std::vector<uint8_t> blob = g_gameDataCareer->writeCup(cup, 1);
         if (blob.size() < 4) continue; // no blob a reader could step over
         out.bytes(blob.data(), blob.size());
         mask |= 1u << i;
@@ -234,8 +239,8 @@ std::vector<uint8_t> GameData::serializeCups() {
     for (int32_t i = 0; i < cups.count; ++i) {
         Cup* cup = static_cast<Cup*>(cups.itemAt(i));
         if (!cup) continue;
-        int version = (cup->cupType != 0 || cup->teamFlag) ? 1 : 0;
-        std::vector<uint8_t> blob = cup->serialize(false, version, kFullFormBags);
+        std::vector<uint8_t> blob =
+            g_gameDataCareer->writeCup(cup, g_gameDataCareer->cupVersion(cup));
         if (blob.size() < 4) continue;
         out.bytes(blob.data(), blob.size());
         ++count;
@@ -281,8 +286,9 @@ bool GameData::saveGameData() {
             std::vector<uint8_t> cupsEntry = serializeCups();
             ok = out.writeEntry(GAMEDATA_CUPS_NAME, cupsEntry.data(),
                                 static_cast<int32_t>(cupsEntry.size())) == 0;
-            if (ok && campaignManager && campaignManager->profileCount() > 0) {
-                std::vector<uint8_t> camp = campaignManager->serialize();
+            if (ok && campaignManager &&
+                g_gameDataCareer->campaignProfileCount(campaignManager) > 0) {
+                std::vector<uint8_t> camp = g_gameDataCareer->writeCampaign(campaignManager);
                 ok = camp.size() <= INT32_MAX &&
                      out.writeEntry(GAMEDATA_CAMP_NAME, camp.data(),
                                     static_cast<int32_t>(camp.size())) == 0;
@@ -308,13 +314,14 @@ bool GameData::saveGameData() {
     }
     for (int32_t i = 0; i < cups.count; ++i) {
         Cup* cup = static_cast<Cup*>(cups.itemAt(i));
-        if (cup) cup->changed = 0;
+        if (cup) g_gameDataCareer->setCupChanged(cup, false);
     }
     for (int32_t i = 0; i < teamInfoSlots.count; ++i) {
         Cup* cup = slot_cup(teamInfoSlots, i);
-        if (cup) cup->changed = 0;
+        if (cup) g_gameDataCareer->setCupChanged(cup, false);
     }
-    if (campaignManager && campaignManager->profileCount() == 0) campaignManager->dirty = 0;
+    if (campaignManager && g_gameDataCareer->campaignProfileCount(campaignManager) == 0)
+        g_gameDataCareer->clearCampaignDirty(campaignManager);
     return true;
 }
 
@@ -389,7 +396,8 @@ bool GameData::loadGameDataBytes(const void* data, size_t size) {
         if (campEntry.status == DATAFILE_OK && campaignManager &&
             campEntry.data.size() <= INT32_MAX) {
             int32_t available = static_cast<int32_t>(campEntry.data.size());
-            read = campaignManager->deserialize(campEntry.data.data(), &available);
+            read =
+                g_gameDataCareer->readCampaign(campaignManager, campEntry.data.data(), &available);
         }
         if (!read) debug_log_line("Deserializing of campaign failed!");
     }

@@ -28,6 +28,49 @@
 
 class Cup;
 class CampaignManager;
+class CampaignPlayer;
+
+// What game.dat needs of the career objects it holds: the saved cups and
+// team-info sets (Cup) and the player profiles (CampaignManager, CampaignPlayer).
+// The career folder fills it (career_register_game_data in
+// career/career_game_data.h); the program level has that done before any
+// GameData is made. Unfilled, a GameData has no profile list and reads no cup.
+struct GameDataCareer {
+    Cup* (*newCup)();
+    void (*deleteCup)(Cup* cup);
+    // Reads a cup blob of *size available bytes: 0, or -1 when refused; *size
+    // becomes the blob's total size (0 when that is unreadable).
+    int (*readCup)(Cup* cup, const void* blob, int32_t* size);
+    // The full form of a cup with version-10 bags.
+    std::vector<uint8_t> (*writeCup)(const Cup* cup, int version);
+    // The version the cups entry writes a cup with: 1 for a team or
+    // non-standard cup, else 0.
+    int (*cupVersion)(const Cup* cup);
+    // The player names into the game character set, unless they are already.
+    void (*convertCupNames)(Cup* cup);
+    // Empties the players and races before a team-info copy is read in.
+    void (*clearCupForCopy)(Cup* cup);
+    bool (*cupChanged)(const Cup* cup);
+    void (*setCupChanged)(Cup* cup, bool changed);
+    // The team-information set of the team-captain screens; may be null.
+    Cup* (*teamInfo)();
+
+    CampaignManager* (*newCampaign)();
+    void (*deleteCampaign)(CampaignManager* campaign);
+    bool (*campaignNeedsSave)(const CampaignManager* campaign);
+    int32_t (*campaignProfileCount)(const CampaignManager* campaign);
+    // The "GAMEDATA_CAMP" block (clears the dirty mark), and its reader.
+    std::vector<uint8_t> (*writeCampaign)(CampaignManager* campaign);
+    bool (*readCampaign)(CampaignManager* campaign, const void* block, int32_t* available);
+    void (*clearCampaignDirty)(CampaignManager* campaign);
+    // The profile the settings are copied to (null when none is active).
+    CampaignPlayer* (*activeProfile)(CampaignManager* campaign);
+    void (*storeProfileSettings)(CampaignPlayer* player, const void* blob, int32_t size);
+};
+
+// The registered career operations; null until registered.
+extern const GameDataCareer* g_gameDataCareer;
+void game_data_register_career(const GameDataCareer* career);
 
 constexpr int GAMEDATA_MAX_TEAMINFO_SLOTS = 32;
 // While the slot list is shorter than this and every slot holds a set, one

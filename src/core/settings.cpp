@@ -3,18 +3,16 @@
 #include <cstring>
 #include <vector>
 
-#include "career/campaign_manager.h"
-#include "career/campaign_player.h"
 #include "core/folders.h"
+#include "core/network_game_row.h"
 #include "core/profile_settings.h"
 #include "core/start_options.h"
 #include "core/text_table.h"
 #include "core/text_utils.h"
-#include "host/chat_log.h"
-#include "online/network_game_info.h"
-#include "ui/menu_text_entry.h"
 
 Settings* g_settings = nullptr;
+void (*g_chatLogConvertHook)() = nullptr;
+const char* g_menuTextEntrySource = nullptr;
 
 namespace {
 
@@ -80,12 +78,12 @@ Settings::~Settings() {
 bool Settings::commit() {
     bool ok = true;
     if (campaignManager) {
-        CampaignPlayer* player = campaignManager->findPlayerById(campaignManager->activeId);
+        CampaignPlayer* player = g_gameDataCareer->activeProfile(campaignManager);
         int32_t size = serializeForProfile(nullptr, 0);
         if (player && size > 0) {
             std::vector<uint8_t> blob(static_cast<size_t>(size));
             if (serializeForProfile(blob.data(), size) == size)
-                player->setSettingsCopy(blob.data(), size);
+                g_gameDataCareer->storeProfileSettings(player, blob.data(), size);
         }
     }
     if (settingsChanged) {
@@ -130,9 +128,8 @@ void Settings::setGuestName(const char* name) {
 }
 
 void Settings::setGuestNameFromEntry() {
-    static_assert(GUEST_NAME_SIZE <= MENU_TEXT_ENTRY_SIZE,
-                  "the copy stays inside the entry buffer");
-    text_copy_cut(GuestName, g_menuTextEntry, sizeof GuestName - 1);
+    text_copy_cut(GuestName, g_menuTextEntrySource ? g_menuTextEntrySource : "",
+                  sizeof GuestName - 1);
     settingsChanged = 1;
 }
 
@@ -192,10 +189,10 @@ bool Settings::readNetHostAddressFile() {
 
 // ---- favourites ----
 
-NetworkGameInfo* Settings::findFavourite(const char* name) {
+NetworkGameRow* Settings::findFavourite(const char* name) {
     if (!name) name = "";
     for (int32_t i = 0; i < favourites.count; ++i) {
-        auto* row = static_cast<NetworkGameInfo*>(favourites.itemAt(i));
+        auto* row = static_cast<NetworkGameRow*>(favourites.itemAt(i));
         if (row && std::strcmp(row->hostName, name) == 0) return row;
     }
     return nullptr;
@@ -204,9 +201,9 @@ NetworkGameInfo* Settings::findFavourite(const char* name) {
 void Settings::setFavouriteNetworkGame(const char* address, int port, const char* name,
                                        int hiddenMode) {
     if (!address) address = "";
-    NetworkGameInfo* row = findFavourite(name);
+    NetworkGameRow* row = findFavourite(name);
     if (!row) {
-        row = new NetworkGameInfo();
+        row = new NetworkGameRow();
         row->setAddress(address);
         row->port = port;
         row->setHostName(name);
@@ -227,7 +224,7 @@ void Settings::setFavouriteNetworkGame(const char* address, int port, const char
     settingsChanged = 1;
 }
 
-void Settings::removeFavouriteNetworkGame(NetworkGameInfo* row) {
+void Settings::removeFavouriteNetworkGame(NetworkGameRow* row) {
     // Only a row of this list is freed.
     if (!row || favourites.indexOf(row) < 0) return;
     favourites.remove(row);
@@ -237,7 +234,7 @@ void Settings::removeFavouriteNetworkGame(NetworkGameInfo* row) {
 
 void Settings::freeFavourites() {
     for (int32_t i = 0; i < favourites.count; ++i)
-        delete static_cast<NetworkGameInfo*>(favourites.itemAt(i));
+        delete static_cast<NetworkGameRow*>(favourites.itemAt(i));
     favourites.clear();
 }
 
@@ -246,7 +243,7 @@ bool Settings::isServerAddressHidden(const char** nameOut) {
     if (!serverNameHidden) return false;
     if (nameOut) {
         for (int32_t i = 0; i < favourites.count; ++i) {
-            auto* row = static_cast<NetworkGameInfo*>(favourites.itemAt(i));
+            auto* row = static_cast<NetworkGameRow*>(favourites.itemAt(i));
             if (row && std::strcmp(row->address, ServerName) == 0 &&
                 row->port == ServerTargetPort) {
                 *nameOut = row->hostName;
@@ -309,7 +306,7 @@ bool Settings::applyProfileSettings(const void* blob, int32_t size) {
     AutomaticHostWaitTime = p.automaticHostWaitTime < 5 ? 5 : p.automaticHostWaitTime;
     AutomaticClientSelect = flag(p.automaticClientSelect);
     CheatDetectAutoBan = flag(p.cheatDetectAutoBan);
-    if (ChatLogFile) chatlog_convert_to_utf8();
+    if (ChatLogFile && g_chatLogConvertHook) g_chatLogConvertHook();
     settingsChanged = 1;
     return true;
 }

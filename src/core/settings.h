@@ -24,7 +24,14 @@
 #include "core/net_host_address.h"
 
 class ChallengeGame;
-class NetworkGameInfo;
+class NetworkGameRow;
+
+// What the settings take from the folders that own a value, filled in by the
+// program level at start-up: the host converts an old chat log when the chat
+// log is on (nothing when unset), and the guest name is taken from the menus'
+// text-entry buffer (an empty name when unset).
+extern void (*g_chatLogConvertHook)();
+extern const char* g_menuTextEntrySource;
 
 // Resolution indices and their display and logical sizes.
 constexpr int RESOLUTION_COUNT = 7;
@@ -77,7 +84,7 @@ public:
     void setHostMinAllowedClientVersion(const char* text);
     // Hidden mode 1 hidden, 0 shown, any other value keeps a found row's flag.
     void setFavouriteNetworkGame(const char* address, int port, const char* name, int hiddenMode);
-    void removeFavouriteNetworkGame(NetworkGameInfo* row);
+    void removeFavouriteNetworkGame(NetworkGameRow* row);
     // Service addresses (at most 199 characters; null sets empty); no mark.
     void setNetHost(const char* text);
     void setNetHostPage(const char* text);
@@ -91,7 +98,7 @@ public:
     // ServerTargetPort (null when none matches).
     bool isServerAddressHidden(const char** nameOut);
     // The favourite of exactly that name, null when none.
-    NetworkGameInfo* findFavourite(const char* name);
+    NetworkGameRow* findFavourite(const char* name);
 
     // Sets the logical screen size from Resolution.
     void updateScreenSize();
@@ -180,7 +187,7 @@ public:
     std::string languagePath;
     std::string secretFolder;
 
-    // The favourite network games: NetworkGameInfo rows, owned here.
+    // The favourite network games: NetworkGameRow rows, owned here.
     List favourites;
 
     // The web-service addresses.

@@ -21,13 +21,12 @@
 #include "core/atomic_file.h"
 #include "core/charset.h"
 #include "core/folders.h"
+#include "core/network_game_row.h"
 #include "core/settings.h"
 #include "core/start_options.h"
 #include "core/text_scramble.h"
 #include "core/text_table.h"
 #include "core/text_utils.h"
-#include "host/chat_log.h"
-#include "online/network_game_info.h"
 #include "platform/secret.h"
 
 const char* const RESOLUTION_NAMES[RESOLUTION_COUNT] = {
@@ -618,7 +617,7 @@ bool Settings::readSettingsFile() {
     }
     updateScreenSize();
     if (!complete && !writeSettingsFile()) fileWriteFailed_ = true;
-    if (ChatLogFile) chatlog_convert_to_utf8();
+    if (ChatLogFile && g_chatLogConvertHook) g_chatLogConvertHook();
     return true;
 }
 
@@ -643,7 +642,7 @@ bool Settings::writeSettingsFile() {
         out += FAVOURITES_LINE;
         out += "\r\n";
         for (int32_t i = 0; i < favourites.count; ++i) {
-            auto* row = static_cast<NetworkGameInfo*>(favourites.itemAt(i));
+            auto* row = static_cast<NetworkGameRow*>(favourites.itemAt(i));
             if (!row) continue;
             out += "\r\n";
             put_line(out, "NetworkGameName", latin1_copy(row->hostName));

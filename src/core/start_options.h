@@ -33,3 +33,7 @@ struct StartOptions {
 };
 
 extern StartOptions g_startOptions;
+
+// Set by "-load": the start screen skips the start-up loading and goes to
+// the lake check.
+extern uint8_t g_lakeCheckRun;

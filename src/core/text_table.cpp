@@ -11,7 +11,8 @@ TextRecord::TextRecord(int id_, const char* source) : id(id_) {
     size_t n = source ? std::strlen(source) : 0;
     text = static_cast<char*>(std::malloc(n + 1));
     if (!text) return;
-    for (size_t i = 0; i < n; ++i) text[i] = source[i] == '\\' ? '\n' : source[i];
+    for (size_t i = 0; i < n; ++i)
+        text[i] = source[i] == '\\' ? '\n' : source[i];
     text[n] = '\0';
 }
 
@@ -21,10 +22,13 @@ TextRecord::~TextRecord() {
 }
 
 TextTable::TextTable() {
-    for (TextRecord*& slot : slots_) slot = nullptr;
+    for (TextRecord*& slot : slots_)
+        slot = nullptr;
 }
 
-TextTable::~TextTable() { freeAll(); }
+TextTable::~TextTable() {
+    freeAll();
+}
 
 void TextTable::store(int lang, TextRecord* rec) {
     if (!rec) return;
@@ -58,7 +62,9 @@ const char* TextTable::getTextIn(int lang, int id) {
     return rec ? rec->text : "";
 }
 
-const char* TextTable::getText(int id) { return getTextIn(language, id); }
+const char* TextTable::getText(int id) {
+    return getTextIn(language, id);
+}
 
 void TextTable::freeAll() {
     for (TextRecord*& slot : slots_) {
@@ -67,10 +73,12 @@ void TextTable::freeAll() {
     }
 }
 
+int (*g_textTableFiller)(TextTable* table) = nullptr;
+
 void text_table_create() {
     if (g_textTable) return;
     TextTable* table = new TextTable();
-    table->fillTexts();
+    if (g_textTableFiller) g_textTableFiller(table);
     table->convertTexts();
     g_textTable = table;
 }
@@ -80,7 +88,9 @@ void text_table_free() {
     g_textTable = nullptr;
 }
 
-const char* get_text(int id) { return g_textTable ? g_textTable->getText(id) : ""; }
+const char* get_text(int id) {
+    return g_textTable ? g_textTable->getText(id) : "";
+}
 
 const BuiltinLakeTexts* builtin_lake_texts_lookup(int lang, const char* key) {
     const BuiltinLakeTexts* rows;

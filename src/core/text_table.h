@@ -50,6 +50,9 @@ private:
 
 extern TextTable* g_textTable;
 
+// The texts the table is filled with: the program level sets this to the
+// texts folder's TextTable::fillTexts at start-up; unset, the table stays empty.
+extern int (*g_textTableFiller)(TextTable* table);
 void text_table_create();
 void text_table_free();
 

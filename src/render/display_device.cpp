@@ -5,10 +5,10 @@
 #include <cstring>
 #include <thread>
 
-#include "core/app/main_window.h"
-#include "core/app/program_entry.h"
-#include "core/app/update_thread.h"
 #include "core/debug_log.h"
+#include "core/fatal_box.h"
+#include "core/main_window_access.h"
+#include "core/program_hooks.h"
 #include "core/settings.h"
 #include "render/render_state.h"
 #include "render/surface_handler.h"
@@ -111,9 +111,9 @@ bool try_create_device() {
 void surfaces_restored() {
     debug_log_line("Surfaces Restored.");
     g_restoringSurfaces = 0;
-    start_update_thread();
+    program_start_update_thread();
     reinit_directx();
-    stop_update_thread();
+    program_stop_update_thread();
 }
 
 void set_default_device_states() {

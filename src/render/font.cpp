@@ -5,9 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/app/app_lifecycle.h"
 #include "core/debug_log.h"
 #include "core/dyn_string.h"
+#include "core/fatal_box.h"
+#include "core/program_state.h"
 #include "core/settings.h"
 #include "render/sprite.h"
 

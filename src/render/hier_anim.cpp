@@ -2,8 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/app/app_lifecycle.h"
 #include "render/hier_obj.h"
+
+#include "core/game_clock.h"
 #include "render/matrix.h"
 #include "render/obj_3d.h"
 #include "render/render_state.h"

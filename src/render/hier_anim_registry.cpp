@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <mutex>
 
-#include "core/app/app_lifecycle.h"
-#include "core/app/app_locks.h"
+#include "core/app_locks.h"
+#include "core/game_clock.h"
 #include "render/hier_obj.h"
 
 HierAnimRegistry* g_hierAnimRegistry = nullptr;

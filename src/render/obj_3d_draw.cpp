@@ -5,8 +5,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/app/app_lifecycle.h"
 #include "platform/d3d/d3d.h"
+
+#include "core/program_state.h"
 #include "render/camera.h"
 #include "render/display_device.h"
 #include "render/matrix.h"

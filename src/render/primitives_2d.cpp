@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/app/app_lifecycle.h"
 #include "core/debug_log.h"
+#include "core/program_state.h"
 #include "platform/d3d/d3d.h"
 #include "render/display_device.h"
 #include "render/render_buffer.h"

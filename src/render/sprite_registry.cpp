@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/app/app_lifecycle.h"
-#include "core/app/app_locks.h"
+#include "core/app_locks.h"
+#include "core/game_clock.h"
 #include "render/sprite.h"
 #include "render/texture_wrapper.h"
 

@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/app/app_lifecycle.h"
 #include "core/debug_log.h"
+
+#include "core/program_state.h"
 #include "render/pcx.h"
 #include "render/sprite.h"
 #include "render/surface_handler.h"

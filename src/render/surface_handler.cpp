@@ -12,7 +12,7 @@
 #include <strings.h>
 #include <thread>
 
-#include "core/app/app_locks.h"
+#include "core/app_locks.h"
 #include "core/debug_log.h"
 #include "core/folders.h"
 #include "platform/d3d/d3d.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <mutex>
 
-#include "core/app/app_lifecycle.h"
 #include "core/debug_log.h"
+#include "core/program_state.h"
 #include "core/settings.h"
 #include "platform/d3d/d3d.h"
 #include "render/display_device.h"

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "core/app/app_locks.h"
+#include "core/app_locks.h"
 #include "core/random.h"
 #include "sound/sound_system.h"
 #include "sound/sound_table.h"

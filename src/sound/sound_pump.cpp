@@ -5,9 +5,9 @@
 #include <new>
 #include <thread>
 
-#include "core/app/app_locks.h"
-#include "core/app/update_thread.h"
+#include "core/app_locks.h"
 #include "core/thread_task.h"
+#include "core/update_ticks.h"
 #include "sound/sound_system.h"
 
 ThreadTask* g_soundPumpThread = nullptr;

@@ -2,11 +2,10 @@
 
 #include <string>
 
-#include "core/app/command_line.h"
-#include "core/app/graphics_startup.h"
-#include "core/app/startup_loader.h"
+#include "core/program_hooks.h"
 #include "core/random.h"
 #include "core/settings.h"
+#include "core/start_options.h"
 #include "core/state.h"
 #include "core/state_machine.h"
 #include "core/text_table.h"
@@ -61,7 +60,7 @@ public:
         State::execute();
         int progress = 100;
         if (!loaded_ && !g_lakeCheckRun) {
-            progress = startup_loading_progress();
+            progress = program_startup_loading_progress();
             loaded_ = progress >= 100;
         }
         if (mixer_) mixer_->draw(0, 0, MIXER_LAYERS_ALL, true);
@@ -70,7 +69,7 @@ public:
         else if (g_smallFont)
             g_smallFont->draw_text(8, settings_screen_height() - 24, PV_VERSION_TEXT);
         // Menu screens draw the pointer themselves, last.
-        if (g_screenKeyboardState == 0) draw_pointer();
+        if (g_screenKeyboardState == 0) program_draw_pointer();
     }
 
     void exit() override {

@@ -9,10 +9,10 @@
 #include <string>
 #include <thread>
 
+#include "app/file_task_registry.h"
+#include "app/graphics_startup.h"
+#include "app/program_entry.h"
 #include "app_test_env.h"
-#include "core/app/file_task_registry.h"
-#include "core/app/graphics_startup.h"
-#include "core/app/program_entry.h"
 #include "core/debug_log.h"
 #include "core/settings.h"
 #include "core/system.h"

@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "app/input.h"
 #include "app_test_env.h"
-#include "core/app/input.h"
 
 namespace {
 

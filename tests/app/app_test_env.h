@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "core/app/app_lifecycle.h"
-#include "core/app/app_modes.h"
-#include "core/app/graphics_startup.h"
-#include "core/app/program_entry.h"
-#include "core/app/update_thread.h"
+#include "app/app_lifecycle.h"
+#include "app/app_modes.h"
+#include "app/graphics_startup.h"
+#include "app/program_entry.h"
+#include "app/update_thread.h"
 #include "core/file_utils.h"
 #include "core/folders.h"
 #include "core/state.h"

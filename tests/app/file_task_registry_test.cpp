@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "core/app/file_task_registry.h"
+#include "app/file_task_registry.h"
 #include "core/thread_task.h"
 
 namespace {

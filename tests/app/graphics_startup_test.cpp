@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "core/app/graphics_startup.h"
-#include "core/app/program_entry.h"
-#include "core/app/startup_loader.h"
+#include "app/graphics_startup.h"
+#include "app/program_entry.h"
+#include "app/startup_loader.h"
 #include "core/debug_log.h"
 #include "core/timer.h"
 #include "net/game_client_standin.h"

@@ -1,4 +1,4 @@
-#include "core/app/input.h"
+#include "app/input.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "app/app_lifecycle.h"
 #include "app_test_home.h"
-#include "core/app/app_lifecycle.h"
 #include "core/settings.h"
 #include "platform/window.h"
 
@@ -127,10 +127,15 @@ TEST_F(PointerTest, AspectRatioAdjustMapsThePictureAreaAndDropsButtonsOutsideIt)
         int pixelX;
         bool buttons;
     } cases[] = {
-        {0, 0.05, 64, true},    {1, 0.05, -79, false}, // the leftmost tenth lies left of the
-                                                       // picture
-        {1, 0.1, 0, true},      {1, 0.5, 640, true},   {1, 0.85, 1200, true},
-        {1, 0.95, 1360, false}, {2, 0.35, 320, true},  {2, 0.81, 1301, false},
+        {0, 0.05, 64, true},
+        {1, 0.05, -79, false}, // the leftmost tenth lies left of the
+                               // picture
+        {1, 0.1, 0, true},
+        {1, 0.5, 640, true},
+        {1, 0.85, 1200, true},
+        {1, 0.95, 1360, false},
+        {2, 0.35, 320, true},
+        {2, 0.81, 1301, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);

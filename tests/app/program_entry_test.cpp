@@ -1,4 +1,5 @@
-#include "core/app/program_entry.h"
+#include "app/program_entry.h"
+#include "core/fatal_box.h"
 
 #include <gtest/gtest.h>
 

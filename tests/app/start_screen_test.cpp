@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "app/input.h"
+#include "app/main_window.h"
+#include "app/startup_loader.h"
 #include "app_test_env.h"
 #include "app_test_home.h"
-#include "core/app/input.h"
-#include "core/app/main_window.h"
-#include "core/app/startup_loader.h"
 #include "platform/window.h"
 #include "render/pcx_pixels.h"
 #include "render/render_state.h"

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/app/graphics_startup.h"
-#include "core/app/startup_loader.h"
+#include "app/graphics_startup.h"
+#include "app/startup_loader.h"
 #include "core/folders.h"
 #include "core/thread_task.h"
 #include "icewin/ice_win_standin.h"

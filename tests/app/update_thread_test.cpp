@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "app_test_env.h"
-#include "core/app/app_locks.h"
+#include "core/app_locks.h"
 #include "core/thread_task.h"
 #include "core/timer.h"
 #include "sound/sound_system.h"

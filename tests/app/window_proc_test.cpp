@@ -1,7 +1,7 @@
 // The main window's procedure, driven by SDL events pushed into the real
 // main window on the offscreen video driver and taken through the main loop.
 
-#include "core/app/window_proc.h"
+#include "app/window_proc.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "app/app_modes.h"
+#include "app/input.h"
+#include "app/main_window.h"
+#include "app/program_entry.h"
 #include "app_test_home.h"
-#include "core/app/app_modes.h"
-#include "core/app/input.h"
-#include "core/app/main_window.h"
-#include "core/app/program_entry.h"
 #include "core/charset.h"
 #include "core/debug_log.h"
 #include "core/settings.h"

@@ -19,7 +19,7 @@
 #include "core/start_options.h"
 #include "core/text_scramble.h"
 #include "core/text_table.h"
-#include "online/network_game_info.h"
+#include "online/network_game_info_standin.h"
 #include "platform/secret.h"
 #include "temp_home.h"
 #include "ui/menu_text_entry.h"
@@ -248,7 +248,7 @@ TEST_F(SettingsTest, KnownStateIsWrittenInOrderAndReadBack) {
     EXPECT_STREQ(g_startOptions.hostMinClientVersion, "1.9.2");
     EXPECT_EQ(s.ControllerComPort, 4);
     ASSERT_EQ(s.favourites.count, 2);
-    NetworkGameInfo* first = s.findFavourite("J\x84rvi");
+    NetworkGameRow* first = s.findFavourite("J\x84rvi");
     ASSERT_NE(first, nullptr);
     EXPECT_STREQ(first->address, "10.0.0.5");
     EXPECT_EQ(first->port, 4500);
@@ -277,7 +277,7 @@ TEST_F(SettingsTest, HiddenAddressesAreWrittenScrambledAndReadBack) {
     EXPECT_TRUE(s.isServerAddressHidden(&name));
     ASSERT_NE(name, nullptr);
     EXPECT_STREQ(name, "Secret lake");
-    NetworkGameInfo* row = s.findFavourite("Secret lake");
+    NetworkGameRow* row = s.findFavourite("Secret lake");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->addressHidden, 1);
     EXPECT_STREQ(row->address, "192.168.7.7");
@@ -514,7 +514,7 @@ TEST_F(SettingsTest, FavouritesAreBuiltFromNameAddressAndPort) {
     putFile(DEFAULT_FILE + cases[6].lines);
     {
         Settings s;
-        NetworkGameInfo* b = s.findFavourite("B");
+        NetworkGameRow* b = s.findFavourite("B");
         ASSERT_NE(b, nullptr);
         EXPECT_STREQ(b->address, "2.2.2.2");
         EXPECT_EQ(b->port, 1); // below 1 taken as 1
@@ -522,7 +522,7 @@ TEST_F(SettingsTest, FavouritesAreBuiltFromNameAddressAndPort) {
     putFile(DEFAULT_FILE + cases[7].lines);
     {
         Settings s;
-        NetworkGameInfo* a = s.findFavourite("A");
+        NetworkGameRow* a = s.findFavourite("A");
         ASSERT_NE(a, nullptr);
         EXPECT_STREQ(a->address, "3.3.3.3");
         EXPECT_EQ(a->port, 30);
@@ -534,7 +534,7 @@ TEST_F(SettingsTest, FavouritesAreBuiltFromNameAddressAndPort) {
             "\r\nNetworkGamePort = 99\r\n");
     std::free(scrambled);
     Settings s;
-    NetworkGameInfo* h = s.findFavourite("H\x84");
+    NetworkGameRow* h = s.findFavourite("H\x84");
     ASSERT_NE(h, nullptr);
     EXPECT_STREQ(h->address, "5.6.7.8");
     EXPECT_EQ(h->addressHidden, 1);
@@ -621,7 +621,7 @@ TEST_F(SettingsTest, FavouritesAreAddedUpdatedAndRemoved) {
     s.setFavouriteNetworkGame("1.1.1.1", 4500, "Lake", 0);
     ASSERT_EQ(s.favourites.count, 1);
     EXPECT_EQ(s.settingsChanged, 1);
-    NetworkGameInfo* row = s.findFavourite("Lake");
+    NetworkGameRow* row = s.findFavourite("Lake");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->changed, 1);
 

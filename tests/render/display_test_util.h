@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "../core/temp_home.h"
-#include "core/app/app_lifecycle.h"
-#include "core/app/main_window.h"
+#include "app/app_lifecycle.h"
+#include "app/main_window.h"
 #include "core/debug_log.h"
 #include "core/settings.h"
 #include "platform/d3d/d3d.h"

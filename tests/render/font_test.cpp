@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/app_lifecycle.h"
+#include "app/app_lifecycle.h"
 #include "core/dyn_string.h"
 #include "core/settings.h"
 #include "platform/window.h"

@@ -4,8 +4,8 @@
 
 #include <mutex>
 
-#include "core/app/app_lifecycle.h"
-#include "core/app/app_locks.h"
+#include "app/app_lifecycle.h"
+#include "core/app_locks.h"
 #include "hier_test_util.h"
 #include "render/hier_anim_registry.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/app/app_lifecycle.h"
+#include "app/app_lifecycle.h"
 #include "render/render_state.h"
 #include "render/sprite_registry.h"
 #include "sprite_test_util.h"

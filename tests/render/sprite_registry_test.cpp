@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/app/app_lifecycle.h"
+#include "app/app_lifecycle.h"
 #include "render/sprite.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../core/temp_home.h"
-#include "core/app/app_lifecycle.h"
+#include "app/app_lifecycle.h"
 #include "core/debug_log.h"
 #include "render/pcx.h"
 #include "render/texture_wrapper.h"

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "core/app/update_thread.h"
+#include "app/update_thread.h"
 #include "core/thread_task.h"
 #include "sound_system_fixture.h"
 

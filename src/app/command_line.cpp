@@ -1,4 +1,4 @@
-#include "core/app/command_line.h"
+#include "app/command_line.h"
 
 #include <strings.h>
 
@@ -12,8 +12,6 @@
 #include "core/start_options.h"
 #include "core/text_utils.h"
 #include "platform/window.h"
-
-uint8_t g_lakeCheckRun = 0;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/app/program_entry.h"
+#include "app/program_entry.h"
 
 #include <chrono>
 #include <cstdarg>
@@ -6,11 +6,11 @@
 #include <exception>
 #include <thread>
 
-#include "core/app/app_lifecycle.h"
-#include "core/app/command_line.h"
-#include "core/app/main_window.h"
-#include "core/app/update_thread.h"
-#include "core/app/window_proc.h"
+#include "app/app_lifecycle.h"
+#include "app/command_line.h"
+#include "app/main_window.h"
+#include "app/update_thread.h"
+#include "app/window_proc.h"
 #include "core/debug_log.h"
 #include "platform/instance.h"
 
@@ -118,16 +118,4 @@ int WinMain(int argc, char** argv, int showCommand) {
         return 0;
     }
     return run_main_loop();
-}
-
-void fatal_error_box(Window* window, int errorCode, const char* format, ...) {
-    (void)errorCode;
-    char text[132];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    message_box("ERROR", text, MB_OK);
-    window_destroy(window);
-    app_shutdown();
 }

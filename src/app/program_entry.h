@@ -35,9 +35,3 @@ constexpr int MAIN_LOOP_GO_ON = -1;
 // WM_ENDSESSION, none once the quit is posted). The exit code once WM_QUIT
 // came, else MAIN_LOOP_GO_ON.
 int main_loop_pass(int (*frame)(), bool& quitPosted);
-
-// Ends the program after a failed display set-up: the "ERROR" box with the
-// printf-style message (at most 131 characters), then the window is
-// destroyed and app_shutdown runs. The error code is not used.
-void fatal_error_box(platform::Window* window, int errorCode, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));

@@ -8,27 +8,13 @@
 #include <atomic>
 #include <cstdint>
 
-// The game clock in ms. It stops while the fixed step is 0 (pauses) and is
-// advanced by the main thread once per frame, or by the update thread under
-// the update lock while the main thread sits in a modal loop.
-extern std::atomic<uint32_t> g_gameTime;
-// The game clock as of the last clock step.
-extern std::atomic<uint32_t> g_gameTimeCopy;
-// The millisecond clock at the last clock step; taken from the game clock on
-// the first step after start-up (g_lastRealTimeSet clear).
-extern uint32_t g_lastRealTime;
-extern bool g_lastRealTimeSet;
-// With the fixed-step mode on every clock step adds g_fixedStepMs instead of
-// the real elapsed time; a step of 0 freezes the game clock.
-extern std::atomic<int32_t> g_fixedStepMode;
-extern std::atomic<int32_t> g_fixedStepMs;
-// A fatal stop was asked for (any thread may set it); the next frame quits.
-extern std::atomic<int32_t> g_quitNow;
+#include "core/fatal_box.h"
+#include "core/game_clock.h"
+#include "core/program_state.h"
+
 // Set at the end of app_init; while either is clear app_frame does nothing.
 extern uint8_t g_appReady;
 extern uint8_t g_renderReady;
-// 1 between the begin-scene and end-scene calls of a frame.
-extern int32_t g_inScene;
 // The main window was minimised at the previous frame.
 extern uint8_t g_minimisedLastFrame;
 
@@ -52,13 +38,6 @@ int minimised_sleep_ms();
 // Frees everything app_init made. Safe to call twice; after it app_frame
 // answers APP_FRAME_QUIT.
 void app_shutdown();
-
-// A localised box "Critical fault" with the damaged- or missing-file text,
-// then the quit flag. Callable from any thread; the box is shown by the main
-// thread, and the program ends on the next frame.
-void fatal_corrupted_graphics_box();
-void fatal_corrupted_data_box();
-void fatal_missing_file_box();
 
 // The text id of the save-failure warning: 1500 settings and records, 1498
 // settings, 1499 records; 0 when everything saved.

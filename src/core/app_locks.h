@@ -1,5 +1,5 @@
 #pragma once
-// The four locks the application start-up provides to every subsystem. They
+// The four application locks every subsystem shares. They
 // are re-entrant and live for the whole process, so a worker that is still
 // ending while the program shuts down never takes a freed lock.
 //

@@ -1,16 +1,16 @@
-#include "core/app/graphics_startup.h"
+#include "app/graphics_startup.h"
 
 #include <chrono>
 #include <climits>
 #include <string>
 #include <thread>
 
+#include "app/app_lifecycle.h"
+#include "app/input.h"
+#include "app/startup_loader.h"
 #include "career/campaign_player.h"
 #include "career/career_state_standin.h"
 #include "career/cup.h"
-#include "core/app/app_lifecycle.h"
-#include "core/app/input.h"
-#include "core/app/startup_loader.h"
 #include "core/debug_log.h"
 #include "core/file_utils.h"
 #include "core/settings.h"

@@ -3,9 +3,7 @@
 
 #include <cstdint>
 
-// Set by "-load": the start screen skips the start-up loading and goes to
-// the lake check.
-extern uint8_t g_lakeCheckRun;
+#include "core/start_options.h"
 
 // Text values keep at most this many characters.
 constexpr int COMMAND_LINE_VALUE_MAX = 99;

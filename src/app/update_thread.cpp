@@ -1,11 +1,11 @@
-#include "core/app/update_thread.h"
+#include "app/update_thread.h"
 
 #include <chrono>
 #include <mutex>
 #include <thread>
 
-#include "core/app/app_lifecycle.h"
-#include "core/app/app_locks.h"
+#include "app/app_lifecycle.h"
+#include "core/app_locks.h"
 #include "core/thread_task.h"
 #include "host/game_server_standin.h"
 #include "lake/current_lake_standin.h"
@@ -14,38 +14,7 @@
 #include "session/session_standin.h"
 #include "sound/sound_system.h"
 
-std::atomic<uint8_t> g_tickGame{0};
-std::atomic<uint8_t> g_tickSound{1};
-std::atomic<uint8_t> g_tickServer{0};
-std::atomic<uint8_t> g_tickClient{0};
-
 ThreadTask* g_updateTask = nullptr;
-
-void set_update_tick_flag_and_unlock(int value, int which) {
-    uint8_t flag = value ? 1 : 0;
-    switch (which) {
-    case UPDATE_TICK_GAME:
-        g_tickGame = flag;
-        break;
-    case UPDATE_TICK_SOUND:
-        g_tickSound = flag;
-        break;
-    case UPDATE_TICK_SERVER:
-        g_tickServer = flag;
-        break;
-    case UPDATE_TICK_CLIENT:
-        g_tickClient = flag;
-        break;
-    default:
-        break;
-    }
-    g_updateLock.unlock();
-}
-
-void set_update_tick_flag(int value, int which) {
-    g_updateLock.lock();
-    set_update_tick_flag_and_unlock(value, which);
-}
 
 void start_update_thread() {
     if (g_updateTask) return;

@@ -1,4 +1,4 @@
-#include "core/app/app_locks.h"
+#include "core/app_locks.h"
 
 std::recursive_mutex g_updateLock;
 std::recursive_mutex g_soundLock;

@@ -7,11 +7,9 @@
 
 #include <cstdint>
 
+#include "core/main_window_access.h"
 #include "platform/window.h"
 
-extern platform::Window* g_mainWindow;
-// Full-screen mode is active (the FullScreen setting, copied by apply_display_mode).
-extern uint8_t g_exclusiveFullScreen;
 // The framed window's style and rectangle, kept while the window is borderless.
 extern uint32_t g_savedWindowStyle;
 extern platform::Rect g_savedWindowRect;
@@ -20,13 +18,7 @@ extern uint8_t g_savedWindowValid;
 // lay on it.
 extern platform::Rect g_chosenMonitorRect;
 extern int64_t g_bestMonitorOverlap;
-// The system cursor is visible; the game draws its own pointer over the
-// client area.
-extern uint8_t g_systemCursorShown;
 extern uint8_t g_mouseCaptured;
-// Display changes the display device made itself, which the window
-// procedure ignores.
-extern int32_t g_displayChangesExpected;
 
 constexpr char MAIN_WINDOW_CLASS[] = "MainWClass";
 constexpr char MAIN_WINDOW_TITLE[] = "Pro Vetrki 2";
@@ -56,4 +48,3 @@ void apply_display_mode();
 
 // Whether the main window is minimised (false without a window).
 bool main_window_is_minimised();
-void show_system_cursor(bool show);

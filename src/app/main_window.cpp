@@ -1,11 +1,11 @@
-#include "core/app/main_window.h"
+#include "app/main_window.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "core/app/program_entry.h"
-#include "core/app/update_thread.h"
-#include "core/app/window_proc.h"
+#include "app/program_entry.h"
+#include "app/update_thread.h"
+#include "app/window_proc.h"
 #include "core/debug_log.h"
 #include "core/settings.h"
 #include "core/start_options.h"
@@ -13,16 +13,12 @@
 
 using namespace platform;
 
-Window* g_mainWindow = nullptr;
-uint8_t g_exclusiveFullScreen = 0;
 uint32_t g_savedWindowStyle = 0;
 Rect g_savedWindowRect = {};
 uint8_t g_savedWindowValid = 0;
 Rect g_chosenMonitorRect = {};
 int64_t g_bestMonitorOverlap = 0;
-uint8_t g_systemCursorShown = 1;
 uint8_t g_mouseCaptured = 0;
-int32_t g_displayChangesExpected = 0;
 
 namespace {
 
@@ -205,9 +201,4 @@ void apply_display_mode() {
 
 bool main_window_is_minimised() {
     return g_mainWindow && window_is_minimised(g_mainWindow);
-}
-
-void show_system_cursor(bool show) {
-    cursor_show(show);
-    g_systemCursorShown = show ? 1 : 0;
 }

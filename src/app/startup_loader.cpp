@@ -1,4 +1,4 @@
-#include "core/app/startup_loader.h"
+#include "app/startup_loader.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/app_lifecycle.h"
+#include "app/file_task_registry.h"
 #include "career/campaign_manager.h"
-#include "core/app/app_lifecycle.h"
-#include "core/app/file_task_registry.h"
 #include "core/data_file.h"
 #include "core/debug_log.h"
 #include "core/file_utils.h"

@@ -1,18 +1,18 @@
-#include "core/app/app_lifecycle.h"
+#include "app/app_lifecycle.h"
 
 #include <chrono>
 #include <ctime>
 #include <mutex>
 #include <thread>
 
-#include "core/app/app_locks.h"
-#include "core/app/app_modes.h"
-#include "core/app/file_task_registry.h"
-#include "core/app/graphics_startup.h"
-#include "core/app/input.h"
-#include "core/app/main_window.h"
-#include "core/app/program_entry.h"
-#include "core/app/update_thread.h"
+#include "app/app_modes.h"
+#include "app/file_task_registry.h"
+#include "app/graphics_startup.h"
+#include "app/input.h"
+#include "app/main_window.h"
+#include "app/program_entry.h"
+#include "app/update_thread.h"
+#include "core/app_locks.h"
 #include "core/debug_log.h"
 #include "core/message_router.h"
 #include "core/random.h"
@@ -34,44 +34,22 @@
 #include "sound/sound_system.h"
 #include "ui/menu_standin.h"
 
-std::atomic<uint32_t> g_gameTime{0};
-std::atomic<uint32_t> g_gameTimeCopy{0};
-uint32_t g_lastRealTime = 0;
-bool g_lastRealTimeSet = false;
-std::atomic<int32_t> g_fixedStepMode{0};
-std::atomic<int32_t> g_fixedStepMs{0};
-std::atomic<int32_t> g_quitNow{0};
 uint8_t g_appReady = 0;
 uint8_t g_renderReady = 0;
-int32_t g_inScene = 0;
 uint8_t g_minimisedLastFrame = 0;
 
 namespace {
 
-// Texts of the fatal boxes.
-constexpr int TEXT_CRITICAL_FAULT = 1;
-constexpr int TEXT_CORRUPTED_DATA = 2;
-constexpr int TEXT_CORRUPTED_GRAPHICS = 3;
-constexpr int TEXT_MISSING_FILE = 4;
 // Texts of the save-failure warning.
 constexpr int TEXT_SETTINGS_NOT_SAVED = 1498;
 constexpr int TEXT_RECORDS_NOT_SAVED = 1499;
 constexpr int TEXT_NOTHING_SAVED = 1500;
 
-// The thread that ran app_init; the only one that may touch the window.
-std::thread::id g_mainThread;
 // app_shutdown has run; frames from then on only ask to quit.
 bool g_shutDown = false;
 
 void sleep_ms(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-void fatal_box(int textId) {
-    // The window belongs to the main thread; a worker's box is shown by it.
-    if (std::this_thread::get_id() == g_mainThread) show_system_cursor(true);
-    message_box_text(get_text(textId), get_text(TEXT_CRITICAL_FAULT), MB_OK);
-    g_quitNow = 1;
 }
 
 // The fatal stop ends the program without the orderly shut-down. Before the
@@ -136,7 +114,7 @@ bool app_init() {
     debug_log_rotate_after_crash();
     debug_log_write_header();
 
-    g_mainThread = std::this_thread::get_id();
+    set_main_thread();
     g_shutDown = false;
     g_fixedStepMode = 0;
     g_fixedStepMs = 0;
@@ -282,18 +260,6 @@ void app_shutdown() {
     g_appReady = 0;
     g_renderReady = 0;
     g_shutDown = true;
-}
-
-void fatal_corrupted_graphics_box() {
-    fatal_box(TEXT_CORRUPTED_GRAPHICS);
-}
-
-void fatal_corrupted_data_box() {
-    fatal_box(TEXT_CORRUPTED_DATA);
-}
-
-void fatal_missing_file_box() {
-    fatal_box(TEXT_MISSING_FILE);
 }
 
 int save_failure_warning_text_id() {

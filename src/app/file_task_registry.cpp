@@ -1,4 +1,4 @@
-#include "core/app/file_task_registry.h"
+#include "app/file_task_registry.h"
 
 #include <algorithm>
 #include <chrono>

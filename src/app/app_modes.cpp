@@ -1,15 +1,15 @@
-#include "core/app/app_modes.h"
+#include "app/app_modes.h"
 
 #include <chrono>
 #include <thread>
 
+#include "app/app_lifecycle.h"
+#include "app/graphics_startup.h"
+#include "app/input.h"
+#include "app/update_thread.h"
 #include "career/campaign_player.h"
 #include "career/career_state_standin.h"
-#include "core/app/app_lifecycle.h"
-#include "core/app/app_locks.h"
-#include "core/app/graphics_startup.h"
-#include "core/app/input.h"
-#include "core/app/update_thread.h"
+#include "core/app_locks.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/state_machine.h"

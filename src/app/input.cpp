@@ -1,11 +1,11 @@
-#include "core/app/input.h"
+#include "app/input.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
-#include "core/app/app_lifecycle.h"
-#include "core/app/app_modes.h"
+#include "app/app_lifecycle.h"
+#include "app/app_modes.h"
 #include "core/charset.h"
 #include "core/settings.h"
 

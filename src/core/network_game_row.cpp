@@ -1,4 +1,4 @@
-#include "online/network_game_info.h"
+#include "core/network_game_row.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -17,19 +17,19 @@ void replace_text(char*& field, const char* text, uint8_t& changed) {
 
 } // namespace
 
-NetworkGameInfo::NetworkGameInfo() : address(strdup("")), hostName(strdup("")) {}
+NetworkGameRow::NetworkGameRow() : address(strdup("")), hostName(strdup("")) {}
 
-NetworkGameInfo::~NetworkGameInfo() {
+NetworkGameRow::~NetworkGameRow() {
     std::free(address);
     address = nullptr;
     std::free(hostName);
     hostName = nullptr;
 }
 
-void NetworkGameInfo::setAddress(const char* text) {
+void NetworkGameRow::setAddress(const char* text) {
     replace_text(address, text, changed);
 }
 
-void NetworkGameInfo::setHostName(const char* text) {
+void NetworkGameRow::setHostName(const char* text) {
     replace_text(hostName, text, changed);
 }

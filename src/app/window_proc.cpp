@@ -1,11 +1,11 @@
-#include "core/app/window_proc.h"
+#include "app/window_proc.h"
 
 #include <cstdio>
 
-#include "core/app/app_modes.h"
-#include "core/app/input.h"
-#include "core/app/main_window.h"
-#include "core/app/update_thread.h"
+#include "app/app_modes.h"
+#include "app/input.h"
+#include "app/main_window.h"
+#include "app/update_thread.h"
 #include "core/charset.h"
 #include "core/debug_log.h"
 #include "core/settings.h"

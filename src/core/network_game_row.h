@@ -1,18 +1,18 @@
 #pragma once
-// One row of a host list: a hosted network game as it is listed or kept as a
-// favourite. Stand-in with the fields and setters the settings' favourites
-// use; the host-list code completes the row (lake, players, descriptions...).
+// A hosted network game as the settings keep it among the favourites: its
+// address, port and host name. The host list's row (online's
+// NetworkGameInfo) is one of these with the rest of what a listing shows.
 
 #include <cstdint>
 
 #include "core/sortable.h"
 
-class NetworkGameInfo : public sortable {
+class NetworkGameRow : public sortable {
 public:
-    NetworkGameInfo();
-    ~NetworkGameInfo() override;
-    NetworkGameInfo(const NetworkGameInfo&) = delete;
-    NetworkGameInfo& operator=(const NetworkGameInfo&) = delete;
+    NetworkGameRow();
+    ~NetworkGameRow() override;
+    NetworkGameRow(const NetworkGameRow&) = delete;
+    NetworkGameRow& operator=(const NetworkGameRow&) = delete;
 
     // Each replaces the text and sets changed when it differs (null counts as empty).
     void setAddress(const char* text);

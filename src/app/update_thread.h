@@ -9,27 +9,12 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/update_ticks.h"
+
 class ThreadTask;
-
-// Tick flags; change them only while holding g_updateLock.
-extern std::atomic<uint8_t> g_tickGame;   // the game and the lake; 0 at start
-extern std::atomic<uint8_t> g_tickSound;  // the sound streams; 1 at start
-extern std::atomic<uint8_t> g_tickServer; // the game server; 0 at start
-extern std::atomic<uint8_t> g_tickClient; // the game client; 0 at start
-
-// Which flag set_update_tick_flag_and_unlock sets.
-constexpr int UPDATE_TICK_GAME = 0;
-constexpr int UPDATE_TICK_SOUND = 1;
-constexpr int UPDATE_TICK_SERVER = 2;
-constexpr int UPDATE_TICK_CLIENT = 3;
 
 // The running update thread's task; null when it does not run. Main thread only.
 extern ThreadTask* g_updateTask;
-
-// The caller holds g_updateLock: sets the chosen flag and leaves the lock.
-void set_update_tick_flag_and_unlock(int value, int which);
-// Takes g_updateLock, sets the chosen flag and leaves it.
-void set_update_tick_flag(int value, int which);
 
 // Starts the thread unless it runs. Main thread only.
 void start_update_thread();

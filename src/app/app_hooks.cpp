@@ -1,0 +1,41 @@
+// The program level wires the layers together: it hands its own services down
+// (core/program_hooks.h) and fills the core services' registrations with the
+// pieces their owners keep. The game and the tests link the whole app
+// library, so this runs before main.
+
+#include "app/app_lifecycle.h"
+#include "app/graphics_startup.h"
+#include "app/startup_loader.h"
+#include "app/update_thread.h"
+#include "career/career_game_data.h"
+#include "core/program_hooks.h"
+#include "core/settings.h"
+#include "core/text_table.h"
+#include "host/chat_log.h"
+#include "ui/menu_text_entry.h"
+
+namespace {
+
+bool fill_program_hooks() {
+    g_startUpdateThreadHook = start_update_thread;
+    g_stopUpdateThreadHook = stop_update_thread;
+    g_programShutdownHook = app_shutdown;
+    g_drawPointerHook = draw_pointer;
+    g_startupLoadingProgressHook = startup_loading_progress;
+    return true;
+}
+
+// The owners' pieces of the core services: the texts, the career's blocks of
+// game.dat, the host's chat-log conversion and the menus' text entry.
+bool fill_core_registrations() {
+    g_textTableFiller = [](TextTable* table) { return table->fillTexts(); };
+    career_register_game_data();
+    g_chatLogConvertHook = chatlog_convert_to_utf8;
+    g_menuTextEntrySource = g_menuTextEntry;
+    return true;
+}
+
+[[maybe_unused]] const bool g_programHooksFilled = fill_program_hooks();
+[[maybe_unused]] const bool g_coreRegistrationsFilled = fill_core_registrations();
+
+} // namespace

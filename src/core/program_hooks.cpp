@@ -1,0 +1,27 @@
+#include "core/program_hooks.h"
+
+void (*g_startUpdateThreadHook)() = nullptr;
+void (*g_stopUpdateThreadHook)() = nullptr;
+void (*g_programShutdownHook)() = nullptr;
+void (*g_drawPointerHook)() = nullptr;
+int (*g_startupLoadingProgressHook)() = nullptr;
+
+void program_start_update_thread() {
+    if (g_startUpdateThreadHook) g_startUpdateThreadHook();
+}
+
+void program_stop_update_thread() {
+    if (g_stopUpdateThreadHook) g_stopUpdateThreadHook();
+}
+
+void program_shutdown() {
+    if (g_programShutdownHook) g_programShutdownHook();
+}
+
+void program_draw_pointer() {
+    if (g_drawPointerHook) g_drawPointerHook();
+}
+
+int program_startup_loading_progress() {
+    return g_startupLoadingProgressHook ? g_startupLoadingProgressHook() : 100;
+}

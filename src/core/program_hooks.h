@@ -1,0 +1,22 @@
+#pragma once
+// What the program level (src/app) hands down to the layers below it: it
+// fills these pointers when it is linked in (app/app_hooks.cpp). Unset, each
+// call does nothing, so a subsystem runs on its own in its tests.
+
+// The background update thread keeps the game ticking while the main thread
+// is blocked (app/update_thread.h: start_update_thread, stop_update_thread).
+extern void (*g_startUpdateThreadHook)();
+extern void (*g_stopUpdateThreadHook)();
+// Frees everything the program made (app_shutdown).
+extern void (*g_programShutdownHook)();
+// Draws the game's own mouse pointer (draw_pointer).
+extern void (*g_drawPointerHook)();
+// The start-up loading progress, 0..100 (startup_loading_progress).
+extern int (*g_startupLoadingProgressHook)();
+
+void program_start_update_thread();
+void program_stop_update_thread();
+void program_shutdown();
+void program_draw_pointer();
+// 100 (all loaded) when no program level answers.
+int program_startup_loading_progress();
