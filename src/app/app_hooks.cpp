@@ -11,8 +11,8 @@
 #include "core/program_hooks.h"
 #include "core/settings.h"
 #include "core/text_table.h"
-#include "host/chat_log.h"
-#include "ui/menu_text_entry.h"
+#include "host/chat_log_standin.h"
+#include "ui/menu_text_entry_standin.h"
 
 namespace {
 

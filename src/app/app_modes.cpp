@@ -7,7 +7,7 @@
 #include "app/graphics_startup.h"
 #include "app/input.h"
 #include "app/update_thread.h"
-#include "career/campaign_player.h"
+#include "career/campaign_player_standin.h"
 #include "career/career_state_standin.h"
 #include "core/app_locks.h"
 #include "core/settings.h"

@@ -12,7 +12,7 @@
 
 #include "app/app_lifecycle.h"
 #include "app/file_task_registry.h"
-#include "career/campaign_manager.h"
+#include "career/campaign_manager_standin.h"
 #include "core/data_file.h"
 #include "core/debug_log.h"
 #include "core/file_utils.h"

@@ -1,8 +1,8 @@
 #include "career/career_game_data.h"
 
-#include "career/campaign_manager.h"
-#include "career/campaign_player.h"
-#include "career/cup.h"
+#include "career/campaign_manager_standin.h"
+#include "career/campaign_player_standin.h"
+#include "career/cup_standin.h"
 #include "core/game_data.h"
 
 namespace {

@@ -3,7 +3,6 @@
 GameServer* g_gameServer = nullptr;
 
 int GameServer::update() {
-    ++updateCount;
     return 0;
 }
 

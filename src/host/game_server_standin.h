@@ -1,6 +1,8 @@
 #pragma once
-// Stand-in for the game host, replaced by the real one: its step only counts,
-// and its flags are set by whoever drives it.
+// Stand-in for the game host, replaced by the real one: its step does
+// nothing, and its flags are set by whoever drives it. The test fakes
+// (tests/app/fake_services.h) derive from it: update and sendGameInfoAll stay
+// virtual.
 
 #include <cstdint>
 
@@ -17,7 +19,7 @@ public:
     bool exitTimerDone() { return exitTimerExpired != 0; }
     // Moves waiting players into the game; true when any moved.
     bool moveWaitingPlayersIn(int a, int b);
-    void sendGameInfoAll() { ++gameInfoSends; }
+    virtual void sendGameInfoAll() {}
     // Announces the host's closing to the clients.
     void closeGame() {}
 
@@ -25,8 +27,6 @@ public:
     uint8_t hostOnIce = 0;
     uint8_t exitTimerExpired = 0;
     int32_t waitingPlayers = 0;
-    int32_t gameInfoSends = 0;
-    int32_t updateCount = 0;
     Game* linkedGame = nullptr;
     lake* linkedLake = nullptr;
 };

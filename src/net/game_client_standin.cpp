@@ -3,7 +3,6 @@
 GameClient* g_gameClient = nullptr;
 
 int GameClient::update() {
-    ++updateCount;
     return 0;
 }
 

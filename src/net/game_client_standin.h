@@ -1,6 +1,8 @@
 #pragma once
-// Stand-in for the game client, replaced by the real one: its step only
-// counts, and its state is set by whoever drives it.
+// Stand-in for the game client, replaced by the real one: its step does
+// nothing, and its state is set by whoever drives it. The test fakes
+// (tests/app/fake_services.h) derive from it: update, snapshotCup and
+// unregister stay virtual.
 
 #include <cstdint>
 
@@ -16,19 +18,16 @@ public:
     // The client's cup copy holds the own player's result of the current race.
     bool hasOwnRaceResult() { return ownRaceResult != 0; }
     // Copies the network game's cup.
-    void snapshotCup() { ++cupSnapshots; }
+    virtual void snapshotCup() {}
     // Asks to leave the host's player list; the connection state changes in
     // later update steps.
-    void unregister() { ++unregisterRequests; }
+    virtual void unregister() {}
 
     int32_t connectionState = 2; // 0 ended, 2 registered
     uint8_t inGame = 1;          // 0 once the client has left the game
     int32_t clientMode = 0;      // 1 observing
     uint8_t recordsFlag = 0;
     uint8_t ownRaceResult = 1;
-    int32_t cupSnapshots = 0;
-    int32_t updateCount = 0;
-    int32_t unregisterRequests = 0;
     Game* linkedGame = nullptr;
     lake* linkedLake = nullptr;
 };

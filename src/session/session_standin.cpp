@@ -29,8 +29,7 @@ void delete_in_game_view() {}
 void delete_action_menu() {}
 
 int Game::update() {
-    ++updateCount;
-    return updateResult;
+    return 1;
 }
 
 void Game::updateCountdown() {}

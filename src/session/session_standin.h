@@ -1,7 +1,8 @@
 #pragma once
 // Stand-in for the game session, the in-game view and the HUD, replaced by
-// the real session: the game's step answers a set value and the view and the
-// HUD draw and lay out nothing.
+// the real session: the game's step answers that the game goes on, and the
+// view and the HUD draw and lay out nothing. The test fake
+// (tests/app/fake_services.h) derives from Game: update stays virtual.
 
 #include <cstdint>
 
@@ -12,16 +13,15 @@ class ThreadTask;
 
 class Game {
 public:
+    virtual ~Game() = default;
     // The game step: 0 once the game clock has run out.
-    int update();
+    virtual int update();
     // Starts play when the start countdown has run out.
     void updateCountdown();
 
     int32_t gameType = 0; // 0 free game
     uint8_t teamCaptain = 0;
     uint8_t mapSwitch[2] = {0, 0}; // the lake map and the depth map
-    int32_t updateResult = 1;
-    int32_t updateCount = 0;
 };
 
 class GameHud {

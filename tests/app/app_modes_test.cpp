@@ -7,6 +7,7 @@
 
 #include "app/input.h"
 #include "app_test_env.h"
+#include "fake_services.h"
 
 namespace {
 
@@ -112,8 +113,8 @@ TEST_F(AppModes, PauseOnTheIceFreezesTheClockOnlyOutsideANetworkGame) {
     for (bool network : {false, true}) {
         SCOPED_TRACE(network ? "network game" : "single game");
         install_recording_menus();
-        g_game = new Game();
-        if (network) g_gameServer = new GameServer();
+        g_game = new FakeGame();
+        if (network) g_gameServer = new FakeGameServer();
         set_running_mode(APP_MODE_ICE);
         key_queue_push(KEY_CODE_ESC, false);
 
@@ -126,16 +127,16 @@ TEST_F(AppModes, PauseOnTheIceFreezesTheClockOnlyOutsideANetworkGame) {
         EXPECT_EQ(menu_events_taken(), std::vector<int32_t>{MENU_EVENT_PAUSE});
 
         // A network game goes on under the menus; a single game does not.
-        int before = g_game->updateCount;
+        int before = fake_game()->updateCount;
         run_app_mode();
-        EXPECT_EQ(g_game->updateCount - before, network ? 1 : 0);
+        EXPECT_EQ(fake_game()->updateCount - before, network ? 1 : 0);
         reset_app_globals();
     }
 }
 
 TEST_F(AppModes, PlayFromThePauseMenuReturnsWhereThePauseBegan) {
     g_iceWin = new IceWin();
-    g_game = new Game();
+    g_game = new FakeGame();
     set_running_mode(APP_MODE_HOLE);
     key_queue_push(KEY_CODE_ESC, false);
     run_app_mode();
@@ -182,8 +183,8 @@ TEST_F(AppModes, OtherMenuStatesUnderAGameLeadBackToTheMenus) {
 }
 
 TEST_F(AppModes, HostOnTheIceFlagFollowsTheMode) {
-    g_gameServer = new GameServer();
-    g_game = new Game();
+    g_gameServer = new FakeGameServer();
+    g_game = new FakeGame();
     g_iceWin = new IceWin();
     struct Step {
         int32_t mode;
@@ -210,7 +211,7 @@ TEST_F(AppModes, EnteringTheIceClosesTheMapUnlessATeamCaptainHasItOpen) {
     for (uint8_t teamCaptain : {0, 1}) {
         SCOPED_TRACE(int(teamCaptain));
         delete g_game;
-        g_game = new Game();
+        g_game = new FakeGame();
         g_game->teamCaptain = teamCaptain;
         g_game->mapSwitch[0] = 1;
         g_viewTimerValue = 99;
@@ -226,25 +227,25 @@ TEST_F(AppModes, EnteringTheIceClosesTheMapUnlessATeamCaptainHasItOpen) {
 }
 
 TEST_F(AppModes, F5LetsWaitingPlayersInAndSendsTheGameOnlyWhenAnyMoved) {
-    g_gameServer = new GameServer();
-    g_game = new Game();
+    g_gameServer = new FakeGameServer();
+    g_game = new FakeGame();
     set_running_mode(APP_MODE_ICE);
     key_queue_push_special(KEY_CODE_F5 - KEY_SPECIAL_BASE);
     run_app_mode();
-    EXPECT_EQ(g_gameServer->gameInfoSends, 0);
+    EXPECT_EQ(fake_server()->gameInfoSends, 0);
     EXPECT_EQ(g_appMode, APP_MODE_ICE);
 
     g_gameServer->waitingPlayers = 2;
     key_queue_push_special(KEY_CODE_F5 - KEY_SPECIAL_BASE);
     run_app_mode();
-    EXPECT_EQ(g_gameServer->gameInfoSends, 1);
+    EXPECT_EQ(fake_server()->gameInfoSends, 1);
     EXPECT_EQ(g_gameServer->waitingPlayers, 0);
     // Keys no mode took are gone at the end of the frame.
     EXPECT_EQ(g_keyQueue.count, 0);
 }
 
 TEST_F(AppModes, HostExitTimerRequestsTheExit) {
-    g_gameServer = new GameServer();
+    g_gameServer = new FakeGameServer();
     set_running_mode(APP_MODE_MENUS);
     run_app_mode();
     EXPECT_EQ(g_appNextMode, APP_MODE_MENUS);
@@ -254,16 +255,16 @@ TEST_F(AppModes, HostExitTimerRequestsTheExit) {
 }
 
 TEST_F(AppModes, EndedHostedGameReturnsToTheMenusAndIsFinishedThere) {
-    g_gameServer = new GameServer();
-    g_game = new Game();
+    g_gameServer = new FakeGameServer();
+    g_game = new FakeGame();
     set_running_mode(APP_MODE_ICE);
     g_tickGame = 1;
     run_app_mode();
     EXPECT_EQ(g_appMode, APP_MODE_ICE);
-    EXPECT_EQ(g_gameServer->updateCount, 1);
+    EXPECT_EQ(fake_server()->updateCount, 1);
 
     g_gameServer->gameEnded = 1;
-    g_game->updateResult = 0; // the game-over check must not start a second ending
+    fake_game()->updateResult = 0; // the game-over check must not start a second ending
     run_app_mode();
     EXPECT_EQ(g_appMode, APP_MODE_MENUS);
     EXPECT_EQ(g_appModePhase, APP_PHASE_RUN);
@@ -289,7 +290,7 @@ TEST_F(AppModes, ClientLosingItsGameReturnsToTheMenusWithItsEvent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         install_recording_menus();
-        g_gameClient = new GameClient();
+        g_gameClient = new FakeGameClient();
         g_gameClient->connectionState = c.connectionState;
         g_gameClient->inGame = c.inGame;
         g_iceWin = new IceWin();
@@ -297,7 +298,7 @@ TEST_F(AppModes, ClientLosingItsGameReturnsToTheMenusWithItsEvent) {
         g_resumeMode = APP_MODE_HOLE;
         g_tickGame = 1;
         run_app_mode();
-        EXPECT_EQ(g_gameClient->updateCount, 1);
+        EXPECT_EQ(fake_client()->updateCount, 1);
         if (c.event < 0) {
             EXPECT_EQ(g_appMode, APP_MODE_HOLE);
             EXPECT_TRUE(menu_events_taken().empty());
@@ -321,7 +322,7 @@ TEST_F(AppModes, GameEndsOnlyAfterTheMessagesHaveShownAndNoFishIsOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         install_recording_menus();
-        g_game = new Game();
+        g_game = new FakeGame();
         g_game->gameType = c.gameType;
         g_iceWin = new IceWin();
         set_running_mode(APP_MODE_ICE);
@@ -329,7 +330,7 @@ TEST_F(AppModes, GameEndsOnlyAfterTheMessagesHaveShownAndNoFishIsOn) {
 
         run_app_mode();
         EXPECT_EQ(g_gameOverStage, 0);
-        g_game->updateResult = 0; // the clock has run out
+        fake_game()->updateResult = 0; // the clock has run out
         run_app_mode();
         EXPECT_EQ(g_gameOverStage, 1);
         EXPECT_EQ(g_gameOverTime, 100000u);
@@ -355,33 +356,33 @@ TEST_F(AppModes, GameEndsOnlyAfterTheMessagesHaveShownAndNoFishIsOn) {
 }
 
 TEST_F(AppModes, GameRunningAgainResetsTheGameOverDelay) {
-    g_game = new Game();
+    g_game = new FakeGame();
     set_running_mode(APP_MODE_ICE);
-    g_game->updateResult = 0;
+    fake_game()->updateResult = 0;
     run_app_mode();
     ASSERT_EQ(g_gameOverStage, 1);
-    g_game->updateResult = 1;
+    fake_game()->updateResult = 1;
     run_app_mode();
     EXPECT_EQ(g_gameOverStage, 0);
 }
 
 TEST_F(AppModes, ClientGameEndsOnceItsRaceResultHasArrived) {
-    g_game = new Game();
+    g_game = new FakeGame();
     g_game->gameType = 3;
-    g_gameClient = new GameClient();
+    g_gameClient = new FakeGameClient();
     g_gameClient->ownRaceResult = 0;
     set_running_mode(APP_MODE_ICE);
     g_gameTime = 1000;
-    g_game->updateResult = 0;
+    fake_game()->updateResult = 0;
     run_app_mode();
     g_gameTime = 10000;
     run_app_mode();
     EXPECT_EQ(g_appMode, APP_MODE_ICE);
-    EXPECT_EQ(g_gameClient->cupSnapshots, 0);
+    EXPECT_EQ(fake_client()->cupSnapshots, 0);
     g_gameClient->ownRaceResult = 1;
     run_app_mode();
     EXPECT_EQ(g_appMode, APP_MODE_GAME_OVER);
-    EXPECT_EQ(g_gameClient->cupSnapshots, 1);
+    EXPECT_EQ(fake_client()->cupSnapshots, 1);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "app/startup_loader.h"
 #include "core/debug_log.h"
 #include "core/timer.h"
+#include "fake_services.h"
 #include "net/game_client_standin.h"
 #include "people/human_standin.h"
 #include "records/records_standin.h"
@@ -197,8 +198,8 @@ TEST_F(GraphicsStartup, AMissingFontFileShowsOneMissingFileBox) {
 
 TEST_F(GraphicsStartup, FreeGameSessionUnlinksAndFreesTheGame) {
     ASSERT_NE(g_gameTimer = new Timer(), nullptr);
-    g_game = new Game();
-    g_gameClient = new GameClient();
+    g_game = new FakeGame();
+    g_gameClient = new FakeGameClient();
     g_gameClient->connectionState = 0;
     g_gameClient->linkedGame = g_game;
     g_iceWin = new IceWin();
@@ -230,7 +231,7 @@ struct ClientReport {
     int unregisters = -1;
 };
 
-class ExitingClient : public GameClient {
+class ExitingClient : public FakeGameClient {
 public:
     ExitingClient(int stepsToLeave, ClientReport* report)
         : stepsToLeave_(stepsToLeave), report_(report) {}
@@ -239,7 +240,7 @@ public:
         report_->unregisters = unregisterRequests;
     }
     int update() override {
-        GameClient::update();
+        FakeGameClient::update();
         if (unregisterRequests > 0 && stepsToLeave_ > 0 && updateCount >= stepsToLeave_)
             connectionState = 0;
         return 0;

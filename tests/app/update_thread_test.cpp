@@ -13,6 +13,7 @@
 #include "core/app_locks.h"
 #include "core/thread_task.h"
 #include "core/timer.h"
+#include "fake_services.h"
 #include "sound/sound_system.h"
 
 namespace {
@@ -53,7 +54,7 @@ protected:
         g_soundSystem = new SoundSystem(nullptr);
         g_gameTimer = new Timer();
         g_realTimer = new Timer();
-        g_game = new Game();
+        g_game = new FakeGame();
         server = new CountingServer();
         client = new CountingClient();
         g_gameServer = server;
@@ -72,7 +73,7 @@ protected:
     // Read under the update lock, which the thread holds while it writes them.
     int gameTicks() {
         std::lock_guard<std::recursive_mutex> hold(g_updateLock);
-        return g_game->updateCount;
+        return fake_game()->updateCount;
     }
     uint32_t realTimerTime() {
         std::lock_guard<std::recursive_mutex> hold(g_updateLock);
@@ -107,7 +108,7 @@ TEST_F(UpdateThread, TicksOnlyWhatItsFlagsAllow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_game->updateCount = 0;
+        fake_game()->updateCount = 0;
         server->ticks = 0;
         client->ticks = 0;
         setFlags(c.game, 0, c.server, c.client);

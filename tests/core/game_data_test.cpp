@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "career/campaign_manager.h"
-#include "career/cup.h"
+#include "career/campaign_manager_standin.h"
+#include "career/cup_standin.h"
 #include "core/byte_reader.h"
 #include "core/data_file.h"
 #include "core/debug_log.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "career/campaign_manager.h"
-#include "career/campaign_player.h"
+#include "career/campaign_manager_standin.h"
+#include "career/campaign_player_standin.h"
 #include "core/debug_log.h"
 #include "core/start_options.h"
 #include "core/text_scramble.h"
@@ -22,7 +22,7 @@
 #include "online/network_game_info_standin.h"
 #include "platform/secret.h"
 #include "temp_home.h"
-#include "ui/menu_text_entry.h"
+#include "ui/menu_text_entry_standin.h"
 
 namespace {
 

@@ -75,7 +75,7 @@ TEST_F(LayerCheck, AnIncludeAddedToAScratchCopyIsJudgedByItsLayers) {
     };
     const Case cases[] = {
         {"core/list.cpp", "render/font.h", "core includes only platform"},
-        {"core/settings.cpp", "career/cup.h", "core includes only platform"},
+        {"core/settings.cpp", "career/cup_standin.h", "core includes only platform"},
         {"core/game_clock.h", "../sound/sound_system.h", "core includes only platform"},
         {"platform/clock.cpp", "core/list.h", "platform includes no other folder"},
         {"render/font.cpp", "app/app_lifecycle.h", "only src/main.cpp includes app"},

@@ -1,4 +1,4 @@
-#include "career/campaign_player.h"
+#include "career/campaign_player_standin.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "career/campaign_manager.h"
+#include "career/campaign_manager_standin.h"
 
-#include "career/campaign_player.h"
+#include "career/campaign_player_standin.h"
 #include "core/byte_reader.h"
 #include "core/debug_log.h"
 #include "records/records_standin.h"

@@ -1,3 +1,3 @@
-#include "host/chat_log.h"
+#include "host/chat_log_standin.h"
 
 void chatlog_convert_to_utf8() {}

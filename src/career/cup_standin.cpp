@@ -1,4 +1,4 @@
-#include "career/cup.h"
+#include "career/cup_standin.h"
 
 #include "core/byte_reader.h"
 
