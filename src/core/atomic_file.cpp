@@ -1,30 +1,13 @@
 #include "core/atomic_file.h"
 
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "platform/file_sync.h"
+
+using namespace platform;
 
 namespace {
-
-std::string folder_of(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-// Makes a finished rename durable across a crash. Its result is not
-// reported: the new content is in place by then, and a failure here must not
-// tell the caller that the old file was kept.
-void sync_folder(const std::string& path) {
-    int fd = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 std::atomic<unsigned> g_tempCounter{0};
 
@@ -34,20 +17,20 @@ int file_sync_close(FILE* file) {
     if (!file) return -1;
     int result = 0;
     if (std::fflush(file) != 0) result = -1;
-    if (result == 0 && ::fsync(fileno(file)) != 0) result = -1;
+    if (result == 0 && !file_sync_stream(file)) result = -1;
     if (std::fclose(file) != 0) result = -1;
     return result;
 }
 
 int atomic_replace_file(const char* tempPath, const char* path) {
     if (!tempPath || !path) return -1;
-    int fd = ::open(tempPath, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    int synced = ::fsync(fd);
-    ::close(fd);
-    if (synced != 0) return -1;
-    if (std::rename(tempPath, path) != 0) return -1;
-    sync_folder(path);
+    // Makes the content durable before the rename, and the rename after it.
+    // The folder sync's result is not reported: the new content is in place
+    // by then, and a failure there must not tell the caller that the old file
+    // was kept.
+    if (!file_sync_path(tempPath)) return -1;
+    if (!file_rename(tempPath, path)) return -1;
+    folder_sync_of(path);
     return 0;
 }
 
@@ -74,18 +57,13 @@ bool AtomicFile::open(const char* path) {
     // A fresh name next to the target; O_EXCL so two writers never share one.
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[48];
-        std::snprintf(suffix, sizeof suffix, ".tmp%ld-%u", static_cast<long>(::getpid()),
+        std::snprintf(suffix, sizeof suffix, ".tmp%ld-%u", process_id(),
                       g_tempCounter.fetch_add(1));
         std::string temp = path_ + suffix;
-        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return false;
-        }
-        file_ = ::fdopen(fd, "wb");
+        bool nameTaken = false;
+        file_ = file_create_exclusive(temp.c_str(), &nameTaken);
         if (!file_) {
-            ::close(fd);
-            ::unlink(temp.c_str());
+            if (nameTaken) continue;
             return false;
         }
         tempPath_ = temp;
@@ -106,21 +84,21 @@ int AtomicFile::commit() {
     bool ok = !failed_ && std::ferror(file_) == 0;
     if (file_sync_close(file_) != 0) ok = false;
     file_ = nullptr;
-    if (ok && std::rename(tempPath_.c_str(), path_.c_str()) != 0) ok = false;
+    if (ok && !file_rename(tempPath_.c_str(), path_.c_str())) ok = false;
     if (!ok) {
-        ::unlink(tempPath_.c_str());
+        file_remove(tempPath_.c_str());
         tempPath_.clear();
         return -1;
     }
     tempPath_.clear();
-    sync_folder(path_);
+    folder_sync_of(path_.c_str());
     return 0;
 }
 
 void AtomicFile::abort() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
-    if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+    if (!tempPath_.empty()) file_remove(tempPath_.c_str());
     tempPath_.clear();
     failed_ = false;
 }

@@ -1,7 +1,5 @@
 #include "core/thread_task.h"
 
-#include <pthread.h>
-
 #include <cerrno>
 #include <chrono>
 #include <ctime>
@@ -9,29 +7,22 @@
 
 #include "core/random.h"
 #include "platform/crash.h"
+#include "platform/thread.h"
 
 namespace {
 
 std::atomic<bool> g_failStarts{false};
 
-void* thread_entry(void* task) {
+void thread_entry(void* task) {
     // A stack overflow on this thread must still reach the crash handler.
     platform::crash_install_thread_stack();
     ThreadTask::threadMain(static_cast<ThreadTask*>(task));
-    return nullptr;
 }
 
 // Creates a detached thread on a stack of THREAD_TASK_STACK_SIZE; 0 on success.
-int create_worker_thread(pthread_t* thread, ThreadTask* task) {
+int create_worker_thread(uintptr_t* thread, ThreadTask* task) {
     if (g_failStarts.load()) return EAGAIN;
-    pthread_attr_t attr;
-    int rc = pthread_attr_init(&attr);
-    if (rc != 0) return rc;
-    rc = pthread_attr_setstacksize(&attr, THREAD_TASK_STACK_SIZE);
-    if (rc == 0) rc = pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-    if (rc == 0) rc = pthread_create(thread, &attr, thread_entry, task);
-    pthread_attr_destroy(&attr);
-    return rc;
+    return platform::thread_start_detached(thread_entry, task, THREAD_TASK_STACK_SIZE, thread);
 }
 
 } // namespace
@@ -46,7 +37,7 @@ ThreadTask* ThreadTask::initWithArg(Body body, intptr_t firstArgument) {
 
 int32_t ThreadTask::start() {
     if (handle != 0 || done.load()) return -1;
-    pthread_t thread;
+    uintptr_t thread = 0;
     if (create_worker_thread(&thread, this) != 0) {
         handle = 0;
         result = THREAD_TASK_START_FAILED;
@@ -54,7 +45,7 @@ int32_t ThreadTask::start() {
         return -1;
     }
     // The thread may already have finished; it never reads the handle.
-    handle = static_cast<uintptr_t>(thread);
+    handle = thread;
     if (handle == 0) handle = 1;
     return 0;
 }

@@ -1,0 +1,26 @@
+#pragma once
+// The file-system calls of the atomic save: exclusive creation of a
+// temporary file, syncing files and folders to disk, rename and removal.
+
+#include <cstdio>
+
+namespace platform {
+
+// Creates path for writing as a binary stream, failing when the name exists
+// (*nameTaken is then set, so the caller can pick another name). Null on failure.
+FILE* file_create_exclusive(const char* path, bool* nameTaken);
+// Syncs the file at path to disk; false when it cannot be opened or synced.
+bool file_sync_path(const char* path);
+// Syncs an open stream's file to disk (the stream is flushed by the caller).
+bool file_sync_stream(FILE* file);
+// Syncs the folder that holds path, so a rename in it survives a crash.
+// Best effort: a failure is not reported.
+void folder_sync_of(const char* path);
+// Renames from over to (replacing it); false on failure.
+bool file_rename(const char* from, const char* to);
+// Removes the file; false when it could not be removed.
+bool file_remove(const char* path);
+// The id of this process, for names no other process uses.
+long process_id();
+
+} // namespace platform
