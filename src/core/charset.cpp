@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/utf8.h"
+
 const char BASE64_ALPHABET_STANDARD[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 const char BASE64_ALPHABET_URL[] =
@@ -445,29 +447,10 @@ int charset_utf8_to_game(char* text, bool skipByteOrderMark, bool stopAtError, b
             continue;
         }
         ++count;
-        size_t need;
-        uint32_t cp;
-        if ((c & 0xE0) == 0xC0) {
-            need = 1;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            need = 2;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            need = 3;
-            cp = c & 0x07;
-        } else {
-            need = 0;
-            cp = 0;
-        }
-        bool ok = need > 0;
-        for (size_t k = 1; ok && k <= need; ++k) {
-            if (i + k >= len || (in[i + k] & 0xC0) != 0x80)
-                ok = false;
-            else
-                cp = (cp << 6) | (in[i + k] & 0x3F);
-        }
-        if (!ok) {
+        // The text ends with its 0 byte, so the decoder never reads past len.
+        const uint8_t* next = in + i;
+        uint32_t cp = 0;
+        if (!platform::utf8_decode(next, cp)) {
             error = true;
             if (stopAtError) break;
             out += ' ';
@@ -476,7 +459,7 @@ int charset_utf8_to_game(char* text, bool skipByteOrderMark, bool stopAtError, b
         }
         uint8_t g = unicode_letter_to_game(cp);
         out += static_cast<char>(g ? g : ' ');
-        i += need + 1;
+        i = static_cast<size_t>(next - in);
     }
     if (errorOut) *errorOut = error;
     if (stopAtError && error) return 0;

@@ -37,8 +37,4 @@ Window* box_owner_window();
 // Finds the window of an SDL window id; null when it is not ours.
 Window* window_from_sdl_id(uint32_t id);
 
-// Decodes the UTF-8 sequence at p into c and moves p past it; false (p past
-// the bytes it could use) for a malformed one.
-bool utf8_decode(const unsigned char*& p, uint32_t& c);
-
 } // namespace platform

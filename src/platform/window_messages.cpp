@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/utf8.h"
 #include "platform/window.h"
 #include "platform/window_internal.h"
 
