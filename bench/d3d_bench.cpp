@@ -4,7 +4,7 @@
 
 #include "platform/d3d/d3d.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>

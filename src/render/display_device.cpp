@@ -13,13 +13,6 @@
 #include "render/render_state.h"
 #include "render/surface_handler.h"
 
-// The window layer hands its SDL window to the display layer only; the
-// display device passes it on without looking at it.
-struct SDL_Window;
-namespace platform {
-SDL_Window* window_sdl(Window* window);
-}
-
 using namespace platform;
 
 DirectDraw* g_directDraw = nullptr;
@@ -56,10 +49,6 @@ constexpr char INIT_FAILED_PREFIX[] =
 bool g_displayFatal = false;
 // The step that made the last attempt of reinit_directx fail.
 const char* g_failedStep = "";
-
-SDL_Window* main_sdl_window() {
-    return g_mainWindow ? window_sdl(g_mainWindow) : nullptr;
-}
 
 void sleep_ms(int ms) {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -215,7 +204,7 @@ bool create_directdraw() {
         display_fatal(hr, detail);
         return false;
     }
-    g_directDraw->SetCooperativeLevel(main_sdl_window(), DDSCL_NORMAL);
+    g_directDraw->SetCooperativeLevel(g_mainWindow, DDSCL_NORMAL);
     return true;
 }
 
@@ -314,7 +303,7 @@ bool create_render_surfaces() {
     if (FAILED(g_directDraw->CreateClipper(0, &clipper)) || !clipper) {
         debug_log_line("Error: Couldn't create clipper");
     } else {
-        clipper->SetHWnd(0, main_sdl_window());
+        clipper->SetHWnd(0, g_mainWindow);
         g_primarySurface->SetClipper(clipper);
         clipper->Release();
     }
@@ -498,7 +487,7 @@ bool release_directx() {
         // that the window procedure is told to ignore; our display layer never
         // makes one, so g_displayChangesExpected is left alone.
         if (g_exclusiveFullScreen) g_directDraw->RestoreDisplayMode();
-        g_directDraw->SetCooperativeLevel(main_sdl_window(), DDSCL_NORMAL);
+        g_directDraw->SetCooperativeLevel(g_mainWindow, DDSCL_NORMAL);
         detach_and_release_zbuffer();
         release_and_clear(g_backBuffer);
         release_and_clear(g_primarySurface);

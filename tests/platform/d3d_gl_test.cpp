@@ -3,7 +3,7 @@
 
 #include "platform/d3d/d3d.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <stdlib.h>

@@ -2,7 +2,7 @@
 
 #include "platform/d3d/d3d_gl_convert.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstring>

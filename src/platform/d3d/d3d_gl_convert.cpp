@@ -24,7 +24,7 @@
 #include "platform/d3d/d3d_gl_context.h"
 #include "platform/d3d/d3d_gl_stages.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>

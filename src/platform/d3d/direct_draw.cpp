@@ -3,8 +3,9 @@
 #include "platform/d3d/d3d_gl_context.h"
 #include "platform/d3d/d3d_gl_convert.h"
 #include "platform/d3d/d3d_internal.h"
+#include "platform/window_internal.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -177,6 +178,10 @@ uint32_t DirectDraw::Release() {
     return left;
 }
 
+HRESULT DirectDraw::SetCooperativeLevel(Window* window, uint32_t flags) {
+    return SetCooperativeLevel(window ? window_sdl(window) : nullptr, flags);
+}
+
 HRESULT DirectDraw::SetCooperativeLevel(SDL_Window* window, uint32_t flags) {
     (void)flags; // every level is the normal one: the display mode never changes
     std::lock_guard<std::mutex> lock(core_->mutex);
@@ -273,6 +278,10 @@ uint32_t DirectDrawClipper::Release() {
     uint32_t left = --refs_;
     if (left == 0) delete this;
     return left;
+}
+
+HRESULT DirectDrawClipper::SetHWnd(uint32_t flags, Window* window) {
+    return SetHWnd(flags, window ? window_sdl(window) : nullptr);
 }
 
 HRESULT DirectDrawClipper::SetHWnd(uint32_t flags, SDL_Window* window) {

@@ -23,6 +23,7 @@ struct SDL_Window;
 namespace platform {
 
 class Direct3D;
+class Window;
 class DirectDraw;
 class DirectDrawClipper;
 class DirectDrawSurface;
@@ -68,6 +69,8 @@ public:
     // the calling thread, which becomes the render thread: every call that
     // touches OpenGL must come from it. The display mode is never changed.
     HRESULT SetCooperativeLevel(SDL_Window* window, uint32_t flags);
+    // The same for one of our windows (null: none).
+    HRESULT SetCooperativeLevel(Window* window, uint32_t flags);
 
     // Surfaces by desc.ddsCaps.dwCaps:
     // - DDSCAPS_PRIMARYSURFACE: the window (display size, 32-bit XRGB). One
@@ -139,6 +142,7 @@ public:
     uint32_t AddRef();
     uint32_t Release();
     HRESULT SetHWnd(uint32_t flags, SDL_Window* window);
+    HRESULT SetHWnd(uint32_t flags, Window* window);
     HRESULT GetHWnd(SDL_Window** window);
 
 private:

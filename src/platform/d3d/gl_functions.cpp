@@ -1,6 +1,6 @@
 #include "platform/d3d/gl_functions.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 namespace platform {
 
