@@ -46,6 +46,15 @@ constexpr int MAX_SWITCH_PASSES = 64;
 constexpr uint32_t GAME_OVER_WAIT_FREE_MS = 5000;
 constexpr uint32_t GAME_OVER_WAIT_OTHER_MS = 2500;
 
+// The HUD step's action codes from first to last that mean the HUD took this
+// frame's input.
+constexpr int HUD_CODE_INPUT_TAKEN_FIRST = 2;
+constexpr int HUD_CODE_INPUT_TAKEN_LAST = 3;
+// In-game action menu entries by index: entering the hole view refreshes the
+// menu for play when the third is disabled, and then enables the seventh.
+constexpr int ACTION_MENU_THIRD_ENTRY = 2;
+constexpr int ACTION_MENU_SEVENTH_ENTRY = 6;
+
 // The picture of the lake view behind the ice-hole view, while mode 21 lasts.
 TextureWrapper* g_holeBackdrop = nullptr;
 
@@ -203,7 +212,9 @@ void ice_run() {
     if (mapOpen) layout_map_action_menu();
     if (observing_client()) layout_observer_action_menu();
 
-    bool blocked = closeFlag || hudCode == 2 || hudCode == 3;
+    bool hudTookInput =
+        hudCode >= HUD_CODE_INPUT_TAKEN_FIRST && hudCode <= HUD_CODE_INPUT_TAKEN_LAST;
+    bool blocked = closeFlag || hudTookInput;
     if (left_edge_this_frame() &&
         ((g_pointerX == 0 && g_pointerY == 0) || hud_covers(g_pointerX, g_pointerY)))
         blocked = true;
@@ -248,9 +259,9 @@ void hole_enter() {
     draw_dimmed_backdrop(g_holeBackdrop);
     layout_action_menu(0);
 
-    if (!action_menu_entry_enabled(2)) {
+    if (!action_menu_entry_enabled(ACTION_MENU_THIRD_ENTRY)) {
         enable_action_menu();
-        action_menu_set_entry_enabled(6, true);
+        action_menu_set_entry_enabled(ACTION_MENU_SEVENTH_ENTRY, true);
     }
 }
 
@@ -437,7 +448,8 @@ void check_game_over() {
         } else {
             hud_show_competition_over();
             if (ice_win_fish_on() && g_gameClient && g_gameClient->recordsFlag &&
-                campaign_player_career_state(g_currentCampaignPlayer) == 11)
+                campaign_player_career_state(g_currentCampaignPlayer) ==
+                    CAREER_STATE_NETWORK_RECORDS)
                 hud_show_too_late_for_records();
         }
         g_gameOverTime = g_gameTime;
