@@ -125,23 +125,61 @@ void face_normal(const obj_vertex& a, const obj_vertex& b, const obj_vertex& c, 
     out[2] = nz / length;
 }
 
-bool obj_3d::build_render_data() {
-    const int32_t modelVertices = vertexCount;
-    std::vector<BuildVertex> records(static_cast<size_t>(modelVertices > 0 ? modelVertices : 0));
-    for (int32_t i = 0; i < modelVertices; ++i) {
-        records[i].x = static_cast<float>(vertices[i].x);
-        records[i].y = static_cast<float>(vertices[i].y);
-        records[i].z = static_cast<float>(vertices[i].z);
-    }
+namespace {
+
+// What the build gathers from the faces before anything is made.
+struct RenderBuild {
+    std::vector<BuildVertex> records; // one per model vertex
     std::vector<BuildVertex> duplicates;
     std::unordered_map<DuplicateKey, int32_t, DuplicateKeyHash> duplicateIndex;
     // Indices as 32 bits until the count is known to fit 16.
     std::vector<uint32_t> oneSided[OBJ_MAX_TEXTURES];
     std::vector<uint32_t> twoSided[OBJ_MAX_TEXTURES];
     std::vector<uint16_t> edges;
+};
 
-    for (int32_t fi = 0; fi < faceCount; ++fi) {
-        const obj_face& face = faces[fi];
+// The render vertex a face corner uses: the model vertex itself the first
+// time or with the same slot and coordinates, else a duplicate of it.
+uint32_t corner_render_vertex(RenderBuild& build, int32_t modelVertices, int32_t corner, int32_t u,
+                              int32_t v, int32_t slot) {
+    BuildVertex& r = build.records[corner];
+    if (r.slot == -1) {
+        r.u = u;
+        r.v = v;
+        r.slot = slot;
+        return static_cast<uint32_t>(corner);
+    }
+    if (r.slot == slot && r.u == u && r.v == v) return static_cast<uint32_t>(corner);
+    const DuplicateKey key{r.x, r.y, r.z, u, v, slot};
+    auto found = build.duplicateIndex.find(key);
+    int32_t place;
+    if (found != build.duplicateIndex.end()) {
+        place = found->second;
+    } else {
+        BuildVertex d = r;
+        d.u = u;
+        d.v = v;
+        d.slot = slot;
+        d.source = corner;
+        place = static_cast<int32_t>(build.duplicates.size());
+        build.duplicates.push_back(d);
+        build.duplicateIndex.emplace(key, place);
+    }
+    return static_cast<uint32_t>(modelVertices + place);
+}
+
+// Step 1: the faces into edge lines, triangle lists by slot and side, and
+// normal sums.
+void gather_faces(const obj_3d& m, RenderBuild& build) {
+    const int32_t modelVertices = m.vertexCount;
+    build.records.resize(static_cast<size_t>(modelVertices > 0 ? modelVertices : 0));
+    for (int32_t i = 0; i < modelVertices; ++i) {
+        build.records[i].x = static_cast<float>(m.vertices[i].x);
+        build.records[i].y = static_cast<float>(m.vertices[i].y);
+        build.records[i].z = static_cast<float>(m.vertices[i].z);
+    }
+    for (int32_t fi = 0; fi < m.faceCount; ++fi) {
+        const obj_face& face = m.faces[fi];
         // A face naming a vertex the model does not have is skipped whole.
         bool inside = true;
         for (int32_t c : face.corner)
@@ -150,146 +188,109 @@ bool obj_3d::build_render_data() {
         const int32_t* c = face.corner;
         for (int e = 0; e < 3; ++e) {
             if (!(face.flags & OBJ_FACE_EDGES[e])) continue;
-            edges.push_back(static_cast<uint16_t>(c[e]));
-            edges.push_back(static_cast<uint16_t>(c[(e + 1) % 3]));
+            build.edges.push_back(static_cast<uint16_t>(c[e]));
+            build.edges.push_back(static_cast<uint16_t>(c[(e + 1) % 3]));
         }
         const int32_t slot = face.slot;
         if ((face.flags & OBJ_FACE_NOT_FILLED) || slot < 0 || slot >= OBJ_MAX_TEXTURES) continue;
 
         float normal[4];
-        face_normal(vertices[c[0]], vertices[c[1]], vertices[c[2]], normal);
-        auto add_normal = [&]() {
+        face_normal(m.vertices[c[0]], m.vertices[c[1]], m.vertices[c[2]], normal);
+        if (!face.hidden) {
+            std::vector<uint32_t>& list =
+                (face.flags & OBJ_FACE_TWO_SIDED) ? build.twoSided[slot] : build.oneSided[slot];
             for (int k = 0; k < 3; ++k)
-                for (int j = 0; j < 4; ++j)
-                    records[c[k]].n[j] += normal[j];
-        };
-        if (face.hidden) {
-            add_normal();
-            continue;
+                list.push_back(corner_render_vertex(build, modelVertices, c[k], face.uv[k][0],
+                                                    face.uv[k][1], slot));
         }
-        std::vector<uint32_t>& list =
-            (face.flags & OBJ_FACE_TWO_SIDED) ? twoSided[slot] : oneSided[slot];
-        for (int k = 0; k < 3; ++k) {
-            BuildVertex& r = records[c[k]];
-            const int32_t u = face.uv[k][0], v = face.uv[k][1];
-            if (r.slot == -1) {
-                r.u = u;
-                r.v = v;
-                r.slot = slot;
-                list.push_back(static_cast<uint32_t>(c[k]));
-                continue;
-            }
-            if (r.slot == slot && r.u == u && r.v == v) {
-                list.push_back(static_cast<uint32_t>(c[k]));
-                continue;
-            }
-            const DuplicateKey key{r.x, r.y, r.z, u, v, slot};
-            auto found = duplicateIndex.find(key);
-            int32_t place;
-            if (found != duplicateIndex.end()) {
-                place = found->second;
-            } else {
-                BuildVertex d = r;
-                d.u = u;
-                d.v = v;
-                d.slot = slot;
-                d.source = c[k];
-                place = static_cast<int32_t>(duplicates.size());
-                duplicates.push_back(d);
-                duplicateIndex.emplace(key, place);
-            }
-            list.push_back(static_cast<uint32_t>(modelVertices + place));
-        }
-        add_normal();
+        for (int k = 0; k < 3; ++k)
+            for (int j = 0; j < 4; ++j)
+                build.records[c[k]].n[j] += normal[j];
     }
+}
 
-    for (BuildVertex& r : records) {
+// Step 2: the normal sums into unit normals (scaled with the model), copied
+// to the duplicates.
+void finish_normals(const obj_3d& m, RenderBuild& build) {
+    for (BuildVertex& r : build.records) {
         const float length2 = r.n[0] * r.n[0] + r.n[1] * r.n[1] + r.n[2] * r.n[2] + r.n[3] * r.n[3];
         if (length2 > 0.0001f) {
             const float length = std::sqrt(length2);
             for (float& n : r.n)
                 n /= length;
-            if (scaleFlag) {
-                r.n[0] *= scaleX;
-                r.n[1] *= scaleY;
-                r.n[2] *= scaleZ;
+            if (m.scaleFlag) {
+                r.n[0] *= m.scaleX;
+                r.n[1] *= m.scaleY;
+                r.n[2] *= m.scaleZ;
             }
         } else {
             r.n[0] = 0.0f;
             r.n[1] = 0.0f;
-            r.n[2] = scaleZ;
+            r.n[2] = m.scaleZ;
             r.n[3] = 0.0f;
         }
     }
-    for (BuildVertex& d : duplicates)
-        std::memcpy(d.n, records[d.source].n, sizeof d.n);
+    for (BuildVertex& d : build.duplicates)
+        std::memcpy(d.n, build.records[d.source].n, sizeof d.n);
+}
 
-    release_render_data();
-    const int64_t total = int64_t{modelVertices} + static_cast<int64_t>(duplicates.size());
-    if (total > OBJ_MAX_RENDER_VERTICES) {
-        // 16-bit indices cannot reach the vertices beyond.
-        debug_log_text_int("Model has too many render vertices for 16-bit indices: ",
-                           static_cast<int>(total));
-        renderDataPresent = 0;
-        return false;
+// The texture coordinates of a render vertex in its slot's texel scale.
+void vertex_coordinates(const obj_3d& m, const BuildVertex& r, MeshVertex& out) {
+    if (r.u <= OBJ_NO_TEXCOORD) {
+        out.u = 0.0f;
+        out.v = 0.0f;
+        return;
     }
-    renderVertexCount = static_cast<int32_t>(total);
+    float k = 0.03125f;
+    if (r.slot >= 0 && r.slot < OBJ_MAX_TEXTURES && m.textures[r.slot].texelScale > 0)
+        k = 1.0f / static_cast<float>(m.textures[r.slot].texelScale);
+    out.u = texture_coordinate(r.u, k);
+    out.v = texture_coordinate(r.v, k);
+}
 
-    auto coordinates = [&](const BuildVertex& r, MeshVertex& out) {
-        if (r.u <= OBJ_NO_TEXCOORD) {
-            out.u = 0.0f;
-            out.v = 0.0f;
-            return;
-        }
-        float k = 0.03125f;
-        if (r.slot >= 0 && r.slot < OBJ_MAX_TEXTURES && textures[r.slot].texelScale > 0)
-            k = 1.0f / static_cast<float>(textures[r.slot].texelScale);
-        out.u = texture_coordinate(r.u, k);
-        out.v = texture_coordinate(r.v, k);
-    };
-
-    if (renderVertexCount != 0) {
-        std::lock_guard<std::recursive_mutex> lock(g_surfaceLock);
-        vertexHandle = handle_table_alloc(new render_buffer(RENDER_BUFFER_MESH, renderVertexCount));
-        render_buffer* record = render_handle_lookup(vertexHandle);
-        bool made = record && record->data && record->count == renderVertexCount;
-        if (made) {
-            std::memset(record->data, 0, static_cast<size_t>(record->size));
-            auto* out = reinterpret_cast<MeshVertex*>(record->data);
-            int32_t at = 0;
-            for (const std::vector<BuildVertex>* group : {&records, &duplicates}) {
-                for (const BuildVertex& r : *group) {
-                    MeshVertex& m = out[at++];
-                    m.x = r.x;
-                    m.y = r.y;
-                    m.z = r.z;
-                    m.nx = r.n[0];
-                    m.ny = r.n[1];
-                    m.nz = r.n[2];
-                    coordinates(r, m);
-                }
-            }
-            made = record->create_vertex_buffer();
-        }
-        if (!made) {
-            release_render_data();
-            renderDataPresent = 0;
-            return false;
+// Step 3: the vertex buffer of the model's render vertices; false when it
+// cannot be made.
+bool make_vertex_buffer(obj_3d& m, const RenderBuild& build) {
+    if (m.renderVertexCount == 0) return true;
+    std::lock_guard<std::recursive_mutex> lock(g_surfaceLock);
+    m.vertexHandle = handle_table_alloc(new render_buffer(RENDER_BUFFER_MESH, m.renderVertexCount));
+    render_buffer* record = render_handle_lookup(m.vertexHandle);
+    if (!record || !record->data || record->count != m.renderVertexCount) return false;
+    std::memset(record->data, 0, static_cast<size_t>(record->size));
+    auto* out = reinterpret_cast<MeshVertex*>(record->data);
+    int32_t at = 0;
+    for (const std::vector<BuildVertex>* group : {&build.records, &build.duplicates}) {
+        for (const BuildVertex& r : *group) {
+            MeshVertex& v = out[at++];
+            v.x = r.x;
+            v.y = r.y;
+            v.z = r.z;
+            v.nx = r.n[0];
+            v.ny = r.n[1];
+            v.nz = r.n[2];
+            vertex_coordinates(m, r, v);
         }
     }
+    return record->create_vertex_buffer();
+}
 
-    oneSidedTotal = 0;
-    twoSidedTotal = 0;
+// Step 4: per slot the index buffers of the one-sided and the two-sided
+// triangles (a lone quad as a four-index strip).
+void make_triangle_buffers(obj_3d& m, const RenderBuild& build) {
+    m.oneSidedTotal = 0;
+    m.twoSidedTotal = 0;
     std::vector<uint16_t> indices;
-    const int32_t slots = textureSlotCount < OBJ_MAX_TEXTURES ? textureSlotCount : OBJ_MAX_TEXTURES;
+    const int32_t slots =
+        m.textureSlotCount < OBJ_MAX_TEXTURES ? m.textureSlotCount : OBJ_MAX_TEXTURES;
     for (int32_t slot = 0; slot < slots; ++slot) {
         for (int pass = 0; pass < 2; ++pass) {
-            const std::vector<uint32_t>& list = pass == 0 ? oneSided[slot] : twoSided[slot];
+            const std::vector<uint32_t>& list =
+                pass == 0 ? build.oneSided[slot] : build.twoSided[slot];
             const int32_t triangles = static_cast<int32_t>(list.size() / 3);
             if (triangles == 0) continue;
             indices.clear();
             uint32_t strip[4];
-            if (triangles == 2 && renderVertexCount == 4 && quad_strip(list.data(), strip)) {
+            if (triangles == 2 && m.renderVertexCount == 4 && quad_strip(list.data(), strip)) {
                 // A quad: one four-index triangle strip.
                 for (uint32_t i : strip)
                     indices.push_back(static_cast<uint16_t>(i));
@@ -301,34 +302,66 @@ bool obj_3d::build_render_data() {
             const int32_t handle = make_index_buffer(indices.data(), count);
             if (handle < 0) continue;
             if (pass == 0) {
-                oneSidedHandles[slot] = handle;
-                oneSidedCounts[slot] = count;
-                oneSidedTotal += count;
+                m.oneSidedHandles[slot] = handle;
+                m.oneSidedCounts[slot] = count;
+                m.oneSidedTotal += count;
             } else {
-                twoSidedHandles[slot] = handle;
-                twoSidedCounts[slot] = count;
-                twoSidedTotal += count;
+                m.twoSidedHandles[slot] = handle;
+                m.twoSidedCounts[slot] = count;
+                m.twoSidedTotal += count;
             }
         }
     }
+}
 
-    if (!edges.empty()) {
-        edgeLineHandle = make_index_buffer(edges.data(), static_cast<int32_t>(edges.size()));
-        edgeLineCount = edgeLineHandle < 0 ? 0 : static_cast<int32_t>(edges.size());
+// Step 5: the index buffers of the edge lines and of the line segments.
+void make_line_buffers(obj_3d& m, const RenderBuild& build) {
+    if (!build.edges.empty()) {
+        m.edgeLineHandle =
+            make_index_buffer(build.edges.data(), static_cast<int32_t>(build.edges.size()));
+        m.edgeLineCount = m.edgeLineHandle < 0 ? 0 : static_cast<int32_t>(build.edges.size());
     }
-    indices.clear();
-    for (int32_t i = 0; i < lineSegmentCount && i < OBJ_MAX_LINE_SEGMENTS; ++i) {
-        const obj_line_segment& s = lineSegments[i];
+    std::vector<uint16_t> indices;
+    for (int32_t i = 0; i < m.lineSegmentCount && i < OBJ_MAX_LINE_SEGMENTS; ++i) {
+        const obj_line_segment& s = m.lineSegments[i];
         // A segment naming a vertex the model does not have is left out.
         const int32_t a = s.a & 0xFFFF, b = s.b & 0xFFFF;
-        if (a >= renderVertexCount || b >= renderVertexCount) continue;
+        if (a >= m.renderVertexCount || b >= m.renderVertexCount) continue;
         indices.push_back(static_cast<uint16_t>(a));
         indices.push_back(static_cast<uint16_t>(b));
     }
     if (!indices.empty()) {
-        lineSegmentHandle = make_index_buffer(indices.data(), static_cast<int32_t>(indices.size()));
-        lineSegmentIndexCount = lineSegmentHandle < 0 ? 0 : static_cast<int32_t>(indices.size());
+        m.lineSegmentHandle =
+            make_index_buffer(indices.data(), static_cast<int32_t>(indices.size()));
+        m.lineSegmentIndexCount =
+            m.lineSegmentHandle < 0 ? 0 : static_cast<int32_t>(indices.size());
     }
+}
+
+} // namespace
+
+bool obj_3d::build_render_data() {
+    RenderBuild build;
+    gather_faces(*this, build);
+    finish_normals(*this, build);
+
+    release_render_data();
+    const int64_t total = int64_t{vertexCount} + static_cast<int64_t>(build.duplicates.size());
+    if (total > OBJ_MAX_RENDER_VERTICES) {
+        // 16-bit indices cannot reach the vertices beyond.
+        debug_log_text_int("Model has too many render vertices for 16-bit indices: ",
+                           static_cast<int>(total));
+        renderDataPresent = 0;
+        return false;
+    }
+    renderVertexCount = static_cast<int32_t>(total);
+    if (!make_vertex_buffer(*this, build)) {
+        release_render_data();
+        renderDataPresent = 0;
+        return false;
+    }
+    make_triangle_buffers(*this, build);
+    make_line_buffers(*this, build);
     return true;
 }
 
