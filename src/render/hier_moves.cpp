@@ -93,10 +93,19 @@ int Hier_moves::read_script(const char* path, int32_t parts) {
     return read_script_at(path, parts, 0);
 }
 
+int Hier_moves::read_lines(const std::vector<std::string>& lines, int32_t parts) {
+    return read_lines_at(lines, parts, 0);
+}
+
 int Hier_moves::read_script_at(const char* path, int32_t parts, int depth) {
     partCount = std::clamp(parts, 0, HIER_MAX_PARTS);
     std::vector<std::string> lines;
     if (!hier_script_lines(path, &lines)) return -1;
+    return read_lines_at(lines, parts, depth);
+}
+
+int Hier_moves::read_lines_at(const std::vector<std::string>& lines, int32_t parts, int depth) {
+    partCount = std::clamp(parts, 0, HIER_MAX_PARTS);
     auto fail = [&]() {
         clear();
         return -1;

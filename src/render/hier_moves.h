@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 constexpr int32_t HIER_MAX_PARTS = 40;
@@ -44,6 +45,9 @@ public:
 
     // Reads the moves of a script; 0, or -1 (then no move is defined).
     int read_script(const char* path, int32_t partCount);
+    // The same over the lines of a script already read (imports are read
+    // from their own files).
+    int read_lines(const std::vector<std::string>& lines, int32_t partCount);
     // The first move 0..move count - 1 whose name equals the text exactly
     // (case counts), else -1.
     int find_move(const char* name) const;
@@ -104,6 +108,7 @@ public:
 
 private:
     int read_script_at(const char* path, int32_t partCount, int depth);
+    int read_lines_at(const std::vector<std::string>& lines, int32_t partCount, int depth);
 };
 
 // int(v x scale) held inside the int32 range; NaN gives 0.

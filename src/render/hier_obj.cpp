@@ -158,9 +158,9 @@ Hier_obj::~Hier_obj() {
     moves = nullptr;
 }
 
-int Hier_obj::read_structure(const char* path) {
-    std::vector<std::string> lines;
-    if (!hier_script_section(path, "<STARTSTRUCTURE>", "<ENDSTRUCTURE>", &lines)) return -1;
+int Hier_obj::read_structure(const std::vector<std::string>& script) {
+    const std::vector<std::string> lines =
+        hier_script_section(script, "<STARTSTRUCTURE>", "<ENDSTRUCTURE>");
     // The part last read at each depth: the parent of the next deeper line.
     Hier_part* lastAtDepth[HIER_MAX_PARTS + 1] = {};
     int previousDepth = -1;
@@ -207,10 +207,8 @@ int Hier_obj::read_structure(const char* path) {
     return 0;
 }
 
-void Hier_obj::read_low_detail(const char* path) {
-    std::vector<std::string> lines;
-    if (!hier_script_section(path, "<STARTLOWRES>", "<ENDLOWRES>", &lines)) return;
-    for (const std::string& line : lines) {
+void Hier_obj::read_low_detail(const std::vector<std::string>& script) {
+    for (const std::string& line : hier_script_section(script, "<STARTLOWRES>", "<ENDLOWRES>")) {
         char name[HIER_MODEL_NAME_SIZE];
         char file[HIER_SCRIPT_LINE_MAX + 1];
         if (!script_split_two_words(line.c_str(), name, sizeof name, file, sizeof file)) continue;
@@ -228,10 +226,8 @@ void Hier_obj::read_low_detail(const char* path) {
     }
 }
 
-void Hier_obj::read_scaling(const char* path) {
-    std::vector<std::string> lines;
-    if (!hier_script_section(path, "<STARTSCALING>", "<ENDSCALING>", &lines)) return;
-    for (const std::string& line : lines) {
+void Hier_obj::read_scaling(const std::vector<std::string>& script) {
+    for (const std::string& line : hier_script_section(script, "<STARTSCALING>", "<ENDSCALING>")) {
         char name[HIER_MODEL_NAME_SIZE];
         char factorText[HIER_SCRIPT_LINE_MAX + 1];
         if (!script_split_two_words(line.c_str(), name, sizeof name, factorText, sizeof factorText))
@@ -244,10 +240,8 @@ void Hier_obj::read_scaling(const char* path) {
     }
 }
 
-void Hier_obj::read_shadows(const char* path) {
-    std::vector<std::string> lines;
-    if (!hier_script_section(path, "<STARTSHADOWS>", "<ENDSHADOWS>", &lines)) return;
-    for (const std::string& line : lines) {
+void Hier_obj::read_shadows(const std::vector<std::string>& script) {
+    for (const std::string& line : hier_script_section(script, "<STARTSHADOWS>", "<ENDSHADOWS>")) {
         char name[HIER_MODEL_NAME_SIZE];
         char file[HIER_SCRIPT_LINE_MAX + 1];
         if (!script_split_two_words(line.c_str(), name, sizeof name, file, sizeof file)) continue;
@@ -284,7 +278,9 @@ void Hier_obj::share_part0_textures() {
 
 int Hier_obj::load_script(const char* path) {
     if (!path) path = "";
-    if (read_structure(path) != 0) {
+    // The script is read once; each section reader gets its lines.
+    std::vector<std::string> script;
+    if (!hier_script_lines(path, &script) || read_structure(script) != 0) {
         debug_log_line("Hier_obj failed!:");
         debug_log_line(path);
         return -1;
@@ -294,23 +290,34 @@ int Hier_obj::load_script(const char* path) {
         debug_log_line(path);
         return -1;
     }
-    read_low_detail(path);
-    read_scaling(path);
-    read_shadows(path);
+    read_low_detail(script);
+    read_scaling(script);
+    read_shadows(script);
     // The merged meshes are emptied by compute_pose below: the parts were
     // just made, so the tree poses by merging.
     parts[0]->angleSlot = rootAngles;
-    load_moves(path);
+    load_moves_from(path, script);
     compute_pose();
     share_part0_textures();
     return 0;
 }
 
 int Hier_obj::load_moves(const char* path) {
+    std::vector<std::string> script;
+    if (!hier_script_lines(path, &script)) {
+        copy_cut(scriptName, sizeof scriptName, path);
+        delete moves;
+        moves = nullptr;
+        return -1;
+    }
+    return load_moves_from(path, script);
+}
+
+int Hier_obj::load_moves_from(const char* path, const std::vector<std::string>& script) {
     copy_cut(scriptName, sizeof scriptName, path);
     delete moves;
     moves = new Hier_moves();
-    if (moves->read_script(path, partCount) != 0) {
+    if (moves->read_lines(script, partCount) != 0) {
         delete moves;
         moves = nullptr;
         return -1;

@@ -162,10 +162,13 @@ public:
     int32_t lastDrawn = 0; // game time of the last draw
 
 private:
-    int read_structure(const char* path);
-    void read_low_detail(const char* path);
-    void read_scaling(const char* path);
-    void read_shadows(const char* path);
+    // The sections of the script's lines.
+    int read_structure(const std::vector<std::string>& script);
+    void read_low_detail(const std::vector<std::string>& script);
+    void read_scaling(const std::vector<std::string>& script);
+    void read_shadows(const std::vector<std::string>& script);
+    // load_moves over lines already read from the script at path.
+    int load_moves_from(const char* path, const std::vector<std::string>& script);
     void share_part0_textures();
 };
 

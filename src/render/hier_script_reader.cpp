@@ -1,7 +1,6 @@
 #include "render/hier_script_reader.h"
 
 #include <cstdio>
-#include <utility>
 
 #include "core/debug_log.h"
 #include "core/folders.h"
@@ -84,19 +83,17 @@ std::vector<std::string> hier_line_words(const std::string& line) {
     return words;
 }
 
-bool hier_script_section(const char* path, const char* startTag, const char* endTag,
-                         std::vector<std::string>* section) {
-    section->clear();
-    std::vector<std::string> lines;
-    if (!hier_script_lines(path, &lines)) return false;
+std::vector<std::string> hier_script_section(const std::vector<std::string>& lines,
+                                             const char* startTag, const char* endTag) {
+    std::vector<std::string> section;
     bool inside = false;
-    for (std::string& line : lines) {
+    for (const std::string& line : lines) {
         if (!inside) {
             inside = line.starts_with(startTag);
             continue;
         }
         if (line.starts_with(endTag)) break;
-        section->push_back(std::move(line));
+        section.push_back(line);
     }
-    return true;
+    return section;
 }

@@ -12,11 +12,11 @@
 // "SCRIPTFILE NOT FOUND:" and the path are logged and the result is false.
 bool hier_script_lines(const char* path, std::vector<std::string>* lines);
 
-// One section of a script file: the lines after the first line beginning
+// One section of a script's lines: the lines after the first line beginning
 // with startTag, up to the first line beginning with endTag (or the end of
-// the file). False (logged) when the file cannot be opened.
-bool hier_script_section(const char* path, const char* startTag, const char* endTag,
-                         std::vector<std::string>* section);
+// the script).
+std::vector<std::string> hier_script_section(const std::vector<std::string>& lines,
+                                             const char* startTag, const char* endTag);
 
 // An integer as atoi reads it (blanks, sign, digits; no digits is 0), held
 // inside the int32 range.
