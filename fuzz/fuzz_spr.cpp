@@ -14,8 +14,8 @@
 #include "render/pcx.h"
 #include "render/sprite.h"
 
-#include "render/sprite_writer.h"
 #include "fuzz_scratch_file.h"
+#include "render/sprite_writer.h"
 
 namespace {
 

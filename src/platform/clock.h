@@ -13,11 +13,11 @@ int64_t clock_now_us();
 uint32_t clock_tick_ms();
 
 struct LocalTime {
-    int year;   // e.g. 2026
-    int month;  // 1..12
-    int day;    // 1..31
+    int year;  // e.g. 2026
+    int month; // 1..12
+    int day;   // 1..31
     int hour, minute, second, millisecond;
-    int weekday;  // 0 Sunday .. 6 Saturday
+    int weekday; // 0 Sunday .. 6 Saturday
 };
 
 LocalTime clock_local_time();
@@ -26,4 +26,4 @@ LocalTime clock_local_time();
 void clock_set_manual(bool on, int64_t start_us = 0);
 void clock_advance_us(int64_t us);
 
-}  // namespace platform
+} // namespace platform

@@ -239,7 +239,7 @@ BilinearTaps bilinear_taps(double x, double y, int32_t width, int32_t height) {
              int64_t{iy1} * width + ix1},
             {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy}};
 }
-}  // namespace
+} // namespace
 
 uint16_t pcx::sample_bilinear_16(double x, double y) const {
     if (!holds_picture(*this) || bits != 16) return 0;

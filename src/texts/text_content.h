@@ -7,7 +7,7 @@
 
 struct TextContentRow {
     int id;
-    const char* text[4];  // Finnish, English, Russian, Ukrainian
+    const char* text[4]; // Finnish, English, Russian, Ukrainian
 };
 
 struct TextContentRange {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/sprite_writer.h"
 #include "render/sprite.h"
+#include "render/sprite_writer.h"
 
 namespace sprite_test {
 

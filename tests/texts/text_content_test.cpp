@@ -16,10 +16,13 @@ namespace {
 std::set<int> ids(std::initializer_list<std::pair<int, int>> ranges) {
     std::set<int> out;
     for (auto [lo, hi] : ranges)
-        for (int i = lo; i <= hi; ++i) out.insert(i);
+        for (int i = lo; i <= hi; ++i)
+            out.insert(i);
     return out;
 }
-std::set<int> one(std::initializer_list<int> list) { return std::set<int>(list); }
+std::set<int> one(std::initializer_list<int> list) {
+    return std::set<int>(list);
+}
 
 // Ids whose texts have no text in any language.
 const std::set<int> kNoText = one({251, 252, 304});
@@ -28,7 +31,8 @@ const std::set<int> kNoText = one({251, 252, 304});
 const std::set<int> kEmptyWhereEnglishIsNot[4] = {
     one({553, 1304}), {}, ids({{1164, 1164}, {1342, 1345}}), ids({{1342, 1345}})};
 
-// Texts equal to the English one, per language.
+// Texts equal to the English one, per language (the id ranges kept packed).
+// clang-format off
 const std::set<int> kEqualToEnglish[4] = {
     ids({{24, 24}, {30, 30}, {188, 188}, {197, 197}, {272, 272}, {285, 285}, {329, 329},
          {354, 354}, {367, 375}, {377, 377}, {489, 489}, {605, 605}, {658, 658}, {660, 660},
@@ -39,13 +43,14 @@ const std::set<int> kEqualToEnglish[4] = {
          {1304, 1304}, {1444, 1447}, {1469, 1469}}),
     one({30, 175, 188, 197, 285, 333, 354, 489, 553, 605, 620, 658, 691, 692, 1164, 1304, 1460,
          1469})};
+// clang-format on
 
 // Ids whose line-break count may differ between languages.
-const std::set<int> kLineBreaksMayDiffer = one(
-    {421,  424,  425,  437,  439,  440,  442,  456,  457,  470,  471,  472,  520,  587,
-     1285, 1286, 1293, 1307, 1308, 1309, 1323, 1336, 1338, 1339, 1340, 1352, 1355, 1356,
-     1357, 1358, 1363, 1369, 1380, 1381, 1384, 1385, 1418, 1419, 1424, 1425, 1426, 1427,
-     1432, 1433, 1435, 1443, 1462, 1470, 1475, 1476, 1479, 1480, 1496});
+const std::set<int> kLineBreaksMayDiffer =
+    one({421,  424,  425,  437,  439,  440,  442,  456,  457,  470,  471,  472,  520,  587,
+         1285, 1286, 1293, 1307, 1308, 1309, 1323, 1336, 1338, 1339, 1340, 1352, 1355, 1356,
+         1357, 1358, 1363, 1369, 1380, 1381, 1384, 1385, 1418, 1419, 1424, 1425, 1426, 1427,
+         1432, 1433, 1435, 1443, 1462, 1470, 1475, 1476, 1479, 1480, 1496});
 
 // Texts that hold a newline character, per language.
 const std::set<int> kNewlineTexts[4] = {one({1080, 1394, 1462}), one({587, 1080, 1394}), {}, {}};
@@ -90,7 +95,7 @@ bool decode_utf8(const char* s, std::vector<uint32_t>& out) {
 bool allowed(int lang, int id, uint32_t c) {
     if (c >= 0x20 && c < 0x7f) return c != '%';
     if (c == '\n') return kNewlineTexts[lang].count(id) > 0;
-    if (c == 0xe4 || c == 0xf6) return true;  // a, o with diaeresis
+    if (c == 0xe4 || c == 0xf6) return true; // a, o with diaeresis
     switch (lang) {
     case 0:
         return c == 0xc4 || c == 0xd6;
@@ -98,16 +103,16 @@ bool allowed(int lang, int id, uint32_t c) {
         return (c >= 0x410 && c <= 0x44f) || c == 0x401 || c == 0x451 || c == 0x456 ||
                (c == 0xa0 && (id == 120 || id == 168));
     case 3:
-        return (c >= 0x410 && c <= 0x44f) || c == 0x404 || c == 0x454 || c == 0x406 ||
-               c == 0x456 || c == 0x407 || c == 0x457;
+        return (c >= 0x410 && c <= 0x44f) || c == 0x404 || c == 0x454 || c == 0x406 || c == 0x456 ||
+               c == 0x407 || c == 0x457;
     default:
         return false;
     }
 }
 
 int line_breaks(const char* s) {
-    return static_cast<int>(std::count_if(s, s + std::strlen(s),
-                                          [](char c) { return c == '\\' || c == '\n'; }));
+    return static_cast<int>(
+        std::count_if(s, s + std::strlen(s), [](char c) { return c == '\\' || c == '\n'; }));
 }
 
 class TextContent : public ::testing::Test {
@@ -134,7 +139,8 @@ TEST_F(TextContent, EveryIdHasAllFourLanguagesExceptTheUkrainianName) {
             EXPECT_EQ(e.text[lang] != nullptr, expected) << kLanguageName[lang];
         }
     }
-    for (int id : kNoText) EXPECT_EQ(present.count(id), 0u) << "id " << id;
+    for (int id : kNoText)
+        EXPECT_EQ(present.count(id), 0u) << "id " << id;
     for (int id : {0, 1, 57, 188, 279, 280, 599, 600, 1005, 1501})
         EXPECT_EQ(present.count(id), 1u) << "id " << id;
 }
@@ -173,7 +179,8 @@ TEST_F(TextContent, CharactersBelongToEachLanguagesRepertoire) {
             SCOPED_TRACE("id " + std::to_string(e.id) + " " + kLanguageName[lang]);
             std::vector<uint32_t> cps;
             ASSERT_TRUE(decode_utf8(e.text[lang], cps)) << "malformed UTF-8";
-            for (uint32_t c : cps) EXPECT_TRUE(allowed(lang, e.id, c)) << "U+" << std::hex << c;
+            for (uint32_t c : cps)
+                EXPECT_TRUE(allowed(lang, e.id, c)) << "U+" << std::hex << c;
         }
     }
 }
@@ -208,7 +215,8 @@ TEST_F(TextContent, NewlineCharactersOnlyInTheListedTexts) {
     }
     for (int lang : {0, 1})
         for (int id : kNewlineTexts[lang]) {
-            auto it = std::find_if(rows.begin(), rows.end(), [id](const Entry& e) { return e.id == id; });
+            auto it =
+                std::find_if(rows.begin(), rows.end(), [id](const Entry& e) { return e.id == id; });
             ASSERT_NE(it, rows.end()) << id;
             EXPECT_NE(std::strchr(it->text[lang], '\n'), nullptr) << "id " << id;
         }
@@ -221,7 +229,8 @@ TEST(TextTableContent, FilledTableHoldsEveryRecordInItsOwnSlot) {
     EXPECT_EQ(table.fillTexts(), TEXT_COUNT);
     int stored = 0;
     for (const Entry& e : all_rows())
-        for (const char* t : e.text) stored += t != nullptr;
+        for (const char* t : e.text)
+            stored += t != nullptr;
     int records = 0;
     for (int lang = 0; lang < 4; ++lang)
         for (int id = 0; id < TEXT_COUNT; ++id)
@@ -252,7 +261,8 @@ TEST(TextTableContent, ConversionTurnsNoBreakSpacesIntoSpaces) {
     for (int id : {120, 168}) {
         const char* t = table.getTextIn(LANG_RUSSIAN, id);
         EXPECT_EQ(std::strchr(t, '\xa0'), nullptr);
-        for (const char* p = t; *p; ++p) EXPECT_NE(static_cast<unsigned char>(*p), 0xc2u);
+        for (const char* p = t; *p; ++p)
+            EXPECT_NE(static_cast<unsigned char>(*p), 0xc2u);
     }
 }
 
@@ -265,4 +275,4 @@ TEST(TextTableContent, StoredBackslashesBecomeLineBreaks) {
     EXPECT_EQ(std::strchr(r->text, '\\'), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -21,5 +21,5 @@ struct ContentGeneratorRegistration {
     }
 };
 
-#define REGISTER_CONTENT_GENERATOR(name, fn) \
+#define REGISTER_CONTENT_GENERATOR(name, fn)                                                       \
     static const ContentGeneratorRegistration content_generator_##fn(name, fn)

@@ -12,7 +12,8 @@ int main() {
             const TextRecord* rec = table.record(lang, id);
             if (!rec) continue;
             std::printf("%d\t%d\t", id, lang);
-            for (const char* p = rec->text; *p; ++p) std::putchar(*p == '\n' ? '\\' : *p);
+            for (const char* p = rec->text; *p; ++p)
+                std::putchar(*p == '\n' ? '\\' : *p);
             std::putchar('\n');
         }
     }
