@@ -24,7 +24,7 @@
 #include "icewin/ice_win_standin.h"
 #include "net/game_client_standin.h"
 #include "people/human_standin.h"
-#include "records/records_standin.h"
+#include "records/records.h"
 #include "render/display_device.h"
 #include "render/font.h"
 #include "render/hier_anim_registry.h"

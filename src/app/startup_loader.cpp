@@ -21,7 +21,7 @@
 #include "core/thread_task.h"
 #include "icewin/ice_win_standin.h"
 #include "online/service_locator_standin.h"
-#include "records/records_standin.h"
+#include "records/records.h"
 #include "session/session_standin.h"
 #include "sound/sound_system.h"
 
@@ -125,7 +125,7 @@ void load_records(ThreadTask* task) {
     Records* active = active_records();
     if (!active) return;
     if (active->load(5.0, 10.0, task, RECORDS_LOAD_FLAG)) return;
-    if (!records_restore_backup()) return;
+    if (!records_first_run_move()) return;
     debug_log_line("Old records restored.");
     active->load(10.0, 10.0, task, RECORDS_LOAD_FLAG);
 }
@@ -199,7 +199,7 @@ bool merge_suspended_records(Records* active, Records* suspended, const char* pa
     suspended->setFilePath(path);
     if (!suspended->load(0.0, 1.0, nullptr, RECORDS_LOAD_FLAG)) return false;
     if (!active->merge(suspended, SUSPENDED_MERGE_FLAGS)) return false;
-    if (active->changed && (!active->save(1) || active->saveFailed)) return false;
+    if (active->modified && (active->save(1) != 0 || active->saveFailed)) return false;
     std::remove(resolve_content_path(path).c_str());
     return true;
 }

@@ -3,7 +3,7 @@
 #include "career/campaign_player_standin.h"
 #include "core/byte_reader.h"
 #include "core/debug_log.h"
-#include "records/records_standin.h"
+#include "records/records.h"
 
 namespace {
 

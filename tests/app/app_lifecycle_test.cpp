@@ -21,7 +21,7 @@
 #include "core/timer.h"
 #include "platform/clock.h"
 #include "platform/window.h"
-#include "records/records_standin.h"
+#include "records/records.h"
 #include "render/font.h"
 #include "render/sprite_registry.h"
 #include "sound/sound_system.h"

@@ -14,7 +14,7 @@
 #include "core/folders.h"
 #include "core/thread_task.h"
 #include "icewin/ice_win_standin.h"
-#include "records/records_standin.h"
+#include "records/records.h"
 #include "session/session_standin.h"
 #include "startup_test_env.h"
 
@@ -156,13 +156,13 @@ public:
     }
     bool merge(Records*, int) override {
         ++merges;
-        if (mergeResult && mergeChanges) changed = 1;
+        if (mergeResult && mergeChanges) modified = 1;
         return mergeResult;
     }
-    bool save(int) override {
+    int save(int) override {
         ++saves;
         saveFailed = saveResult ? 0 : 1;
-        return saveResult;
+        return saveResult ? 0 : -1;
     }
     bool loadResult = true, mergeResult = true, mergeChanges = true, saveResult = true;
     int loads = 0, merges = 0, saves = 0;

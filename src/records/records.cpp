@@ -1,0 +1,552 @@
+#include "records/records.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/atomic_file.h"
+#include "core/byte_reader.h"
+#include "core/charset.h"
+#include "core/data_file.h"
+#include "core/debug_log.h"
+#include "core/file_utils.h"
+#include "core/folders.h"
+#include "core/random.h"
+#include "core/thread_task.h"
+#include "platform/clock.h"
+#include "records/records_export_standin.h"
+#include "records/records_lists.h"
+#include "records/records_merge_standin.h"
+
+Records* records_db = nullptr;
+Records* merged_records = nullptr;
+
+Records* active_records() {
+    return merged_records ? merged_records : records_db;
+}
+
+namespace {
+
+constexpr char TOTAL_NAME[] = "Total";
+constexpr char DAILY_TOTAL_NAME[] = "DailyTotal";
+constexpr char RECORD_NAME[] = " ";
+constexpr int ENTRY_NAME_BUFFER = 40;
+
+RecordsClock local_clock() {
+    platform::LocalTime t = platform::clock_local_time();
+    return {t.day, t.month, t.year, t.hour, t.minute, t.second};
+}
+
+void set_progress(ThreadTask* task, double value) {
+    if (task) task->progress = value;
+}
+
+bool same_lake_name(const std::string& a, const char* b) {
+    size_t n = std::strlen(b);
+    if (a.size() != n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (records_fold_letter(static_cast<uint8_t>(a[i])) !=
+            records_fold_letter(static_cast<uint8_t>(b[i])))
+            return false;
+    return true;
+}
+
+// A copy of a file under another name; false when it cannot be read or written.
+bool copy_file_bytes(const std::string& from, const std::string& to) {
+    std::vector<uint8_t> bytes;
+    if (!file_read_all(from.c_str(), RECORDS_MAX_FILE_SIZE, &bytes)) return false;
+    return atomic_write_file(to.c_str(), bytes.data(), bytes.size()) == 0;
+}
+
+// Draws one of the seven sources with the same chance for each.
+int draw_source() {
+    int64_t r = (static_cast<int64_t>(pv_rand()) << 15) | pv_rand();
+    int s = static_cast<int>(r * 7 / (int64_t{1} << 30));
+    return s > 6 ? 6 : s;
+}
+
+} // namespace
+
+// ---- life cycle
+
+Records::Records() {
+    setFilePath(static_path("/records.dat").c_str());
+}
+
+Records::Records(const char* path) {
+    setFilePath(path);
+}
+
+Records::~Records() {
+    clear();
+    records_delete_all(&currentGameCatches);
+}
+
+void Records::setFilePath(const char* path) {
+    filePath = path ? path : "";
+    size_t slash = filePath.find_last_of("/\\");
+    if (slash == std::string::npos)
+        tempPath = "~" + filePath;
+    else
+        tempPath = filePath.substr(0, slash + 1) + "~" + filePath.substr(slash + 1);
+}
+
+void Records::clear() {
+    for (List* list : {&fish, &races, &teamRaces, &names, &teams, &lakes})
+        records_delete_all(list);
+    lowestVersion = RECORDS_VERSION_LOWEST_START;
+    highestVersion = 0;
+    headerVersion = 0;
+    modified = 1;
+}
+
+bool Records::merge(Records* other, int flags) {
+    return records_merge(this, other, flags);
+}
+
+void records_delete_all(List* list) {
+    if (!list) return;
+    for (ListNode* n = list->head->next; n != list->tail; n = n->next) {
+        delete static_cast<Entry*>(n->item);
+        n->item = nullptr;
+    }
+    list->clear();
+}
+
+std::string daily_records_path(int index) {
+    char name[40];
+    std::snprintf(name, sizeof name, "%s%d.dat", "\\HostDailyRecords_", index);
+    return static_path(name);
+}
+
+std::string records_aside_path(const std::string& path, const char* label) {
+    RecordsClock now = local_clock();
+    size_t slash = path.find_last_of("/\\");
+    size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = path.size();
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "_%s_%04d%02d%02d_%02d%02d%02d", label, now.year, now.month,
+                  now.day, now.hour, now.minute, now.second);
+    std::string base = path.substr(0, dot) + stamp;
+    std::string ext = path.substr(dot);
+    std::string aside = base + ext;
+    for (int n = 2; path_exists(aside.c_str()) && n < 1000; ++n)
+        aside = base + "_" + std::to_string(n) + ext;
+    return aside;
+}
+
+bool records_first_run_move() {
+    std::string target = static_path("/records.dat");
+    if (file_exists(target.c_str())) return false;
+    std::string installed = resolve_content_path("static/records.dat");
+    if (!file_exists(installed.c_str())) return false;
+    // A copy: the installation may be read-only or on another file system.
+    return copy_file_bytes(installed, target);
+}
+
+bool Records::isWriteProtected() {
+    if (file_exists(filePath.c_str())) {
+        FILE* f = file_open(filePath.c_str(), "ab");
+        if (!f) return true;
+        file_close(f);
+    }
+    AtomicFile probe;
+    if (!probe.open(filePath.c_str())) return true;
+    probe.abort();
+    return false;
+}
+
+// ---- reading
+
+int Records::addRecord(const uint8_t* record, size_t size) {
+    if (record && size > 0 && (record[0] & RECORD_DAILY_TAG_BIT) == 0)
+        addRecordOfTag(record[0], record, size);
+    return 0;
+}
+
+void Records::addRecordOfTag(uint8_t tag, const uint8_t* record, size_t size) {
+    int version = 0;
+    bool valid = false;
+    if (tag == ENTRY_TAG_HEADER) {
+        // Read into a copy, so a damaged header keeps the identities we have.
+        RecordHeaderEntry read;
+        read.deserialize(record, size, &version);
+        valid = read.isValid();
+        if (valid) {
+            header = read;
+            headerVersion = version;
+        }
+    } else {
+        Entry* entry = record_entry_for_tag(tag);
+        if (!entry) return;
+        entry->deserialize(record, size, &version);
+        valid = entry->isValid();
+        List* target = nullptr;
+        switch (tag) {
+        case ENTRY_TAG_LAKE:
+            target = &lakes;
+            break;
+        case ENTRY_TAG_TEAM:
+            target = &teams;
+            break;
+        case ENTRY_TAG_NAME:
+            target = &names;
+            break;
+        case ENTRY_TAG_FISH:
+            target = &fish;
+            break;
+        case ENTRY_TAG_RACE:
+            target = &races;
+            break;
+        default:
+            target = &teamRaces;
+            break;
+        }
+        if (valid) {
+            target->append(entry);
+            if (tag == ENTRY_TAG_FISH) expireGameKey(static_cast<FishEntry*>(entry));
+        } else {
+            delete entry;
+        }
+    }
+    // Only records that read back whole count: a damaged version byte must
+    // not make the database look old.
+    if (!valid) return;
+    if (version < lowestVersion) lowestVersion = version;
+    if (version > highestVersion) highestVersion = version;
+}
+
+bool Records::readTotal(const char* name, const std::vector<uint8_t>& data, double* step,
+                        double from, double to) {
+    if (std::strcmp(name, TOTAL_NAME) != 0) return false;
+    if (data.size() >= 4) {
+        int32_t count = static_cast<int32_t>(load_le32(data.data()));
+        *step = count > 0 ? (to - from) / count : 0.0;
+    }
+    return true;
+}
+
+bool Records::readFile(double from, double to, ThreadTask* task) {
+    int64_t size = file_size(filePath.c_str());
+    if (size < 0 || size > RECORDS_MAX_FILE_SIZE) return false;
+    DataFile file;
+    if (!file.openRead(filePath.c_str())) return false;
+    if (file.kind() != DATAFILE_KIND_DATAFILE) return false;
+    loadDay = local_clock();
+    double step = 0.0;
+    double progress = from;
+    char name[ENTRY_NAME_BUFFER];
+    for (;;) {
+        int status = DATAFILE_OK;
+        std::vector<uint8_t> data = file.readNextEntry(name, sizeof name, &status);
+        if (status == DATAFILE_NOT_FOUND || status == DATAFILE_READ_ERROR ||
+            status == DATAFILE_NOT_OPEN || status == DATAFILE_CANNOT_OPEN)
+            break;
+        if (status != DATAFILE_OK) continue;
+        if (readTotal(name, data, &step, from, to)) continue;
+        addRecord(data.data(), data.size());
+        progress += step;
+        if (progress > to) progress = to;
+        set_progress(task, progress);
+    }
+    file.close();
+    return true;
+}
+
+bool Records::prepareFile() {
+    // A save cut off after its temporary file was complete.
+    if (!file_exists(filePath.c_str()) && file_exists(tempPath.c_str()) &&
+        datafile_verify_checksum(tempPath.c_str()) == 0)
+        replaceFile(tempPath.c_str(), filePath.c_str());
+    if (!file_exists(filePath.c_str())) return false;
+    salvage_ = false;
+    if (datafile_verify_checksum(filePath.c_str()) == 0) return true;
+
+    // Damaged: keep it aside, take a complete temporary file when there is
+    // one, else the records that pass their own checks. The next save then
+    // writes a whole file.
+    std::string aside = records_aside_path(filePath, "damaged");
+    if (copy_file_bytes(filePath, aside))
+        debug_log_text_text("Records file damaged, kept as ", aside.c_str());
+    if (file_exists(tempPath.c_str()) && datafile_verify_checksum(tempPath.c_str()) == 0 &&
+        replaceFile(tempPath.c_str(), filePath.c_str()) == 0)
+        return true;
+    salvage_ = true;
+    return true;
+}
+
+bool Records::runRepairs() {
+    bool changed = applyFixups();
+    if (mergeDuplicateLakes()) changed = true;
+    return changed;
+}
+
+bool Records::load(double from, double to, ThreadTask* task, int withFixups) {
+    if (!prepareFile()) return false;
+    if (!readFile(from, to, task)) return false;
+    modified = salvage_ ? 1 : 0;
+    if (withFixups) {
+        bool changed = runRepairs();
+        exportPathFinnish = static_path("\\Ennatykset_v0.75.txt");
+        exportPathEnglish = static_path("\\Records_v0.75.txt");
+        if (lowestVersion == 1) {
+            // Old-format records: written out as text, then cleared. The file
+            // is kept aside first, and nothing is cleared unless both texts
+            // were written.
+            copy_file_bytes(filePath, records_aside_path(filePath, "old"));
+            bool finnish = records_export_text(this, exportPathFinnish.c_str(), 0);
+            bool english = records_export_text(this, exportPathEnglish.c_str(), 1);
+            if (finnish && english) {
+                oldRecordsCleared = 1;
+                clear();
+                save(1);
+            } else if (changed || modified) {
+                save(1);
+            }
+        } else if (changed || modified) {
+            save(1);
+        }
+        if (!file_exists(exportPathFinnish.c_str())) exportPathFinnish.clear();
+        if (!file_exists(exportPathEnglish.c_str())) exportPathEnglish.clear();
+    }
+    set_progress(task, to);
+    return true;
+}
+
+void Records::expireGameKey(FishEntry* f) {
+    if (!f || !game_key_is_set(f->gameKey)) return;
+    const RecordDateTime& d = f->realDate;
+    const RecordsClock& l = loadDay;
+    bool after = l.year != d.year ? l.year > d.year
+                                  : (l.month != d.month ? l.month > d.month : l.day > d.day);
+    if (!after) return;
+    bool twoDaysOld = l.year - d.year >= 2 ||
+                      (l.year == d.year &&
+                       (l.month - d.month >= 2 || (l.month == d.month && l.day - d.day >= 2)));
+    if (l.hour > 3 || twoDaysOld) {
+        f->gameKey = GAME_KEY_NONE;
+        modified = 1;
+    }
+}
+
+// ---- repairs
+
+bool Records::fixFishEntry(FishEntry* f) {
+    double v = f->gameVersion;
+    if ((v > 0.789999 && v < 0.7949999) || (v > 0.674999 && v < 0.675001)) {
+        f->flags = ENTRY_FLAG_PASS;
+        return false;
+    }
+    LakeEntry* lk = findLake(f->lake);
+    const std::string lakeName = lk ? lk->name : std::string();
+    if (v > 0.242 && v < 0.244 && same_lake_name(lakeName, "Saarij\x84rvi") &&
+        f->lakeVersion > 0.39 && f->lakeVersion < 0.41 && f->holeIndex == -1 && f->species == 2) {
+        f->flags = ENTRY_FLAG_PASS;
+        debug_log_line("Big Kiiski removed");
+        return false;
+    }
+    if (v < 0.41 && same_lake_name(lakeName, "Niemisj\x84rvet") && f->lakeVersion < 0.31 &&
+        f->species == 7) {
+        f->flags = ENTRY_FLAG_PASS;
+        debug_log_line("Niemisjarvi rautu removed");
+        return false;
+    }
+    return true;
+}
+
+bool records_fix_race_entry(RaceEntry* r) {
+    double v = r->gameVersion;
+    if ((v > 0.789999 && v < 0.7949999) || v < 0.285 || (v > 0.674999 && v < 0.675001)) {
+        r->flags = ENTRY_FLAG_PASS;
+        return false;
+    }
+    if (v > 0.57999 && v < 0.59001) {
+        static const int32_t lengths[] = {600, 900, 1800, 3600, 7200};
+        for (int32_t len : lengths)
+            if (r->gameLength == len) return true;
+        for (int32_t len : lengths) {
+            if (len > r->gameLength) {
+                r->gameLength = len;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool Records::applyFixups() {
+    records_clear_flags(&fish);
+    records_clear_flags(&races);
+    bool fishChanged = false;
+    bool racesChanged = false;
+    for (ListNode* n = fish.head->next; n != fish.tail; n = n->next)
+        if (!fixFishEntry(static_cast<FishEntry*>(n->item))) fishChanged = true;
+    for (ListNode* n = races.head->next; n != races.tail; n = n->next)
+        if (!records_fix_race_entry(static_cast<RaceEntry*>(n->item))) racesChanged = true;
+    if (fishChanged) {
+        records_remove_flagged(&fish, ENTRY_FLAG_PASS, true, -1);
+        modified = 1;
+    }
+    if (racesChanged) {
+        records_remove_flagged(&races, ENTRY_FLAG_PASS, true, -1);
+        modified = 1;
+    }
+    return fishChanged || racesChanged;
+}
+
+bool Records::mergeDuplicateLakes() {
+    // Every lake merges into the first lake of its name (ignoring case), as
+    // repeated pairwise scans from the start would.
+    bool merged = false;
+    std::vector<LakeEntry*> firsts;
+    std::vector<std::pair<LakeEntry*, LakeEntry*>> pairs;
+    for (ListNode* n = lakes.head->next; n != lakes.tail; n = n->next) {
+        LakeEntry* lk = static_cast<LakeEntry*>(n->item);
+        LakeEntry* first = nullptr;
+        for (LakeEntry* f : firsts)
+            if (same_lake_name(f->name, lk->name.c_str())) {
+                first = f;
+                break;
+            }
+        if (first)
+            pairs.emplace_back(first, lk);
+        else
+            firsts.push_back(lk);
+    }
+    for (auto& [kept, dropped] : pairs) {
+        char line[LOG_LINE_SIZE];
+        std::snprintf(line, sizeof line, "Merge? %s <-> %s", kept->name.c_str(),
+                      dropped->name.c_str());
+        debug_log_line(line);
+        if (!mergeLakes(kept->id, dropped->id)) {
+            // Two entries of one id (or an id that cannot be merged): the
+            // records already point where they should; the copy goes.
+            lakes.remove(dropped);
+            delete dropped;
+            modified = 1;
+        }
+        merged = true;
+    }
+    return merged;
+}
+
+// ---- saving
+
+std::vector<uint8_t> Records::totalEntry(int32_t count, const char** name) {
+    *name = TOTAL_NAME;
+    ByteWriter w;
+    w.i32(count);
+    return w.data();
+}
+
+int Records::replaceFile(const char* temp, const char* path) {
+    return atomic_replace_file(temp, path);
+}
+
+int Records::save(int prune) {
+    if (prune & 0xFF) pruneToBestLists();
+    if (!modified) return 0;
+    DataFile out;
+    if (out.create(tempPath.c_str()) != 0) {
+        std::remove(tempPath.c_str());
+        saveFailed = 1;
+        return -1;
+    }
+    bool error = false;
+    List* sources[7] = {nullptr, &fish, &races, &teamRaces, &names, &teams, &lakes};
+    ListNode* next[7] = {};
+    int32_t left[7] = {1};
+    int64_t remaining = 1;
+    for (int i = 1; i < 7; ++i) {
+        next[i] = sources[i]->head->next;
+        left[i] = sources[i]->count;
+        remaining += left[i];
+    }
+    const char* totalName = TOTAL_NAME;
+    std::vector<uint8_t> total = totalEntry(static_cast<int32_t>(remaining), &totalName);
+    if (out.writeEntry(totalName, total.data(), static_cast<int32_t>(total.size())) != 0)
+        error = true;
+    while (remaining > 0) {
+        int drawn = draw_source();
+        for (int k = 0; k < 7; ++k) {
+            int s = (drawn + k) % 7;
+            if (left[s] <= 0) continue;
+            Entry* entry = &header;
+            if (s > 0) {
+                entry = static_cast<Entry*>(next[s]->item);
+                next[s] = next[s]->next;
+            }
+            --left[s];
+            --remaining;
+            std::vector<uint8_t> record = entry->serialize(extraTagBits());
+            if (record.empty()) continue; // team competitions are not stored
+            if (out.writeEntry(RECORD_NAME, record.data(), static_cast<int32_t>(record.size())) !=
+                0)
+                error = true;
+            break;
+        }
+    }
+    if (out.finish() != 0) error = true;
+    if (!error && replaceFile(tempPath.c_str(), filePath.c_str()) != 0) error = true;
+    if (error) {
+        std::remove(tempPath.c_str());
+        saveFailed = 1;
+        return -1;
+    }
+    modified = 0;
+    saveFailed = 0;
+    return 0;
+}
+
+// ---- the daily records of a host
+
+DailyRecords::DailyRecords() = default;
+
+int DailyRecords::addRecord(const uint8_t* record, size_t size) {
+    if (record && size > 0 && (record[0] & RECORD_DAILY_TAG_BIT) != 0)
+        addRecordOfTag(record[0] & ~RECORD_DAILY_TAG_BIT, record, size);
+    return 0;
+}
+
+bool DailyRecords::readTotal(const char* name, const std::vector<uint8_t>& data, double* step,
+                             double from, double to) {
+    if (std::strcmp(name, DAILY_TOTAL_NAME) != 0 || data.size() < DAILY_TOTAL_SIZE) return false;
+    ByteReader r(data.data(), data.size());
+    int32_t count = r.i32();
+    uint32_t magic = r.u32();
+    year = r.i32();
+    month = r.i32();
+    day = r.i32();
+    *step = count > 0 ? (to - from) / count : 0.0;
+    totalSeen_ = magic == DAILY_RECORDS_MAGIC;
+    return true;
+}
+
+bool DailyRecords::load(double from, double to, ThreadTask* task, int withFixups) {
+    totalSeen_ = false;
+    bool read = prepareFile() && readFile(from, to, task);
+    if (!read || !totalSeen_) {
+        clear();
+        return false;
+    }
+    modified = salvage_ ? 1 : 0;
+    if (withFixups && (runRepairs() || modified)) save(1);
+    set_progress(task, to);
+    return true;
+}
+
+std::vector<uint8_t> DailyRecords::totalEntry(int32_t count, const char** name) {
+    *name = DAILY_TOTAL_NAME;
+    ByteWriter w;
+    w.i32(count);
+    w.u32(DAILY_RECORDS_MAGIC);
+    w.i32(year);
+    w.i32(month);
+    w.i32(day);
+    for (int i = 0; i < 3; ++i)
+        w.i32(-1);
+    return w.data();
+}
+
+int DailyRecords::save(int prune) {
+    return Records::save(prune);
+}
