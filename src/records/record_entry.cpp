@@ -490,17 +490,19 @@ int RaceEntry::deserialize(const uint8_t* record, size_t size, int* version) {
     gameKey = static_cast<int32_t>(r.u32() ^ RECORD_MASK_GAME_KEY);
     int32_t items = r.u8();
     bool early = early_species_salt(gameVersion);
-    int64_t sum = 0;
     for (int32_t i = 0; i < items && r.ok(); ++i) {
         uint8_t code = r.u8();
         int32_t count = r.i16();
         uint32_t stored = r.u32();
         int32_t sp = record_species_from_code(code);
-        if (!species_in_table(sp)) continue;
+        // Only species of the table with fish are items; others are skipped.
+        if (!species_in_table(sp) || count <= 0) continue;
         speciesCounts[sp] = count;
         speciesWeight[sp] = record_species_weight_load(stored, s, early ? sp : code);
-        sum += speciesWeight[sp];
     }
+    int64_t sum = 0;
+    for (int32_t w : speciesWeight)
+        sum += w;
     if (sum != grams) std::fill(std::begin(speciesWeight), std::end(speciesWeight), 0);
     setValid(r.ok() && check == record_salted_check(grams, s));
     return 0;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "core/atomic_file.h"
 #include "core/byte_reader.h"
@@ -40,14 +41,15 @@ void set_progress(ThreadTask* task, double value) {
     if (task) task->progress = value;
 }
 
+std::string folded_name(const std::string& name) {
+    std::string folded = name;
+    for (char& c : folded)
+        c = static_cast<char>(records_fold_letter(static_cast<uint8_t>(c)));
+    return folded;
+}
+
 bool same_lake_name(const std::string& a, const char* b) {
-    size_t n = std::strlen(b);
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (records_fold_letter(static_cast<uint8_t>(a[i])) !=
-            records_fold_letter(static_cast<uint8_t>(b[i])))
-            return false;
-    return true;
+    return folded_name(a) == folded_name(b);
 }
 
 // A copy of a file under another name; false when it cannot be read or written.
@@ -397,20 +399,12 @@ bool Records::mergeDuplicateLakes() {
     // Every lake merges into the first lake of its name (ignoring case), as
     // repeated pairwise scans from the start would.
     bool merged = false;
-    std::vector<LakeEntry*> firsts;
+    std::unordered_map<std::string, LakeEntry*> firsts;
     std::vector<std::pair<LakeEntry*, LakeEntry*>> pairs;
     for (ListNode* n = lakes.head->next; n != lakes.tail; n = n->next) {
         LakeEntry* lk = static_cast<LakeEntry*>(n->item);
-        LakeEntry* first = nullptr;
-        for (LakeEntry* f : firsts)
-            if (same_lake_name(f->name, lk->name.c_str())) {
-                first = f;
-                break;
-            }
-        if (first)
-            pairs.emplace_back(first, lk);
-        else
-            firsts.push_back(lk);
+        auto [it, isFirst] = firsts.emplace(folded_name(lk->name), lk);
+        if (!isFirst) pairs.emplace_back(it->second, lk);
     }
     for (auto& [kept, dropped] : pairs) {
         char line[LOG_LINE_SIZE];
