@@ -120,11 +120,22 @@ std::string daily_records_path(int index) {
     return static_path(name);
 }
 
-std::string records_aside_path(const std::string& path, const char* label) {
-    RecordsClock now = local_clock();
+// Where the extension of a file name starts (its length when it has none).
+static size_t extension_start(const std::string& path) {
     size_t slash = path.find_last_of("/\\");
     size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = path.size();
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path.size();
+    return dot;
+}
+
+std::string records_old_copy_path(const std::string& path) {
+    size_t dot = extension_start(path);
+    return path.substr(0, dot) + "_old_format" + path.substr(dot);
+}
+
+std::string records_aside_path(const std::string& path, const char* label) {
+    RecordsClock now = local_clock();
+    size_t dot = extension_start(path);
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "_%s_%04d%02d%02d_%02d%02d%02d", label, now.year, now.month,
                   now.day, now.hour, now.minute, now.second);
@@ -291,17 +302,17 @@ bool Records::load(double from, double to, ThreadTask* task, int withFixups) {
         exportPathFinnish = static_path("\\Ennatykset_v0.75.txt");
         exportPathEnglish = static_path("\\Records_v0.75.txt");
         if (lowestVersion == 1) {
-            // Old-format records: written out as text, then cleared. The file
-            // is kept aside first, and nothing is cleared unless both texts
-            // were written.
-            copy_file_bytes(filePath, records_aside_path(filePath, "old"));
+            // Old-format records: written out as text, then cleared. A copy
+            // of the file is kept first. Unless both texts were written
+            // nothing is cleared or saved, so the file keeps its old records
+            // for a later export.
+            std::string old = records_old_copy_path(filePath);
+            if (!path_exists(old.c_str())) copy_file_bytes(filePath, old);
             bool finnish = records_export_text(this, exportPathFinnish.c_str(), 0);
             bool english = records_export_text(this, exportPathEnglish.c_str(), 1);
             if (finnish && english) {
                 oldRecordsCleared = 1;
                 clear();
-                save(1);
-            } else if (changed || modified) {
                 save(1);
             }
         } else if (changed || modified) {

@@ -192,3 +192,5 @@ bool records_fix_race_entry(RaceEntry* race);
 // The file name a damaged or old records file is kept under: the path with
 // the label and the local date and time put before its extension.
 std::string records_aside_path(const std::string& path, const char* label);
+// The one copy a file with old-format records is kept as ("records_old_format.dat").
+std::string records_old_copy_path(const std::string& path);

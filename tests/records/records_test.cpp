@@ -314,11 +314,15 @@ TEST_F(RecordsFile, OldFormatRecordsAreKeptAsideAndNotClearedWithoutTheirTextExp
     EXPECT_EQ(back.lowestVersion, 1);
     EXPECT_EQ(back.oldRecordsCleared, 0);
     EXPECT_EQ(back.fish.count, 2);
-    bool kept = false;
-    for (const auto& e : fs::directory_iterator(dir))
-        kept |= e.path().filename().string().rfind("records_old_", 0) == 0;
-    EXPECT_TRUE(kept);
+    const std::string written = read_file_bytes(path);
+    EXPECT_EQ(read_file_bytes(dir + "/records_old_format.dat"), written);
     EXPECT_TRUE(back.exportPathFinnish.empty()); // no text was written
+    // The file is not rewritten, and a second load keeps the one copy.
+    Records again(path.c_str());
+    ASSERT_TRUE(again.load(0, 1, nullptr, 1));
+    EXPECT_EQ(again.lowestVersion, 1);
+    EXPECT_EQ(read_file_bytes(path), written);
+    EXPECT_EQ(filesIn(dir), 2u);
 }
 
 TEST_F(RecordsFile, LakesDifferingOnlyInCaseBecomeOneAtTheLoadWithRepairs) {
