@@ -407,17 +407,22 @@ bool Records::applyFixups() {
 }
 
 bool Records::mergeDuplicateLakes() {
-    // Every lake merges into the first lake of its name (ignoring case), as
-    // repeated pairwise scans from the start would.
+    // The first pair of lakes of one name (ignoring case) merges, then the
+    // scan starts again: a merge removes every lake entry of the dropped id.
     bool merged = false;
-    std::unordered_map<std::string, LakeEntry*> firsts;
-    std::vector<std::pair<LakeEntry*, LakeEntry*>> pairs;
-    for (ListNode* n = lakes.head->next; n != lakes.tail; n = n->next) {
-        LakeEntry* lk = static_cast<LakeEntry*>(n->item);
-        auto [it, isFirst] = firsts.emplace(folded_name(lk->name), lk);
-        if (!isFirst) pairs.emplace_back(it->second, lk);
-    }
-    for (auto& [kept, dropped] : pairs) {
+    for (;;) {
+        std::unordered_map<std::string, LakeEntry*> firsts;
+        LakeEntry* kept = nullptr;
+        LakeEntry* dropped = nullptr;
+        for (ListNode* n = lakes.head->next; n != lakes.tail && !dropped; n = n->next) {
+            LakeEntry* lk = static_cast<LakeEntry*>(n->item);
+            auto [it, isFirst] = firsts.emplace(folded_name(lk->name), lk);
+            if (!isFirst) {
+                kept = it->second;
+                dropped = lk;
+            }
+        }
+        if (!dropped) return merged;
         char line[LOG_LINE_SIZE];
         std::snprintf(line, sizeof line, "Merge? %s <-> %s", kept->name.c_str(),
                       dropped->name.c_str());
@@ -431,7 +436,6 @@ bool Records::mergeDuplicateLakes() {
         }
         merged = true;
     }
-    return merged;
 }
 
 // ---- saving
