@@ -521,16 +521,20 @@ int Records::addRaceResults(const RaceResultsSource& g, int32_t profileId, uint8
     int32_t lakeId = findOrAddLake(g.lakeName.c_str());
     float lakeVersion = version_number(g.lakeVersion.c_str());
     float gameVersion = g.hostVersion > 0.0f ? g.hostVersion : version_number(PV_VERSION_TEXT);
+    // What every fish and the competition of this game share.
+    auto stamp = [&](auto* e) {
+        e->lake = lakeId;
+        e->lakeVersion = lakeVersion;
+        e->name = nameId;
+        e->gameVersion = gameVersion;
+        e->gameKey = gameKey;
+    };
 
     for (const std::vector<RecordCatch>* catches : {&g.undersized, &g.counted}) {
         for (const RecordCatch& c : *catches) {
             FishEntry* f = new FishEntry();
             records_fill_fish_entry(c, f, g);
-            f->lake = lakeId;
-            f->lakeVersion = lakeVersion;
-            f->name = nameId;
-            f->gameVersion = gameVersion;
-            f->gameKey = gameKey;
+            stamp(f);
             fish.append(f);
             modified = 1;
         }
@@ -538,11 +542,7 @@ int Records::addRaceResults(const RaceResultsSource& g, int32_t profileId, uint8
     if (!g.counted.empty() && !noCompetition && g.gameType != 0) {
         RaceEntry* r = new RaceEntry();
         records_fill_race_entry(g, r);
-        r->lake = lakeId;
-        r->lakeVersion = lakeVersion;
-        r->name = nameId;
-        r->gameVersion = gameVersion;
-        r->gameKey = gameKey;
+        stamp(r);
         races.append(r);
         modified = 1;
     }
