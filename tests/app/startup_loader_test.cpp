@@ -11,6 +11,7 @@
 
 #include "app/graphics_startup.h"
 #include "app/startup_loader.h"
+#include "core/data_file.h"
 #include "core/folders.h"
 #include "core/thread_task.h"
 #include "icewin/ice_win_standin.h"
@@ -197,6 +198,35 @@ TEST_F(StartupLoader, SuspendedRecordsAreKeptUnlessSafelyMerged) {
         EXPECT_EQ(suspended.filePath, path);
         EXPECT_EQ(active.saves, c.saves);
     }
+}
+
+TEST_F(StartupLoader, FirstRunCopiesTheShippedRecordsAndADamagedFileIsNotReplaced) {
+    use_installation(PV2_GAME_DIR);
+    const std::string shipped = std::string(PV2_GAME_DIR) + "/static/records.dat";
+    const std::string own = static_path("/records.dat");
+    records_db = new Records();
+    startup_loader_main(&task);
+    ASSERT_TRUE(fs::exists(own));
+    EXPECT_EQ(read_file_bytes(own), read_file_bytes(shipped));
+    EXPECT_TRUE(fs::exists(shipped)); // copied, not moved
+    EXPECT_NE(read_file_bytes(home.logPath()).find("Old records restored."), std::string::npos);
+
+    // A damaged file of our own stays ours: its whole records load, a copy is kept.
+    std::string damaged = read_file_bytes(own);
+    damaged[damaged.size() - 1] ^= 0x55;
+    write_file_bytes(own, damaged);
+    delete records_db;
+    records_db = new Records();
+    startup_loader_main(&task);
+    // The installation's file was not taken a second time.
+    std::string log = read_file_bytes(home.logPath());
+    size_t first = log.find("Old records restored.");
+    EXPECT_EQ(log.find("Old records restored.", first + 1), std::string::npos);
+    bool aside = false;
+    for (const auto& e : fs::directory_iterator(static_path()))
+        aside |= e.path().filename().string().rfind("records_damaged_", 0) == 0;
+    EXPECT_TRUE(aside);
+    EXPECT_EQ(datafile_verify_checksum(own.c_str()), 0); // rewritten whole
 }
 
 TEST_F(StartupLoader, LoaderKeepsASuspendedFileItCouldNotMerge) {
