@@ -72,8 +72,8 @@ void check_database(Records& db, size_t inputSize) {
 
 void fuzz_file(const uint8_t* data, size_t size, bool daily) {
     if (!write_scratch(data, size)) return;
-    std::unique_ptr<Records> db(daily ? new DailyRecords() : new Records(scratch_path().c_str()));
-    if (daily) db->setFilePath(scratch_path().c_str());
+    const char* path = scratch_path().c_str();
+    std::unique_ptr<Records> db(daily ? new DailyRecords(path) : new Records(path));
     db->load(0.0, 1.0, nullptr, 0);
     check_database(*db, size);
     // The repairs that a load with fix-ups runs, without its save.

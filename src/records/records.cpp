@@ -454,6 +454,10 @@ int Records::replaceFile(const char* temp, const char* path) {
 int Records::save(int prune) {
     if (prune & 0xFF) pruneToBestLists();
     if (!modified) return 0;
+    // A temporary file left from before is stale by now (a load has taken a
+    // complete one); it goes first, so the new one is a file of our own and
+    // never a link planted in its place.
+    std::remove(tempPath.c_str());
     DataFile out;
     if (out.create(tempPath.c_str()) != 0) {
         std::remove(tempPath.c_str());
@@ -508,7 +512,10 @@ int Records::save(int prune) {
 
 // ---- the daily records of a host
 
-DailyRecords::DailyRecords() = default;
+// Never on records.dat: a daily save would write it in the daily form.
+DailyRecords::DailyRecords() {
+    setFilePath(daily_records_path(1).c_str());
+}
 
 int DailyRecords::addRecord(const uint8_t* record, size_t size) {
     if (record && size > 0 && (record[0] & RECORD_DAILY_TAG_BIT) != 0)

@@ -159,7 +159,9 @@ std::string daily_records_path(int index);
 // A host's records of one day.
 class DailyRecords : public Records {
 public:
+    // On the current day's file of the static folder.
     DailyRecords();
+    explicit DailyRecords(const char* path) : Records(path) {}
     bool load(double progressFrom, double progressTo, ThreadTask* task, int withFixups) override;
     int addRecord(const uint8_t* record, size_t size) override;
     int save(int prune) override;

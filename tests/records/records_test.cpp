@@ -242,13 +242,14 @@ TEST_F(RecordsFile, FailedSavesLeaveTheOldFileAndReportTheFailure) {
         EXPECT_FALSE(fs::exists(temp) && fs::is_regular_file(temp));
     };
 
-    { // create: the temporary name is taken by a folder
+    { // create: the temporary name is taken by a folder that cannot go
         fs::create_directory(temp);
+        write_file_bytes(temp + "/inside", "x");
         Records db(path.c_str());
         fill_database(db);
         EXPECT_EQ(db.save(0), -1);
         check(db, "create");
-        fs::remove(temp);
+        fs::remove_all(temp);
         // and the retry after the failure is written
         EXPECT_EQ(db.save(0), 0);
         EXPECT_EQ(db.saveFailed, 0);
@@ -278,6 +279,18 @@ TEST_F(RecordsFile, FailedSavesLeaveTheOldFileAndReportTheFailure) {
         check(db, "rename");
     }
     EXPECT_EQ(filesIn(dir), 1u);
+}
+
+TEST_F(RecordsFile, AStaleTemporaryLinkIsReplacedNotFollowed) {
+    const std::string victim = home.path + "/victim.txt";
+    write_file_bytes(victim, "keep me");
+    fs::create_symlink(victim, temp);
+    Records db(path.c_str());
+    fill_database(db);
+    ASSERT_EQ(db.save(0), 0);
+    EXPECT_EQ(read_file_bytes(victim), "keep me");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+    EXPECT_EQ(datafile_verify_checksum(path.c_str()), 0);
 }
 
 TEST_F(RecordsFile, ATotalOfZeroOrBelowKeepsTheProgressInItsRange) {
@@ -442,6 +455,7 @@ TEST(RecordsGameKey, KeysExpireFromFourOClockTheNextDayAndAlwaysAfterTwoDays) {
 TEST_F(RecordsFile, DailyRecordsCarryTheirDayAndMagicWord) {
     std::string dailyPath = dir + "/HostDailyRecords_1.dat";
     DailyRecords db;
+    EXPECT_EQ(db.filePath, daily_records_path(1)); // never records.dat
     db.setFilePath(dailyPath.c_str());
     fill_database(db);
     db.year = 2026;
