@@ -13,7 +13,6 @@
 #include "core/folders.h"
 #include "core/random.h"
 #include "core/thread_task.h"
-#include "platform/clock.h"
 #include "records/records_export_standin.h"
 #include "records/records_lists.h"
 #include "records/records_merge_standin.h"
@@ -31,11 +30,6 @@ constexpr char TOTAL_NAME[] = "Total";
 constexpr char DAILY_TOTAL_NAME[] = "DailyTotal";
 constexpr char RECORD_NAME[] = " ";
 constexpr int ENTRY_NAME_BUFFER = 40;
-
-RecordsClock local_clock() {
-    platform::LocalTime t = platform::clock_local_time();
-    return {t.day, t.month, t.year, t.hour, t.minute, t.second};
-}
 
 void set_progress(ThreadTask* task, double value) {
     if (task) task->progress = value;
@@ -134,7 +128,7 @@ std::string records_old_copy_path(const std::string& path) {
 }
 
 std::string records_aside_path(const std::string& path, const char* label) {
-    RecordsClock now = local_clock();
+    DateTime now = date_time_now();
     size_t dot = extension_start(path);
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "_%s_%04d%02d%02d_%02d%02d%02d", label, now.year, now.month,
@@ -244,7 +238,7 @@ bool Records::readFile(double from, double to, ThreadTask* task) {
     DataFile file;
     if (!file.openRead(filePath.c_str())) return false;
     if (file.kind() != DATAFILE_KIND_DATAFILE) return false;
-    loadDay = local_clock();
+    loadDay = date_time_now();
     double step = 0.0;
     double progress = from;
     char name[ENTRY_NAME_BUFFER];
@@ -328,7 +322,7 @@ bool Records::load(double from, double to, ThreadTask* task, int withFixups) {
 void Records::expireGameKey(FishEntry* f) {
     if (!f || !game_key_is_set(f->gameKey)) return;
     const RecordDateTime& d = f->realDate;
-    const RecordsClock& l = loadDay;
+    const DateTime& l = loadDay;
     bool after = l.year != d.year ? l.year > d.year
                                   : (l.month != d.month ? l.month > d.month : l.day > d.day);
     if (!after) return;

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "core/list.h"
+#include "core/system.h"
 #include "records/record_entry.h"
 
 class ThreadTask;
@@ -42,11 +43,6 @@ constexpr uint32_t DAILY_RECORDS_MAGIC = 0xA1B20001u;
 constexpr int32_t DAILY_TOTAL_SIZE = 32;
 // The length of a best list.
 constexpr int32_t RECORDS_BEST_LIST = 20;
-
-// Local date and time, as the load day keeps it.
-struct RecordsClock {
-    int32_t day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
-};
 
 class Records {
 public:
@@ -129,7 +125,7 @@ public:
     uint8_t modified = 0;
     uint8_t saveFailed = 0;
     uint8_t oldRecordsCleared = 0;
-    RecordsClock loadDay;
+    DateTime loadDay{};
 
 protected:
     // The tagged data file's first entry and the records' extra tag bits.

@@ -11,8 +11,8 @@
 #include "core/charset.h"
 #include "core/debug_log.h"
 #include "core/random.h"
+#include "core/system.h"
 #include "core/version.h"
-#include "platform/clock.h"
 #include "records/race_results_source.h"
 #include "records/records.h"
 #include "records/records_lists.h"
@@ -451,7 +451,7 @@ int32_t Records::countNewEntries(int32_t lakeId, int32_t species, int32_t gameLe
 // ---- results
 
 void records_fill_fish_entry(const RecordCatch& c, FishEntry* f, const RaceResultsSource& g) {
-    platform::LocalTime now = platform::clock_local_time();
+    DateTime now = date_time_now();
     f->networkRole = g.networkRole;
     f->species = c.species;
     f->setWeight(c.weight);
@@ -579,7 +579,7 @@ int32_t Records::rankNewCatch(const char* lakeName, int32_t species, int32_t wei
     FishEntry* landed = new FishEntry();
     landed->species = species;
     landed->setWeight(weight);
-    platform::LocalTime now = platform::clock_local_time();
+    DateTime now = date_time_now();
     landed->realDate = {now.day, now.month, now.year, now.hour, now.minute};
     currentGameCatches.append(landed);
     return place <= RECORDS_BEST_LIST ? place : -1;

@@ -424,7 +424,7 @@ TEST(RecordsGameKey, KeysExpireFromFourOClockTheNextDayAndAlwaysAfterTwoDays) {
     struct Case {
         const char* name;
         RecordDateTime caught;
-        RecordsClock load;
+        DateTime load;
         int32_t key;
         bool cleared;
     };
