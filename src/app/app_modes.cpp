@@ -15,7 +15,7 @@
 #include "core/state_machine.h"
 #include "host/game_server_standin.h"
 #include "icewin/ice_win_standin.h"
-#include "lake/current_lake_standin.h"
+#include "lake/lake.h"
 #include "menus/menus_standin.h"
 #include "net/game_client_standin.h"
 #include "online/challenge_updater_standin.h"

@@ -8,7 +8,7 @@
 #include "core/app_locks.h"
 #include "core/thread_task.h"
 #include "host/game_server_standin.h"
-#include "lake/current_lake_standin.h"
+#include "lake/lake.h"
 #include "net/game_client_standin.h"
 #include "platform/window.h"
 #include "session/session_standin.h"

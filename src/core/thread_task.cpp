@@ -35,6 +35,17 @@ ThreadTask* ThreadTask::initWithArg(Body body, intptr_t firstArgument) {
     return task;
 }
 
+ThreadTask* ThreadTask::initLakeLoad(const char* lakePath, intptr_t weather, intptr_t percentages,
+                                     intptr_t lightHeading) {
+    ThreadTask* task = new ThreadTask(lake_build_task);
+    task->ownedText = lakePath ? lakePath : "";
+    task->args[0] = reinterpret_cast<intptr_t>(task->ownedText.c_str());
+    task->args[1] = weather;
+    task->args[2] = percentages;
+    task->args[3] = lightHeading;
+    return task;
+}
+
 int32_t ThreadTask::start() {
     if (handle != 0 || done.load()) return -1;
     uintptr_t thread = 0;

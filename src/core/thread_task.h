@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 // Stack of every worker thread; generous so that recursive sorts and
 // sanitizer builds have room.
@@ -32,6 +33,13 @@ public:
 
     // A new task with argument 0 set and the others 0; the caller owns it.
     static ThreadTask* initWithArg(Body body, intptr_t firstArgument);
+
+    // The lake build worker (lake_build_task): argument 0 the lake file
+    // path (a copy the task keeps), 1 the game's weather record or 0, 2 the
+    // lure percentages or 0, 3 the light heading in degrees. The built lake
+    // comes back in argument 1.
+    static ThreadTask* initLakeLoad(const char* lakePath, intptr_t weather, intptr_t percentages,
+                                    intptr_t lightHeading);
 
     // Starts the thread on ThreadTask::threadMain. 0 when it runs. When the
     // thread cannot be created (or the task was started before) -1: a task
@@ -64,7 +72,12 @@ public:
     std::atomic<uint8_t> done{0};
     // The body's return value; read it after done is seen.
     int32_t result = 0;
+    // A text an argument points into, freed with the task.
+    std::string ownedText;
 };
+
+// The body of the lake build worker; the lake world defines it.
+int32_t lake_build_task(ThreadTask* task);
 
 // Test hook: while set, every thread creation fails as if the system had no
 // threads left.

@@ -30,3 +30,5 @@ bool ExternalController::connectWiimote() {
 void ExternalController::openComPort(int32_t portNumber) {
     port = portNumber;
 }
+
+void TackleBox::setLureCurves(const uint8_t*) {}

@@ -9,7 +9,12 @@ class ThreadTask;
 class human;
 
 // The player's tackle; the stand-in holds none.
-class TackleBox {};
+class TackleBox {
+public:
+    // The 48 lures' motion curves from 48 x 33 percentages (0..100); the
+    // stand-in has no lures to give them to.
+    void setLureCurves(const uint8_t* percentages);
+};
 
 class IceWin {
 public:

@@ -23,7 +23,7 @@
 #include "core/state_machine.h"
 #include "host/game_server_standin.h"
 #include "icewin/ice_win_standin.h"
-#include "lake/current_lake_standin.h"
+#include "lake/lake.h"
 #include "net/game_client_standin.h"
 #include "platform/window.h"
 #include "session/session_standin.h"

@@ -12,7 +12,7 @@
 #include "../core/temp_home.h"
 #include "core/random.h"
 #include "core/timer.h"
-#include "lake/lake_standin.h"
+#include "lake/lake.h"
 #include "platform/dsound/dsound.h"
 #include "sound/sound_system.h"
 #include "sound/sound_table.h"
@@ -724,7 +724,8 @@ TEST_F(SoundEmittersTest, WithoutASoundDeviceRecordsDoNotPileUp) {
 }
 
 TEST_F(SoundEmittersTest, LakeStopsItsSoundsWhenFreed) {
-    auto lk = std::make_unique<lake>();
+    // A lake from an empty path: the blank 20 x 20 lake.
+    auto lk = std::make_unique<lake>("", nullptr, nullptr, nullptr, 0);
     EXPECT_EQ(lk->soundEmitters.ready, 1);
     lk->update_sound_listener(0, 0);
     int32_t drill = lk->soundEmitters.playAt(SOUND_KIND_DRILLING, 100, 0, 0);

@@ -1,0 +1,312 @@
+#pragma once
+// lake: the world of one game, everything on and under the ice of one lake
+// file. The game loader builds it on a worker thread (lake_build_task), polls
+// the build's progress and frees it when the game ends. Once built it is the
+// router's client 0x20000 and answers route requests.
+//
+// Lake coordinates: (x, y) in lake units, 600 to a map block; the 3D vertex
+// of a point at height h is (x, -h, -y).
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/list.h"
+#include "core/message_router.h"
+#include "icewin/ice_win_standin.h"
+#include "lake/fish_standin.h"
+#include "lake/lake_file.h"
+#include "lake/lake_life_standin.h"
+#include "lake/lake_map.h"
+#include "lake/objinfo.h"
+#include "lake/power_line.h"
+#include "lake/start_area.h"
+#include "render/camera.h"
+#include "sound/sound_emitters.h"
+
+class Game;
+class ThreadTask;
+class TextureWrapper;
+class obj_3d;
+class pcx;
+struct WeatherState;
+
+constexpr int32_t LAKE_MODEL_SLOTS = 251;
+constexpr int32_t LAKE_CACHE_ENTRIES = 500; // ground shadows and footprints each
+constexpr int32_t LAKE_TERRAIN_TEXTURES = 26;
+constexpr int32_t LAKE_AREA_BLOCKS = 10;
+constexpr int32_t LAKE_AREA_SPAN = 12 * LAKE_BLOCK_SIZE; // neighbours overlap by two blocks
+constexpr int32_t LAKE_LURE_PERCENTAGES = 48 * 33;
+constexpr int32_t LAKE_CAR_SLOT = 200;
+constexpr int32_t AREA_FAR = 0x400;
+
+// Read results of lake::read_lake_file.
+constexpr int LAKE_READ_OK = 0;
+constexpr int LAKE_READ_FAILED = 1;
+constexpr int LAKE_READ_DAMAGED = 2;
+
+// The object models of a lake, slots 0..250.
+struct LakeModelSlot {
+    obj_3d* model = nullptr;
+    float scale = 1.0f;
+    int32_t record[3] = {0, 0, 0}; // the objects file's id, then 0, 0
+};
+
+struct GroundShadowEntry {
+    obj_3d* model = nullptr; // the slot model it was made for
+    int32_t heading = 0;
+    obj_3d* shadow = nullptr;
+};
+
+struct FootprintTriangle {
+    int32_t p[3][3]; // lake x offset, lake y offset, height
+};
+
+struct FootprintEntry {
+    obj_3d* model = nullptr;
+    int32_t heading = 0;
+    std::vector<FootprintTriangle> triangles;
+};
+
+// One area of 10 x 10 blocks; its rectangle covers twelve.
+struct LakeArea {
+    int32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    uint8_t visible = 1; // 0 out of view, 1 in view, 2 came into view this frame
+    int32_t directionFlags = 0;
+};
+
+// Per area: its number, its distance from the camera (the sort key) and the
+// fish lists of the area.
+class MapBlockDistance : public sortable {
+public:
+    explicit MapBlockDistance(int32_t area) : area(area) {}
+    double realKey() override { return distance; }
+
+    int32_t area = 0;
+    float distance = 0.0f;
+    List populations;
+    List stimuli;
+    List viewListA;
+    List viewListB;
+};
+
+// What one area owns besides its record.
+struct LakeAreaLists {
+    List placedObjects; // objinfo*
+    List movables;
+    List iceObjects;
+    List holes;
+    List meshListA;
+    List meshListB;
+    List renderBatches;
+    std::unique_ptr<MapBlockDistance> distance;
+    obj_3d* terrain = nullptr;
+    obj_3d* powerLineMesh = nullptr;
+};
+
+class lake : public MessageClient {
+public:
+    // Builds the whole lake (progress into the task's progress when given),
+    // then registers as router client 0x20000. An empty path gives a blank
+    // 20 x 20 lake.
+    lake(const char* path, ThreadTask* task, const WeatherState* weather,
+         const uint8_t* lurePercentages, int32_t lightHeading);
+    ~lake() override;
+
+    int processMessage() override { return handle_messages(); }
+    int handle_messages();
+
+    int read_lake_file(const char* path, int terrainMode);
+    const char* display_name();
+    bool is_slippery_ice() const;
+
+    // ---- block map and areas ----
+    int create_block_map(const char* depthFile, const char* typeFile, int32_t width, int32_t height);
+    int create_areas(int32_t mapWidth, int32_t mapHeight);
+    int32_t area_at(int32_t x, int32_t y) const;
+    // The first area with x0 < x <= x1 and y0 < y <= y1; -1 none.
+    int32_t area_containing(int32_t x, int32_t y) const;
+    int update_area_visibility();
+    int refresh_visible_areas();
+    int is_water(int32_t x, int32_t y) const;
+    int is_shore(int32_t x, int32_t y) const;
+    int depth_at(int32_t x, int32_t y, bool interpolate) const;
+    int32_t area_count() const { return static_cast<int32_t>(areas.size()); }
+
+    // ---- objects ----
+    void load_object_models(bool snow);
+    int add_obstacle_footprint(objinfo* object);
+    int add_ground_shadow(objinfo* object, int32_t heading);
+    int shadow_slope(int32_t heading, const objinfo* object, int32_t entry, int32_t* tiltX,
+                     int32_t* tiltZ);
+    // Places a new object into its area with its shadow and footprint; false
+    // (object deleted) when no area holds it. group is the area tried first.
+    bool place_object(objinfo* object, int32_t group);
+    int32_t find_objects_in_rect(List* out, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                                 int32_t kind);
+    int clear_start_area_objects();
+    obj_3d* slot_model(int32_t kind) const;
+
+    // ---- terrain ----
+    int build_terrain(int mode);
+    int build_area_terrain(int32_t sx, int32_t sy, obj_3d* mesh, LakeArea* area, bool simpleWater);
+    int emit_merged_rect(obj_3d* mesh, int32_t* faces, int32_t x0, int32_t x1, int32_t y0,
+                         int32_t y1, int kind);
+    void build_render_data();
+
+    // ---- view preparation ----
+    void mark_area_silhouettes();
+    void build_scaled_maps();
+
+    // ---- start places (pairs: start area 2n, clearing zone 2n + 1) ----
+    int32_t startPlaceCount() const { return start_place_count(startAreas); }
+    const StartArea* startArea(int32_t place) const { return start_place_area(startAreas, place); }
+    const StartArea* clearingZone(int32_t place) const {
+        return start_place_clearing(startAreas, place);
+    }
+
+    // ---- sound ----
+    // The view's sound step: the listener follows the viewpoint.
+    void update_sound_listener(int32_t x, int32_t z);
+    SoundEmitters soundEmitters;
+
+    // ---- lake file facts ----
+    LakeInfoBlock info;
+    LakeStrings stringsFi;
+    LakeStrings stringsEn;
+    uint8_t gameTypes[GAME_TYPE_COUNT] = {};
+    int32_t saveCounter[2] = {0, 0};
+    int32_t depthTable[DEPTH_TABLE_SIZE] = {};
+    VisualMapInfo visualMap;
+    double mapScaleX = 1.0, mapScaleY = 1.0;
+    StartAreaList startAreas;
+    float startSpotFractions[4] = {0.0f, 1.0f, 0.0f, 1.0f}; // x from, x to, y from, y to
+
+    // ---- block map, areas, terrain ----
+    std::unique_ptr<LakeMap> map;
+    int32_t xExtent = 0, yExtent = 0;
+    int32_t areasX = 0, areasY = 0;
+    std::vector<LakeArea> areas;
+    std::vector<LakeAreaLists> areaLists;
+    TextureWrapper* terrainSurfaces[LAKE_TERRAIN_TEXTURES] = {};
+    int32_t terrainSlots[LAKE_TERRAIN_TEXTURES] = {};
+    uint8_t renderReady = 0;
+
+    // ---- objects ----
+    LakeModelSlot models[LAKE_MODEL_SLOTS];
+    std::vector<GroundShadowEntry> groundShadows;
+    std::vector<FootprintEntry> footprints;
+    std::vector<PowerLine> powerLines;
+    int32_t lightHeading = 0;
+
+    // ---- view ----
+    camera viewCamera;
+    int32_t cameraX = 0, cameraZ = 0;            // lake position of the camera: (x, -z)
+    int32_t cameraYaw = 0, cameraPitch = 0;      // tenths of a degree
+    double halfFieldOfView = 0.5;                // radians
+    int32_t viewBounds[4] = {-2000000000, -2000000000, 2000000000, 2000000000}; // left, top, right, bottom
+    uint8_t sortedDrawing = 0;
+    uint8_t viewSet = 0;
+    float rememberedCamera[3] = {-1000.0f, -1000.0f, -1000.0f};
+    LakePoint viewCorners[4];
+    obj_3d* movableShadowMesh = nullptr;
+    TextureWrapper* nightTexture = nullptr;
+    TextureWrapper* lightTexture = nullptr;
+    TextureWrapper* lightCircleTextures[15] = {};
+    obj_3d* lightCircleModels[30] = {};
+    obj_3d* viewLines = nullptr;
+    TextureWrapper* mapPicture = nullptr;
+    TextureWrapper* depthPicture = nullptr;
+    TextureWrapper* scaledMapPicture = nullptr;
+    TextureWrapper* scaledDepthPicture = nullptr;
+    LakeScenery scenery;
+    uint8_t precipitation = 0;
+
+    // ---- fish ----
+    List populations;
+    List feedingAreas;
+    List feedingStimuli;
+    BiteCurves biteCurves;
+    int32_t seasonMonth = 5;
+    int32_t seasonDay = 1;
+    double seasonHour = 12.0;
+    uint8_t hasRuffe = 0;
+    TackleBox referenceTackle;
+
+    // ---- routes, game and build links ----
+    List routeTasks; // ThreadTask*
+    Game* game = nullptr;
+    const WeatherState* weather = nullptr;
+    ThreadTask* buildTask = nullptr;
+    int32_t snowValue = 0;
+
+private:
+    void build(const char* path, const uint8_t* lurePercentages);
+    void reset_state();
+    void load_shared_textures(int terrainMode);
+    void make_light_circles();
+    void free_areas();
+    void free_models();
+    void stop_route_tasks();
+    void set_progress(double value);
+    void read_objects_block(const std::vector<uint8_t>& block);
+
+    int32_t terrainTextureMode = 2;
+};
+
+// The lake of the running game; null outside a game.
+extern lake* g_lake;
+
+// lake_build_task (core/thread_task.h) is the build worker's body: it
+// constructs the lake from the task's arguments (ThreadTask::initLakeLoad)
+// and stores it in argument [1] (null when memory ran out).
+
+bool lake_is_road_spot(int32_t x, int32_t y);
+// The map-picture frame of a lake, with its scales.
+struct VisualMapFrame {
+    VisualMapInfo info;
+    double scaleX = 1.0, scaleY = 1.0;
+};
+bool visual_map_world_to_map(const VisualMapFrame& frame, int32_t x, int32_t y, int32_t* px,
+                             int32_t* py, bool scaled);
+bool lake_world_to_map(int32_t x, int32_t y, int32_t* px, int32_t* py, bool scaled);
+bool lake_map_to_world(int32_t px, int32_t py, bool scaled, int32_t* x, int32_t* y);
+void lake_visual_map_size(int32_t* width, int32_t* height, bool scaled);
+bool lake_view_corners(float* a, float* b, float* c, float* d);
+
+// Parked car on the current lake.
+int lake_load_car_model(int32_t slot);
+int lake_add_car(int32_t x, int32_t y, int32_t heading);
+// Gives the current lake the current game and clears the start places.
+void lake_attach_current_game(Game* running);
+
+void obstacle_footprint_build(FootprintEntry* entry, obj_3d* model, int32_t heading);
+void free_model_list(List* list);
+
+// Area object orderings and the wind profiles.
+void object_list_sort_by_depth(List* list, int32_t first, int32_t last);
+void object_list_sort_by_model(List* list, int32_t first, int32_t last);
+float wind_profile_a(float t);
+float wind_profile_b(float t);
+
+// Block grids of the terrain merger: width x height cells.
+class BlockGrid {
+public:
+    BlockGrid(int32_t w, int32_t h) : width(w), height(h), cells(static_cast<size_t>(w) * h, 0) {}
+    int32_t& at(int32_t c, int32_t r) { return cells[static_cast<size_t>(r) * width + c]; }
+    int32_t at(int32_t c, int32_t r) const { return cells[static_cast<size_t>(r) * width + c]; }
+    // Placement index of the merge order -> its shape and position inside a
+    // width x height region; -1 past the last placement.
+    int place_rect(int32_t index, int32_t value, int32_t* w, int32_t* h, int32_t* column,
+                   int32_t* row);
+    // Every cell of other (a rectangle at other.originX/Y) equals the value in this grid.
+    bool covers(const BlockGrid& other) const;
+    bool ring_matches(const BlockGrid& ring, int32_t column, int32_t row) const;
+    void fill_border(int32_t value);
+
+    int32_t width = 0, height = 0;
+    int32_t originX = 0, originY = 0;
+    std::vector<int32_t> cells;
+};
+int32_t sub_rectangle_count(int32_t w, int32_t h);

@@ -1,0 +1,54 @@
+#include "lake/lake_life_standin.h"
+
+#include <cstring>
+
+#include "core/thread_task.h"
+#include "lake/lake.h"
+
+namespace {
+
+int32_t route_body(ThreadTask*) {
+    return 0;
+}
+
+} // namespace
+
+void lake_scenery_build(lake* target, int32_t) {
+    target->scenery.built = 1;
+}
+
+void lake_power_lines_setup(lake*) {}
+
+void lake_scenery_free(lake* target) {
+    target->scenery.built = 0;
+}
+
+void lake_precipitation_off(lake* target) {
+    target->precipitation = 0;
+}
+
+void lake_precipitation_remove_timer(lake*) {}
+
+void lake_set_precipitation(lake*) {}
+
+void lake_fish_cycle_remove_timer(lake*) {}
+
+ThreadTask* route_task_create(lake* target, const int32_t request[8]) {
+    ThreadTask* task = ThreadTask::initWithArg(route_body, reinterpret_cast<intptr_t>(target));
+    for (int i = 0; i < 8; ++i)
+        task->args[i + 1] = request[i];
+    return task;
+}
+
+int32_t lake_game_start_place(const Game*) {
+    return -1;
+}
+
+void lake_view_release_batches(lake*, int32_t) {}
+
+void lake_view_object_visibility(lake*, int32_t, uint8_t changedA[22], uint8_t changedB[22]) {
+    std::memset(changedA, 0, 22);
+    std::memset(changedB, 0, 22);
+}
+
+void lake_view_rebuild_batches(lake*, int32_t, int32_t) {}

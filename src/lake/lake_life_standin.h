@@ -1,0 +1,48 @@
+#pragma once
+// Stand-in for the lake's life until the later lake issues replace it: the
+// scenery built at load (sky, trees, ambience, power-line wires), weather
+// particles, route finding and the view's per-area render batches. Nothing
+// here draws or moves; the lake calls these at the points where the real
+// services run.
+
+#include <cstdint>
+
+class Game;
+class lake;
+class ThreadTask;
+
+// The lake's scenery; the stand-in builds none.
+struct LakeScenery {
+    uint8_t built = 0;
+};
+
+// Build step 13: sky, trees and ambience for the snow value.
+void lake_scenery_build(lake* target, int32_t snow);
+// Reading step 15: the power lines' poles and wires.
+void lake_power_lines_setup(lake* target);
+// Teardown: the sky and shore meshes and the trees.
+void lake_scenery_free(lake* target);
+
+// Precipitation: off at build, its timer entry removed at teardown, set from
+// the game when the game is attached.
+void lake_precipitation_off(lake* target);
+void lake_precipitation_remove_timer(lake* target);
+void lake_set_precipitation(lake* target);
+// The fish cycle's feeding-area timer entry, removed at teardown.
+void lake_fish_cycle_remove_timer(lake* target);
+
+// A route task for a route request: arguments [lake, from x, from y, to x,
+// to y, requester id, request tag, hole to ignore, detour allowed]. The
+// stand-in's thread finds no route and ends at once.
+ThreadTask* route_task_create(lake* target, const int32_t request[8]);
+constexpr int32_t ROUTE_ARG_REQUESTER = 5;
+
+// The start place id the game uses (-1 none); the stand-in knows none.
+int32_t lake_game_start_place(const Game* game);
+
+// The view's area batches.
+void lake_view_release_batches(lake* target, int32_t area);
+// Object visibility of an area: fills two 22-entry change arrays.
+void lake_view_object_visibility(lake* target, int32_t area, uint8_t changedA[22],
+                                 uint8_t changedB[22]);
+void lake_view_rebuild_batches(lake* target, int32_t area, int32_t level);
