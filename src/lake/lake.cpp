@@ -9,6 +9,7 @@
 #include "core/byte_reader.h"
 #include "core/data_file.h"
 #include "core/debug_log.h"
+#include "core/file_utils.h"
 #include "core/folders.h"
 #include "core/random.h"
 #include "core/text_utils.h"
@@ -206,7 +207,7 @@ void lake::build(const char* path, const uint8_t* lurePercentages) {
     for (LakeModelSlot& slot : models)
         slot = LakeModelSlot();
 
-    const std::string curves = data_path(kBiteCurveFile);
+    const std::string curves = resolve_content_path(data_path(kBiteCurveFile).c_str());
     if (datafile_verify_checksum(curves.c_str()) == 0) {
         bite_curves_read(&biteCurves, curves.c_str());
     } else {

@@ -74,7 +74,7 @@ void add_progress(ThreadTask* task, double* sum, double step) {
 
 std::string lake_disk_path(const char* path) {
     char* utf8 = charset_game_to_utf8(path);
-    std::string out = utf8 ? utf8 : "";
+    std::string out = resolve_content_path(utf8 ? utf8 : "");
     std::free(utf8);
     return out;
 }

@@ -86,7 +86,8 @@ constexpr const char* DATA1 = "DATA1";
 constexpr const char* DATA2 = "DATA2";
 } // namespace lake_block
 
-// The file-system spelling (UTF-8) of a lake path in the game character set.
+// The file-system path (UTF-8, resolved in the installation folder) of a
+// lake path in the game character set.
 std::string lake_disk_path(const char* path);
 // Reads a block of a lake file (path in the game character set), as
 // datafile_read_entry does.
