@@ -45,15 +45,15 @@ void lake_load_fish_data(lake* target, const char* path, bool* damaged) {
     double progress = 60.0;
     for (size_t i = 0; i < units.size(); ++i) {
         progress += 20.0 / static_cast<double>(units.size());
-        if (target->buildTask) target->buildTask->progress = progress;
+        target->set_progress(progress);
     }
-    if (target->buildTask) target->buildTask->progress = 80.0;
+    target->set_progress(80.0);
     const auto areas = fish_records(path, lake_block::DATA2, LAKE_DATA2_KEY,
                                     sizeof LAKE_DATA2_KEY - 1, damaged);
     progress = 80.0;
     for (size_t i = 0; i < areas.size(); ++i) {
         progress += 5.0 / static_cast<double>(areas.size());
-        if (target->buildTask) target->buildTask->progress = progress;
+        target->set_progress(progress);
     }
 }
 

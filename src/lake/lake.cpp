@@ -27,6 +27,8 @@ lake* g_lake = nullptr;
 
 namespace {
 
+std::atomic<LakeProgressObserver> g_progressObserver{nullptr};
+
 constexpr const char* kShadowPicture = "gfx\\txt/lake/moveshad.pcx";
 constexpr uint32_t kShadowColour = 0xC0606090;
 constexpr const char* kLightPicture = "gfx\\txt/misc/light.pcx";
@@ -118,6 +120,11 @@ lake::lake(const char* path, ThreadTask* task, const WeatherState* weatherRecord
 
 void lake::set_progress(double value) {
     if (buildTask) buildTask->progress = value;
+    if (LakeProgressObserver observer = g_progressObserver.load()) observer(value);
+}
+
+void lake_set_progress_observer(LakeProgressObserver observer) {
+    g_progressObserver = observer;
 }
 
 bool lake::is_slippery_ice() const {

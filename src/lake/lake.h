@@ -241,6 +241,9 @@ public:
     ThreadTask* buildTask = nullptr;
     int32_t snowValue = 0;
 
+    // Writes the build's progress (0..100) while the build runs.
+    void set_progress(double value);
+
 private:
     void build(const char* path, const uint8_t* lurePercentages);
     void reset_state();
@@ -249,7 +252,6 @@ private:
     void free_areas();
     void free_models();
     void stop_route_tasks();
-    void set_progress(double value);
     void read_objects_block(const std::vector<uint8_t>& block);
 
     int32_t terrainTextureMode = 2;
@@ -261,6 +263,11 @@ extern lake* g_lake;
 // lake_build_task (core/thread_task.h) is the build worker's body: it
 // constructs the lake from the task's arguments (ThreadTask::initLakeLoad)
 // and stores it in argument [1] (null when memory ran out).
+
+// Test hook: while set, every progress value a lake build writes is also
+// handed to the observer (on the build's thread).
+using LakeProgressObserver = void (*)(double progress);
+void lake_set_progress_observer(LakeProgressObserver observer);
 
 bool lake_is_road_spot(int32_t x, int32_t y);
 // The map-picture frame of a lake, with its scales.

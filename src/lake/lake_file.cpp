@@ -102,10 +102,9 @@ void lake_block_text(const uint8_t* data, size_t length, size_t* pos, char* out,
 
 void lake_info_block_parse(const uint8_t* data, size_t length, LakeInfoBlock* out) {
     size_t pos = 0;
-    lake_block_text(data, length, &pos, out->version, sizeof out->version);
-    lake_block_text(data, length, &pos, out->date, sizeof out->date);
-    lake_block_text(data, length, &pos, out->third, sizeof out->third);
-    lake_block_text(data, length, &pos, out->identity, sizeof out->identity);
+    // Texts the block does not reach keep their defaults.
+    for (char* text : {out->version, out->date, out->third, out->identity})
+        if (pos < length) lake_block_text(data, length, &pos, text, LAKE_TEXT_SIZE);
     ++pos; // the byte this program does not use
     const int32_t places = pos < length ? static_cast<int8_t>(data[pos]) : 0;
     out->startPlaces = std::clamp<int32_t>(places, 0, LAKE_MAX_START_PLACES);
@@ -127,9 +126,9 @@ void lake_strings_defaults(LakeStrings* out, int language) {
 
 void lake_strings_parse(const uint8_t* data, size_t length, int32_t startPlaces, LakeStrings* out) {
     size_t pos = 0;
-    lake_block_text(data, length, &pos, out->name, sizeof out->name);
-    lake_block_text(data, length, &pos, out->secondName, sizeof out->secondName);
-    lake_block_text(data, length, &pos, out->description, sizeof out->description);
+    if (pos < length) lake_block_text(data, length, &pos, out->name, sizeof out->name);
+    if (pos < length) lake_block_text(data, length, &pos, out->secondName, sizeof out->secondName);
+    if (pos < length) lake_block_text(data, length, &pos, out->description, sizeof out->description);
     charset_latin1_to_game(out->description);
     const int32_t n = std::clamp<int32_t>(startPlaces, 0, LAKE_MAX_START_PLACES);
     for (int32_t i = 0; i < n && pos < length; ++i) {
