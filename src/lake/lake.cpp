@@ -235,8 +235,9 @@ void lake::build(const char* path, const uint8_t* lurePercentages) {
 
     int result = LAKE_READ_FAILED;
     if (path[0]) result = read_lake_file(path, terrainTextureMode);
+    // A damaged lake file is reported, not quietly played as an empty lake.
     if (result == LAKE_READ_DAMAGED) fatal_corrupted_data_box();
-    if (result != LAKE_READ_OK) {
+    if (result == LAKE_READ_FAILED) {
         free_areas();
         map = std::make_unique<LakeMap>(20, 20);
         xExtent = map->xExtent;

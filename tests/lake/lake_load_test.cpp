@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "core/debug_log.h"
 #include "core/message_router.h"
 #include "core/thread_task.h"
 #include "lake/lake.h"
@@ -42,6 +44,174 @@ TEST_F(LakeLoadTest, EveryGeneratedLakeLoadsOnItsWorkerAndTearsDown) {
         EXPECT_EQ(message_router_find_client(ROUTER_ID_LAKE), nullptr);
     }
     lake_list_free_items();
+}
+
+} // namespace
+
+namespace {
+
+std::vector<double> g_progress;
+void record_progress(double value) {
+    g_progress.push_back(value);
+}
+
+// Lake files copied into an installation of their own, so tests may damage them.
+class LakeFileCopyTest : public LakeTest {
+protected:
+    void SetUp() override {
+        LakeTest::SetUp();
+        install = home.path + "/install";
+        std::filesystem::create_directories(install + "/lakes");
+        for (const char* folder : {"gfx", "data"})
+            std::filesystem::create_directory_symlink(std::string(PV2_GAME_DIR) + "/" + folder,
+                                                      install + "/" + folder);
+        std::filesystem::copy_file(std::string(PV2_GAME_DIR) + "/lakes/Lehmilampi.ves",
+                                   install + "/lakes/Lehmilampi.ves");
+        set_installation_folder(install.c_str());
+        content_path_cache_clear();
+        bytes = read_file_bytes(install + "/lakes/Lehmilampi.ves");
+    }
+    void rewrite(const std::string& content) {
+        write_file_bytes(install + "/lakes/Lehmilampi.ves", content);
+    }
+    std::unique_ptr<lake> load() {
+        return std::make_unique<lake>("lakes\\Lehmilampi.ves", nullptr, nullptr, nullptr, 30);
+    }
+    std::string install, bytes;
+};
+
+TEST_F(LakeTest, EmptyPathBuildsABlankLakeWithTheProgressSequence) {
+    g_progress.clear();
+    lake_set_progress_observer(record_progress);
+    auto lk = std::make_unique<lake>("", nullptr, nullptr, nullptr, 0);
+    lake_set_progress_observer(nullptr);
+    const std::vector<double> expected = {10, 20, 60, 27.5, 35, 42.5, 50, 90, 100};
+    EXPECT_EQ(g_progress, expected);
+    EXPECT_EQ(lk->map->width(), 20);
+    EXPECT_EQ(lk->area_count(), 4);
+    EXPECT_EQ(lk->startPlaceCount(), 0);
+    EXPECT_EQ(lk->xExtent, 11400);
+    EXPECT_STREQ(lk->display_name(), "Nimet\x94n");
+    EXPECT_EQ(lk->gameTypes[3], 1);
+    EXPECT_EQ(lk->gameTypes[8], 0);
+    EXPECT_EQ(g_quitNow.load(), 0);
+}
+
+TEST_F(LakeFileCopyTest, AGoodFileReadsEveryBlock) {
+    g_progress.clear();
+    lake_set_progress_observer(record_progress);
+    auto lk = load();
+    lake_set_progress_observer(nullptr);
+    EXPECT_EQ(g_quitNow.load(), 0);
+    EXPECT_EQ(lk->map->width(), 50);
+    EXPECT_EQ(lk->depthTable[1], 20);
+    EXPECT_STREQ(lk->stringsFi.name, "Lehmilampi");
+    EXPECT_STREQ(lk->stringsEn.startPlace[1], "East shore");
+    EXPECT_EQ(lk->startPlaceCount(), 2);
+    EXPECT_EQ(lk->info.startPlaces, 2);
+    EXPECT_NE(lk->saveCounter[1], 0);
+    EXPECT_NE(lk->mapPicture, nullptr);
+    EXPECT_NE(lk->scaledDepthPicture, nullptr);
+    EXPECT_GT(lk->mapScaleX, 1.6);
+    EXPECT_EQ(lk->visualMap.worldXMax, 30000);
+    // Water deeper than 250, a strip under 30, room for six at each start place.
+    bool deep = false, shallow = false;
+    for (int32_t y = 300; y < lk->yExtent; y += 600)
+        for (int32_t x = 300; x < lk->xExtent; x += 600) {
+            const int d = lk->depth_at(x, y, false);
+            deep = deep || d > 250;
+            shallow = shallow || (lk->is_water(x, y) && d < 30);
+        }
+    EXPECT_TRUE(deep);
+    EXPECT_TRUE(shallow);
+    for (int32_t p = 0; p < lk->startPlaceCount(); ++p) {
+        const StartArea* a = lk->startArea(p);
+        int ice = 0;
+        for (int32_t y = a->y0 + 250; y < a->y1; y += 500)
+            for (int32_t x = a->x0 + 250; x < a->x1; x += 500)
+                ice += lk->is_water(x, y);
+        EXPECT_GE(ice, 6) << p;
+    }
+    // Progress rises through the build and ends at 100.
+    ASSERT_FALSE(g_progress.empty());
+    EXPECT_EQ(g_progress.back(), 100.0);
+    EXPECT_NE(std::find(g_progress.begin(), g_progress.end(), 85.0), g_progress.end());
+    EXPECT_EQ(lk->display_name(), std::string("Lehmilampi"));
+}
+
+TEST_F(LakeFileCopyTest, DamagedTruncatedAndMissingFiles) {
+    struct Case {
+        const char* what;
+        std::string content;
+        bool fatalBox;    // damaged: the damaged-data box and the quit flag
+        int32_t mapWidth; // 20: unreadable, the blank default map
+    };
+    std::string badChecksum = bytes;
+    badChecksum.back() ^= 0x55;
+    std::string badBlock = bytes;
+    badBlock[bytes.find("Lehmilampi") + 1] ^= 0x20; // a block whose own checksum fails
+    const Case cases[] = {
+        {"whole-file checksum", badChecksum, true, 50},
+        {"block checksum", badBlock, true, 50},
+        {"cut after the maps", bytes.substr(0, bytes.find("<OBJECT_POSITIONS>") + 30), true, 50},
+        {"cut in the depth map", bytes.substr(0, bytes.find("<DEPTHMAP>") + 40), false, 20},
+        {"header only", bytes.substr(0, 52), false, 20},
+        {"garbage", std::string(4000, '\x7f'), false, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rewrite(c.content);
+        g_quitNow = 0;
+        platform::message_box_take_shown();
+        auto lk = load();
+        EXPECT_EQ(g_quitNow.load(), c.fatalBox ? 1 : 0);
+        EXPECT_EQ(platform::message_box_take_shown().size(), c.fatalBox ? 1u : 0u);
+        EXPECT_EQ(lk->map->width(), c.mapWidth);
+        EXPECT_EQ(message_router_find_client(ROUTER_ID_LAKE), lk.get());
+    }
+    auto missing = std::make_unique<lake>("lakes\\missing.ves", nullptr, nullptr, nullptr, 0);
+    EXPECT_EQ(missing->map->width(), 20);
+    EXPECT_EQ(missing->startPlaceCount(), 0);
+}
+
+// A human asking the lake for routes.
+class Asker : public MessageClient {};
+
+TEST_F(LakeTest, RouteRequestsStartTasksAndTeardownWaitsForThem) {
+    debug_log_init_paths();
+    auto lk = std::make_unique<lake>("", nullptr, nullptr, nullptr, 0);
+    Asker human;
+    MessageRouter::registerClient(&human, ROUTER_ID_HUMAN_BASE);
+    for (int type : {1, 1, 7}) {
+        auto* m = new RouterMessage;
+        m->type() = type;
+        m->words[3] = 100;
+        human.post(m);
+    }
+    message_router_dispatch(); // one message per frame
+    EXPECT_EQ(lk->routeTasks.count, 1);
+    EXPECT_EQ(lk->inQueue.count, 2);
+    message_router_dispatch();
+    EXPECT_EQ(lk->routeTasks.count, 2);
+    auto* first = static_cast<ThreadTask*>(lk->routeTasks.itemAt(0));
+    EXPECT_EQ(first->arg(ROUTE_ARG_REQUESTER), ROUTER_ID_HUMAN_BASE);
+    EXPECT_EQ(first->arg(1), 100);
+    message_router_dispatch();
+    EXPECT_EQ(lk->inQueue.count, 0);
+    // A finished route task is freed on its message.
+    auto* done = new RouterMessage;
+    done->type() = 0;
+    done->target() = ROUTER_ID_LAKE;
+    done->pointer = first;
+    ASSERT_TRUE(first->waitDone(1, 5000));
+    lk->deliver(done);
+    lk->handle_messages();
+    EXPECT_EQ(lk->routeTasks.count, 1);
+    lk.reset();
+    MessageRouter::unregisterClient(&human);
+    const std::string log = read_file_bytes(g_logPath);
+    EXPECT_NE(log.find("Unknown message received by lake: 131072"), std::string::npos);
+    EXPECT_NE(log.find("Thread still running!!"), std::string::npos);
 }
 
 } // namespace

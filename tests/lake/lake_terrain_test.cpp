@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "lake/lake.h"
+#include "lake_test_env.h"
+#include "render/obj_3d.h"
+
+namespace {
+
+class LakeTerrainTest : public LakeTest {
+protected:
+    void SetUp() override {
+        LakeTest::SetUp();
+        lk = std::make_unique<lake>("", nullptr, nullptr, nullptr, 0);
+    }
+    void TearDown() override {
+        lk.reset();
+        LakeTest::TearDown();
+    }
+    // A map of the size with every sample the given byte.
+    void useMap(int32_t w, int32_t h, uint8_t sample) {
+        lk->map = std::make_unique<LakeMap>(w, h);
+        std::fill(lk->map->depthMap.pixels.begin(), lk->map->depthMap.pixels.end(), sample);
+        lk->create_areas(w, h);
+    }
+    int32_t facesOfArea(int32_t sx, int32_t sy, bool simpleWater) {
+        obj_3d mesh(1);
+        LakeArea area;
+        lk->build_area_terrain(sx, sy, &mesh, &area, simpleWater);
+        EXPECT_EQ(area.x0, 600 * sx);
+        EXPECT_EQ(area.x1, 600 * sx + 7200);
+        return mesh.faceCount;
+    }
+    std::unique_ptr<lake> lk;
+};
+
+TEST_F(LakeTerrainTest, FaceCountsOfMergedAreas) {
+    struct Case {
+        uint8_t sample;
+        bool simpleWater;
+        int32_t faces;
+    };
+    const Case cases[] = {
+        {0x03, true, 4 + 88},   // open water, normal ice: a centre and four triangles
+        {0x03, false, 40 + 88}, // slippery ice: a fan over the 40 border vertices
+        {0x12, true, 4 + 88},   // flat land is merged the same on every lake
+        {0x12, false, 4 + 88},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sample);
+        useMap(30, 30, c.sample);
+        EXPECT_EQ(facesOfArea(0, 0, c.simpleWater), c.faces);
+    }
+    // The last area column and row get no terrain.
+    useMap(20, 20, 0x03);
+    EXPECT_EQ(facesOfArea(10, 0, true), 0);
+    EXPECT_EQ(facesOfArea(0, 10, true), 0);
+    lk->build_terrain(2);
+    EXPECT_GT(lk->areaLists[0].terrain->faceCount, 0);
+    for (int a = 1; a < 4; ++a)
+        EXPECT_EQ(lk->areaLists[a].terrain->faceCount, 0);
+}
+
+TEST_F(LakeTerrainTest, SmallRunsAndRaisedRings) {
+    // A 1 x 2 strip of land in water is merged block by block.
+    useMap(30, 30, 0x03);
+    lk->map->depthMap.pixels[5 * 30 + 5] = 0x10;
+    int32_t withStrip = facesOfArea(0, 0, true);
+    EXPECT_GT(withStrip, 92);
+    // A level-3 plateau in level-0 land: its ring differs in height, so it
+    // is taken only where it is narrower than three blocks, as a strip.
+    useMap(30, 30, 0x10);
+    for (int32_t j = 3; j <= 9; ++j)
+        for (int32_t i = 3; i <= 4; ++i)
+            lk->map->depthMap.pixels[static_cast<size_t>(j) * 30 + i] = 0x13;
+    const int32_t plateau = facesOfArea(0, 0, true);
+    EXPECT_GT(plateau, 0);
+    EXPECT_LT(plateau, 288);
+    EXPECT_EQ(sub_rectangle_count(3, 1), 6);
+    EXPECT_EQ(sub_rectangle_count(3, 2), 18);
+    EXPECT_EQ(sub_rectangle_count(3, 0), 0);
+}
+
+TEST_F(LakeTerrainTest, TransitionsTakeTheirTextures) {
+    useMap(30, 30, 0x10);
+    // Water and road next to snow; the area's single blocks use the bank
+    // and the road-edge slots.
+    for (int32_t j = 0; j < 30; ++j)
+        for (int32_t i = 15; i < 30; ++i)
+            lk->map->depthMap.pixels[static_cast<size_t>(j) * 30 + i] = 0x03;
+    for (int32_t j = 0; j < 30; ++j)
+        lk->map->typeMap.pixels[static_cast<size_t>(j) * 30 + 5] = 1;
+    obj_3d mesh(1);
+    LakeArea area;
+    lk->build_area_terrain(10, 0, &mesh, &area, true);
+    bool bank = false;
+    for (int32_t f = 0; f < mesh.faceCount; ++f)
+        bank = bank || mesh.faces[f].slot == lk->terrainSlots[8];
+    EXPECT_TRUE(bank);
+    obj_3d roads(1);
+    lk->build_area_terrain(0, 0, &roads, &area, true);
+    bool edge = false;
+    for (int32_t f = 0; f < roads.faceCount; ++f)
+        edge = edge || roads.faces[f].slot == lk->terrainSlots[9];
+    EXPECT_TRUE(edge);
+    EXPECT_NE(lk->terrainSlots[8], lk->terrainSlots[9]);
+}
+
+TEST(LakeBlockGrid, PlacementsCoverAndRings) {
+    BlockGrid grid(10, 10);
+    int32_t w, h, c, r;
+    ASSERT_EQ(grid.place_rect(0, 7, &w, &h, &c, &r), 0);
+    EXPECT_EQ(w, 10);
+    EXPECT_EQ(h, 10);
+    BlockGrid fresh(10, 10);
+    ASSERT_EQ(fresh.place_rect(1, 5, &w, &h, &c, &r), 0); // the first 9 x 10
+    EXPECT_EQ(w, 9);
+    EXPECT_EQ(c, 0);
+    ASSERT_EQ(fresh.place_rect(2, 5, &w, &h, &c, &r), 0);
+    EXPECT_EQ(c, 1);
+    EXPECT_EQ(fresh.place_rect(100000, 5, &w, &h, &c, &r), -1);
+    BlockGrid part(2, 2);
+    part.cells = {5, 5, 5, 5};
+    part.originX = 1;
+    EXPECT_TRUE(fresh.covers(part));
+    part.originX = 9;
+    EXPECT_FALSE(fresh.covers(part));
+    BlockGrid ring(4, 4);
+    ring.fill_border(5);
+    EXPECT_TRUE(fresh.ring_matches(ring, 2, 2));
+    ring.fill_border(6);
+    EXPECT_FALSE(fresh.ring_matches(ring, 2, 2));
+}
+
+} // namespace
