@@ -4,8 +4,8 @@
 // frame's present on the same device for scale. Goals: the 100 x 100 build
 // within 20 empty-frame presents, the 300 x 300 build within 12 times the
 // 100 x 100 one.
-#include "core/app/app_lifecycle.h"
-#include "core/app/main_window.h"
+#include "core/program_state.h"
+#include "app/main_window.h"
 #include "core/debug_log.h"
 #include "core/file_utils.h"
 #include "core/folders.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/app/app_lifecycle.h"
+#include "core/program_state.h"
 #include "core/file_utils.h"
 #include "core/folders.h"
 #include "core/settings.h"

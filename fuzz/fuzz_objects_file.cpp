@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/app/app_lifecycle.h"
+#include "core/program_state.h"
 #include "core/file_utils.h"
 #include "core/folders.h"
 #include "lake/lake.h"

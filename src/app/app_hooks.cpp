@@ -10,8 +10,10 @@
 #include "career/career_game_data.h"
 #include "core/program_hooks.h"
 #include "core/settings.h"
+#include "core/thread_task.h"
 #include "core/text_table.h"
 #include "host/chat_log_standin.h"
+#include "lake/lake.h"
 #include "ui/menu_text_entry_standin.h"
 
 namespace {
@@ -26,12 +28,14 @@ bool fill_program_hooks() {
 }
 
 // The owners' pieces of the core services: the texts, the career's blocks of
-// game.dat, the host's chat-log conversion and the menus' text entry.
+// game.dat, the host's chat-log conversion, the menus' text entry and the
+// lake builder.
 bool fill_core_registrations() {
     g_textTableFiller = [](TextTable* table) { return table->fillTexts(); };
     career_register_game_data();
     g_chatLogConvertHook = chatlog_convert_to_utf8;
     g_menuTextEntrySource = g_menuTextEntry;
+    g_lakeBuildBody = lake_build_task;
     return true;
 }
 

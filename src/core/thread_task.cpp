@@ -35,9 +35,19 @@ ThreadTask* ThreadTask::initWithArg(Body body, intptr_t firstArgument) {
     return task;
 }
 
+ThreadTask::Body g_lakeBuildBody = nullptr;
+
+namespace {
+
+int32_t no_lake_builder(ThreadTask*) {
+    return THREAD_TASK_START_FAILED;
+}
+
+} // namespace
+
 ThreadTask* ThreadTask::initLakeLoad(const char* lakePath, intptr_t weather, intptr_t percentages,
                                      intptr_t lightHeading) {
-    ThreadTask* task = new ThreadTask(lake_build_task);
+    ThreadTask* task = new ThreadTask(g_lakeBuildBody ? g_lakeBuildBody : no_lake_builder);
     task->ownedText = lakePath ? lakePath : "";
     task->args[0] = reinterpret_cast<intptr_t>(task->ownedText.c_str());
     task->args[1] = weather;

@@ -34,7 +34,7 @@ public:
     // A new task with argument 0 set and the others 0; the caller owns it.
     static ThreadTask* initWithArg(Body body, intptr_t firstArgument);
 
-    // The lake build worker (lake_build_task): argument 0 the lake file
+    // The lake build worker (g_lakeBuildBody): argument 0 the lake file
     // path (a copy the task keeps), 1 the game's weather record or 0, 2 the
     // lure percentages or 0, 3 the light heading in degrees. The built lake
     // comes back in argument 1.
@@ -76,8 +76,10 @@ public:
     std::string ownedText;
 };
 
-// The body of the lake build worker; the lake world defines it.
-int32_t lake_build_task(ThreadTask* task);
+// The body of the lake build worker, registered by the program level with
+// the lake world's lake_build_task. Without it a lake-load task ends at once
+// with THREAD_TASK_START_FAILED and no lake.
+extern ThreadTask::Body g_lakeBuildBody;
 
 // Test hook: while set, every thread creation fails as if the system had no
 // threads left.

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <new>
 
-#include "core/app/app_lifecycle.h"
+#include "core/fatal_box.h"
+#include "core/program_state.h"
 #include "core/byte_reader.h"
 #include "core/data_file.h"
 #include "core/debug_log.h"

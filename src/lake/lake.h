@@ -260,9 +260,11 @@ private:
 // The lake of the running game; null outside a game.
 extern lake* g_lake;
 
-// lake_build_task (core/thread_task.h) is the build worker's body: it
-// constructs the lake from the task's arguments (ThreadTask::initLakeLoad)
-// and stores it in argument [1] (null when memory ran out).
+// Body of the lake build worker (ThreadTask::initLakeLoad): arguments [0]
+// the lake file path, [1] the game's WeatherState or null, [2] the 48 x 33
+// lure percentages or null, [3] the light heading in degrees. The built lake
+// is stored in argument [1] (null when memory ran out).
+int32_t lake_build_task(ThreadTask* task);
 
 // Test hook: while set, every progress value a lake build writes is also
 // handed to the observer (on the build's thread).

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "core/app/app_lifecycle.h"
+#include "core/program_state.h"
 #include "core/debug_log.h"
 #include "core/file_utils.h"
 #include "core/folders.h"

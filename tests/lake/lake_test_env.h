@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../core/temp_home.h"
-#include "core/app/app_lifecycle.h"
+#include "core/program_state.h"
 #include "core/data_file.h"
 #include "core/file_utils.h"
 #include "lake/lake.h"
