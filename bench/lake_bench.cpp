@@ -5,47 +5,20 @@
 // within 20 empty-frame presents, the 300 x 300 build within 12 times the
 // 100 x 100 one.
 #include "core/program_state.h"
-#include "app/main_window.h"
-#include "core/debug_log.h"
-#include "core/file_utils.h"
-#include "core/folders.h"
-#include "core/settings.h"
 #include "lake/lake.h"
-#include "platform/window.h"
-#include "render/display_device.h"
 #include "render/obj_3d.h"
-#include "render/render_state.h"
+
+#include "bench_device.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
 bool device_ready() {
-    static bool ready = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        char folder[] = "/tmp/pv2_lake_bench_XXXXXX";
-        if (!mkdtemp(folder)) return false;
-        setenv("HOME", folder, 1);
-        setenv("XDG_DATA_HOME", (std::string(folder) + "/share").c_str(), 1);
-        folders_reset();
-        debug_log_init_paths();
-        set_installation_folder((installation_folder() + "/game").c_str());
-        platform::message_box_set_answer(platform::IDOK);
-        g_settings = new Settings();
-        if (!platform::video_init() || !register_main_window_class() || !create_main_window())
-            return false;
-        invalidate_render_state_cache();
-        reinit_directx();
-        return g_d3dDevice != nullptr;
-    }();
-    return ready;
+    return bench_device_ready(true);
 }
 
 // A lake basin in the middle of a size x size map, land rising around it.
@@ -54,7 +27,8 @@ void draw_basin(LakeMap& map) {
     for (int32_t j = 0; j < n; ++j) {
         for (int32_t i = 0; i < n; ++i) {
             const double dx = (i - n / 2.0) / (n * 0.4), dy = (j - n / 2.0) / (n * 0.33);
-            const double r = std::sqrt(dx * dx + dy * dy) + 0.08 * std::sin(i * 0.7) * std::cos(j * 0.5);
+            const double r =
+                std::sqrt(dx * dx + dy * dy) + 0.08 * std::sin(i * 0.7) * std::cos(j * 0.5);
             uint8_t v;
             if (r < 1.0)
                 v = static_cast<uint8_t>(std::min(12.0, (1.0 - r) * 20.0));

@@ -2,9 +2,7 @@
 // video driver (EGL + llvmpipe): begin the scene, clear, end it and present
 // the 1280 x 720 back buffer to the main window, windowed and in windowed
 // full screen with its letterbox bars.
-#include "app/main_window.h"
-#include "core/debug_log.h"
-#include "core/folders.h"
+#include "bench_device.h"
 #include "core/settings.h"
 #include "platform/window.h"
 #include "render/display_device.h"
@@ -12,34 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <string>
-#include <unistd.h>
-
 namespace {
 
-// The main window and a working device, made once for all runs.
-bool device_ready() {
-    static bool ready = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        char folder[] = "/tmp/pv2_render_bench_XXXXXX";
-        if (!mkdtemp(folder)) return false;
-        setenv("HOME", folder, 1);
-        setenv("XDG_DATA_HOME", (std::string(folder) + "/share").c_str(), 1);
-        folders_reset();
-        debug_log_init_paths();
-        g_settings = new Settings();
-        if (!platform::video_init() || !register_main_window_class() || !create_main_window())
-            return false;
-        invalidate_render_state_cache();
-        reinit_directx();
-        return g_d3dDevice != nullptr;
-    }();
-    return ready;
-}
-
 void present_empty_frames(benchmark::State& state, bool windowedFullScreen, int clientHeight) {
-    if (!device_ready()) {
+    if (!bench_device_ready()) {
         state.SkipWithError("no display device");
         return;
     }

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "core/program_state.h"
 #include "core/file_utils.h"
 #include "core/folders.h"
+#include "core/program_state.h"
 #include "core/settings.h"
 #include "lake/lake.h"
 #include "platform/d3d/d3d.h"

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "core/program_state.h"
 #include "core/file_utils.h"
 #include "core/folders.h"
+#include "core/program_state.h"
 #include "lake/lake.h"
 #include "platform/window.h"
 #include "render/obj_3d.h"

@@ -40,16 +40,16 @@ void bite_curves_free(BiteCurves* curves) {
 }
 
 void lake_load_fish_data(lake* target, const char* path, bool* damaged) {
-    const auto units = fish_records(path, lake_block::DATA1, LAKE_DATA1_KEY,
-                                    sizeof LAKE_DATA1_KEY - 1, damaged);
+    const auto units =
+        fish_records(path, lake_block::DATA1, LAKE_DATA1_KEY, sizeof LAKE_DATA1_KEY - 1, damaged);
     double progress = 60.0;
     for (size_t i = 0; i < units.size(); ++i) {
         progress += 20.0 / static_cast<double>(units.size());
         target->set_progress(progress);
     }
     target->set_progress(80.0);
-    const auto areas = fish_records(path, lake_block::DATA2, LAKE_DATA2_KEY,
-                                    sizeof LAKE_DATA2_KEY - 1, damaged);
+    const auto areas =
+        fish_records(path, lake_block::DATA2, LAKE_DATA2_KEY, sizeof LAKE_DATA2_KEY - 1, damaged);
     progress = 80.0;
     for (size_t i = 0; i < areas.size(); ++i) {
         progress += 5.0 / static_cast<double>(areas.size());

@@ -31,4 +31,3 @@ void bite_curves_free(BiteCurves* curves);
 void lake_load_fish_data(lake* target, const char* path, bool* damaged);
 // Teardown: populations, feeding areas and their stimuli.
 void lake_free_fish_data(lake* target);
-

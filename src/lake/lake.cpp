@@ -5,13 +5,13 @@
 #include <cstring>
 #include <new>
 
-#include "core/fatal_box.h"
-#include "core/program_state.h"
 #include "core/byte_reader.h"
 #include "core/data_file.h"
 #include "core/debug_log.h"
+#include "core/fatal_box.h"
 #include "core/file_utils.h"
 #include "core/folders.h"
+#include "core/program_state.h"
 #include "core/random.h"
 #include "core/text_utils.h"
 #include "core/thread_task.h"
@@ -87,8 +87,8 @@ TextureWrapper* picture_from_block(const std::vector<uint8_t>& block, const char
         return nullptr;
     }
     std::lock_guard<std::recursive_mutex> lock(g_surfaceLock);
-    TextureWrapper* surface = SurfaceHandler::load(name, picture, header.width, header.height, 16,
-                                                   0, 1, 0);
+    TextureWrapper* surface =
+        SurfaceHandler::load(name, picture, header.width, header.height, 16, 0, 1, 0);
     if (surface) surface->ownsPicture = 1;
     return surface;
 }
@@ -158,7 +158,8 @@ void lake::make_light_circles() {
         char name[32];
         std::snprintf(name, sizeof name, "light3d_%x", 16 * k + 4);
         const uint32_t alpha = static_cast<uint32_t>(16 * k + 4) << 24;
-        TextureWrapper* circle = SurfaceHandler::load_with_effect(name, 16, PCX_ALPHA_ROWS, 3, alpha);
+        TextureWrapper* circle =
+            SurfaceHandler::load_with_effect(name, 16, PCX_ALPHA_ROWS, 3, alpha);
         lightCircleTextures[k - 1] = circle;
         const char* files[2] = {"gfx\\obj/misc/valo_humCir.obj", "gfx\\obj/misc/valo_cir.obj"};
         for (int m = 0; m < 2; ++m) {
@@ -313,8 +314,8 @@ int lake::read_lake_file(const char* path, int terrainMode) {
     block = lake_file_read_block(path, lake_block::TYPEMAP, &status);
     if (status == DATAFILE_CANNOT_OPEN) return LAKE_READ_FAILED;
     const bool haveType = use(status);
-    if (haveType && write_whole_file(block.data(), static_cast<int64_t>(block.size()),
-                                     typeFile.c_str()) != 0)
+    if (haveType &&
+        write_whole_file(block.data(), static_cast<int64_t>(block.size()), typeFile.c_str()) != 0)
         return LAKE_READ_FAILED;
 
     block = lake_file_read_block(path, lake_block::DEPTHMAP, &status);
@@ -322,7 +323,8 @@ int lake::read_lake_file(const char* path, int terrainMode) {
     free_areas();
     map.reset();
     if (use(status)) {
-        if (write_whole_file(block.data(), static_cast<int64_t>(block.size()), depthFile.c_str()) != 0)
+        if (write_whole_file(block.data(), static_cast<int64_t>(block.size()), depthFile.c_str()) !=
+            0)
             return LAKE_READ_FAILED;
         create_block_map(depthFile.c_str(), haveType ? typeFile.c_str() : nullptr, 20, 20);
         std::remove(depthFile.c_str());
@@ -360,7 +362,8 @@ int lake::read_lake_file(const char* path, int terrainMode) {
     for (int i = 0; i < 2; ++i) {
         block = lake_file_read_block(path, stringBlocks[i], &status);
         if (status == DATAFILE_CANNOT_OPEN) return LAKE_READ_FAILED;
-        if (use(status)) lake_strings_parse(block.data(), block.size(), info.startPlaces, targets[i]);
+        if (use(status))
+            lake_strings_parse(block.data(), block.size(), info.startPlaces, targets[i]);
     }
 
     block = lake_file_read_block(path, lake_block::START_AREAS, &status);
@@ -450,9 +453,9 @@ int lake::handle_messages() {
             if (!running->done && running->arg(ROUTE_ARG_REQUESTER) == message->sender())
                 running->stop = 1;
         }
-        const int32_t request[8] = {message->words[3], message->words[4], message->words[5],
-                                    message->words[6], message->sender(), message->words[7],
-                                    message->words[8], 1};
+        const int32_t request[8] = {
+            message->words[3], message->words[4], message->words[5], message->words[6],
+            message->sender(), message->words[7], message->words[8], 1};
         ThreadTask* task = route_task_create(this, request);
         routeTasks.append(task);
         task->start();

@@ -122,7 +122,8 @@ public:
     bool is_slippery_ice() const;
 
     // ---- block map and areas ----
-    int create_block_map(const char* depthFile, const char* typeFile, int32_t width, int32_t height);
+    int create_block_map(const char* depthFile, const char* typeFile, int32_t width,
+                         int32_t height);
     int create_areas(int32_t mapWidth, int32_t mapHeight);
     int32_t area_at(int32_t x, int32_t y) const;
     // The first area with x0 < x <= x1 and y0 < y <= y1; -1 none.
@@ -202,10 +203,11 @@ public:
 
     // ---- view ----
     camera viewCamera;
-    int32_t cameraX = 0, cameraZ = 0;            // lake position of the camera: (x, -z)
-    int32_t cameraYaw = 0, cameraPitch = 0;      // tenths of a degree
-    double halfFieldOfView = 0.5;                // radians
-    int32_t viewBounds[4] = {-2000000000, -2000000000, 2000000000, 2000000000}; // left, top, right, bottom
+    int32_t cameraX = 0, cameraZ = 0;       // lake position of the camera: (x, -z)
+    int32_t cameraYaw = 0, cameraPitch = 0; // tenths of a degree
+    double halfFieldOfView = 0.5;           // radians
+    int32_t viewBounds[4] = {-2000000000, -2000000000, 2000000000,
+                             2000000000}; // left, top, right, bottom
     uint8_t sortedDrawing = 0;
     uint8_t viewSet = 0;
     float rememberedCamera[3] = {-1000.0f, -1000.0f, -1000.0f};

@@ -89,20 +89,34 @@ int lake::is_water(int32_t x, int32_t y) const {
     const int shape = 8 * map->isWaterSample(i, j) + 4 * map->isWaterSample(i + 1, j) +
                       2 * map->isWaterSample(i + 1, j + 1) + map->isWaterSample(i, j + 1);
     switch (shape) {
-    case 1: return fy - fx > 300;
-    case 2: return fx >= 300 && fy >= 300 && fx + fy > 900;
-    case 3: return fy > 300;
-    case 4: return fx >= 300 && fy <= 300 && fx - fy > 300;
-    case 6: return fx > 300;
-    case 7: return fx > 300 || fy > 300 || fx + fy >= 300;
-    case 8: return fx <= 300 && fy <= 300 && fx + fy < 300;
-    case 9: return fx < 300;
-    case 11: return fx < 300 || fy > 300 || fx - fy <= 300;
-    case 12: return fy < 300;
-    case 13: return fx < 300 || fy < 300 || fx + fy <= 900;
-    case 14: return fx > 300 || fy < 300 || fy - fx <= 300;
-    case 15: return 1;
-    default: return 0; // none, or two opposite corners
+    case 1:
+        return fy - fx > 300;
+    case 2:
+        return fx >= 300 && fy >= 300 && fx + fy > 900;
+    case 3:
+        return fy > 300;
+    case 4:
+        return fx >= 300 && fy <= 300 && fx - fy > 300;
+    case 6:
+        return fx > 300;
+    case 7:
+        return fx > 300 || fy > 300 || fx + fy >= 300;
+    case 8:
+        return fx <= 300 && fy <= 300 && fx + fy < 300;
+    case 9:
+        return fx < 300;
+    case 11:
+        return fx < 300 || fy > 300 || fx - fy <= 300;
+    case 12:
+        return fy < 300;
+    case 13:
+        return fx < 300 || fy < 300 || fx + fy <= 900;
+    case 14:
+        return fx > 300 || fy < 300 || fy - fx <= 300;
+    case 15:
+        return 1;
+    default:
+        return 0; // none, or two opposite corners
     }
 }
 
@@ -287,8 +301,10 @@ bool lake_map_to_world(int32_t px, int32_t py, bool scaled, int32_t* x, int32_t*
     if (w <= 0 || h <= 0) return false;
     px = std::clamp(px, f.mapX, f.mapX + w);
     py = std::clamp(py, f.mapY, f.mapY + h);
-    const float rx = static_cast<float>(px - f.mapX) / static_cast<float>(w) * static_cast<float>(ww);
-    const float ry = static_cast<float>(py - f.mapY) / static_cast<float>(h) * static_cast<float>(wh);
+    const float rx =
+        static_cast<float>(px - f.mapX) / static_cast<float>(w) * static_cast<float>(ww);
+    const float ry =
+        static_cast<float>(py - f.mapY) / static_cast<float>(h) * static_cast<float>(wh);
     if (x) *x = f.worldXMin + static_cast<int32_t>(rx);
     if (y) *y = f.worldYMin + static_cast<int32_t>(ry);
     return true;

@@ -29,7 +29,7 @@ namespace {
 
 // Lakes that offer game types 26 and 27, in Latin-1.
 const char* const kSpecialTypeLakes[] = {
-    "Siika-valkeinen", "Iso-S\xf6imi",   "Niemisj\xe4rvet", "Rautupuro",  "Vuolasniva",
+    "Siika-valkeinen", "Iso-S\xf6imi",   "Niemisj\xe4rvet",    "Rautupuro",  "Vuolasniva",
     "Hossalaislammet", "Muddusj\xe4rvi", "R\xe4v\xe4j\xe4rvi", "Siikakoski", "Harjukankaan monttu",
 };
 
@@ -41,14 +41,33 @@ std::string special_name_to_game(const char* latin1) {
         const uint8_t c = static_cast<uint8_t>(*p);
         uint8_t g = c;
         switch (c) {
-        case 0xE4: g = 0x84; break;
-        case 0xE5: g = 0x86; break;
-        case 0xC4: g = 0x8E; break;
-        case 0xC5: g = 0x8F; break;
-        case 0xF6: g = 0x94; break;
-        case 0xD6: g = 0x99; break;
-        case 0x84: case 0x86: case 0x8E: case 0x8F: case 0x94: case 0x99: break;
-        default: if (c > 0x7F) g = ' ';
+        case 0xE4:
+            g = 0x84;
+            break;
+        case 0xE5:
+            g = 0x86;
+            break;
+        case 0xC4:
+            g = 0x8E;
+            break;
+        case 0xC5:
+            g = 0x8F;
+            break;
+        case 0xF6:
+            g = 0x94;
+            break;
+        case 0xD6:
+            g = 0x99;
+            break;
+        case 0x84:
+        case 0x86:
+        case 0x8E:
+        case 0x8F:
+        case 0x94:
+        case 0x99:
+            break;
+        default:
+            if (c > 0x7F) g = ' ';
         }
         out += static_cast<char>(g);
     }
@@ -128,7 +147,8 @@ void lake_strings_parse(const uint8_t* data, size_t length, int32_t startPlaces,
     size_t pos = 0;
     if (pos < length) lake_block_text(data, length, &pos, out->name, sizeof out->name);
     if (pos < length) lake_block_text(data, length, &pos, out->secondName, sizeof out->secondName);
-    if (pos < length) lake_block_text(data, length, &pos, out->description, sizeof out->description);
+    if (pos < length)
+        lake_block_text(data, length, &pos, out->description, sizeof out->description);
     charset_latin1_to_game(out->description);
     const int32_t n = std::clamp<int32_t>(startPlaces, 0, LAKE_MAX_START_PLACES);
     for (int32_t i = 0; i < n && pos < length; ++i) {
@@ -304,7 +324,8 @@ int32_t lake_file_start_area_names(const char* path, List* out, int language) {
             record->x = static_cast<int32_t>(
                 frame.mapX + static_cast<double>(cx - frame.worldXMin) / ww * frame.mapWidth + 0.5);
             record->y = static_cast<int32_t>(
-                frame.mapY + static_cast<double>(cy - frame.worldYMin) / wh * frame.mapHeight + 0.5);
+                frame.mapY + static_cast<double>(cy - frame.worldYMin) / wh * frame.mapHeight +
+                0.5);
         }
         out->append(record);
     }
@@ -423,7 +444,8 @@ int32_t lake_list_scan(List* list, int32_t span, ThreadTask* task) {
 }
 
 ThreadTask* lake_list_start_scan() {
-    ThreadTask* task = ThreadTask::initWithArg(scan_task_body, reinterpret_cast<intptr_t>(&g_lakeList));
+    ThreadTask* task =
+        ThreadTask::initWithArg(scan_task_body, reinterpret_cast<intptr_t>(&g_lakeList));
     task->start();
     return task;
 }

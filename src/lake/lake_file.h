@@ -95,7 +95,9 @@ std::vector<uint8_t> lake_file_read_block(const char* path, const char* name, in
 // "INFOBLOCK", else "INFOBLOCK_V2".
 std::vector<uint8_t> lake_file_read_info_block(const char* path, int* status);
 // True when datafile_read_entry returned data (status 0 or 5).
-inline bool lake_block_returned(int status) { return status == 0 || status == 5; }
+inline bool lake_block_returned(int status) {
+    return status == 0 || status == 5;
+}
 
 // One text of a block from *pos, cut to size - 1 characters; *pos moves past
 // its terminator (or to the block's end).

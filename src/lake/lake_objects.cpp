@@ -7,10 +7,10 @@
 #include <cstring>
 #include <strings.h>
 
-#include "core/program_state.h"
 #include "core/debug_log.h"
 #include "core/file_utils.h"
 #include "core/folders.h"
+#include "core/program_state.h"
 #include "core/sortable.h"
 #include "lake/lake.h"
 #include "render/obj_3d.h"
@@ -26,12 +26,12 @@ struct FixedModel {
     float scale;
 };
 const FixedModel kFixedModels[] = {
-    {20, "gfx\\obj/ice/footpr1.obj", 1.0f},   {21, "gfx\\obj/ice/footpr2.obj", 1.0f},
-    {30, "gfx\\obj/ice/hole_c1.obj", 1.0f},   {31, "gfx\\obj/ice/hole_ic1.obj", 1.0f},
-    {32, "gfx\\obj/ice/hole_c2.obj", 1.3f},   {33, "gfx\\obj/ice/hole_ic2.obj", 1.3f},
-    {37, "gfx\\obj/ice/blood.obj", 1.0f},     {40, "gfx\\obj/ice/bluemark.obj", 1.0f},
-    {42, "gfx\\obj/ice/arrow_g.obj", 3.0f},   {43, "gfx\\obj/ice/arrow_r.obj", 3.0f},
-    {44, "gfx\\obj/misc/este.obj", 1.5f},     {45, "gfx\\obj/ice/hole_b1.obj", 1.3f},
+    {20, "gfx\\obj/ice/footpr1.obj", 1.0f}, {21, "gfx\\obj/ice/footpr2.obj", 1.0f},
+    {30, "gfx\\obj/ice/hole_c1.obj", 1.0f}, {31, "gfx\\obj/ice/hole_ic1.obj", 1.0f},
+    {32, "gfx\\obj/ice/hole_c2.obj", 1.3f}, {33, "gfx\\obj/ice/hole_ic2.obj", 1.3f},
+    {37, "gfx\\obj/ice/blood.obj", 1.0f},   {40, "gfx\\obj/ice/bluemark.obj", 1.0f},
+    {42, "gfx\\obj/ice/arrow_g.obj", 3.0f}, {43, "gfx\\obj/ice/arrow_r.obj", 3.0f},
+    {44, "gfx\\obj/misc/este.obj", 1.5f},   {45, "gfx\\obj/ice/hole_b1.obj", 1.3f},
     {46, "gfx\\obj/ice/hole_b2.obj", 1.3f},
 };
 
@@ -105,7 +105,8 @@ void lake::load_object_models(bool snow) {
     for (int32_t slot = 0; slot < LAKE_MODEL_SLOTS && read_line(file, line, sizeof line); ++slot) {
         int id = 0, lit = 0, shadow = 0;
         float scale = 1.0f;
-        if (std::sscanf(line, "%d %f %d %d %199s", &id, &scale, &lit, &shadow, modelFile) < 4) break;
+        if (std::sscanf(line, "%d %f %d %d %199s", &id, &scale, &lit, &shadow, modelFile) < 4)
+            break;
         LakeModelSlot& s = models[slot];
         if (s.model) s.model->destroy();
         s = LakeModelSlot();
@@ -143,8 +144,8 @@ void lake::load_object_models(bool snow) {
 }
 
 bool lake::place_object(objinfo* object, int32_t group) {
-    obj_3d* model = object->kind >= 0 && object->kind < LAKE_MODEL_SLOTS ? slot_model(object->kind)
-                                                                         : nullptr;
+    obj_3d* model =
+        object->kind >= 0 && object->kind < LAKE_MODEL_SLOTS ? slot_model(object->kind) : nullptr;
     if (model && model->lit == 0) object->lightKind = 1;
     int32_t area = -1;
     if (group >= 0 && group < area_count()) {
@@ -167,7 +168,8 @@ bool lake::place_object(objinfo* object, int32_t group) {
 int lake::shadow_slope(int32_t heading, const objinfo* object, int32_t entry, int32_t* tiltX,
                        int32_t* tiltZ) {
     *tiltX = *tiltZ = 0;
-    if (object->kind > 21 || !map || entry < 0 || entry >= static_cast<int32_t>(groundShadows.size()))
+    if (object->kind > 21 || !map || entry < 0 ||
+        entry >= static_cast<int32_t>(groundShadows.size()))
         return 0;
     int32_t height = 0, radius = 0;
     groundShadows[static_cast<size_t>(entry)].shadow->get_height_and_radius(&height, &radius);
@@ -205,7 +207,8 @@ int lake::add_ground_shadow(objinfo* object, int32_t heading) {
     }
     if (static_cast<int32_t>(groundShadows.size()) >= LAKE_CACHE_ENTRIES) return -1;
     model->place(0, 0, 0, static_cast<float>(object->heading - lightHeading), 0.0f, 0.0f);
-    obj_3d* shadow = model->make_ground_shadow(object->heading - lightHeading, model->modelBlock[2]);
+    obj_3d* shadow =
+        model->make_ground_shadow(object->heading - lightHeading, model->modelBlock[2]);
     if (!shadow) return -1;
     shadow->drawable = 1;
     shadow->diffuseLevel = 0.0;
@@ -279,7 +282,8 @@ int32_t lake::find_objects_in_rect(List* out, int32_t x0, int32_t y0, int32_t x1
         int32_t index = 0;
         for (objects.first(); index < objects.count; objects.next(), ++index) {
             const auto* o = static_cast<const objinfo*>(objects.current());
-            if (x0 < o->x && o->x <= x1 && y0 < o->y && o->y <= y1 && (kind == -1 || o->kind == kind))
+            if (x0 < o->x && o->x <= x1 && y0 < o->y && o->y <= y1 &&
+                (kind == -1 || o->kind == kind))
                 out->append(new Pair(reinterpret_cast<void*>(static_cast<intptr_t>(a)), index, 0));
         }
     }

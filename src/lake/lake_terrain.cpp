@@ -146,8 +146,8 @@ int lake::build_terrain(int mode) {
     const int32_t n = area_count();
     for (int32_t a = 0; a < n; ++a) {
         obj_3d* mesh = areaLists[static_cast<size_t>(a)].terrain;
-        build_area_terrain(10 * (a % areasX), 10 * (a / areasX), mesh, &areas[static_cast<size_t>(a)],
-                           mode == 2);
+        build_area_terrain(10 * (a % areasX), 10 * (a / areasX), mesh,
+                           &areas[static_cast<size_t>(a)], mode == 2);
         if (!mesh->renderDataPresent && mesh->faceCount > 0 && g_d3dDevice &&
             mesh->build_render_data()) {
             mesh->renderDataPresent = 1;
@@ -191,13 +191,16 @@ int lake::build_area_terrain(int32_t sx, int32_t sy, obj_3d* mesh, LakeArea* are
                 land[k] = !m.isWaterSample(ci[k], cj[k]);
                 kinds[k] = m.groundKind(ci[k], cj[k]);
             }
-            const bool sameHeight = std::all_of(heights, heights + 4, [&](int32_t h) { return h == heights[0]; });
-            const bool uniform = std::all_of(land, land + 4, [&](int l) { return l == land[0]; }) &&
-                                 std::all_of(kinds, kinds + 4, [&](int k) { return k == kinds[0]; });
-            const uint32_t heightPart = sameHeight ? static_cast<uint32_t>(std::abs(heights[0]) + 1) : kNoPart;
-            const uint32_t kindPart =
-                uniform ? (land[0] ? static_cast<uint32_t>(kinds[0] + 1) * 16 : static_cast<uint32_t>(kinds[0] + 1))
-                        : kNoPart;
+            const bool sameHeight =
+                std::all_of(heights, heights + 4, [&](int32_t h) { return h == heights[0]; });
+            const bool uniform =
+                std::all_of(land, land + 4, [&](int l) { return l == land[0]; }) &&
+                std::all_of(kinds, kinds + 4, [&](int k) { return k == kinds[0]; });
+            const uint32_t heightPart =
+                sameHeight ? static_cast<uint32_t>(std::abs(heights[0]) + 1) : kNoPart;
+            const uint32_t kindPart = uniform ? (land[0] ? static_cast<uint32_t>(kinds[0] + 1) * 16
+                                                         : static_cast<uint32_t>(kinds[0] + 1))
+                                              : kNoPart;
             codes[r][c] = heightPart << 16 | kindPart;
             if (uniform && sameHeight &&
                 std::find(mergeable.begin(), mergeable.end(), codes[r][c]) == mergeable.end())
@@ -262,7 +265,8 @@ int lake::build_area_terrain(int32_t sx, int32_t sy, obj_3d* mesh, LakeArea* are
                 else
                     slot = terrainSlots[4];
                 const int32_t u = 64 * (sx + i), vv = 64 * (sy + j);
-                const int32_t corners[4][2] = {{u, vv}, {u + 64, vv}, {u + 64, vv + 64}, {u, vv + 64}};
+                const int32_t corners[4][2] = {
+                    {u, vv}, {u + 64, vv}, {u + 64, vv + 64}, {u, vv + 64}};
                 std::copy(&corners[0][0], &corners[0][0] + 8, &uv[0][0]);
             } else {
                 int other = k[1] != k[0] ? k[1] : (k[2] != k[0] ? k[2] : k[3]);
@@ -276,7 +280,7 @@ int lake::build_area_terrain(int32_t sx, int32_t sy, obj_3d* mesh, LakeArea* are
                     const bool f = q >= 0 ? k[n] == k[0] : k[n] != k[0];
                     pattern = pattern << 1 | (f ? 1 : 0);
                 }
-                const int32_t (*table)[2] = transition_uv(pattern);
+                const int32_t(*table)[2] = transition_uv(pattern);
                 std::copy(&table[0][0], &table[0][0] + 8, &uv[0][0]);
             }
             const uint8_t flags =

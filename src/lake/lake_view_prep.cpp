@@ -46,8 +46,7 @@ void mark_pass(List& objects, int32_t lo, int32_t hi, int32_t bit, Along along, 
 }
 
 // In-place quicksort, largest key first, first element as pivot.
-template <class Key>
-void quick_sort_desc(List* list, int32_t first, int32_t last, Key key) {
+template <class Key> void quick_sort_desc(List* list, int32_t first, int32_t last, Key key) {
     while (first < last) {
         auto* pivotItem = list->itemAt(first);
         const int64_t pivot = key(static_cast<objinfo*>(pivotItem));
@@ -137,10 +136,13 @@ void copy_corners_and_sample(pcx* source, pcx* out, const VisualMapInfo& f, int3
             const double sx = f.mapX + static_cast<double>(i) * (f.mapWidth - 1) / W;
             const double sy = f.mapY + static_cast<double>(j) * (f.mapHeight - 1) / H;
             uint32_t value = 0;
-            if (source->bits == 16) value = source->sample_bilinear_16(sx, sy);
-            else if (source->bits == 32) value = source->sample_bilinear_32(sx, sy);
+            if (source->bits == 16)
+                value = source->sample_bilinear_16(sx, sy);
+            else if (source->bits == 32)
+                value = source->sample_bilinear_32(sx, sy);
             const int32_t qx = f.mapX + i, qy = f.mapY + j;
-            if (qx >= 0 && qy >= 0 && qx < out->width && qy < out->height) out->set_data(qx, qy, value);
+            if (qx >= 0 && qy >= 0 && qx < out->width && qy < out->height)
+                out->set_data(qx, qy, value);
         }
     }
 }

@@ -9,7 +9,8 @@ bool start_areas_parse(const uint8_t* data, size_t size, StartAreaList* out) {
     out->clear();
     ByteReader in(data, size);
     const uint16_t count = in.u16();
-    if (!in.ok() || in.remaining() < static_cast<uint64_t>(count) * START_AREA_RECORD_SIZE) return false;
+    if (!in.ok() || in.remaining() < static_cast<uint64_t>(count) * START_AREA_RECORD_SIZE)
+        return false;
     out->reserve(count);
     for (uint16_t i = 0; i < count; ++i) {
         StartArea a;

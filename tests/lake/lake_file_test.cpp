@@ -21,10 +21,7 @@ class LakeFolderTest : public LakeTest {
 protected:
     void SetUp() override {
         LakeTest::SetUp();
-        install = home.path + "/install";
-        fs::create_directories(install + "/lakes");
-        set_installation_folder(install.c_str());
-        content_path_cache_clear();
+        install = private_installation(home, {});
     }
     void TearDown() override {
         lake_list_free_items();
@@ -65,11 +62,11 @@ TEST_F(LakeTest, GeneratedLakesAreListedSortedUniqueWithTheirGameTypes) {
         uint8_t offered;
     };
     const Case cases[] = {
-        {"Lehmilampi", 0, 1},       {"Lehmilampi", 6, 1},       {"Lehmilampi", 7, 0},
-        {"Lehmilampi", 24, 1},      {"Lehmilampi", 26, 99},     {"Lehmilampi", 30, 99},
-        {"Niemisjärvet", 7, 1},     {"Niemisjärvet", 26, 1},    {"Linlonlahti", 11, 1},
-        {"Linlonlahti", 12, 1},     {"Surrinlampi", 23, 1},     {"Siika-valkeinen", 27, 1},
-        {"Mäntylahti", 21, 1},      {"Mustalampi", 15, 1},
+        {"Lehmilampi", 0, 1},   {"Lehmilampi", 6, 1},    {"Lehmilampi", 7, 0},
+        {"Lehmilampi", 24, 1},  {"Lehmilampi", 26, 99},  {"Lehmilampi", 30, 99},
+        {"Niemisjärvet", 7, 1}, {"Niemisjärvet", 26, 1}, {"Linlonlahti", 11, 1},
+        {"Linlonlahti", 12, 1}, {"Surrinlampi", 23, 1},  {"Siika-valkeinen", 27, 1},
+        {"Mäntylahti", 21, 1},  {"Mustalampi", 15, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.utf8Name) + " " + std::to_string(c.type));
@@ -151,8 +148,8 @@ TEST(LakeGameTypes, BlockBytesAndTheRules) {
         uint8_t unlisted; // another name
     };
     // A 20-byte block with byte 11 set.
-    const Case cases[] = {{0, 1, 1}, {11, 1, 1}, {12, 1, 1}, {19, 0, 0}, {20, 0, 0},
-                          {23, 0, 0}, {24, 1, 1}, {25, 1, 1}, {26, 1, 99}, {27, 1, 99},
+    const Case cases[] = {{0, 1, 1},  {11, 1, 1},   {12, 1, 1},  {19, 0, 0},  {20, 0, 0},
+                          {23, 0, 0}, {24, 1, 1},   {25, 1, 1},  {26, 1, 99}, {27, 1, 99},
                           {28, 1, 1}, {30, 99, 99}, {99, 99, 99}};
     TempHome home;
     const std::string path = home.path + "/types.ves";
@@ -213,17 +210,17 @@ TEST(LakeBlocks, TextsStayInsideTheirBlockAndStartPlacesAreClamped) {
     std::vector<uint8_t> longVersion(longText.begin(), longText.end());
     longVersion.push_back(0);
     const Case cases[] = {
-        {unterminated, "V2", "Nimet\x94n", 0},
-        {negative, "V1", "Nimet\x94n", 0},
-        {many, "V1", "Nimet\x94n", 50},
-        {info_block("V1", 7), "V1", "Nimet\x94n", 7},
+        {unterminated, "V2", "Nimet\x94n", 0}, {negative, "V1", "Nimet\x94n", 0},
+        {many, "V1", "Nimet\x94n", 50},        {info_block("V1", 7), "V1", "Nimet\x94n", 7},
         {longVersion, "", "Nimet\x94n", 0},
     };
     for (const Case& c : cases) {
         LakeInfoBlock info;
         lake_info_block_parse(c.data.data(), c.data.size(), &info);
-        if (c.version[0]) EXPECT_STREQ(info.version, c.version);
-        else EXPECT_EQ(std::string(info.version), longText.substr(0, 99));
+        if (c.version[0])
+            EXPECT_STREQ(info.version, c.version);
+        else
+            EXPECT_EQ(std::string(info.version), longText.substr(0, 99));
         EXPECT_STREQ(info.identity, c.identity);
         EXPECT_EQ(info.startPlaces, c.places);
     }
@@ -294,7 +291,8 @@ TEST_F(LakeTest, StartPlaceNamesAndDescriptionsOfAGeneratedLake) {
     const StartAreaList areas = lake_file_start_areas(name);
     const StartArea* area = start_place_area(areas, 0);
     const int32_t cx = (area->x0 + area->x1) / 2;
-    EXPECT_EQ(first->x, static_cast<int32_t>(static_cast<double>(cx) / frame.worldXMax * frame.mapWidth + 0.5));
+    EXPECT_EQ(first->x, static_cast<int32_t>(
+                            static_cast<double>(cx) / frame.worldXMax * frame.mapWidth + 0.5));
     while (names.count)
         delete static_cast<StartPlaceName*>(names.popBack());
     // Russian takes the built-in row's names.

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -60,15 +60,9 @@ class LakeFileCopyTest : public LakeTest {
 protected:
     void SetUp() override {
         LakeTest::SetUp();
-        install = home.path + "/install";
-        std::filesystem::create_directories(install + "/lakes");
-        for (const char* folder : {"gfx", "data"})
-            std::filesystem::create_directory_symlink(std::string(PV2_GAME_DIR) + "/" + folder,
-                                                      install + "/" + folder);
+        install = private_installation(home, {"gfx", "data"});
         std::filesystem::copy_file(std::string(PV2_GAME_DIR) + "/lakes/Lehmilampi.ves",
                                    install + "/lakes/Lehmilampi.ves");
-        set_installation_folder(install.c_str());
-        content_path_cache_clear();
         bytes = read_file_bytes(install + "/lakes/Lehmilampi.ves");
     }
     void rewrite(const std::string& content) {

@@ -11,16 +11,8 @@
 namespace {
 
 // A blank lake whose map the test draws sample by sample.
-class LakeMapTest : public LakeTest {
+class LakeMapTest : public BlankLakeTest {
 protected:
-    void SetUp() override {
-        LakeTest::SetUp();
-        lk = std::make_unique<lake>("", nullptr, nullptr, nullptr, 0);
-    }
-    void TearDown() override {
-        lk.reset();
-        LakeTest::TearDown();
-    }
     void useMap(int32_t w, int32_t h) {
         lk->map = std::make_unique<LakeMap>(w, h);
         lk->create_areas(w, h);
@@ -29,7 +21,6 @@ protected:
     void set(int32_t i, int32_t j, uint8_t value) {
         lk->map->depthMap.pixels[static_cast<size_t>(j) * lk->map->width() + i] = value;
     }
-    std::unique_ptr<lake> lk;
 };
 
 TEST_F(LakeMapTest, WaterTestFollowsTheCornerShapes) {
@@ -39,12 +30,12 @@ TEST_F(LakeMapTest, WaterTestFollowsTheCornerShapes) {
         int water;
     };
     const Case cases[] = {
-        {0, 300, 300, 0},  {15, 0, 0, 1},     {15, 599, 599, 1}, {1, 300, 300, 0},
-        {1, 0, 400, 1},    {13, 300, 300, 1}, {5, 10, 590, 0},   {10, 590, 590, 0},
-        {5, 300, 300, 0},  {10, 0, 0, 0},     {8, 100, 100, 1},  {8, 300, 0, 0},
-        {2, 500, 500, 1},  {2, 400, 400, 0},  {4, 500, 100, 1},  {3, 0, 301, 1},
-        {3, 599, 300, 0},  {6, 301, 0, 1},    {9, 299, 599, 1},  {12, 599, 299, 1},
-        {7, 100, 100, 0},  {7, 200, 100, 1},  {11, 500, 100, 0}, {14, 100, 500, 0},
+        {0, 300, 300, 0}, {15, 0, 0, 1},     {15, 599, 599, 1}, {1, 300, 300, 0},
+        {1, 0, 400, 1},   {13, 300, 300, 1}, {5, 10, 590, 0},   {10, 590, 590, 0},
+        {5, 300, 300, 0}, {10, 0, 0, 0},     {8, 100, 100, 1},  {8, 300, 0, 0},
+        {2, 500, 500, 1}, {2, 400, 400, 0},  {4, 500, 100, 1},  {3, 0, 301, 1},
+        {3, 599, 300, 0}, {6, 301, 0, 1},    {9, 299, 599, 1},  {12, 599, 299, 1},
+        {7, 100, 100, 0}, {7, 200, 100, 1},  {11, 500, 100, 0}, {14, 100, 500, 0},
     };
     useMap(20, 20);
     for (const Case& c : cases) {
@@ -84,8 +75,9 @@ TEST_F(LakeMapTest, DepthsAndHeightsOfASmallKnownMap) {
         {3600, 3600, true, table[6]},
         {3300, 3000, false, table[2]},
         {3300, 3000, true, (table[2] + table[4]) / 2},
-        {3300, 3300, true, static_cast<int>(table[2] + (table[4] - table[2]) * 0.5 + (table[6] - table[4]) * 0.5)},
-        {4900, 4900, true, 0},           // land
+        {3300, 3300, true,
+         static_cast<int>(table[2] + (table[4] - table[2]) * 0.5 + (table[6] - table[4]) * 0.5)},
+        {4900, 4900, true, 0},              // land
         {12000 + 599, 12000 + 10, true, 0}, // water corner but the point is land
     };
     for (const Case& c : depths) {
@@ -161,10 +153,9 @@ TEST_F(LakeMapTest, AreaMembershipAndViewFlags) {
         int32_t containing, at;
     };
     const Case cases[] = {
-        {0, 100, -1, 0},          // the low edge belongs to no area
-        {1, 1, 0, 0},             {6000, 6000, 0, 0},
-        {7201, 7201, 5, 5},       {7200, 100, 0, 1},
-        {23999, 17999, 11, 11},   {30000, 30000, -1, -1},
+        {0, 100, -1, 0}, // the low edge belongs to no area
+        {1, 1, 0, 0},      {6000, 6000, 0, 0},     {7201, 7201, 5, 5},
+        {7200, 100, 0, 1}, {23999, 17999, 11, 11}, {30000, 30000, -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));

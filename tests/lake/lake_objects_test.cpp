@@ -24,14 +24,11 @@ class ObjectsFileTest : public LakeTest {
 protected:
     void SetUp() override {
         LakeTest::SetUp();
-        install = home.path + "/install";
+        install = private_installation(home, {"gfx"});
         fs::create_directories(install + "/data");
-        fs::create_directory_symlink(std::string(PV2_GAME_DIR) + "/gfx", install + "/gfx");
-        fs::copy_file(std::string(PV2_GAME_DIR) + "/data/objects.dat", install + "/data/real.dat");
         fs::create_directories(install + "/data/nyky");
-        fs::copy_file(std::string(PV2_GAME_DIR) + "/data/nyky/data0.dat", install + "/data/nyky/data0.dat");
-        set_installation_folder(install.c_str());
-        content_path_cache_clear();
+        fs::copy_file(std::string(PV2_GAME_DIR) + "/data/nyky/data0.dat",
+                      install + "/data/nyky/data0.dat");
         lk = std::make_unique<lake>("", nullptr, nullptr, nullptr, 0);
         g_quitNow = 0;
     }
@@ -52,8 +49,8 @@ protected:
 
 TEST_F(ObjectsFileTest, SectionsSlotsAndFixedModels) {
     const std::string kuusi = model_file("kuusi1"), koivu = model_file("koivu1");
-    const std::string normal = "header\r\n---\r\n0 1.0 1 1 " + kuusi + "\r\n1 2.0 0 0 " + koivu +
-                               "\r\n2 1.0 1 1\r\n";
+    const std::string normal =
+        "header\r\n---\r\n0 1.0 1 1 " + kuusi + "\r\n1 2.0 0 0 " + koivu + "\r\n2 1.0 1 1\r\n";
     writeObjects(normal);
     lk->load_object_models(true); // no SNOW line: the normal section is read again
     EXPECT_NE(slotFile(0).find("kuusi1"), std::string::npos);
@@ -90,16 +87,8 @@ TEST_F(ObjectsFileTest, SectionsSlotsAndFixedModels) {
     EXPECT_EQ(g_quitNow.load(), 1);
 }
 
-class LakeObjectsTest : public LakeTest {
+class LakeObjectsTest : public BlankLakeTest {
 protected:
-    void SetUp() override {
-        LakeTest::SetUp();
-        lk = std::make_unique<lake>("", nullptr, nullptr, nullptr, 30);
-    }
-    void TearDown() override {
-        lk.reset();
-        LakeTest::TearDown();
-    }
     objinfo* place(int32_t kind, int32_t x, int32_t y, int32_t heading) {
         auto* o = new objinfo;
         o->kind = kind;
@@ -108,7 +97,6 @@ protected:
         o->heading = heading;
         return lk->place_object(o, 0) ? o : nullptr;
     }
-    std::unique_ptr<lake> lk;
 };
 
 TEST_F(LakeObjectsTest, ShadowsAndFootprintsAreSharedByModelAndHeading) {

@@ -8,16 +8,8 @@
 
 namespace {
 
-class LakeTerrainTest : public LakeTest {
+class LakeTerrainTest : public BlankLakeTest {
 protected:
-    void SetUp() override {
-        LakeTest::SetUp();
-        lk = std::make_unique<lake>("", nullptr, nullptr, nullptr, 0);
-    }
-    void TearDown() override {
-        lk.reset();
-        LakeTest::TearDown();
-    }
     // A map of the size with every sample the given byte.
     void useMap(int32_t w, int32_t h, uint8_t sample) {
         lk->map = std::make_unique<LakeMap>(w, h);
@@ -32,7 +24,6 @@ protected:
         EXPECT_EQ(area.x1, 600 * sx + 7200);
         return mesh.faceCount;
     }
-    std::unique_ptr<lake> lk;
 };
 
 TEST_F(LakeTerrainTest, FaceCountsOfMergedAreas) {

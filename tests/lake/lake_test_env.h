@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "../core/temp_home.h"
-#include "core/program_state.h"
 #include "core/data_file.h"
 #include "core/file_utils.h"
+#include "core/program_state.h"
 #include "lake/lake.h"
 #include "platform/window.h"
 
@@ -36,6 +39,37 @@ protected:
     }
     TempHome home;
 };
+
+// A blank lake (the empty path's 20 x 20 lake) for tests that draw their own
+// maps or place their own objects.
+class BlankLakeTest : public LakeTest {
+protected:
+    void SetUp() override {
+        LakeTest::SetUp();
+        lk = std::make_unique<lake>("", nullptr, nullptr, nullptr, 0);
+    }
+    void TearDown() override {
+        lk.reset();
+        LakeTest::TearDown();
+    }
+    std::unique_ptr<lake> lk;
+};
+
+// An installation folder of the test's own under the home, with the named
+// folders of the generated installation linked in; it becomes the
+// installation folder. Returns its path.
+inline std::string private_installation(const TempHome& home,
+                                        std::initializer_list<const char*> linked) {
+    namespace fs = std::filesystem;
+    const std::string install = home.path + "/install";
+    fs::create_directories(install + "/lakes");
+    for (const char* folder : linked)
+        fs::create_directory_symlink(std::string(PV2_GAME_DIR) + "/" + folder,
+                                     install + "/" + folder);
+    set_installation_folder(install.c_str());
+    content_path_cache_clear();
+    return install;
+}
 
 // A lake file assembled from blocks in order.
 struct LakeFileBlocks {
@@ -66,8 +100,8 @@ struct LakeFileBlocks {
 // An INFOBLOCK with the given start-place byte.
 inline std::vector<uint8_t> info_block(const std::string& version, int8_t places) {
     std::vector<uint8_t> data;
-    for (const std::string& t : {version, std::string("1.1.2020"), std::string("x"),
-                                 std::string("Nimet\x94n")}) {
+    for (const std::string& t :
+         {version, std::string("1.1.2020"), std::string("x"), std::string("Nimet\x94n")}) {
         data.insert(data.end(), t.begin(), t.end());
         data.push_back(0);
     }

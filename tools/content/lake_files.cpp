@@ -88,13 +88,13 @@ struct Species {
     int32_t id;
     double mean;
 };
-const Species kSpecies[] = {{1, 180}, {3, 1800}, {15, 150}, {2, 40}, {12, 600},
-                            {26, 900}, {17, 700}, {13, 60}, {6, 1200}, {11, 400}};
+const Species kSpecies[] = {{1, 180},  {3, 1800}, {15, 150}, {2, 40},   {12, 600},
+                            {26, 900}, {17, 700}, {13, 60},  {6, 1200}, {11, 400}};
 
 // Start-place names by the shore they lie on.
-const char* const kPlaceFi[] = {"Pohjoisranta", "Itäranta",  "Eteläranta",
+const char* const kPlaceFi[] = {"Pohjoisranta", "Itäranta",     "Eteläranta",
                                 "Länsiranta",   "Saaren kärki", "Laiturin ranta"};
-const char* const kPlaceEn[] = {"North shore", "East shore", "South shore",
+const char* const kPlaceEn[] = {"North shore", "East shore",   "South shore",
                                 "West shore",  "Island point", "Pier shore"};
 
 std::string utf8_to_game(const char* utf8) {
@@ -129,7 +129,8 @@ double noise(double x, double y, int period, uint32_t seed) {
     const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
     const double tx = fx - ix, ty = fy - iy;
     auto at = [&](int a, int b) {
-        return content_hash(static_cast<uint32_t>(a + 1000), static_cast<uint32_t>(b + 1000), seed) /
+        return content_hash(static_cast<uint32_t>(a + 1000), static_cast<uint32_t>(b + 1000),
+                            seed) /
                    2147483647.5 -
                1.0;
     };
@@ -147,7 +148,8 @@ struct Byte {
 // One generated lake in memory.
 class LakeBuilder {
 public:
-    LakeBuilder(const std::string& utf8Name, const BuiltinLakeTexts& texts, const LakeExtras* extras)
+    LakeBuilder(const std::string& utf8Name, const BuiltinLakeTexts& texts,
+                const LakeExtras* extras)
         : name_(utf8Name), texts_(texts), extras_(extras), seed_(name_seed(utf8Name)) {
         size_ = extras && extras->size ? extras->size : 50;
         shape_ = shape_of(utf8Name);
@@ -261,7 +263,8 @@ void LakeBuilder::make_maps() {
                     queue.push_back(at(i, j));
                 }
         for (size_t q = 0; q < queue.size(); ++q) {
-            const int32_t i = static_cast<int32_t>(queue[q] % n), j = static_cast<int32_t>(queue[q] / n);
+            const int32_t i = static_cast<int32_t>(queue[q] % n),
+                          j = static_cast<int32_t>(queue[q] / n);
             const int32_t nb[4][2] = {{i + 1, j}, {i - 1, j}, {i, j + 1}, {i, j - 1}};
             for (const auto& b : nb) {
                 if (b[0] < 0 || b[1] < 0 || b[0] >= n || b[1] >= n) continue;
@@ -282,8 +285,8 @@ void LakeBuilder::make_maps() {
                     depth_[at(i, j)] = static_cast<uint8_t>(index);
                 } else if (pass == 1 && !water(i, j)) {
                     const double rise = d / 3.0 + 1.5 * noise(i, j, 6, seed_ ^ 99);
-                    depth_[at(i, j)] = static_cast<uint8_t>(
-                        DEPTH_LAND | std::clamp(static_cast<int>(rise), 0, 6));
+                    depth_[at(i, j)] =
+                        static_cast<uint8_t>(DEPTH_LAND | std::clamp(static_cast<int>(rise), 0, 6));
                 }
             }
         }
@@ -348,7 +351,8 @@ void LakeBuilder::add_object(int32_t kind, int32_t x, int32_t y, int32_t heading
     const int32_t ay = std::min((y - 1) / kAreaSpan, areasX - 1);
     const int32_t group = ay * areasX + ax;
     const int32_t i = x / kBlock, j = y / kBlock;
-    groups_[static_cast<size_t>(group)].push_back({kind, x, y, LAKE_LEVEL_HEIGHT * level(i, j), heading});
+    groups_[static_cast<size_t>(group)].push_back(
+        {kind, x, y, LAKE_LEVEL_HEIGHT * level(i, j), heading});
 }
 
 void LakeBuilder::make_objects() {
@@ -360,11 +364,13 @@ void LakeBuilder::make_objects() {
         for (int32_t i = 2; i < n - 2; ++i) {
             if (water(i, j) || type_[at(i, j)] == 1) continue;
             const uint32_t h = hash(i, j, 21);
-            const bool shore = water(i + 1, j) || water(i - 1, j) || water(i, j + 1) || water(i, j - 1);
+            const bool shore =
+                water(i + 1, j) || water(i - 1, j) || water(i, j + 1) || water(i, j - 1);
             const int32_t x = kBlock * i + 100 + static_cast<int32_t>(h % 400);
             const int32_t y = kBlock * j + 100 + static_cast<int32_t>((h >> 9) % 400);
             if (shore && h % 11 == 0) {
-                add_object(10 + static_cast<int32_t>((h >> 4) % 2), x, y, 45 * static_cast<int32_t>((h >> 6) % 8));
+                add_object(10 + static_cast<int32_t>((h >> 4) % 2), x, y,
+                           45 * static_cast<int32_t>((h >> 6) % 8));
             } else if (h % density == 0) {
                 add_object(treeKinds[(h >> 3) % 10], x, y, 45 * static_cast<int32_t>((h >> 7) % 8));
             }
@@ -429,12 +435,17 @@ std::vector<uint8_t> LakeBuilder::info_block() const {
 
 std::vector<uint8_t> LakeBuilder::strings(bool finnish) const {
     const std::string gameName = utf8_to_game(name_.c_str());
-    const char* sizeFi = size_ >= 300 ? "Laaja merenlahti" : size_ >= 100 ? "Iso järvi" : "Pieni vesi";
-    const char* sizeEn = size_ >= 300 ? "A wide sea bay" : size_ >= 100 ? "A big lake" : "A small water";
+    const char* sizeFi = size_ >= 300   ? "Laaja merenlahti"
+                         : size_ >= 100 ? "Iso järvi"
+                                        : "Pieni vesi";
+    const char* sizeEn = size_ >= 300   ? "A wide sea bay"
+                         : size_ >= 100 ? "A big lake"
+                                        : "A small water";
     const char* shapeFi[] = {"yhdellä syvänteellä", "jossa virta pitää jään ohuena",
                              "jonka lammet yhdistyvät salmilla", "saarineen ja selkineen"};
     const char* shapeEn[] = {"with one deep basin", "where the current keeps the ice thin",
-                             "whose ponds join through narrows", "with its islands and open waters"};
+                             "whose ponds join through narrows",
+                             "with its islands and open waters"};
     const int s = static_cast<int>(shape_);
     char description[400];
     if (finnish)
@@ -468,7 +479,8 @@ std::vector<uint8_t> LakeBuilder::game_types() const {
     return types;
 }
 
-std::vector<uint8_t> LakeBuilder::map_picture(const std::vector<uint8_t>& samples, const char* name) const {
+std::vector<uint8_t> LakeBuilder::map_picture(const std::vector<uint8_t>& samples,
+                                              const char* name) const {
     pcx image;
     image.create_virtual(size_, size_, name, 8);
     for (int k = 0; k < 256; ++k)
@@ -484,7 +496,9 @@ std::vector<uint8_t> LakeBuilder::picture(bool depthChart) const {
     image.create_virtual(size_ * scale, size_ * scale, depthChart ? "depth.pcx" : "map.pcx", 8);
     for (int k = 0; k < 16; ++k) {
         const int shade = depthChart ? 230 - 13 * k : 200 - 6 * k;
-        set_palette_entry(image, k, {depthChart ? shade / 3 : 170 - 4 * k, depthChart ? shade : 200 - 5 * k, 240 - 6 * k});
+        set_palette_entry(
+            image, k,
+            {depthChart ? shade / 3 : 170 - 4 * k, depthChart ? shade : 200 - 5 * k, 240 - 6 * k});
         set_palette_entry(image, 16 + k, {235 - 9 * k, 240 - 6 * k, 235 - 9 * k});
     }
     set_palette_entry(image, 40, {140, 100, 60});
@@ -614,7 +628,8 @@ int LakeBuilder::write(const fs::path& file) {
     store_le32(counter.data(), seed_ & 0xFFFF);
     store_le32(counter.data() + 4, 1);
     const int32_t scale = std::max(1, 240 / size_);
-    const int32_t frame[9] = {1, 0, 0, size_ * scale, size_ * scale, 0, 0, size_ * kBlock, size_ * kBlock};
+    const int32_t frame[9] = {
+        1, 0, 0, size_ * scale, size_ * scale, 0, 0, size_ * kBlock, size_ * kBlock};
     std::vector<uint8_t> mapInfo(36);
     for (int k = 0; k < 9; ++k)
         store_le32(mapInfo.data() + 4 * k, static_cast<uint32_t>(frame[k]));
@@ -622,18 +637,19 @@ int LakeBuilder::write(const fs::path& file) {
     for (const PowerLine& line : powerLines_)
         lines.push_back(line.encode());
 
-    bool ok = entry(lake_block::INFO, info_block()) && entry(lake_block::STRINGS_FI, strings(true)) &&
-              entry(lake_block::STRINGS_EN, strings(false)) &&
-              entry(lake_block::DEPTH_TABLE, depthTable) &&
-              entry(lake_block::DEPTHMAP, map_picture(depth_, "depth.pcx")) &&
-              entry(lake_block::TYPEMAP, map_picture(type_, "type.pcx")) &&
-              entry(lake_block::GAMETYPES, game_types()) &&
-              entry(lake_block::START_AREAS, start_areas_encode(startAreas_)) &&
-              entry(lake_block::SAVE_COUNTER, counter) && entry(lake_block::VISUAL_MAP_INFO, mapInfo) &&
-              entry(lake_block::VISUAL_MAP, picture(false)) &&
-              entry(lake_block::VISUAL_DEPTH, picture(true)) &&
-              entry(lake_block::OBJECT_POSITIONS, objects_block()) &&
-              entry(lake_block::DATA1, fish_block(true)) && entry(lake_block::DATA2, fish_block(false));
+    bool ok =
+        entry(lake_block::INFO, info_block()) && entry(lake_block::STRINGS_FI, strings(true)) &&
+        entry(lake_block::STRINGS_EN, strings(false)) &&
+        entry(lake_block::DEPTH_TABLE, depthTable) &&
+        entry(lake_block::DEPTHMAP, map_picture(depth_, "depth.pcx")) &&
+        entry(lake_block::TYPEMAP, map_picture(type_, "type.pcx")) &&
+        entry(lake_block::GAMETYPES, game_types()) &&
+        entry(lake_block::START_AREAS, start_areas_encode(startAreas_)) &&
+        entry(lake_block::SAVE_COUNTER, counter) && entry(lake_block::VISUAL_MAP_INFO, mapInfo) &&
+        entry(lake_block::VISUAL_MAP, picture(false)) &&
+        entry(lake_block::VISUAL_DEPTH, picture(true)) &&
+        entry(lake_block::OBJECT_POSITIONS, objects_block()) &&
+        entry(lake_block::DATA1, fish_block(true)) && entry(lake_block::DATA2, fish_block(false));
     if (ok && !lines.empty()) ok = entry(lake_block::POWERLINES, lake_block_encode_records(lines));
     const bool finished = out.finish() == 0;
     return ok && finished ? 0 : -1;
