@@ -335,8 +335,8 @@ int lake::read_lake_file(const char* path, int terrainMode) {
         if (!use(status) || block.size() < 8) return LAKE_READ_FAILED;
         ByteReader in(block.data(), block.size());
         const int32_t w = in.i32(), h = in.i32();
-        create_block_map(nullptr, nullptr, std::clamp(w, 20, PCX_MAX_SIDE),
-                         std::clamp(h, 20, PCX_MAX_SIDE));
+        create_block_map(nullptr, nullptr, std::clamp(w, 20, LAKE_MAX_MAP_SIDE),
+                         std::clamp(h, 20, LAKE_MAX_MAP_SIDE));
     }
     build_terrain(terrainMode);
 

@@ -52,7 +52,8 @@ int LakeMap::load(const char* depthFile, const char* typeFile) {
 
     if (depthFile) depthMap.load(depthFile);
     if (typeFile) typeMap.load(typeFile);
-    if (!depthMap.data() || depthMap.bits != 8) {
+    if (!depthMap.data() || depthMap.bits != 8 || depthMap.width > LAKE_MAX_MAP_SIDE ||
+        depthMap.height > LAKE_MAX_MAP_SIDE) {
         debug_log_line("depthmap failed! Name:");
         debug_log_line(depthFile ? depthFile : "");
         depthMap.free_pixels();

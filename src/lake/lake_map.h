@@ -18,6 +18,10 @@ constexpr uint8_t DEPTH_DIAGONAL = 0x20;
 constexpr uint8_t DEPTH_INDEX_MASK = 0x0F;
 constexpr uint8_t DEPTH_BLANK_SAMPLE = 0x30; // land of level 0 with the diagonal flag
 constexpr int32_t LAKE_FALLBACK_MAP_SIZE = 22;
+// Lake files come from other machines: a map larger than this a side (10000
+// areas) is refused like an unreadable one, so a small file cannot make the
+// lake allocate areas without end.
+constexpr int32_t LAKE_MAX_MAP_SIDE = 1000;
 
 struct LakePoint {
     int32_t x = 0, y = 0;
@@ -31,8 +35,8 @@ public:
     LakeMap& operator=(const LakeMap&) = delete;
 
     // Replaces both pictures from files (type file may be null); always 0.
-    // An unreadable depth picture becomes a 22 x 22 map of water of depth
-    // index 0; the map is then widened to whole 10 x 10-sample areas.
+    // An unreadable depth picture (or one above LAKE_MAX_MAP_SIDE) becomes a
+    // 22 x 22 map of water of depth index 0; the map is then widened to whole 10 x 10-sample areas.
     int load(const char* depthFile, const char* typeFile);
     int buildWaterBlocks();
 

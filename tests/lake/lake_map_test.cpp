@@ -143,6 +143,14 @@ TEST_F(LakeMapTest, PicturesArePaddedToWholeAreasAfterTheFallback) {
     EXPECT_EQ(lk->map->depthByte(22, 21), 0x30);
     EXPECT_EQ(lk->area_count(), 9);
     EXPECT_EQ(lk->map->typeMap.width, 30);
+
+    // A picture above the size cap is refused the same way.
+    pcx huge;
+    huge.create_virtual(LAKE_MAX_MAP_SIDE + 1, 12, "d", 8);
+    ASSERT_EQ(huge.write(depthFile.c_str()), 0);
+    lk->map.reset();
+    lk->create_block_map(depthFile.c_str(), nullptr, 20, 20);
+    EXPECT_EQ(lk->map->width(), 30);
 }
 
 TEST_F(LakeMapTest, AreaMembershipAndViewFlags) {
