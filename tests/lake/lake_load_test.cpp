@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -16,8 +18,17 @@ namespace {
 
 class LakeLoadTest : public LakeTest {};
 
+// Threads of this process.
+size_t thread_count() {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++n;
+    return n;
+}
+
 TEST_F(LakeLoadTest, EveryGeneratedLakeLoadsOnItsWorkerAndTearsDown) {
     ASSERT_EQ(lake_list_scan(&g_lakeList, LAKE_LIST_SCAN_SPAN, nullptr), 46);
+    const size_t threadsBefore = thread_count();
     for (int32_t i = 0; i < g_lakeList.count; ++i) {
         const auto* entry = static_cast<LakeListEntry*>(g_lakeList.itemAt(i));
         SCOPED_TRACE(entry->fileName);
@@ -43,6 +54,10 @@ TEST_F(LakeLoadTest, EveryGeneratedLakeLoadsOnItsWorkerAndTearsDown) {
         delete built;
         EXPECT_EQ(message_router_find_client(ROUTER_ID_LAKE), nullptr);
     }
+    // The build workers have ended (a finished thread may take a moment to go).
+    for (int wait = 0; wait < 200 && thread_count() > threadsBefore; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(thread_count(), threadsBefore);
     lake_list_free_items();
 }
 
