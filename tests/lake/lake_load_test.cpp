@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "core/byte_reader.h"
 #include "core/debug_log.h"
 #include "core/message_router.h"
 #include "core/thread_task.h"
@@ -222,6 +223,63 @@ TEST_F(LakeTest, RouteRequestsStartTasksAndTeardownWaitsForThem) {
     const std::string log = read_file_bytes(g_logPath);
     EXPECT_NE(log.find("Unknown message received by lake: 131072"), std::string::npos);
     EXPECT_NE(log.find("Thread still running!!"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// One OBJECT_POSITIONS record of 25 bytes.
+void put_object(std::vector<uint8_t>& out, int32_t kind, int32_t x, int32_t y) {
+    const size_t at = out.size();
+    out.resize(at + 25, 0);
+    store_le32(out.data() + at + 1, static_cast<uint32_t>(kind));
+    store_le32(out.data() + at + 5, static_cast<uint32_t>(x));
+    store_le32(out.data() + at + 9, static_cast<uint32_t>(y));
+}
+
+std::vector<uint8_t> words(std::initializer_list<int32_t> values) {
+    std::vector<uint8_t> out;
+    for (int32_t v : values) {
+        out.resize(out.size() + 4);
+        store_le32(out.data() + out.size() - 4, static_cast<uint32_t>(v));
+    }
+    return out;
+}
+
+TEST_F(LakeTest, ObjectGroupsAreCheckedAgainstTheirBlock) {
+    const std::string path = home.path + "/objects.ves";
+    // A 30 x 30 lake without pictures: 9 areas. Group 9 (one past the last
+    // area) is placed by searching; a group whose count the block cannot
+    // hold ends the reading.
+    std::vector<uint8_t> objects = words({3, 1});
+    put_object(objects, 2, 1000, 1000);
+    const std::vector<uint8_t> second = words({1});
+    objects.insert(objects.end(), second.begin(), second.end());
+    put_object(objects, 3, 13000, 13000);
+    const std::vector<uint8_t> third = words({1000000});
+    objects.insert(objects.end(), third.begin(), third.end());
+    put_object(objects, 4, 2000, 2000);
+    LakeFileBlocks b;
+    b.add("INFOBLOCK", info_block("V1", 60));
+    b.add("VIRTUAL_DEPTHMAP", words({30, 30}));
+    b.add("OBJECT_POSITIONS", objects);
+    b.addText("STRINGINFO_FI", {"Kokeilu", "-", "x"});
+    ASSERT_EQ(b.write(path), 0);
+    // The file is not damaged, so the group numbers are those the file gives.
+    auto lk = std::make_unique<lake>(path.c_str(), nullptr, nullptr, nullptr, 0);
+    EXPECT_EQ(g_quitNow.load(), 0);
+    EXPECT_EQ(lk->area_count(), 9);
+    EXPECT_EQ(lk->info.startPlaces, 50); // the byte 60, clamped; no START_AREAS keeps it
+    EXPECT_EQ(lk->startPlaceCount(), 0);
+    size_t placed = 0;
+    for (const LakeAreaLists& lists : lk->areaLists)
+        placed += static_cast<size_t>(lists.placedObjects.count);
+    EXPECT_EQ(placed, 2u);
+    EXPECT_EQ(lk->areaLists[0].placedObjects.count, 1);
+    EXPECT_EQ(lk->area_containing(13000, 13000), 4);
+    EXPECT_EQ(lk->areaLists[4].placedObjects.count, 1);
+    EXPECT_STREQ(lk->display_name(), "Kokeilu");
 }
 
 } // namespace
