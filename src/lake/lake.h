@@ -289,8 +289,9 @@ bool lake_view_corners(float* a, float* b, float* c, float* d);
 // Parked car on the current lake.
 int lake_load_car_model(int32_t slot);
 int lake_add_car(int32_t x, int32_t y, int32_t heading);
-// Gives the current lake the current game and clears the start places.
-void lake_attach_current_game(Game* running);
+// Gives the current lake the current game (g_game), sets its precipitation
+// from the game and clears the start places.
+void lake_attach_current_game();
 
 void obstacle_footprint_build(FootprintEntry* entry, obj_3d* model, int32_t heading);
 void free_model_list(List* list);

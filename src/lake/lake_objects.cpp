@@ -341,9 +341,9 @@ int lake_add_car(int32_t x, int32_t y, int32_t heading) {
     return 0;
 }
 
-void lake_attach_current_game(Game* running) {
+void lake_attach_current_game() {
     if (!g_lake) return;
-    g_lake->game = running;
+    g_lake->game = g_game;
     lake_set_precipitation(g_lake);
     g_lake->clear_start_area_objects();
 }
