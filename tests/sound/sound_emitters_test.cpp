@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../core/temp_home.h"
+#include "core/file_utils.h"
 #include "core/random.h"
 #include "core/timer.h"
 #include "lake/lake.h"
@@ -724,8 +725,11 @@ TEST_F(SoundEmittersTest, WithoutASoundDeviceRecordsDoNotPileUp) {
 }
 
 TEST_F(SoundEmittersTest, LakeStopsItsSoundsWhenFreed) {
-    // A lake from an empty path: the blank 20 x 20 lake.
+    // A lake from an empty path: the blank 20 x 20 lake, with its models and
+    // bite curves from the generated installation.
+    set_installation_folder(PV2_GAME_DIR);
     auto lk = std::make_unique<lake>("", nullptr, nullptr, nullptr, 0);
+    set_installation_folder(nullptr);
     EXPECT_EQ(lk->soundEmitters.ready, 1);
     lk->update_sound_listener(0, 0);
     int32_t drill = lk->soundEmitters.playAt(SOUND_KIND_DRILLING, 100, 0, 0);
