@@ -11,13 +11,6 @@
 
 namespace {
 
-std::vector<int32_t> name_ids(Records& db) {
-    std::vector<int32_t> ids;
-    for (ListNode* n = db.names.head->next; n != db.names.tail; n = n->next)
-        ids.push_back(static_cast<NameEntry*>(n->item)->id);
-    return ids;
-}
-
 RecordCatch a_catch(int32_t species, int32_t weight) {
     RecordCatch c;
     c.species = species;

@@ -415,8 +415,9 @@ TEST(RecordsRepairs, VersionRangesAndTheTwoLakeRules) {
         db.races.append(r.release());
         db.applyFixups();
         ASSERT_EQ(db.races.count, c.removed ? 0 : 1);
-        if (!c.removed)
+        if (!c.removed) {
             EXPECT_EQ(static_cast<RaceEntry*>(db.races.itemAt(0))->gameLength, c.lengthAfter);
+        }
     }
 }
 
