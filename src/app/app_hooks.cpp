@@ -14,7 +14,7 @@
 #include "core/thread_task.h"
 #include "host/chat_log_standin.h"
 #include "lake/lake.h"
-#include "ui/menu_text_entry_standin.h"
+#include "ui/states/menu_services.h"
 
 namespace {
 
@@ -24,17 +24,18 @@ bool fill_program_hooks() {
     g_programShutdownHook = app_shutdown;
     g_drawPointerHook = draw_pointer;
     g_startupLoadingProgressHook = startup_loading_progress;
+    g_drawSaveFailureWarningHook = draw_save_failure_warning;
     return true;
 }
 
 // The owners' pieces of the core services: the texts, the career's blocks of
-// game.dat, the host's chat-log conversion, the menus' text entry and the
-// lake builder.
+// game.dat, the host's chat-log conversion, the menus' player-name field and
+// the lake builder.
 bool fill_core_registrations() {
     g_textTableFiller = [](TextTable* table) { return table->fillTexts(); };
     career_register_game_data();
     g_chatLogConvertHook = chatlog_convert_to_utf8;
-    g_menuTextEntrySource = g_menuTextEntry;
+    g_menuTextEntrySource = g_playerNameField;
     g_lakeBuildBody = lake_build_task;
     return true;
 }

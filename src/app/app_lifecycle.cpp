@@ -8,7 +8,7 @@
 #include "app/app_modes.h"
 #include "app/file_task_registry.h"
 #include "app/graphics_startup.h"
-#include "app/input.h"
+#include "core/input.h"
 #include "app/main_window.h"
 #include "app/program_entry.h"
 #include "app/update_thread.h"
@@ -32,7 +32,8 @@
 #include "render/sprite_registry.h"
 #include "render/surface_handler.h"
 #include "sound/sound_system.h"
-#include "ui/menu_standin.h"
+#include "ui/states/menu_states.h"
+#include "ui/text/screen_keyboard.h"
 
 uint8_t g_appReady = 0;
 uint8_t g_renderReady = 0;
@@ -171,7 +172,7 @@ int app_frame() {
     if (main_window_is_minimised()) sleep_ms(minimised_sleep_ms());
     advance_frame_time(true);
     update_input_state(g_gameTime);
-    screen_keyboard_step();
+    screen_keyboard_update();
     if (g_screenKeyboardState != 0) clear_frame_input();
     if (!g_renderReady) return APP_FRAME_IDLE;
 

@@ -5,7 +5,7 @@
 
 #include "app/app_lifecycle.h"
 #include "app/graphics_startup.h"
-#include "app/input.h"
+#include "core/input.h"
 #include "app/update_thread.h"
 #include "career/campaign_player_standin.h"
 #include "career/career_state_standin.h"
@@ -25,7 +25,8 @@
 #include "render/render_state.h"
 #include "render/surface_handler.h"
 #include "session/session_standin.h"
-#include "ui/menu_standin.h"
+#include "ui/states/menu_states.h"
+#include "ui/text/screen_keyboard.h"
 
 int32_t g_appMode = APP_MODE_START;
 int32_t g_appModePhase = APP_PHASE_ENTER;
@@ -63,7 +64,7 @@ void set_host_on_ice(uint8_t onIce) {
 }
 
 void post_menu_event(int32_t id) {
-    if (g_menuMachine) g_menuMachine->postEvent(new StateEvent(id));
+    menu_post_event(id);
 }
 
 bool lake_map_open() {
@@ -367,12 +368,6 @@ int frame_limiter_sleep_ms(int gamePriority) {
     default:
         return -1;
     }
-}
-
-double letterbox_picture_fraction(int aspectRatioAdjust) {
-    if (aspectRatioAdjust == 1) return 0.8;
-    if (aspectRatioAdjust == 2) return 0.6;
-    return 0.0;
 }
 
 bool letterbox_bar_edges(int width, int aspectRatioAdjust, int* leftEnd, int* rightStart) {

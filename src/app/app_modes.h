@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "ui/states/menu_states.h" // the menu events the modes post
+
 // Modes.
 constexpr int32_t APP_MODE_START = 0;
 constexpr int32_t APP_MODE_GRAPHICS = 1;
@@ -24,13 +26,6 @@ constexpr int32_t APP_MODE_FINISHED = 100;
 constexpr int32_t APP_PHASE_ENTER = 0;
 constexpr int32_t APP_PHASE_RUN = 1;
 constexpr int32_t APP_PHASE_LEAVE = 2;
-
-// Menu events the modes post to the menu machine.
-constexpr int32_t MENU_EVENT_PAUSE = 0;
-constexpr int32_t MENU_EVENT_GAME_OVER = 1;
-constexpr int32_t MENU_EVENT_CONNECTION_ENDED = 2;
-constexpr int32_t MENU_EVENT_CLIENT_LEFT_GAME = 3;
-constexpr int32_t MENU_EVENT_HOSTED_GAME_ENDED = 4;
 
 // Special keys of the key queue that the modes take.
 constexpr int32_t KEY_CODE_ESC = 27;
@@ -67,9 +62,6 @@ void clear_frame_letterbox();
 // What the frame limiter does for a GamePriority value: -1 no sleep, 0 give
 // up the time slice, else sleep that many ms.
 int frame_limiter_sleep_ms(int gamePriority);
-// The share of the screen width that the centred 4:3 picture covers for an
-// AspectRatioAdjust value: 0.8 or 0.6, 0 when the setting draws no bars.
-double letterbox_picture_fraction(int aspectRatioAdjust);
 // The letterbox bars of an AspectRatioAdjust value on a screen width: the
 // left bar covers 0..*leftEnd, the right bar *rightStart..width. False (and
 // nothing written) when the setting draws no bars.

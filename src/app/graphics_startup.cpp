@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "app/app_lifecycle.h"
-#include "app/input.h"
+#include "core/input.h"
 #include "app/startup_loader.h"
 #include "career/campaign_player_standin.h"
 #include "career/career_state_standin.h"
@@ -28,8 +28,9 @@
 #include "render/sprite.h"
 #include "render/surface_handler.h"
 #include "session/session_standin.h"
-#include "ui/menu_background_standin.h"
-#include "ui/menu_standin.h"
+#include "ui/states/menu_background.h"
+#include "ui/states/menu_states.h"
+#include "ui/text/screen_keyboard.h"
 
 sprite* g_pointerSprite = nullptr;
 sprite* g_gogSprite = nullptr;
@@ -174,7 +175,7 @@ const char* font_folder() {
 int init_graph() {
     debug_log_line("at init_graph");
     tcp_closed_clients_create();
-    create_menu_states();
+    menu_states_create();
 
     if (!g_pointerSprite) g_pointerSprite = new sprite("gfx\\spr/nuoli.spr", true);
     if (!g_gogSprite) g_gogSprite = new sprite("gfx\\spr/gog.spr", true);
@@ -274,7 +275,7 @@ void release_graph() {
         SurfaceHandler::release(g_menuBackground);
         g_menuBackground = nullptr;
     }
-    free_menu_states();
+    menu_states_free();
 
     if (merged_records == records_db) merged_records = nullptr;
     delete records_db;
@@ -301,9 +302,9 @@ void release_graph() {
     g_teamInfo = nullptr;
     delete_action_menu();
 
-    screen_keyboard_hide();
+    screen_keyboard_hide_now();
     screen_keyboard_free_sprites();
-    screen_keyboard_free_key_pictures();
+    screen_keyboard_free_keys();
     screen_keyboard_free_glyphs();
 
     free_fonts();

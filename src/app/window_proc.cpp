@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/app_modes.h"
-#include "app/input.h"
+#include "core/input.h"
 #include "app/main_window.h"
 #include "app/update_thread.h"
 #include "core/charset.h"
@@ -14,7 +14,8 @@
 #include "host/game_server_standin.h"
 #include "net/game_client_standin.h"
 #include "render/display_device.h"
-#include "ui/menu_standin.h"
+#include "ui/states/menu_states.h"
+#include "ui/text/screen_keyboard.h"
 
 using namespace platform;
 

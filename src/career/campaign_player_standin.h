@@ -14,6 +14,11 @@ public:
 
     int32_t id = 0;
     uint8_t dirty = 0;
+    char name[200] = {};
+    // The online account: state 11 signed in; the records-host flag and trust.
+    int32_t accountState = 0;
+    uint8_t recordsHost = 0;
+    int32_t trusted = 0;
     std::vector<uint8_t> settingsCopy;
 };
 

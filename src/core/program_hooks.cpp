@@ -5,6 +5,7 @@ void (*g_stopUpdateThreadHook)() = nullptr;
 void (*g_programShutdownHook)() = nullptr;
 void (*g_drawPointerHook)() = nullptr;
 int (*g_startupLoadingProgressHook)() = nullptr;
+void (*g_drawSaveFailureWarningHook)() = nullptr;
 
 void program_start_update_thread() {
     if (g_startUpdateThreadHook) g_startUpdateThreadHook();
@@ -24,4 +25,8 @@ void program_draw_pointer() {
 
 int program_startup_loading_progress() {
     return g_startupLoadingProgressHook ? g_startupLoadingProgressHook() : 100;
+}
+
+void program_draw_save_failure_warning() {
+    if (g_drawSaveFailureWarningHook) g_drawSaveFailureWarningHook();
 }

@@ -13,6 +13,8 @@ extern void (*g_programShutdownHook)();
 extern void (*g_drawPointerHook)();
 // The start-up loading progress, 0..100 (startup_loading_progress).
 extern int (*g_startupLoadingProgressHook)();
+// The warning line of a failed save (draw_save_failure_warning).
+extern void (*g_drawSaveFailureWarningHook)();
 
 void program_start_update_thread();
 void program_stop_update_thread();
@@ -20,3 +22,4 @@ void program_shutdown();
 void program_draw_pointer();
 // 100 (all loaded) when no program level answers.
 int program_startup_loading_progress();
+void program_draw_save_failure_warning();

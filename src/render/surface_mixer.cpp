@@ -9,7 +9,7 @@
 #include "render/pcx.h"
 #include "render/surface_handler.h"
 #include "render/texture_wrapper.h"
-#include "ui/menu_background_standin.h"
+#include "ui/states/menu_background.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/input.h"
+#include "core/input.h"
 #include "app_test_env.h"
 #include "fake_services.h"
 

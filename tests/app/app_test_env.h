@@ -27,7 +27,8 @@
 #include "net/game_client_standin.h"
 #include "platform/window.h"
 #include "session/session_standin.h"
-#include "ui/menu_standin.h"
+#include "ui/states/menu_states.h"
+#include "ui/text/screen_keyboard.h"
 
 #include "../core/temp_home.h"
 

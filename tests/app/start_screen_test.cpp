@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "app/input.h"
+#include "core/input.h"
 #include "app/main_window.h"
 #include "app/startup_loader.h"
 #include "app_test_env.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/app_modes.h"
-#include "app/input.h"
+#include "core/input.h"
 #include "app/main_window.h"
 #include "app/program_entry.h"
 #include "app_test_home.h"
@@ -26,7 +26,8 @@
 #include "host/game_server_standin.h"
 #include "net/game_client_standin.h"
 #include "platform/window.h"
-#include "ui/menu_standin.h"
+#include "ui/states/menu_states.h"
+#include "ui/text/screen_keyboard.h"
 
 namespace {
 

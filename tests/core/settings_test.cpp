@@ -22,7 +22,7 @@
 #include "online/network_game_info_standin.h"
 #include "platform/secret.h"
 #include "temp_home.h"
-#include "ui/menu_text_entry_standin.h"
+#include "ui/states/menu_services.h"
 
 namespace {
 
@@ -577,7 +577,7 @@ TEST_F(SettingsTest, SettersMarkOnlyRealChanges) {
         {"same guest name", [](Settings& x) { x.setGuestName("Pelaaja"); }, false},
         {"guest name from the entry",
          [](Settings& x) {
-             std::strcpy(g_menuTextEntry, "Pelaaja");
+             std::strcpy(g_playerNameField, "Pelaaja");
              x.setGuestNameFromEntry();
          },
          true},

@@ -5,7 +5,7 @@
 
 #include "render/surface_mixer.h"
 #include "surface_test_util.h"
-#include "ui/menu_background_standin.h"
+#include "ui/states/menu_background.h"
 
 namespace {
 

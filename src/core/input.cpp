@@ -1,12 +1,11 @@
-#include "app/input.h"
+#include "core/input.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
-#include "app/app_lifecycle.h"
-#include "app/app_modes.h"
 #include "core/charset.h"
+#include "core/game_clock.h"
 #include "core/settings.h"
 
 KeyQueue g_keyQueue = {};
@@ -116,6 +115,12 @@ void text_input_append(char* text) {
         append_key(*p);
     }
     std::free(text);
+}
+
+double letterbox_picture_fraction(int aspectRatioAdjust) {
+    if (aspectRatioAdjust == 1) return 0.8;
+    if (aspectRatioAdjust == 2) return 0.6;
+    return 0.0;
 }
 
 void set_pointer_position(int left, int right, double x, double y) {

@@ -93,6 +93,9 @@ extern int32_t g_swingIndex;
 extern uint8_t g_pointerTravelTracking;
 extern int32_t g_pointerTravel, g_pointerTravelDelta;
 
+// The share of the screen width that the centred 4:3 picture covers for an
+// AspectRatioAdjust value: 0.8 or 0.6, 0 when the setting draws no bars.
+double letterbox_picture_fraction(int aspectRatioAdjust);
 // A pointer update with the window-side button states and the position
 // normalised to the client area.
 void set_pointer_position(int left, int right, double x, double y);

@@ -1,3 +1,0 @@
-#include "ui/menu_background_standin.h"
-
-TextureWrapper* g_menuBackground = nullptr;

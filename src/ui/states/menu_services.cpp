@@ -1,0 +1,368 @@
+#include "ui/states/menu_services.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "career/campaign_player_standin.h"
+#include "core/file_utils.h"
+#include "core/input.h"
+#include "core/list.h"
+#include "core/random.h"
+#include "core/settings.h"
+#include "core/start_options.h"
+#include "core/system.h"
+#include "core/text_table.h"
+#include "lake/lake_list_standin.h"
+#include "render/font.h"
+#include "render/primitives_2d.h"
+#include "render/surface_handler.h"
+#include "render/surface_mixer.h"
+#include "render/texture_wrapper.h"
+#include "ui/states/menu_background.h"
+#include "ui/widgets/menu_input.h"
+#include "ui/widgets/scroll_menu.h"
+
+char g_playerNameField[PLAYER_NAME_FIELD_SIZE] = {};
+bool g_playerChosen = false;
+InfoLinkTexts g_infoLinkTexts;
+scroll_menu* g_lakeListMenu = nullptr;
+List* g_lakeListNames = nullptr;
+AdvertPicture g_advertPicture;
+char g_lastChosenLakeName[100] = {};
+char g_selectedLakePath[260] = {};
+
+namespace {
+
+struct Panel {
+    SurfaceMixer* mixer = nullptr;
+    int32_t x = 0, y = 0, width = 0, height = 0;
+};
+Panel g_panels[MENU_PANEL_SLOTS];
+
+struct SavedFontState {
+    int32_t shadowX, shadowY;
+    bool shadowOn;
+    font* f;
+};
+std::vector<SavedFontState> g_fontStates;
+
+int32_t language() {
+    return g_settings ? g_settings->Language : 1;
+}
+
+bool valid_slot(int32_t slot) {
+    return slot >= 0 && slot < MENU_PANEL_SLOTS;
+}
+
+// Sets the name field and its length byte.
+void set_player_name(const char* name) {
+    std::strncpy(g_playerNameField, name, PLAYER_NAME_FIELD_SIZE - 2);
+    g_playerNameField[PLAYER_NAME_FIELD_SIZE - 2] = 0;
+    g_playerNameField[PLAYER_NAME_FIELD_SIZE - 1] = 0;
+    const size_t length = std::strlen(g_playerNameField);
+    g_playerNameField[length + 1] = static_cast<char>(length);
+}
+
+} // namespace
+
+int32_t menu_music_choice() {
+    static const int32_t kTracks[3] = {90, 93, 94};
+    const int32_t track = g_settings ? g_settings->SoundTrack : 0;
+    if (track >= 1 && track <= 3) return kTracks[track - 1];
+    if (track != 0) return kTracks[0];
+    // A 30-bit draw from two 15-bit ones.
+    const double r = ((static_cast<uint32_t>(pv_rand()) << 15) | static_cast<uint32_t>(pv_rand())) /
+                     1073741824.0;
+    return kTracks[std::min(static_cast<int>(r * 3), 2)];
+}
+
+void draw_hint_text(int32_t x, int32_t y, const char* text) {
+    if (!g_mainFont) return;
+    const double t = static_cast<double>(ui_game_time() % 3000) / 3000.0;
+    const int green = 205 + static_cast<int>(25 * std::sin(2 * 3.14159265358979323846 * t));
+    g_mainFont->set_color(255, static_cast<uint8_t>(green), 0);
+    g_mainFont->begin_shadow();
+    g_mainFont->draw_text(x + 5, y + 10, text ? text : get_text(46));
+    g_mainFont->end_shadow();
+}
+
+void info_link_screen_set_texts(int32_t type, int32_t returnState) {
+    if (type == 2) {
+        g_infoLinkTexts.titleText = 1495;
+        g_infoLinkTexts.bodyText = 1496;
+        g_infoLinkTexts.backText = 1497;
+        g_infoLinkTexts.linkTexts[0].clear();
+        g_infoLinkTexts.linkTexts[1].clear();
+        g_infoLinkTexts.linkMode = 1;
+    }
+    g_infoLinkTexts.returnState = returnState;
+}
+
+const char* terms_of_use_page_path() {
+    switch (language()) {
+    case 0:
+        return "\\license_fi.html";
+    case 2:
+        return "\\license_ru.html";
+    case 3:
+        return "\\license_ua.html";
+    default:
+        return "\\license_en.html";
+    }
+}
+
+std::string open_release_notes() {
+    const char* name = "ReadMe_VT_releaseNotes.rtf";
+    switch (language()) {
+    case 0:
+        name = "Lueminut_VT_ReleaseNotes.rtf";
+        break;
+    case 2:
+        name = "ReadMe_VT_ReleaseNotes_RU.rtf";
+        break;
+    case 3:
+        name = "ReadMe_VT_ReleaseNotes_UA.rtf";
+        break;
+    default:
+        break;
+    }
+    for (const std::string& path : {std::string(name), std::string("__installer\\") + name}) {
+        if (!file_exists(path.c_str())) continue;
+        open_in_browser(path.c_str());
+        return path;
+    }
+    return {};
+}
+
+double progress_bar_fraction(double fraction) {
+    // NaN or a fraction outside 0..1 would draw outside the bar.
+    if (!(fraction >= 0.0)) return 0.0;
+    return fraction > 1.0 ? 1.0 : fraction;
+}
+
+void draw_progress_bar(int32_t x, int32_t y, int32_t w, int32_t h, double fraction,
+                       uint16_t colour565) {
+    fraction = progress_bar_fraction(fraction);
+    const int32_t filled = static_cast<int32_t>(w * fraction);
+    draw_rect_outline(x, y, x + w, y + h, 0x632C);
+    draw_rect_outline(x - 1, y - 1, x + w + 1, y + h + 1, 0x0000);
+    draw_rect_outline(x - 1, y - 1, x + filled, y + h + 1, 0x0000);
+    if (filled > 0)
+        fill_rect_2d(x + 1, y + 1, x + 1 + static_cast<int32_t>(w * fraction - 2), y + h - 1,
+                     colour565, 0.0f, 1.0f);
+}
+
+bool use_campaign_player_name() {
+    if (!g_currentCampaignPlayer) return false;
+    char name[200];
+    std::strncpy(name, g_currentCampaignPlayer->name, 199);
+    name[199] = 0;
+    set_player_name(name);
+    g_playerChosen = true;
+    return true;
+}
+
+void player_name_fill_default() {
+    if (g_playerNameField[0]) return;
+    std::string name = g_startOptions.hostPlayerName[0] ? g_startOptions.hostPlayerName
+                       : g_settings                     ? g_settings->GuestName
+                                                        : "";
+    const char* blanks = " \r\n\t";
+    const size_t first = name.find_first_not_of(blanks);
+    name = first == std::string::npos ? std::string() : name.substr(first);
+    name.erase(name.find_last_not_of(blanks) + 1);
+    if (name.empty() && g_startOptions.autoHost) name = "Game Host";
+    if (g_largeFont)
+        while (!name.empty() && g_largeFont->text_width(name.c_str()) > 305)
+            name.pop_back();
+    set_player_name(name.c_str());
+}
+
+void draw_campaign_player_header() {
+    CampaignPlayer* player = g_currentCampaignPlayer;
+    if (!player || !g_isoFont) return;
+    g_isoFont->set_color(255, 255, 156);
+    g_isoFont->begin_shadow();
+    g_isoFont->draw_text(110 - g_isoFont->text_width(player->name) / 2, 10, player->name);
+    g_isoFont->end_shadow();
+    if (player->accountState != 11 || !g_mainFont) return;
+    const char* status = get_text(player->recordsHost && player->trusted == 1 ? 632 : 631);
+    g_mainFont->set_color(255, 255, 156);
+    g_mainFont->begin_shadow();
+    g_mainFont->draw_text(110 - g_mainFont->text_width(status) / 2,
+                          g_isoFont->text_height(player->name) + 18, status);
+    g_mainFont->end_shadow();
+}
+
+int menu_escape_pressed() {
+    if (g_keyQueue.count == 0) return 0;
+    const int key = key_queue_pop();
+    if (key == 27) return 1;
+    key_queue_push_front(key);
+    return 0;
+}
+
+// ---- panels ----
+
+void menu_panel_create(int32_t x, int32_t y, int32_t width, int32_t height, int32_t red,
+                       int32_t green, int32_t blue, int32_t slot, double level) {
+    if (!valid_slot(slot)) return;
+    menu_panel_delete(slot);
+    Panel& p = g_panels[slot];
+    p.x = x;
+    p.y = y;
+    p.width = width;
+    p.height = height;
+    p.mixer = SurfaceMixer::fromColor(red, green, blue, width, height, level);
+    p.mixer->setLevel(level);
+}
+
+void menu_panel_draw(int32_t slot, int32_t xOffset) {
+    if (!valid_slot(slot) || !g_panels[slot].mixer) return;
+    const Panel& p = g_panels[slot];
+    p.mixer->draw(p.x + xOffset, p.y, MIXER_LAYERS_ALL, false);
+    draw_rect_outline(p.x + xOffset, p.y, p.x + xOffset + p.width, p.y + p.height, 0x0000);
+}
+
+void menu_panel_delete(int32_t slot) {
+    if (!valid_slot(slot)) return;
+    delete g_panels[slot].mixer;
+    g_panels[slot] = Panel();
+}
+
+void menu_panels_free() {
+    for (int32_t slot = 0; slot < MENU_PANEL_SLOTS; ++slot)
+        menu_panel_delete(slot);
+}
+
+bool menu_panel_exists(int32_t slot) {
+    return valid_slot(slot) && g_panels[slot].mixer != nullptr;
+}
+
+// ---- font states ----
+
+void font_state_save(font* f) {
+    if (!f) return;
+    g_fontStates.push_back({f->shadowOffsetX, f->shadowOffsetY, f->shadowOn != 0, f});
+}
+
+void font_state_restore_all() {
+    for (auto it = g_fontStates.rbegin(); it != g_fontStates.rend(); ++it) {
+        it->f->shadowOffsetX = static_cast<int8_t>(it->shadowX);
+        it->f->shadowOffsetY = static_cast<int8_t>(it->shadowY);
+        it->f->shadowOn = it->shadowOn ? 1 : 0;
+    }
+    g_fontStates.clear();
+}
+
+int font_state_saved_count() {
+    return static_cast<int>(g_fontStates.size());
+}
+
+// ---- lake list ----
+
+void menu_scroll_list_free() {
+    delete g_lakeListMenu;
+    g_lakeListMenu = nullptr;
+    if (g_lakeListNames) {
+        g_lakeListNames->freeItemsAndClear();
+        delete g_lakeListNames;
+        g_lakeListNames = nullptr;
+    }
+}
+
+int lake_list_menu_build(List* lakeList, const LakeListEntry* lastChosen, bool nightOnly) {
+    const int32_t listHeight = settings_screen_width() >= 1280
+                                   ? static_cast<int32_t>(settings_screen_height() * 0.83)
+                                   : 396;
+    const int32_t listX = 194;
+    auto* arrows = new menu();
+    arrows->advanceByHeight = false;
+    arrows->hoverMode = MENU_HOVER_LATCHED_ONLY;
+    arrows->add_item_at(listX + 30, -15,
+                        new spritem("gfx\\spr/scroll/g_up_a.spr", "gfx\\spr/scroll/g_up_a.spr",
+                                    "gfx\\spr/scroll/g_up_d.spr", nullptr, MENUITEM_NORMAL));
+    arrows->add_item_at(listX + 30, -15 + listHeight - 31,
+                        new spritem("gfx\\spr/scroll/g_down_a.spr", "gfx\\spr/scroll/g_down_a.spr",
+                                    "gfx\\spr/scroll/g_down_d.spr", nullptr, MENUITEM_NORMAL));
+    menu_scroll_list_free();
+    g_lakeListNames = new List();
+    g_lakeListMenu = new scroll_menu();
+    g_lakeListMenu->centre = false;
+    g_lakeListMenu->stepY = 3;
+    int found = -1;
+    const int32_t count = lakeList ? lakeList->count : 0;
+    for (int32_t i = 0; i < count; ++i) {
+        auto* entry = static_cast<LakeListEntry*>(lakeList->itemAt(i));
+        if (!entry) continue;
+        if (nightOnly && !(entry->gameTypes & ((1u << 11) | (1u << 12)))) continue;
+        const int row = g_lakeListMenu->item_count();
+        if (lastChosen && std::strcmp(entry->displayName, lastChosen->displayName) == 0)
+            found = row;
+        // The row shows the lake's display name and keeps the entry as its data.
+        char* name = static_cast<char*>(std::calloc(100, 1));
+        std::snprintf(name, 100, "%s", entry->displayName);
+        g_lakeListNames->append(name);
+        auto* item = new fontitem(g_isoFont, 0xCEE8FF, 0xFF9696, 0xFFFF9C, MENUITEM_NORMAL, name);
+        item->id = 0;
+        item->userData = entry;
+        g_lakeListMenu->add_item(item);
+    }
+    const int32_t visible = (listHeight - 30) / 20;
+    g_lakeListMenu->set_arrows(arrows, true);
+    auto* bar = new scrollbar();
+    bar->width = 31;
+    bar->length = std::max(listHeight - 62, 5);
+    bar->offsetX = listX + 30;
+    bar->offsetY = 16;
+    bar->thumbColour = 0xB8CC98; // RGB565 0xBE73
+    g_lakeListMenu->set_scrollbar(bar, true);
+    g_lakeListMenu->set_visible_rows(visible, 0);
+    if (found < 0) return -1;
+    if (found >= g_lakeListMenu->visibleRows) g_lakeListMenu->scroll(found);
+    g_lakeListMenu->disable_item(found);
+    return found;
+}
+
+const LakeListEntry* lake_list_find_last_chosen(List* lakeList) {
+    if (!lakeList) return nullptr;
+    if (lakeList->count == 1) {
+        auto* only = static_cast<LakeListEntry*>(lakeList->itemAt(0));
+        std::snprintf(g_lastChosenLakeName, sizeof g_lastChosenLakeName, "%s", only->displayName);
+        std::snprintf(g_selectedLakePath, sizeof g_selectedLakePath, "/%s", only->fileName);
+        return only;
+    }
+    for (int32_t i = 0; i < lakeList->count; ++i) {
+        auto* entry = static_cast<LakeListEntry*>(lakeList->itemAt(i));
+        if (entry && std::strcmp(entry->displayName, g_lastChosenLakeName) == 0) return entry;
+    }
+    return nullptr;
+}
+
+// ---- advertisement picture ----
+
+void menu_free_advert_picture() {
+    if (g_advertPicture.surface) SurfaceHandler::release(g_advertPicture.surface);
+    g_advertPicture.surface = nullptr;
+    g_advertPicture.width = g_advertPicture.height = 0;
+}
+
+TextureWrapper* menu_load_advert_picture(int32_t* width, int32_t* height) {
+    menu_free_advert_picture();
+    static const char* const kBuiltIn[2] = {"sarvelo_net", "vt_mobile"};
+    g_advertPicture.path = menu_picture_path(kBuiltIn[g_advertPicture.nextIndex]);
+    g_advertPicture.nextIndex = 1 - g_advertPicture.nextIndex;
+    g_advertPicture.surface =
+        SurfaceHandler::load(g_advertPicture.path.c_str(), nullptr, 0, 0, 16, 1, 1, 0);
+    if (g_advertPicture.surface) {
+        g_advertPicture.width = g_advertPicture.surface->width();
+        g_advertPicture.height = g_advertPicture.surface->height();
+    }
+    if (width) *width = g_advertPicture.width;
+    if (height) *height = g_advertPicture.height;
+    return g_advertPicture.surface;
+}

@@ -1,0 +1,94 @@
+#pragma once
+// Small operations many menu screens share: the menu music, the pulsing
+// hint text, the information-with-link texts, the terms-of-use page and the
+// release notes by language, the framed progress bar, the shared player-name
+// field, the campaign player header, Esc from the key queue, the background
+// and chat panels, a stack of saved font states, the scrolling lake list and
+// the advertisement picture of the loading screens.
+
+#include <cstdint>
+#include <string>
+
+class font;
+class scroll_menu;
+class List;
+class TextureWrapper;
+struct LakeListEntry;
+
+constexpr int MENU_PANEL_SLOTS = 5;
+constexpr int PLAYER_NAME_FIELD_SIZE = 202; // 200 characters, terminator, length byte
+
+// The shared player-name field of the set-up screens; its length is kept in
+// the byte after the terminator.
+extern char g_playerNameField[PLAYER_NAME_FIELD_SIZE];
+// Set when a player has been chosen for the game being set up.
+extern bool g_playerChosen;
+
+// A sound id for the menu music by the "SoundTrack" setting.
+int32_t menu_music_choice();
+void draw_hint_text(int32_t x, int32_t y, const char* text);
+
+// Texts of the information screen with a link (state 75).
+struct InfoLinkTexts {
+    int32_t titleText = -1, bodyText = -1, backText = -1;
+    std::string linkTexts[2];
+    int32_t linkMode = 0;
+    int32_t returnState = 2;
+};
+extern InfoLinkTexts g_infoLinkTexts;
+void info_link_screen_set_texts(int32_t type, int32_t returnState);
+
+const char* terms_of_use_page_path();
+// Opens the first release-notes document of the language that exists; the
+// path handed over, or empty when none exists.
+std::string open_release_notes();
+
+// The fraction a bar shows: NaN and values outside 0..1 clamped.
+double progress_bar_fraction(double fraction);
+// A framed bar at (x, y) of w x h filled to fraction (clamped to 0..1) in RGB565.
+void draw_progress_bar(int32_t x, int32_t y, int32_t w, int32_t h, double fraction,
+                       uint16_t colour565);
+
+bool use_campaign_player_name();
+void player_name_fill_default();
+void draw_campaign_player_header();
+
+// 1 when the oldest key is Esc (taken); any other key stays in front.
+int menu_escape_pressed();
+
+// Panels: solid-colour boxes behind lists and dialogs, slots 0..4.
+void menu_panel_create(int32_t x, int32_t y, int32_t width, int32_t height, int32_t red,
+                       int32_t green, int32_t blue, int32_t slot, double level);
+void menu_panel_draw(int32_t slot, int32_t xOffset);
+void menu_panel_delete(int32_t slot);
+void menu_panels_free();
+bool menu_panel_exists(int32_t slot);
+
+// Font states.
+void font_state_save(font* f);
+void font_state_restore_all();
+int font_state_saved_count();
+
+// The lake list of the lake-selection screen.
+extern scroll_menu* g_lakeListMenu;
+// Display names of the rows, in row order.
+extern List* g_lakeListNames;
+int lake_list_menu_build(List* lakeList, const LakeListEntry* lastChosen, bool nightOnly);
+void menu_scroll_list_free();
+// The lake chosen last: a list of one lake chooses it; null when none.
+const LakeListEntry* lake_list_find_last_chosen(List* lakeList);
+// The last chosen lake's display name and the chosen lake's path ("/" and
+// its file name), kept by the lake selection.
+extern char g_lastChosenLakeName[100];
+extern char g_selectedLakePath[260];
+
+// The advertisement picture of the loading screens.
+struct AdvertPicture {
+    TextureWrapper* surface = nullptr;
+    int32_t width = 0, height = 0;
+    int32_t nextIndex = 0;
+    std::string path;
+};
+extern AdvertPicture g_advertPicture;
+TextureWrapper* menu_load_advert_picture(int32_t* width, int32_t* height);
+void menu_free_advert_picture();

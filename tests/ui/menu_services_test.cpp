@@ -1,0 +1,172 @@
+// Menu services: the menu music, the progress bar, Esc from the key queue,
+// the player-name default, the lake list, panels, font states and the
+// advertisement picture.
+#include "ui/states/menu_services.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "core/list.h"
+#include "core/random.h"
+#include "core/settings.h"
+#include "core/start_options.h"
+#include "lake/lake_list_standin.h"
+#include "ui/widgets/scroll_menu.h"
+#include "ui_test_util.h"
+
+namespace {
+
+using namespace ui_test;
+
+class MenuServicesTest : public WidgetTest {
+protected:
+    void TearDown() override {
+        menu_scroll_list_free();
+        menu_free_advert_picture();
+        menu_panels_free();
+        g_playerNameField[0] = 0;
+        g_startOptions = StartOptions();
+        WidgetTest::TearDown();
+    }
+};
+
+TEST_F(MenuServicesTest, MusicBySoundTrack) {
+    struct Case {
+        int32_t setting, track;
+    } cases[] = {{1, 90}, {2, 93}, {3, 94}, {7, 90}, {-1, 90}};
+    for (const Case& c : cases) {
+        g_settings->SoundTrack = c.setting;
+        EXPECT_EQ(menu_music_choice(), c.track) << c.setting;
+    }
+    g_settings->SoundTrack = 0;
+    pv_srand(1234);
+    std::map<int32_t, int> seen;
+    for (int i = 0; i < 3000; ++i)
+        ++seen[menu_music_choice()];
+    ASSERT_EQ(seen.size(), 3u);
+    for (const auto& [track, n] : seen)
+        EXPECT_NEAR(n, 1000, 120) << track;
+}
+
+TEST_F(MenuServicesTest, ProgressFractionStaysInsideTheBar) {
+    struct Case {
+        double fraction, shown;
+    } cases[] = {{0.0, 0.0},  {1.0, 1.0},          {0.25, 0.25},   {7.0, 1.0},
+                 {-3.0, 0.0}, {std::nan(""), 0.0}, {INFINITY, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fraction);
+        EXPECT_EQ(progress_bar_fraction(c.fraction), c.shown);
+        draw_progress_bar(10, 10, 100, 12, c.fraction, 0xF800);
+    }
+}
+
+TEST_F(MenuServicesTest, EscapeIsTakenOtherKeysStay) {
+    EXPECT_EQ(menu_escape_pressed(), 0);
+    key_queue_push('a', false);
+    EXPECT_EQ(menu_escape_pressed(), 0);
+    EXPECT_EQ(g_keyQueue.count, 1);
+    EXPECT_EQ(g_keyQueue.keys[0], 'a');
+    key_queue_clear();
+    key_queue_push(27, false);
+    key_queue_push('b', false);
+    EXPECT_EQ(menu_escape_pressed(), 1);
+    EXPECT_EQ(g_keyQueue.count, 1);
+}
+
+TEST_F(MenuServicesTest, PlayerNameDefault) {
+    std::strcpy(g_playerNameField, "Kept");
+    player_name_fill_default();
+    EXPECT_STREQ(g_playerNameField, "Kept");
+    g_playerNameField[0] = 0;
+    std::strcpy(g_startOptions.hostPlayerName, "  Matti \t");
+    player_name_fill_default();
+    EXPECT_STREQ(g_playerNameField, "Matti");
+    EXPECT_EQ(g_playerNameField[6], 5); // the length after the terminator
+    g_playerNameField[0] = 0;
+    g_startOptions.hostPlayerName[0] = 0;
+    std::strcpy(g_settings->GuestName, "   ");
+    g_startOptions.autoHost = 1;
+    player_name_fill_default();
+    EXPECT_STREQ(g_playerNameField, "Game Host");
+    // Cut to 305 pixels of the large font.
+    g_playerNameField[0] = 0;
+    std::string longName(100, 'w');
+    std::strcpy(g_settings->GuestName, longName.c_str());
+    player_name_fill_default();
+    EXPECT_LE(testFont.text_width(g_playerNameField), 305);
+    EXPECT_GT(std::strlen(g_playerNameField), 0u);
+}
+
+TEST_F(MenuServicesTest, LakeListShowsDisplayNamesAndPreselectsTheLastLake) {
+    List lakes;
+    LakeListEntry entries[30];
+    for (int i = 0; i < 30; ++i) {
+        std::snprintf(entries[i].displayName, sizeof entries[i].displayName, "Lake %d", i);
+        std::snprintf(entries[i].fileName, sizeof entries[i].fileName, "lake%02d.lak", i);
+        entries[i].gameTypes = i % 2 ? (1u << 11) : 1u;
+        lakes.append(&entries[i]);
+    }
+    const int chosen = lake_list_menu_build(&lakes, &entries[25], false);
+    ASSERT_NE(g_lakeListMenu, nullptr);
+    EXPECT_EQ(chosen, 25);
+    EXPECT_EQ(g_lakeListMenu->item_count(), 30);
+    auto* item = static_cast<fontitem*>(g_lakeListMenu->get_item(3));
+    EXPECT_STREQ(item->text, "Lake 3");
+    EXPECT_EQ(item->userData, &entries[3]);
+    EXPECT_EQ(g_lakeListMenu->get_item(25)->selectable, 0);
+    EXPECT_EQ(g_lakeListMenu->get_item(25)->visible, 1);
+    const int32_t listHeight = settings_screen_width() >= 1280
+                                   ? static_cast<int32_t>(settings_screen_height() * 0.83)
+                                   : 396;
+    EXPECT_EQ(g_lakeListMenu->visibleRows, (listHeight - 30) / 20);
+    // Night only: the lakes with type 11 or 12.
+    EXPECT_EQ(lake_list_menu_build(&lakes, &entries[4], true), -1);
+    EXPECT_EQ(g_lakeListMenu->item_count(), 15);
+    // One lake: it is chosen whatever was chosen last.
+    List one;
+    one.append(&entries[7]);
+    std::strcpy(g_lastChosenLakeName, "Lake 2");
+    EXPECT_EQ(lake_list_find_last_chosen(&one), &entries[7]);
+    EXPECT_STREQ(g_lastChosenLakeName, "Lake 7");
+    EXPECT_STREQ(g_selectedLakePath, "/lake07.lak");
+    EXPECT_EQ(lake_list_find_last_chosen(&lakes), &entries[7]);
+}
+
+TEST_F(MenuServicesTest, AdvertPicturesAlternate) {
+    int32_t w = 0, h = 0;
+    ASSERT_NE(menu_load_advert_picture(&w, &h), nullptr);
+    const std::string first = g_advertPicture.path;
+    EXPECT_GT(w, 0);
+    menu_load_advert_picture(&w, &h);
+    const std::string second = g_advertPicture.path;
+    EXPECT_NE(first, second);
+    EXPECT_NE(first.find("sarvelo_net.pcx"), std::string::npos);
+    EXPECT_NE(second.find("vt_mobile.pcx"), std::string::npos);
+    menu_load_advert_picture(&w, &h);
+    EXPECT_EQ(g_advertPicture.path, first);
+}
+
+TEST_F(MenuServicesTest, PanelsAndFontStates) {
+    menu_panel_create(10, 20, 100, 50, 150, 150, 150, 2, 0.7);
+    EXPECT_TRUE(menu_panel_exists(2));
+    menu_panel_create(10, 20, 100, 50, 150, 150, 150, 9, 0.7); // no such slot
+    menu_panel_draw(2, 0);
+    menu_panel_draw(3, 0); // empty: nothing
+    menu_panel_delete(2);
+    EXPECT_FALSE(menu_panel_exists(2));
+    testFont.shadowOffsetX = -2;
+    testFont.shadowOn = 1;
+    font_state_save(&testFont);
+    testFont.shadowOffsetX = 5;
+    testFont.shadowOn = 0;
+    EXPECT_EQ(font_state_saved_count(), 1);
+    font_state_restore_all();
+    EXPECT_EQ(testFont.shadowOffsetX, -2);
+    EXPECT_EQ(testFont.shadowOn, 1);
+    EXPECT_EQ(font_state_saved_count(), 0);
+}
+
+} // namespace
