@@ -1,5 +1,7 @@
 #include "session/session_standin.h"
 
+#include <algorithm>
+
 #include "core/thread_task.h"
 #include "icewin/ice_win_standin.h"
 
@@ -74,3 +76,13 @@ bool action_menu_entry_enabled(int) {
 }
 
 void action_menu_set_entry_enabled(int, bool) {}
+
+void GameHud::setChatPaneRect(int32_t x, int32_t y, int32_t width, int32_t height, int32_t mode) {
+    const int32_t values[5] = {x, y, width, height, mode};
+    std::copy(values, values + 5, chatPane);
+}
+
+void GameHud::setChatInputRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+    const int32_t values[4] = {x, y, width, height};
+    std::copy(values, values + 4, chatInput);
+}

@@ -31,8 +31,13 @@ public:
     bool isCursorOnCloseButton();
     // The pixel lies on one of the HUD's bars.
     bool coversPoint(int x, int y);
+    // Where the menus place the chat pane (with its pane mode) and the chat input.
+    void setChatPaneRect(int32_t x, int32_t y, int32_t width, int32_t height, int32_t mode);
+    void setChatInputRect(int32_t x, int32_t y, int32_t width, int32_t height);
 
-    int32_t mapCounter = 0; // above 0 while the lake map is open
+    int32_t mapCounter = 0;    // above 0 while the lake map is open
+    int32_t chatPane[5] = {};  // x, y, width, height, mode
+    int32_t chatInput[4] = {}; // x, y, width, height
 };
 
 extern Game* g_game;

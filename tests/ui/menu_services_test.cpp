@@ -149,6 +149,46 @@ TEST_F(MenuServicesTest, AdvertPicturesAlternate) {
     EXPECT_EQ(g_advertPicture.path, first);
 }
 
+TEST_F(MenuServicesTest, ChatLayoutByState) {
+    const int32_t W = settings_screen_width(), H = settings_screen_height();
+    struct Case {
+        int32_t state, x, paneWidth, inputWidth, paneY, inputY, mode;
+    } cases[] = {
+        {8, static_cast<int32_t>(0.1 * (W - 700) + 700), static_cast<int32_t>(0.8 * (W - 700)),
+         static_cast<int32_t>(0.8 * (W - 700)), H / 7, H / 7 + 5 + static_cast<int32_t>(0.6 * H),
+         4},
+        {17, static_cast<int32_t>(0.1 * (W - W / 2) + W / 2),
+         static_cast<int32_t>(0.8 * (W - W / 2)), static_cast<int32_t>(0.8 * (W - W / 2)), H / 7,
+         H / 7 + 5 + static_cast<int32_t>(0.6 * H), 4},
+        {61, W / 15, W - 2 * (W / 15), W - 2 * (W / 15), H / 7,
+         H / 7 + 5 + static_cast<int32_t>(0.6 * H), 1},
+        {2, W / 15, W - 2 * (W / 15), W - 2 * (W / 15), H / 7,
+         H / 7 + 5 + static_cast<int32_t>(0.6 * H), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        const MenuChatLayout l = menu_chat_layout_for_state(c.state);
+        EXPECT_EQ(l.x, c.x);
+        EXPECT_EQ(l.paneWidth, c.paneWidth);
+        EXPECT_EQ(l.inputWidth, c.inputWidth);
+        EXPECT_EQ(l.paneY, c.paneY);
+        EXPECT_EQ(l.inputY, c.inputY);
+        EXPECT_EQ(l.paneMode, c.mode);
+    }
+    const MenuChatLayout lobby = menu_chat_layout_for_state(57);
+    EXPECT_EQ(lobby.inputHeight, 35);
+    EXPECT_EQ(lobby.grey, 50);
+    EXPECT_EQ(lobby.inputY, lobby.paneY + lobby.paneHeight + 10);
+    menu_panels_layout_for_state(61, 3, 4);
+    EXPECT_TRUE(menu_panel_exists(3));
+    EXPECT_TRUE(menu_panel_exists(4));
+    menu_chat_panels_draw();
+    menu_draw_chat_panel(true);
+    menu_panels_free_extra();
+    EXPECT_FALSE(menu_panel_exists(3));
+    EXPECT_FALSE(menu_panel_exists(4));
+}
+
 TEST_F(MenuServicesTest, PanelsAndFontStates) {
     menu_panel_create(10, 20, 100, 50, 150, 150, 150, 2, 0.7);
     EXPECT_TRUE(menu_panel_exists(2));

@@ -22,6 +22,7 @@
 #include "render/surface_handler.h"
 #include "render/surface_mixer.h"
 #include "render/texture_wrapper.h"
+#include "session/session_standin.h"
 #include "ui/states/menu_background.h"
 #include "ui/widgets/menu_input.h"
 #include "ui/widgets/scroll_menu.h"
@@ -241,6 +242,91 @@ void menu_panels_free() {
 
 bool menu_panel_exists(int32_t slot) {
     return valid_slot(slot) && g_panels[slot].mixer != nullptr;
+}
+
+// ---- chat panels ----
+
+namespace {
+int32_t g_chatPanelSlots[2] = {-1, -1};
+MenuChatLayout g_chatLayout;
+} // namespace
+
+MenuChatLayout menu_chat_layout_for_state(int32_t stateId) {
+    const int32_t W = settings_screen_width(), H = settings_screen_height();
+    MenuChatLayout l;
+    l.paneY = H / 7;
+    l.paneHeight = static_cast<int32_t>(0.6 * H);
+    l.inputHeight = 40;
+    switch (stateId) {
+    case 8:
+    case 9:
+    case 59:
+        l.x = static_cast<int32_t>(0.1 * (W - 700) + 700);
+        l.paneWidth = l.inputWidth = static_cast<int32_t>(0.8 * (W - 700));
+        l.paneMode = 4;
+        break;
+    case 17:
+    case 18:
+        l.x = static_cast<int32_t>(0.1 * (W - W / 2) + W / 2);
+        l.paneWidth = l.inputWidth = static_cast<int32_t>(0.8 * (W - W / 2));
+        l.paneMode = 4;
+        break;
+    case 57:
+        l.x = static_cast<int32_t>(0.05 * W);
+        l.paneWidth = static_cast<int32_t>(0.5 * W);
+        l.inputWidth = W >= 1280 ? l.paneWidth : W - l.x - W / 20;
+        l.paneY = static_cast<int32_t>(0.2631578947368421 * H);
+        l.paneHeight = static_cast<int32_t>(0.5263157894736842 * H);
+        l.inputY = l.paneY + l.paneHeight + 10;
+        l.inputHeight = 35;
+        l.grey = 50;
+        l.level = 0.4;
+        l.paneMode = 4;
+        return l;
+    default:
+        l.x = W / 15;
+        l.paneWidth = l.inputWidth = W - 2 * (W / 15);
+        l.paneMode = stateId == 61 ? 1 : 0;
+        break;
+    }
+    l.inputY = l.paneY + 5 + l.paneHeight;
+    return l;
+}
+
+void menu_panels_layout_for_state(int32_t stateId, int32_t slotA, int32_t slotB) {
+    const MenuChatLayout l = menu_chat_layout_for_state(stateId);
+    g_chatLayout = l;
+    if (g_hud) {
+        g_hud->setChatPaneRect(l.x + 3, l.paneY + 1, l.paneWidth, l.paneHeight - 1, l.paneMode);
+        g_hud->setChatInputRect(l.x + 5, l.inputY + 6, l.inputWidth - 10, 20);
+    }
+    menu_panel_create(l.x, l.paneY, l.paneWidth, l.paneHeight, l.grey, l.grey, l.grey, slotA,
+                      l.level);
+    menu_panel_create(l.x, l.inputY, l.inputWidth, l.inputHeight, l.grey, l.grey, l.grey, slotB,
+                      l.level);
+    g_chatPanelSlots[0] = slotA;
+    g_chatPanelSlots[1] = slotB;
+}
+
+void menu_chat_panels_draw() {
+    for (int32_t slot : g_chatPanelSlots)
+        menu_panel_draw(slot, 0);
+}
+
+void menu_draw_chat_panel(bool withTitle) {
+    if (!withTitle || !g_largeFont) return;
+    const char* title = get_text(319);
+    const int32_t ty = g_chatLayout.paneY - g_largeFont->line_height() - 10;
+    g_largeFont->set_color(140, 140, 140);
+    g_largeFont->draw_text(g_chatLayout.x, ty, title);
+    g_largeFont->draw_text(g_chatLayout.x + 1, ty - 1, title);
+}
+
+void menu_panels_free_extra() {
+    for (int32_t& slot : g_chatPanelSlots) {
+        menu_panel_delete(slot);
+        slot = -1;
+    }
 }
 
 // ---- font states ----

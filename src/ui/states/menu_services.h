@@ -64,6 +64,25 @@ void menu_panel_delete(int32_t slot);
 void menu_panels_free();
 bool menu_panel_exists(int32_t slot);
 
+// The chat pane and input of the network and results screens, by state.
+struct MenuChatLayout {
+    int32_t x = 0;
+    int32_t paneWidth = 0, inputWidth = 0;
+    int32_t paneY = 0, paneHeight = 0;
+    int32_t inputY = 0, inputHeight = 0;
+    int32_t grey = 150;
+    double level = 0.7;
+    int32_t paneMode = 0;
+};
+MenuChatLayout menu_chat_layout_for_state(int32_t stateId);
+// Lays the HUD's chat pane and input out for the state and puts panel a
+// behind the pane and panel b behind the input; remembers both slots.
+void menu_panels_layout_for_state(int32_t stateId, int32_t slotA, int32_t slotB);
+void menu_chat_panels_draw();
+// With a title, "Chat" above the pane.
+void menu_draw_chat_panel(bool withTitle);
+void menu_panels_free_extra();
+
 // Font states.
 void font_state_save(font* f);
 void font_state_restore_all();
