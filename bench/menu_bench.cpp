@@ -3,46 +3,22 @@
 // one frame of a 1000-row table (update and draw of its columns) against one
 // empty frame presented, both on the display device of the offscreen video
 // driver. Compare the pairs within one run.
-#include "app/main_window.h"
-#include "core/debug_log.h"
-#include "core/folders.h"
 #include "core/settings.h"
-#include "platform/window.h"
-#include "render/display_device.h"
 #include "render/font.h"
 #include "render/render_state.h"
 #include "render/sprite.h"
 #include "ui/widgets/menu.h"
 #include "ui/widgets/table_view.h"
 
+#include "bench_device.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-bool device_ready() {
-    static bool ready = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        char folder[] = "/tmp/pv2_menu_bench_XXXXXX";
-        if (!mkdtemp(folder)) return false;
-        setenv("HOME", folder, 1);
-        setenv("XDG_DATA_HOME", (std::string(folder) + "/share").c_str(), 1);
-        folders_reset();
-        debug_log_init_paths();
-        g_settings = new Settings();
-        if (!platform::video_init() || !register_main_window_class() || !create_main_window())
-            return false;
-        invalidate_render_state_cache();
-        reinit_directx();
-        return g_d3dDevice != nullptr;
-    }();
-    return ready;
-}
 
 // A font of fixed 8 x 16 glyphs.
 font* bench_font() {
@@ -74,7 +50,7 @@ void BM_MenuLayoutAndFirstUpdate(benchmark::State& state) {
 BENCHMARK(BM_MenuLayoutAndFirstUpdate)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 void BM_TableFrame1000Rows(benchmark::State& state) {
-    if (!device_ready()) {
+    if (!bench_device_ready()) {
         state.SkipWithError("no display device");
         return;
     }
@@ -99,7 +75,7 @@ void BM_TableFrame1000Rows(benchmark::State& state) {
 BENCHMARK(BM_TableFrame1000Rows)->Unit(benchmark::kMicrosecond);
 
 void BM_EmptyFramePresent(benchmark::State& state) {
-    if (!device_ready()) {
+    if (!bench_device_ready()) {
         state.SkipWithError("no display device");
         return;
     }

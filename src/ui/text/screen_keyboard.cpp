@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/input.h"
 #include "core/charset.h"
+#include "core/input.h"
 #include "core/settings.h"
 #include "core/timer.h"
 #include "render/font.h"

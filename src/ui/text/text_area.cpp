@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/input.h"
 #include "core/charset.h"
+#include "core/input.h"
 #include "core/settings.h"
 #include "core/text_table.h"
 #include "platform/window.h"
@@ -13,19 +13,11 @@
 #include "render/primitives_2d.h"
 #include "ui/text/screen_keyboard.h"
 #include "ui/widgets/menu_input.h"
+#include "ui/widgets/ui_colour.h"
 
 TextArea* g_focusedTextArea = nullptr;
 
 namespace {
-
-uint16_t rgb565(uint32_t rgb) {
-    const uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-}
-
-uint16_t rgb565(const uint8_t c[3]) {
-    return rgb565((uint32_t{c[0]} << 16) | (uint32_t{c[1]} << 8) | c[2]);
-}
 
 bool finnish_letter(uint8_t c) {
     return c == GAME_A_UMLAUT_LOWER || c == GAME_A_UMLAUT_UPPER || c == GAME_O_UMLAUT_LOWER ||
@@ -368,7 +360,7 @@ int TextArea::run() {
 void TextArea::drawPopup() {
     if (!fnt) return;
     const int32_t left = x + popupX, top = y + popupY;
-    fill_rect_2d(left, top, left + popupWidth, top + popupHeight, rgb565(backgroundColour), 0.0f,
+    fill_rect_2d(left, top, left + popupWidth, top + popupHeight, ui_rgb565(backgroundColour), 0.0f,
                  1.0f);
     draw_rect_outline(left, top, left + popupWidth, top + popupHeight, 0);
     fnt->set_color(255, 255, 255);
@@ -394,8 +386,8 @@ void TextArea::drawNotice() {
 
 void TextArea::draw() {
     if (frameBox) {
-        fill_rect_2d(x - 15, y - 15, x + width + 5, y + height + 10, rgb565(backgroundColour), 0.0f,
-                     1.0f);
+        fill_rect_2d(x - 15, y - 15, x + width + 5, y + height + 10, ui_rgb565(backgroundColour),
+                     0.0f, 1.0f);
         draw_rect_outline(x - 15, y - 15, x + width + 5, y + height + 10, 0);
     }
     if (!fnt) return;
@@ -424,7 +416,7 @@ void TextArea::draw() {
         if (fnt->shadowOn && fnt->shadowOffsetX < 0) --cx;
         const int32_t cy = top + row * step;
         const auto h = static_cast<int32_t>(fnt->line_height() * cursorHeightFactor);
-        fill_rect_2d(cx, cy, cx + 1, cy + h - 1, rgb565(cursorColour), 0.0f, 1.0f);
+        fill_rect_2d(cx, cy, cx + 1, cy + h - 1, ui_rgb565(cursorColour), 0.0f, 1.0f);
     }
     if (popupState != TEXT_POPUP_CLOSED)
         drawPopup();

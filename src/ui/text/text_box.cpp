@@ -9,14 +9,11 @@
 #include "ui/widgets/menu.h"
 #include "ui/widgets/menu_input.h"
 #include "ui/widgets/popup_box.h"
+#include "ui/widgets/ui_colour.h"
 
 TextBox* g_textBox = nullptr;
 
 namespace {
-uint16_t rgb565(uint32_t rgb) {
-    const uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-}
 
 void set_colour(font* f, uint32_t rgb) {
     if (f)
@@ -111,8 +108,8 @@ void TextBox::layoutText(int32_t newWrapWidth) {
 }
 
 void TextBox::drawBox() {
-    fill_rect_2d(boxX, boxY, boxX + boxWidth, boxY + boxHeight, rgb565(boxColour), 0.0f, 1.0f);
-    draw_rect_outline(boxX, boxY, boxX + boxWidth, boxY + boxHeight, rgb565(frameColour));
+    fill_rect_2d(boxX, boxY, boxX + boxWidth, boxY + boxHeight, ui_rgb565(boxColour), 0.0f, 1.0f);
+    draw_rect_outline(boxX, boxY, boxX + boxWidth, boxY + boxHeight, ui_rgb565(frameColour));
     const int32_t line = fnt ? fnt->line_height() : 20;
     if (textFont) {
         set_colour(textFont, frameColour);
@@ -121,8 +118,8 @@ void TextBox::drawBox() {
     }
     int32_t fx, fy, fw, fh;
     textRect(&fx, &fy, &fw, &fh);
-    fill_rect_2d(fx - 4, fy - 3, fx + fw + 4, fy + fh + 8, rgb565(fieldColour), 0.0f, 1.0f);
-    draw_rect_outline(fx - 4, fy - 3, fx + fw + 4, fy + fh + 8, rgb565(frameColour));
+    fill_rect_2d(fx - 4, fy - 3, fx + fw + 4, fy + fh + 8, ui_rgb565(fieldColour), 0.0f, 1.0f);
+    draw_rect_outline(fx - 4, fy - 3, fx + fw + 4, fy + fh + 8, ui_rgb565(frameColour));
 }
 
 int TextBox::runButtons(int fieldKey) {
@@ -190,8 +187,8 @@ int AdvancedTextBox::run() {
     if (!hasChoices) return TextBox::run();
     if (!shown) return 0;
     const int32_t line = fnt ? fnt->line_height() : 20;
-    fill_rect_2d(boxX, boxY, boxX + boxWidth, boxY + boxHeight, rgb565(boxColour), 0.0f, 1.0f);
-    draw_rect_outline(boxX, boxY, boxX + boxWidth, boxY + boxHeight, rgb565(frameColour));
+    fill_rect_2d(boxX, boxY, boxX + boxWidth, boxY + boxHeight, ui_rgb565(boxColour), 0.0f, 1.0f);
+    draw_rect_outline(boxX, boxY, boxX + boxWidth, boxY + boxHeight, ui_rgb565(frameColour));
     if (textFont) {
         set_colour(textFont, frameColour);
         const int32_t cx = boxX + static_cast<int32_t>(boxWidth * 0.07);
@@ -201,11 +198,11 @@ int AdvancedTextBox::run() {
     int32_t fx, fy, fw, fh;
     placeField();
     textRect(&fx, &fy, &fw, &fh);
-    draw_rect_outline(fx - 4, fy - 3, fx + fw + 4, fy + fh + 8, rgb565(frameColour));
+    draw_rect_outline(fx - 4, fy - 3, fx + fw + 4, fy + fh + 8, ui_rgb565(frameColour));
     const int32_t choiceY = boxY + boxHeight * 2 / 3 - line / 2;
     const int32_t choiceX = boxX + static_cast<int32_t>(boxWidth * 0.05);
     draw_rect_outline(choiceX, choiceY - 11, boxX + boxWidth - (choiceX - boxX), choiceY + line + 5,
-                      rgb565(frameColour));
+                      ui_rgb565(frameColour));
     int key = 0;
     if (!popup->shown) {
         key = TextArea::run();

@@ -9,13 +9,7 @@
 #include "render/font.h"
 #include "render/primitives_2d.h"
 #include "ui/widgets/menu_input.h"
-
-namespace {
-uint16_t rgb565(uint32_t rgb) {
-    const uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-}
-} // namespace
+#include "ui/widgets/ui_colour.h"
 
 PopupBox::~PopupBox() {
     delete buttonMenu;
@@ -98,8 +92,8 @@ void PopupBox::setText(const char* text, const char* const* choices, const int32
 int PopupBox::draw(int32_t* index, int32_t* value) {
     if (!shown) return 0;
     int result = 0;
-    fill_rect_2d(x, y, x + width, y + height, rgb565(boxColour), 0.0f, 1.0f);
-    draw_rect_outline(x, y, x + width, y + height, rgb565(0xFFFF9C));
+    fill_rect_2d(x, y, x + width, y + height, ui_rgb565(boxColour), 0.0f, 1.0f);
+    draw_rect_outline(x, y, x + width, y + height, ui_rgb565(0xFFFF9C));
     if (messageFont) {
         messageFont->set_color(static_cast<uint8_t>(messageColour >> 16),
                                static_cast<uint8_t>(messageColour >> 8),

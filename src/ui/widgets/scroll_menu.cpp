@@ -6,6 +6,7 @@
 
 #include "render/primitives_2d.h"
 #include "ui/widgets/menu_input.h"
+#include "ui/widgets/ui_colour.h"
 
 double g_scrollTouchRemainder = 0.0;
 
@@ -13,11 +14,6 @@ namespace {
 // One touch-dragged pixel of the list moves it by 1/19 of a row.
 constexpr double kTouchRowsPerPixel = -0.05263158;
 constexpr int32_t kTouchStartDistance = 8;
-
-uint16_t rgb565(uint32_t rgb) {
-    const uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-}
 
 uint32_t shade(uint32_t rgb, int amount) {
     uint32_t out = 0;
@@ -131,23 +127,23 @@ void scrollbar::draw(int32_t x, int32_t y) {
     if (range() <= 0 && !alwaysShown) return;
     const int32_t left = x + offsetX, top = y + offsetY;
     const int32_t right = left + width, bottom = top + length;
-    const uint16_t lineH = rgb565(trackLineColourH), lineV = rgb565(trackLineColourV);
+    const uint16_t lineH = ui_rgb565(trackLineColourH), lineV = ui_rgb565(trackLineColourV);
     draw_line_rgb565(left, top, right, top, lineH);
     draw_line_rgb565(left, bottom, right, bottom, lineH);
     draw_line_rgb565(left, top, left, bottom, lineV);
     draw_line_rgb565(right, top, right, bottom, lineV);
     if (vertical) {
         const int32_t t0 = top + thumbPos, t1 = t0 + thumbLength;
-        draw_rect_outline(left + 1, t0 + 1, right - 1, t1 - 1, rgb565(0));
-        fill_rect_2d(left + 1, t0 + 1, right - 2, t1 - 2, rgb565(shade(thumbColour, 50)), 0.0f,
+        draw_rect_outline(left + 1, t0 + 1, right - 1, t1 - 1, ui_rgb565(0x000000u));
+        fill_rect_2d(left + 1, t0 + 1, right - 2, t1 - 2, ui_rgb565(shade(thumbColour, 50)), 0.0f,
                      1.0f);
-        fill_rect_2d(left + 2, t0 + 2, right - 1, t1 - 1, rgb565(shade(thumbColour, -70)), 0.0f,
+        fill_rect_2d(left + 2, t0 + 2, right - 1, t1 - 1, ui_rgb565(shade(thumbColour, -70)), 0.0f,
                      1.0f);
-        fill_rect_2d(left + 2, t0 + 2, right - 2, t1 - 2, rgb565(thumbColour), 0.0f, 1.0f);
+        fill_rect_2d(left + 2, t0 + 2, right - 2, t1 - 2, ui_rgb565(thumbColour), 0.0f, 1.0f);
     } else {
         const int32_t t0 = left + thumbPos, t1 = t0 + thumbLength;
-        draw_rect_outline(t0 + 1, top + 1, t1 - 1, top + length - 1, rgb565(0));
-        fill_rect_2d(t0 + 2, top + 2, t1 - 2, top + length - 2, rgb565(thumbColour), 0.0f, 1.0f);
+        draw_rect_outline(t0 + 1, top + 1, t1 - 1, top + length - 1, ui_rgb565(0x000000u));
+        fill_rect_2d(t0 + 2, top + 2, t1 - 2, top + length - 2, ui_rgb565(thumbColour), 0.0f, 1.0f);
     }
 }
 

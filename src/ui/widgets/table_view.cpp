@@ -8,6 +8,7 @@
 #include "render/primitives_2d.h"
 #include "ui/widgets/menu_input.h"
 #include "ui/widgets/objitem.h"
+#include "ui/widgets/ui_colour.h"
 
 TableView* g_currentTableView = nullptr;
 TableView* g_hostListTable = nullptr;
@@ -16,11 +17,6 @@ float g_tableModelAngle = 0.0f;
 namespace {
 constexpr int ROW_NUMBERS = TABLE_COLUMNS;
 constexpr int32_t kRowStep = 8;
-
-uint16_t rgb565(uint32_t rgb) {
-    const uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-}
 
 scroll_menu* new_column() {
     auto* m = new scroll_menu();
@@ -197,7 +193,7 @@ void TableView::draw() {
         first->shadowOn = savedOn;
     }
     if (!gridShown) return;
-    const uint16_t grid = rgb565(gridColour);
+    const uint16_t grid = ui_rgb565(gridColour);
     const int32_t right = x + tableWidth - barWidth;
     draw_line_rgb565(right, y, right, y + listHeight, grid);
     if (headersShown) draw_line_rgb565(x, y + headerHeight, right, y + headerHeight, grid);
