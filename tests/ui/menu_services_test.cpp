@@ -189,6 +189,21 @@ TEST_F(MenuServicesTest, ChatLayoutByState) {
     EXPECT_FALSE(menu_panel_exists(4));
 }
 
+TEST_F(MenuServicesTest, DocumentsByLanguage) {
+    const char* pages[4] = {"\\license_fi.html", "\\license_en.html", "\\license_ru.html",
+                            "\\license_ua.html"};
+    for (int language = 0; language < 4; ++language) {
+        g_settings->Language = language;
+        EXPECT_STREQ(terms_of_use_page_path(), pages[language]);
+    }
+    g_settings->Language = 1;
+    EXPECT_EQ(open_release_notes(), ""); // none installed: nothing opens
+    info_link_screen_set_texts(2, 46);
+    EXPECT_EQ(g_infoLinkTexts.titleText, 1495);
+    EXPECT_EQ(g_infoLinkTexts.linkMode, 1);
+    EXPECT_EQ(g_infoLinkTexts.returnState, 46);
+}
+
 TEST_F(MenuServicesTest, PanelsAndFontStates) {
     menu_panel_create(10, 20, 100, 50, 150, 150, 150, 2, 0.7);
     EXPECT_TRUE(menu_panel_exists(2));

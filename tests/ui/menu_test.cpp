@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ui/widgets/menuitem.h"
+#include "ui/widgets/objitem.h"
 #include "ui_test_util.h"
 
 namespace {
@@ -371,6 +372,38 @@ TEST_F(MenuTest, CheckItemTogglesOnClickAndShowsItsState) {
     std::unique_ptr<checkitem> plain(new checkitem(5, true));
     EXPECT_EQ(plain->width(), 10);
     plain->draw(0, 0);
+}
+
+} // namespace
+
+namespace {
+
+using namespace ui_test;
+
+class ObjItemTest : public WidgetTest {};
+
+TEST_F(ObjItemTest, HitBoxIsTheProjectedBoxWithStrictBounds) {
+    objitem item(static_cast<obj_3d*>(nullptr), 0, MENUITEM_NORMAL);
+    hover(50, 50);
+    EXPECT_EQ(item.hit_test(), 0); // never drawn, never measured
+    item.drawn = true;
+    item.minX = 40;
+    item.maxX = 60;
+    item.minY = 45;
+    item.maxY = 55;
+    EXPECT_EQ(item.hit_test(), 1);
+    hover(40, 50);
+    EXPECT_EQ(item.hit_test(), 0);
+    EXPECT_EQ(item.width(), 20);
+    // Away from the pointer it turns back to its rest angles.
+    item.angles[0] = 33.0f;
+    item.restAngles[0] = 5.0f;
+    item.update(false, false, false);
+    EXPECT_EQ(item.angles[0], 5.0f);
+    EXPECT_EQ(item.highlighted, 0);
+    hover(50, 50);
+    item.update(false, false, false);
+    EXPECT_EQ(item.highlighted, 1);
 }
 
 } // namespace
