@@ -155,6 +155,11 @@ TEST_F(ScreenKeyboardTest, GeometryFillsTheWidestPage) {
     EXPECT_EQ(bs.width, 2 * kb.unitWidth[0] + kb.gapX);
     EXPECT_LE(bs.x + bs.width, kb.x + kb.width);
     EXPECT_FALSE(screen_keyboard_key_rect(screen_keyboard_slot(0, 0, 12), &p)); // empty slot
+    // Every page's labels are meshes of the key font; freeing drops them.
+    for (int page = 0; page < SCREEN_KEYBOARD_PAGES; ++page)
+        EXPECT_FALSE(kb.labelMeshes[page].empty()) << page;
+    screen_keyboard_free_glyphs();
+    EXPECT_TRUE(kb.labelMeshes[0].empty());
 }
 
 TEST_F(ScreenKeyboardTest, HeldBackspaceRepeatsAfter400ThenEvery70) {

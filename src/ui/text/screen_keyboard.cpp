@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/charset.h"
 #include "core/input.h"
@@ -10,6 +11,7 @@
 #include "core/timer.h"
 #include "render/font.h"
 #include "render/primitives_2d.h"
+#include "render/render_handles.h"
 #include "render/render_state.h"
 #include "render/sprite.h"
 #include "ui/widgets/menu_input.h"
@@ -514,9 +516,61 @@ void screen_keyboard_free_keys() {
 }
 
 void screen_keyboard_free_glyphs() {
-    for (auto& meshes : g_screenKeyboard.labelMeshes)
+    for (auto& meshes : g_screenKeyboard.labelMeshes) {
+        for (TextMeshPart& part : meshes) {
+            handle_table_free(part.vertexHandle);
+            handle_table_free(part.indexHandle);
+        }
         meshes.clear();
+    }
 }
+
+namespace {
+// The labels of every key of a page as one text in the key font, each
+// character placed in its key relative to the keyboard's corner; false when
+// the page has no labels or its text would pass the limit.
+bool page_label_text(int page, std::string* text, std::vector<int32_t>* positions) {
+    const ScreenKeyboard& kb = g_screenKeyboard;
+    font* f = kb.keyFont;
+    if (!f) return false;
+    const int32_t glyphHeight = f->hasGlyphs ? f->line_height() : 8;
+    for (int s = page * SCREEN_KEYBOARD_SLOTS_PER_PAGE;
+         s < (page + 1) * SCREEN_KEYBOARD_SLOTS_PER_PAGE; ++s) {
+        const ScreenKey* key = kb.keys[s];
+        ScreenKeyRect r;
+        if (!key || !key->label || !*key->label || !screen_keyboard_key_rect(s, &r)) continue;
+        const int32_t lx = r.x - kb.x + (r.width - f->text_width(key->label)) / 2;
+        const int32_t ly = r.y - kb.y + (r.height - glyphHeight) / 2;
+        for (const char* c = key->label; *c; ++c) {
+            // The first character of a label starts a new run at its place.
+            positions->insert(positions->end(), {c == key->label ? 0 : 1, lx, ly});
+            text->push_back(*c);
+        }
+    }
+    return !text->empty() && static_cast<int>(text->size()) <= SCREEN_KEYBOARD_MAX_LABEL_TEXT;
+}
+
+void build_label_meshes() {
+    for (int page = 0; page < SCREEN_KEYBOARD_PAGES; ++page) {
+        std::string text;
+        std::vector<int32_t> positions;
+        if (!page_label_text(page, &text, &positions)) continue;
+        g_screenKeyboard.keyFont->build_text_mesh(text.c_str(), positions.data(), false,
+                                                  &g_screenKeyboard.labelMeshes[page]);
+    }
+}
+
+void draw_label_meshes(int page, int32_t dx, int32_t dy, const RealColour& colour) {
+    const ScreenKeyboard& kb = g_screenKeyboard;
+    for (const TextMeshPart& part : kb.labelMeshes[page]) {
+        if (part.indexCount == 0) continue;
+        set_texture_cached(part.sheet);
+        draw_buffer_mesh_2d(part.vertexHandle, part.indexHandle, part.indexCount,
+                            static_cast<float>(kb.x + dx), static_cast<float>(kb.y + dy), colour,
+                            0.3f);
+    }
+}
+} // namespace
 
 void screen_keyboard_build() {
     ScreenKeyboard& kb = g_screenKeyboard;
@@ -567,6 +621,7 @@ void screen_keyboard_build() {
     kb.width = widest;
     kb.keyHeight = static_cast<int32_t>((kb.height - 5 * kb.gapY) * 0.25);
     kb.x = (sw - kb.width) / 2;
+    build_label_meshes();
 }
 
 void select_keyboard_font() {
@@ -777,19 +832,9 @@ void screen_keyboard_draw() {
                             r.y + (r.height - key->icon->height) / 2 + key->iconOffsetY);
             continue;
         }
-        if (kb.keyFont) {
-            // A two-pixel shadow under the label.
-            static const uint8_t kBlack[3] = {0, 0, 0};
-            if (!pressed) {
-                ScreenKeyRect shadow = r;
-                for (int d = 2; d >= 1; --d) {
-                    shadow.x = r.x - d;
-                    shadow.y = r.y + d;
-                    draw_label(kb.keyFont, key->label, shadow, kBlack);
-                }
-            }
+        // A label outside the meshes (none built) or of a pressed key is drawn on its own.
+        if (kb.keyFont && (pressed || kb.labelMeshes[kb.page].empty()))
             draw_label(kb.keyFont, key->label, r, pressed ? kb.pressedLabelColour : kb.labelColour);
-        }
         if (pressed && key->action == KEY_ACTION_CHARACTER && key->character != ' ' &&
             kb.previewFont) {
             const int32_t x0 = r.x - 30, y0 = r.y - kb.keyHeight - 37;
@@ -801,4 +846,12 @@ void screen_keyboard_draw() {
             draw_label(kb.previewFont, key->label, inner, kb.pressedLabelColour);
         }
     }
+    // The page's labels over the keys, with a two-pixel shadow.
+    const RealColour label{kb.labelColour[0] / 255.0f, kb.labelColour[1] / 255.0f,
+                           kb.labelColour[2] / 255.0f, 1.0f};
+    const RealColour black{0.0f, 0.0f, 0.0f, 1.0f};
+    draw_label_meshes(kb.page, -2, 2, black);
+    draw_label_meshes(kb.page, -1, 1, black);
+    draw_label_meshes(kb.page, 0, 0, label);
+    set_texture_cached(nullptr);
 }
