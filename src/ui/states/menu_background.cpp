@@ -5,6 +5,7 @@
 #include "render/surface_handler.h"
 #include "render/surface_mixer.h"
 #include "render/texture_wrapper.h"
+#include "ui/text/screen_keyboard.h"
 #include "ui/widgets/menu.h"
 
 menu* g_currentMenu = nullptr;
@@ -68,6 +69,8 @@ void menu_state_render_background(State* state) {
 }
 
 void menu_screen_exit() {
+    // Leaving a screen ends any typing on it.
+    screen_keyboard_hide();
     release(g_menuPrevBackground);
     delete g_currentMenu;
     g_currentMenu = nullptr;

@@ -36,8 +36,8 @@ void menu_background_draw();
 // the whole screen; without a mixer the state's fade-in is marked done and
 // the current picture is drawn.
 void menu_state_render_background(State* state);
-// The pattern's Exit: releases the previous picture, deletes the current
-// menu and the mixer.
+// The pattern's Exit: slides the on-screen keyboard out, releases the
+// previous picture, deletes the current menu and the mixer.
 void menu_screen_exit();
 // menu_states_free's part: both pictures released, menu and mixer deleted.
 void menu_screen_globals_free();
