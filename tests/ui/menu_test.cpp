@@ -354,6 +354,28 @@ TEST_F(MenuTest, FixedFramesPauseTheSpriteAndMinusOneResumesIt) {
     EXPECT_EQ(s->play, 1);
 }
 
+TEST_F(MenuTest, SpriteItemCopiesAnotherItemsState) {
+    std::unique_ptr<sprite> a(make_sprite(20, 10)), b(make_sprite(20, 10));
+    std::unique_ptr<spritem> from(
+        spritem::spritem_from_sprites(a.get(), b.get(), nullptr, nullptr, 0));
+    std::unique_ptr<spritem> to(
+        spritem::spritem_from_sprites(a.get(), b.get(), nullptr, nullptr, 0));
+    from->x = 7;
+    from->y = 9;
+    from->selectable = 0;
+    from->current = b.get();
+    to->copy_state_from(*from);
+    EXPECT_EQ(to->x, 7);
+    EXPECT_EQ(to->y, 9);
+    EXPECT_EQ(to->selectable, 0);
+    EXPECT_EQ(to->current, b.get());
+    std::unique_ptr<spritem> framed(
+        spritem::spritem_from_frames("gfx\\spr/slider/tiny_f.spr", 2, 3, 4, 5, 0));
+    ASSERT_NE(framed->current, nullptr);
+    EXPECT_EQ(framed->frames[SPRITEM_DISABLED], 4);
+    EXPECT_EQ(framed->fixedFrame, 2);
+}
+
 TEST_F(MenuTest, CheckItemTogglesOnClickAndShowsItsState) {
     menu m;
     m.add_item_at(0, 0, new checkitem(0, false));

@@ -208,6 +208,27 @@ spritem* spritem::spritem_from_frames(const char* path, int32_t highlightedFrame
     return item;
 }
 
+spritem* spritem::spritem_from_frames(const char* path, int32_t normalFrame,
+                                      int32_t highlightedFrame, int32_t disabledFrame,
+                                      int32_t pressedFrame, int type) {
+    spritem* item = spritem_from_frames(path, highlightedFrame, pressedFrame, type);
+    item->set_state_frames(normalFrame, highlightedFrame, disabledFrame, pressedFrame);
+    item->fixedFrame = item->frames[item->selectable ? SPRITEM_NORMAL : SPRITEM_DISABLED];
+    return item;
+}
+
+void spritem::copy_state_from(const spritem& other) {
+    x = other.x;
+    y = other.y;
+    visible = other.visible;
+    selectable = other.selectable;
+    highlighted = other.highlighted;
+    int shown = SPRITEM_NORMAL;
+    for (int s = 0; s < SPRITEM_STATES; ++s)
+        if (other.current && other.current == other.states[s]) shown = s;
+    show_state(shown);
+}
+
 void spritem::set_state_frames(int32_t normal, int32_t highlighted, int32_t disabled,
                                int32_t pressed) {
     frames[SPRITEM_NORMAL] = normal;

@@ -124,6 +124,13 @@ public:
     // and disabled, the given frames highlighted and pressed.
     static spritem* spritem_from_frames(const char* path, int32_t highlightedFrame,
                                         int32_t pressedFrame, int type = MENUITEM_NORMAL);
+    // The same with a frame for each of the four states (1-based, -1 animates).
+    static spritem* spritem_from_frames(const char* path, int32_t normalFrame,
+                                        int32_t highlightedFrame, int32_t disabledFrame,
+                                        int32_t pressedFrame, int type);
+    // Takes over another item's position, visibility, enabled state and the
+    // state it shows (its sprites stay its own).
+    void copy_state_from(const spritem& other);
 
     void draw(int32_t offsetX, int32_t offsetY) override;
     void update(bool leftClick, bool rightClick, bool suppress) override;
