@@ -23,7 +23,6 @@ const int32_t g_defaultDepthTable[DEPTH_TABLE_SIZE] = {
 
 List g_lakeList;
 char g_lakeDescription[LAKE_DESCRIPTION_SIZE + 1] = {};
-std::string g_selectedLakePath;
 
 namespace {
 

@@ -142,7 +142,8 @@ int32_t lake_file_start_area_names(const char* path, List* out, int language);
 
 // The description text of the selected lake (filled by lake_info_read_texts).
 extern char g_lakeDescription[LAKE_DESCRIPTION_SIZE + 1];
-// The selected lake path that the menus keep ("lakes" joined with the file name).
+// The selected lake path ("lakes" joined with the file name), kept by the
+// menus' lake selection (defined with the menu services).
 extern std::string g_selectedLakePath;
 bool lake_info_read_texts(int language);
 

@@ -13,7 +13,7 @@
 #include "core/random.h"
 #include "core/settings.h"
 #include "core/start_options.h"
-#include "lake/lake_list_standin.h"
+#include "lake/lake_file.h"
 #include "ui/widgets/scroll_menu.h"
 #include "ui_test_util.h"
 
@@ -106,7 +106,7 @@ TEST_F(MenuServicesTest, LakeListShowsDisplayNamesAndPreselectsTheLastLake) {
     for (int i = 0; i < 30; ++i) {
         std::snprintf(entries[i].displayName, sizeof entries[i].displayName, "Lake %d", i);
         std::snprintf(entries[i].fileName, sizeof entries[i].fileName, "lake%02d.lak", i);
-        entries[i].gameTypes = i % 2 ? (1u << 11) : 1u;
+        entries[i].gameTypes[i % 2 ? 11 : 0] = 1;
         lakes.append(&entries[i]);
     }
     const int chosen = lake_list_menu_build(&lakes, &entries[25], false);
@@ -131,7 +131,7 @@ TEST_F(MenuServicesTest, LakeListShowsDisplayNamesAndPreselectsTheLastLake) {
     std::strcpy(g_lastChosenLakeName, "Lake 2");
     EXPECT_EQ(lake_list_find_last_chosen(&one), &entries[7]);
     EXPECT_STREQ(g_lastChosenLakeName, "Lake 7");
-    EXPECT_STREQ(g_selectedLakePath, "/lake07.lak");
+    EXPECT_EQ(g_selectedLakePath, lakes_path("/lake07.lak"));
     EXPECT_EQ(lake_list_find_last_chosen(&lakes), &entries[7]);
 }
 

@@ -9,6 +9,7 @@
 
 #include "career/campaign_player_standin.h"
 #include "core/file_utils.h"
+#include "core/folders.h"
 #include "core/input.h"
 #include "core/list.h"
 #include "core/random.h"
@@ -16,7 +17,7 @@
 #include "core/start_options.h"
 #include "core/system.h"
 #include "core/text_table.h"
-#include "lake/lake_list_standin.h"
+#include "lake/lake_file.h"
 #include "render/font.h"
 #include "render/primitives_2d.h"
 #include "render/surface_handler.h"
@@ -33,8 +34,8 @@ InfoLinkTexts g_infoLinkTexts;
 scroll_menu* g_lakeListMenu = nullptr;
 List* g_lakeListNames = nullptr;
 AdvertPicture g_advertPicture;
+std::string g_selectedLakePath;
 char g_lastChosenLakeName[100] = {};
-char g_selectedLakePath[260] = {};
 
 namespace {
 
@@ -385,7 +386,7 @@ int lake_list_menu_build(List* lakeList, const LakeListEntry* lastChosen, bool n
     for (int32_t i = 0; i < count; ++i) {
         auto* entry = static_cast<LakeListEntry*>(lakeList->itemAt(i));
         if (!entry) continue;
-        if (nightOnly && !(entry->gameTypes & ((1u << 11) | (1u << 12)))) continue;
+        if (nightOnly && !entry->allowsNight()) continue;
         const int row = g_lakeListMenu->item_count();
         if (lastChosen && std::strcmp(entry->displayName, lastChosen->displayName) == 0)
             found = row;
@@ -419,7 +420,7 @@ const LakeListEntry* lake_list_find_last_chosen(List* lakeList) {
     if (lakeList->count == 1) {
         auto* only = static_cast<LakeListEntry*>(lakeList->itemAt(0));
         std::snprintf(g_lastChosenLakeName, sizeof g_lastChosenLakeName, "%s", only->displayName);
-        std::snprintf(g_selectedLakePath, sizeof g_selectedLakePath, "/%s", only->fileName);
+        g_selectedLakePath = lakes_path((std::string("/") + only->fileName).c_str());
         return only;
     }
     for (int32_t i = 0; i < lakeList->count; ++i) {

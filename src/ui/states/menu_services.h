@@ -13,7 +13,7 @@ class font;
 class scroll_menu;
 class List;
 class TextureWrapper;
-struct LakeListEntry;
+class LakeListEntry;
 
 constexpr int MENU_PANEL_SLOTS = 5;
 constexpr int PLAYER_NAME_FIELD_SIZE = 202; // 200 characters, terminator, length byte
@@ -99,7 +99,6 @@ const LakeListEntry* lake_list_find_last_chosen(List* lakeList);
 // The last chosen lake's display name and the chosen lake's path ("/" and
 // its file name), kept by the lake selection.
 extern char g_lastChosenLakeName[100];
-extern char g_selectedLakePath[260];
 
 // The advertisement picture of the loading screens.
 struct AdvertPicture {
