@@ -62,8 +62,11 @@ int32_t BiteCurve::pullAt(int32_t sample) const {
 }
 
 int32_t BiteCurve::durationMs() const {
-    return (count / BITE_CURVE_SAMPLE_RATE) * 1000 +
-           ((count % BITE_CURVE_SAMPLE_RATE) * 1000) / BITE_CURVE_SAMPLE_RATE;
+    // A count from a damaged file may be negative or huge: no time, or the longest.
+    if (count <= 0) return 0;
+    const int64_t ms = static_cast<int64_t>(count / BITE_CURVE_SAMPLE_RATE) * 1000 +
+                       (count % BITE_CURVE_SAMPLE_RATE) * 1000 / BITE_CURVE_SAMPLE_RATE;
+    return ms > INT32_MAX ? INT32_MAX : static_cast<int32_t>(ms);
 }
 
 int bite_curves_load(const char* path, BiteCurve* slots) {

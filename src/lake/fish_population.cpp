@@ -279,8 +279,8 @@ int FishPopulation::loadRecord(const uint8_t* record, size_t size, bool buildTab
         ByteReader s(record + shapesAt + i * kShapeSize, kShapeSize);
         int32_t kind = s.i32();
         const int32_t hw = s.i32(), hh = s.i32();
+        // Ellipses: centre x, y, depth at +12; rectangles: x0, y0 at +12, x1, y1 at +24.
         const int32_t a = s.i32(), b = s.i32(), c = s.i32();
-        s.skip(4);
         const int32_t d = s.i32(), e = s.i32();
         if (version == 2) kind = kind == 1 ? HABITAT_ELLIPSE_INSIDE : HABITAT_RECT_INSIDE;
         if (kind == HABITAT_ELLIPSE_INSIDE || kind == HABITAT_ELLIPSE_OUTSIDE) {
