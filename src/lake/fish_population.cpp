@@ -361,6 +361,15 @@ int FishPopulation::buildWeightTables() {
         ++f.n;
     }
     if (f.n == 0 || !std::isfinite(f.total)) return -1;
+    // Nearly all the mass below 0 g leaves nothing to draw from; the stepped
+    // search below can miss a distribution lying far under zero.
+    double below = 0.0, top = 0.0;
+    for (int k = 0; k < f.n; ++k) {
+        const double sd = std::sqrt(0.5 / f.inv2var[k]);
+        below += f.share[k] * 0.5 * std::erfc(f.mean[k] / (sd * std::sqrt(2.0)));
+        top = std::max(top, f.mean[k] + 12.0 * sd);
+    }
+    if (!(below / f.total < 0.999)) return -1;
 
     // The mass below 0 g.
     double prevBound = 0.0, b = -1000.0;
@@ -407,11 +416,12 @@ int FishPopulation::buildWeightTables() {
 
     double c = 0.0;
     const double scale = 0.01 / (1.0 - m);
-    // The walk ends at 0.999 of the mass, or at the heaviest weight a catch
-    // record can hold.
+    // The walk ends at 0.999 of the mass, where no mass is left, or at the
+    // heaviest weight a catch record can hold.
+    const double end = std::min<double>(MAX_FISH_WEIGHT, top);
     for (long i = 0;; ++i) {
         const double x = i * 0.01;
-        if (x > MAX_FISH_WEIGHT) break;
+        if (x > end) break;
         c += f.at(x) * scale;
         if (c >= 0.999) break;
         w = clamp_weight(x);
