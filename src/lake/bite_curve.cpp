@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/app/app_lifecycle.h"
+#include "core/program_state.h"
 #include "core/byte_reader.h"
 #include "core/data_file.h"
 #include "core/random.h"

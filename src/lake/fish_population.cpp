@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/app/app_lifecycle.h"
+#include "core/program_state.h"
 #include "core/byte_reader.h"
 #include "core/random.h"
 #include "lake/lake_fish.h"

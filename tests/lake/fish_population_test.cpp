@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cmath>
 
-#include "core/app/app_lifecycle.h"
 #include "fish_test_support.h"
 
 namespace {
