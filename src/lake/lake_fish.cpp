@@ -62,6 +62,13 @@ void LakeFish::moveToArea(FishPopulation* p, int32_t index) {
     if (index >= 0) areas[static_cast<size_t>(index)].populations.push_back(p);
 }
 
+void LakeFish::relocate_population(FishPopulation* p, int32_t px, int32_t py, int32_t pdepth) {
+    p->x = px;
+    p->y = py;
+    p->depth = pdepth;
+    moveToArea(p, area_index_at(px, py));
+}
+
 void LakeFish::remove_first_population() {
     if (populations.empty()) return;
     FishPopulation* p = populations.front().get();

@@ -86,6 +86,8 @@ public:
     void setCacheIdentity(const std::string& displayName, int32_t counter1, int32_t counter2);
     void add_population(std::unique_ptr<FishPopulation> population);
     void remove_first_population();
+    // Puts a population at a point and into the population list of its area.
+    void relocate_population(FishPopulation* population, int32_t x, int32_t y, int32_t depth);
     void top_species(int32_t out[8]) const;
     // The cache path "<cache folder>/<base>_dat2.dat" and its temporary name.
     static std::string cache_path(const std::string& baseName);

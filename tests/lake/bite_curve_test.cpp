@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "../core/temp_home.h"
 #include "core/byte_reader.h"
 #include "core/data_file.h"
 #include "core/random.h"
-#include "../core/temp_home.h"
 
 namespace fs = std::filesystem;
 
@@ -55,7 +55,8 @@ TEST(BiteCurve, TheInstalledFileGivesNineRecordedCurves) {
         EXPECT_GT(slots[n].count, 0);
         EXPECT_LT(slots[n].count, 254);
         int strongest = 0;
-        for (int i = 0; i < slots[n].count; ++i) strongest = std::max(strongest, slots[n].pullAt(i));
+        for (int i = 0; i < slots[n].count; ++i)
+            strongest = std::max(strongest, slots[n].pullAt(i));
         EXPECT_GT(strongest, 0);
         // Past the recording the curve rests.
         EXPECT_EQ(slots[n].pull[253], 77);
@@ -89,7 +90,8 @@ TEST(BiteCurve, AMissingOrShortEntryDefaultsOnlyItsCurve) {
         SCOPED_TRACE(c.defaulted);
         TempHome home;
         BiteCurve slots[BITE_CURVE_SLOTS];
-        ASSERT_EQ(bite_curves_load(write_curves(home.path, c.skip, c.shortCurve).c_str(), slots), 0);
+        ASSERT_EQ(bite_curves_load(write_curves(home.path, c.skip, c.shortCurve).c_str(), slots),
+                  0);
         for (int n = 1; n <= 9; ++n) {
             if (n == c.defaulted) {
                 EXPECT_EQ(slots[n].count, 0);
@@ -106,7 +108,8 @@ TEST(BiteCurve, AMissingOrShortEntryDefaultsOnlyItsCurve) {
 
 TEST(BiteCurve, PullAndDuration) {
     BiteCurve c;
-    for (int i : {0, 100, 253, 254, 255, -1}) EXPECT_EQ(c.pullAt(i), 0) << i;
+    for (int i : {0, 100, 253, 254, 255, -1})
+        EXPECT_EQ(c.pullAt(i), 0) << i;
     c.pull[10] = 24;
     c.pull[11] = 102;
     c.pull[12] = 76;
@@ -117,7 +120,8 @@ TEST(BiteCurve, PullAndDuration) {
     EXPECT_EQ(c.pullAt(254), 0);
     struct Case {
         int count, ms;
-    } cases[] = {{0, 0}, {49, 1000}, {50, 1020}, {98, 2000}, {253, 5163}, {-5, 0}, {2000000000, INT32_MAX}};
+    } cases[] = {
+        {0, 0}, {49, 1000}, {50, 1020}, {98, 2000}, {253, 5163}, {-5, 0}, {2000000000, INT32_MAX}};
     for (const Case& k : cases) {
         c.count = k.count;
         EXPECT_EQ(c.durationMs(), k.ms) << k.count;

@@ -152,10 +152,8 @@ TEST(FishPopulation, WeightTablesRefuseImpossibleDistributionsInBoundedTime) {
         WeightComponent c;
         int result;
     } cases[] = {
-        {"no share", {100, 50, 0}, -1},
-        {"not a number", {NAN, 50, 1}, -1},
-        {"all below zero", {-5000, 10, 1}, -1},
-        {"beyond the heaviest catch", {200000, 10, 1}, 0},
+        {"no share", {100, 50, 0}, -1},         {"not a number", {NAN, 50, 1}, -1},
+        {"all below zero", {-5000, 10, 1}, -1}, {"beyond the heaviest catch", {200000, 10, 1}, 0},
         {"near the top", {65000, 200, 1}, 0},
     };
     for (const Case& c : cases) {
@@ -249,9 +247,10 @@ TEST(FishPopulation, MoodDecaysAndClamps) {
         double delta, floor, ceiling;
         int expected;
     } cases[] = {
-        {0, -0.7, -2.0, 15.0, -700},   {-1500, -0.7, -2.0, 15.0, -2000}, {-2000, -0.5, -2.0, 15.0, -2000},
-        {-100, -0.3, -2.0, 15.0, -400}, {1500, 1.5, -15.0, 2.0, 2000},     {2000, 1.0, -15.0, 2.0, 2000},
-        {0, 0.005, -2.0, 15.0, 0},      {-1995, -0.5, -2.0, 15.0, -1995},
+        {0, -0.7, -2.0, 15.0, -700},      {-1500, -0.7, -2.0, 15.0, -2000},
+        {-2000, -0.5, -2.0, 15.0, -2000}, {-100, -0.3, -2.0, 15.0, -400},
+        {1500, 1.5, -15.0, 2.0, 2000},    {2000, 1.0, -15.0, 2.0, 2000},
+        {0, 0.005, -2.0, 15.0, 0},        {-1995, -0.5, -2.0, 15.0, -1995},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << " " << c.delta);
@@ -267,9 +266,10 @@ TEST(FishPopulation, HabitatShapes) {
     struct Case {
         int kind, x, y;
         bool inside;
-    } cases[] = {{1, 0, 0, true},      {1, 999, 0, true},   {1, 0, 501, false}, {1, 800, 400, false},
-                 {3, 800, 400, true},  {3, 0, 0, false},    {0, 1500, 1500, true}, {0, 1000, 1500, false},
-                 {2, 1000, 1500, true}, {5, 0, 0, false}};
+    } cases[] = {{1, 0, 0, true},       {1, 999, 0, true},      {1, 0, 501, false},
+                 {1, 800, 400, false},  {3, 800, 400, true},    {3, 0, 0, false},
+                 {0, 1500, 1500, true}, {0, 1000, 1500, false}, {2, 1000, 1500, true},
+                 {5, 0, 0, false}};
     for (const Case& c : cases) {
         HabitatShape s = ellipse;
         s.kind = c.kind;
@@ -285,7 +285,8 @@ TEST(FishPopulation, HabitatShapes) {
     for (int i = 0; i < 200; ++i) {
         int32_t x, y;
         ASSERT_EQ(habitat_random_point(ellipse, &x, &y), 0);
-        EXPECT_TRUE(habitat_contains(HabitatShape{HABITAT_ELLIPSE_INSIDE, 1001, 501, 0, 0, 0}, x, y));
+        EXPECT_TRUE(
+            habitat_contains(HabitatShape{HABITAT_ELLIPSE_INSIDE, 1001, 501, 0, 0, 0}, x, y));
     }
     HabitatShape bad;
     bad.kind = 9;
@@ -311,10 +312,11 @@ TEST(FishPopulation, GameStartRollOfPreferences) {
     // Shrimp always loses 85 for perch; minnow 100.
     EXPECT_EQ(perch->preferences.factors[RATING_SHRIMP], 15);
     EXPECT_EQ(perch->preferences.factors[RATING_MINNOW], 0);
-    for (int k = 0; k < 10; ++k) EXPECT_LE(perch->preferences.factors[k], 150) << k;
+    for (int k = 0; k < 10; ++k)
+        EXPECT_LE(perch->preferences.factors[k], 150) << k;
     const int32_t* r = perch->preferences.factors;
     const double bait = std::max({r[0], r[1], r[2], r[3]}) / 100.0;
-    const int expected = static_cast<int>(100.0 * (perch->preferences.dayMood + 100) / 100.0 * bait *
-                                              (0.8 + 0.25) * 1.17 + 0.5);
+    const int expected = static_cast<int>(
+        100.0 * (perch->preferences.dayMood + 100) / 100.0 * bait * (0.8 + 0.25) * 1.17 + 0.5);
     EXPECT_EQ(perch->preferences.bestAppeal, expected);
 }

@@ -48,7 +48,8 @@ TEST(FishSpecies, EveryModelScriptIsInTheInstallation) {
     std::vector<std::string> present;
     for (const auto& e : fs::directory_iterator(folder)) {
         std::string name = e.path().filename().string();
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         present.push_back(name);
     }
     for (int s = 1; s < FISH_SPECIES_COUNT; ++s) {
@@ -62,8 +63,8 @@ TEST(FishSpecies, DefaultsMatchTheSpeciesGroups) {
     struct Case {
         int species, count;
         double mean, deviation;
-    } cases[] = {{1, 60, 100, 50}, {2, 60, 10, 5},     {3, 1, 500, 300}, {5, 1, 1000, 200},
-                 {13, 60, 30, 10}, {23, 5, 100, 50},   {24, 1, 1000, 300}, {26, 1, 1000, 300},
+    } cases[] = {{1, 60, 100, 50},  {2, 60, 10, 5},     {3, 1, 500, 300},   {5, 1, 1000, 200},
+                 {13, 60, 30, 10},  {23, 5, 100, 50},   {24, 1, 1000, 300}, {26, 1, 1000, 300},
                  {29, 60, 100, 50}, {30, 5, 1000, 300}, {32, 5, 15, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.species);
@@ -88,9 +89,11 @@ TEST(FishSpecies, LayerAndBaitRowsKeepTheQuotedValues) {
     EXPECT_EQ(fish_layer_table(3)[1][1], 60);
     EXPECT_EQ(fish_layer_table(12)[2][2], 90);
     for (int s : {2, 25, 26, 27, 28, 30, 32})
-        for (int c = 0; c < 3; ++c) EXPECT_EQ(fish_layer_table(s)[c][1] + fish_layer_table(s)[c][2], 0) << s;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(fish_layer_table(s)[c][1] + fish_layer_table(s)[c][2], 0) << s;
     for (int s = 1; s < FISH_SPECIES_COUNT; ++s)
-        for (int c = 0; c < 3; ++c) EXPECT_EQ(fish_layer_table(s)[c][0], 100);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(fish_layer_table(s)[c][0], 100);
     EXPECT_EQ(fish_old_layer_table(1)[2][2], 40);
     EXPECT_EQ(fish_old_layer_table(3)[2][1], 100);
     EXPECT_EQ(fish_old_layer_table(12)[1][1], 90);
@@ -129,9 +132,18 @@ TEST(FishSpecies, ActivityCurvesAsTables) {
         int day;
         double expected;
     } cases[] = {
-        {1, 0, 6.5, 1, 0.0},    {1, 0, 12.0, 1, 8.0},  {1, 0, 17.0, 1, 0.0},  {1, 7, 7.0, 1, 10.0},
-        {1, 7, 3.0, 1, 0.0},    {2, 0, 11.0, 1, 10.0}, {2, 0, 13.0, 1, 10.0}, {3, 7, 4.5, 1, 4.0},
-        {3, 7, 6.0, 1, 10.0},   {26, 0, 0.0, 1, 2.0 * 0.2}, {26, 0, 20.0, 1, 6.0}, {26, 0, 5.0, 1, 0.0},
+        {1, 0, 6.5, 1, 0.0},
+        {1, 0, 12.0, 1, 8.0},
+        {1, 0, 17.0, 1, 0.0},
+        {1, 7, 7.0, 1, 10.0},
+        {1, 7, 3.0, 1, 0.0},
+        {2, 0, 11.0, 1, 10.0},
+        {2, 0, 13.0, 1, 10.0},
+        {3, 7, 4.5, 1, 4.0},
+        {3, 7, 6.0, 1, 10.0},
+        {26, 0, 0.0, 1, 2.0 * 0.2},
+        {26, 0, 20.0, 1, 6.0},
+        {26, 0, 5.0, 1, 0.0},
         // 24:00 reads the 00:00 sample; 23:45 blends 23:30 with 00:00.
         {26, 0, 24.0, 1, 2.0 * 0.2},
     };
@@ -161,10 +173,12 @@ TEST(FishSpecies, AffinitiesKeepTheQuotedValues) {
     struct Case {
         int species, kind;
         double value;
-    } cases[] = {{1, 2, 2.0},  {1, 11, -0.5}, {2, 11, -0.5}, {3, 2, -1.6}, {6, 5, 2.0},  {7, 2, -0.4},
-                 {9, 4, 1.0},  {12, 2, -1.6}, {4, 11, -0.8}, {23, 5, 0.5}, {25, 4, 0.0}, {32, 3, 0.0},
-                 {15, 3, 1.0}, {15, 4, 0.5},  {15, 5, 0.2},  {15, 10, 1.0}, {15, 11, -0.8}};
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(fish_stimulus_affinity(c.species, c.kind), c.value) << c.species;
+    } cases[] = {{1, 2, 2.0},   {1, 11, -0.5}, {2, 11, -0.5}, {3, 2, -1.6},  {6, 5, 2.0},
+                 {7, 2, -0.4},  {9, 4, 1.0},   {12, 2, -1.6}, {4, 11, -0.8}, {23, 5, 0.5},
+                 {25, 4, 0.0},  {32, 3, 0.0},  {15, 3, 1.0},  {15, 4, 0.5},  {15, 5, 0.2},
+                 {15, 10, 1.0}, {15, 11, -0.8}};
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(fish_stimulus_affinity(c.species, c.kind), c.value) << c.species;
     EXPECT_EQ(fish_school_affinity(1, 3), -10.0);
     EXPECT_EQ(fish_school_affinity(15, 24), -1.0);
     EXPECT_EQ(fish_school_affinity(3, 1), 1.0);

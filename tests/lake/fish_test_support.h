@@ -26,7 +26,9 @@ public:
         if (cx >= bx || cy >= by) return -1;
         return cy * bx + cx;
     }
-    void setDepth(int32_t col, int32_t row, int32_t d) { depths[static_cast<size_t>(row * bx + col)] = d; }
+    void setDepth(int32_t col, int32_t row, int32_t d) {
+        depths[static_cast<size_t>(row * bx + col)] = d;
+    }
 
     bool isWater(int32_t x, int32_t y) const override {
         const int32_t b = block(x, y);
@@ -45,7 +47,8 @@ public:
     int32_t height() const override { return by * 600; }
     int32_t waterBlockCount() const override {
         int32_t n = 0;
-        for (int32_t d : depths) n += d > 0;
+        for (int32_t d : depths)
+            n += d > 0;
         return n;
     }
     void waterBlockCentre(int32_t index, int32_t* x, int32_t* y) const override {
@@ -66,7 +69,8 @@ public:
 };
 
 // The area grid of a map whose size is a whole number of areas.
-inline std::vector<FishArea> test_area_grid(const TestLakeMap& map, int32_t* columns, int32_t* rows) {
+inline std::vector<FishArea> test_area_grid(const TestLakeMap& map, int32_t* columns,
+                                            int32_t* rows) {
     *columns = map.bx / 10;
     *rows = map.by / 10;
     std::vector<FishArea> grid;
@@ -99,7 +103,8 @@ struct TestGameTimer {
 };
 
 struct TestLake {
-    explicit TestLake(int32_t blocks = 20, int32_t depth = 300) : map(blocks, blocks, depth), fish(&map) {
+    explicit TestLake(int32_t blocks = 20, int32_t depth = 300)
+        : map(blocks, blocks, depth), fish(&map) {
         int32_t c, r;
         const std::vector<FishArea> grid = test_area_grid(map, &c, &r);
         fish.setAreaGrid(c, r, grid);
@@ -138,7 +143,8 @@ inline std::vector<uint8_t> make_population_record(const TestRecord& r) {
     w.i32(r.radius);
     w.i32(r.initial);
     w.i32(r.count);
-    w.i32(r.shapeCountOverride != -2 ? r.shapeCountOverride : static_cast<int32_t>(r.shapes.size()));
+    w.i32(r.shapeCountOverride != -2 ? r.shapeCountOverride
+                                     : static_cast<int32_t>(r.shapes.size()));
     w.bytes(r.layers, 9);
     w.u8(r.keepLayers);
     w.u8(0);
@@ -151,14 +157,18 @@ inline std::vector<uint8_t> make_population_record(const TestRecord& r) {
         w.f64(c.share);
         w.u64(0);
     }
-    for (double m : r.months) w.f64(m);
+    for (double m : r.months)
+        w.f64(m);
     w.bytes(r.lures, 48);
     w.data().resize(r.version == 2 ? 520 : 320, 0);
     for (const TestShape& s : r.shapes) {
-        const int32_t words[11] = {s.kind, s.halfWidth, s.halfHeight, s.a, s.b, s.c, s.d, s.e, 0, 0, 0};
-        for (int32_t v : words) w.i32(v);
+        const int32_t words[11] = {s.kind, s.halfWidth, s.halfHeight, s.a, s.b, s.c, s.d, s.e, 0, 0,
+                                   0};
+        for (int32_t v : words)
+            w.i32(v);
     }
-    for (int32_t v : r.values) w.i32(v);
+    for (int32_t v : r.values)
+        w.i32(v);
     return w.data();
 }
 
