@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/program_state.h"
 #include "core/byte_reader.h"
 #include "core/data_file.h"
+#include "core/program_state.h"
 #include "core/random.h"
 #include "core/system.h"
 

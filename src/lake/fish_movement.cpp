@@ -157,7 +157,9 @@ bool FishPopulation::chooseTarget(FishPoint* p, double* speed) {
         if (sectorAttraction[k] > sectorAttraction[best]) best = k;
         if (sectorAttraction[k] < sectorAttraction[worst]) worst = k;
     }
-    if (sectorAttraction[best] == sectorAttraction[worst]) {
+    // All sectors equal: keep the heading three times in four, else wander.
+    const bool allEqual = sectorAttraction[best] == sectorAttraction[worst];
+    if (allEqual) {
         if (random_int(4) != 0)
             best = heading >= 0 ? heading : random_int(8);
         else
@@ -171,7 +173,10 @@ bool FishPopulation::chooseTarget(FishPoint* p, double* speed) {
         stayCount = 0;
     } else if (sectorAttraction[worst] < -0.5) {
         target = (worst + 4) % 8;
-    } else if (heading >= 0 && sectorAttraction[best] - sectorAttraction[heading] < 0.4) {
+    } else if (!allEqual && heading >= 0 &&
+               sectorAttraction[best] - sectorAttraction[heading] < 0.4) {
+        // Turning needs a clearly better sector; the wander drawn for equal
+        // sectors stands.
         best = heading;
     }
     if (target >= 0) {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/program_state.h"
 #include "core/byte_reader.h"
+#include "core/program_state.h"
 #include "core/random.h"
 #include "lake/lake_fish.h"
 

@@ -135,7 +135,8 @@ TEST(FishCache, APopulationBlockThatDoesNotFitIsBuiltInstead) {
     ASSERT_EQ(f.create(temp.c_str()), 0);
     f.writeEntry("LAKE_NAME", "Testilampi", 11);
     ByteWriter ident;
-    for (int32_t v : {1, 3, 2, 1}) ident.i32(v);
+    for (int32_t v : {1, 3, 2, 1})
+        ident.i32(v);
     f.writeEntry("IDENTIFICATION", ident.data().data(), 16);
     std::vector<uint8_t> block(FISH_CACHE_BLOCK, 0);
     store_le32(block.data(), 100000);
@@ -174,7 +175,8 @@ TEST(FishRegistry, TopSpeciesAndRemoval) {
     int32_t top[8];
     lake.fish.top_species(top);
     const int32_t expected[8] = {2, 4, 9, 0, 0, 0, 0, 0};
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(top[i], expected[i]) << i;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(top[i], expected[i]) << i;
     EXPECT_TRUE(lake.fish.hasRuffe);
     for (const auto& p : lake.fish.populations) {
         EXPECT_GE(p->areaIndex, 0);
@@ -185,9 +187,11 @@ TEST(FishRegistry, TopSpeciesAndRemoval) {
     lake.fish.remove_first_population();
     ASSERT_EQ(lake.fish.populations.size(), 5u);
     EXPECT_EQ(lake.fish.populations[0].get(), second);
-    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(lake.fish.populations[i]->id, static_cast<int32_t>(i));
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(lake.fish.populations[i]->id, static_cast<int32_t>(i));
     size_t listed = 0;
-    for (const FishArea& a : lake.fish.areas) listed += a.populations.size();
+    for (const FishArea& a : lake.fish.areas)
+        listed += a.populations.size();
     EXPECT_EQ(listed, 5u);
 }
 
@@ -199,11 +203,14 @@ TEST(FeedingAreas, BothRecordLayoutsAndTheirStimuli) {
     EXPECT_EQ(a.interest[32], 10);
 
     ByteWriter marked;
-    for (int32_t v : {FEEDING_AREA_MARKER, 2, 3, 0, 5000, 6000, 250, 0, 0, 0, 1500}) marked.i32(v);
+    for (int32_t v : {FEEDING_AREA_MARKER, 2, 3, 0, 5000, 6000, 250, 0, 0, 0, 1500})
+        marked.i32(v);
     marked.u16(40);
     marked.u16(0);
-    for (int m = 0; m < 8; ++m) marked.f64(m * 0.5);
-    for (int32_t v : {0, 7, 0}) marked.i32(v);
+    for (int m = 0; m < 8; ++m)
+        marked.f64(m * 0.5);
+    for (int32_t v : {0, 7, 0})
+        marked.i32(v);
     feeding_area_read(&a, marked.data().data(), marked.size());
     EXPECT_EQ(a.x, 5000);
     EXPECT_EQ(a.radius, 1500);
@@ -231,10 +238,13 @@ TEST(FeedingAreas, BothRecordLayoutsAndTheirStimuli) {
     EXPECT_EQ(kept.x, a.x);
 
     ByteWriter old;
-    for (int32_t v : {700, 800, 90, 1200}) old.i32(v);
-    for (int m = 0; m < 8; ++m) old.f64(2.0);
+    for (int32_t v : {700, 800, 90, 1200})
+        old.i32(v);
+    for (int m = 0; m < 8; ++m)
+        old.f64(2.0);
     old.i32(0);
-    for (int k = 1; k <= 20; ++k) old.i32(k == 2 ? 33 : 1);
+    for (int k = 1; k <= 20; ++k)
+        old.i32(k == 2 ? 33 : 1);
     FeedingArea b;
     feeding_area_init(&b);
     feeding_area_read(&b, old.data().data(), old.size());
