@@ -101,11 +101,9 @@ std::string LakeFish::cache_temp_path(const std::string& baseName) {
     return data_cache_path() + "/" + baseName + "_dat2.tmp";
 }
 
-namespace {
-
 // A cache whose header entries name this lake file's version.
-bool cache_matches(const std::vector<CheckedDataEntry>& entries, const FishDataSource& source,
-                   bool* damaged) {
+bool fish_cache_matches(const std::vector<CheckedDataEntry>& entries, const FishDataSource& source,
+                        bool* damaged) {
     if (entries.size() < 2) return false;
     const CheckedDataEntry& name = entries[0];
     const CheckedDataEntry& ident = entries[1];
@@ -124,9 +122,7 @@ bool cache_matches(const std::vector<CheckedDataEntry>& entries, const FishDataS
     return true;
 }
 
-// Fills the three tables from a "PU_%d" block; false when its counts do not
-// fit the tables or the block.
-bool fill_from_block(FishPopulation* p, const std::vector<uint8_t>& block) {
+bool fish_cache_fill(FishPopulation* p, const std::vector<uint8_t>& block) {
     ByteReader in(block.data(), block.size());
     int32_t used[3], copies[3];
     for (int32_t& u : used)
@@ -155,8 +151,6 @@ bool fill_from_block(FishPopulation* p, const std::vector<uint8_t>& block) {
     return true;
 }
 
-} // namespace
-
 void LakeFish::load_fish_data(const FishDataSource& source, int32_t* progress, bool* damaged) {
     bool localDamaged = false;
     if (!damaged) damaged = &localDamaged;
@@ -167,7 +161,7 @@ void LakeFish::load_fish_data(const FishDataSource& source, int32_t* progress, b
     const std::string candidates[2] = {source.baseName + "_dat2.dat", cache_path(source.baseName)};
     for (const std::string& path : candidates) {
         if (!read_checked_data_file(path.c_str(), FISH_CACHE_MAX_BYTES, &cache)) continue;
-        cacheValid = cache_matches(cache, source, damaged);
+        cacheValid = fish_cache_matches(cache, source, damaged);
         break;
     }
     size_t cacheCursor = 2;
@@ -191,7 +185,7 @@ void LakeFish::load_fish_data(const FishDataSource& source, int32_t* progress, b
                     std::snprintf(name, sizeof name, "PU_%d", index);
                     const CheckedDataEntry* e =
                         cacheCursor < cache.size() ? &cache[cacheCursor++] : nullptr;
-                    if (e && e->name == name && fill_from_block(p.get(), e->data)) {
+                    if (e && e->name == name && fish_cache_fill(p.get(), e->data)) {
                         if (e->status == DATAFILE_BAD_CHECKSUM) *damaged = true;
                     } else {
                         cacheValid = false;

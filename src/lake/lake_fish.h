@@ -11,6 +11,7 @@
 
 #include "core/timer.h"
 #include "lake/bite_curve.h"
+#include "lake/checked_data_file.h"
 #include "lake/feeding_area.h"
 #include "lake/fish_population.h"
 #include "lake/fish_stimulus.h"
@@ -167,3 +168,10 @@ private:
     std::string cacheName_;
     int32_t cacheCounters_[2] = {};
 };
+
+// The fish cache's parts: true when its first two entries name the lake file
+// (a damaged entry sets damaged), and the weight tables of one "PU_%d"
+// block (false, the population untouched, when its counts do not fit).
+bool fish_cache_matches(const std::vector<CheckedDataEntry>& entries, const FishDataSource& source,
+                        bool* damaged);
+bool fish_cache_fill(FishPopulation* population, const std::vector<uint8_t>& block);
