@@ -32,6 +32,17 @@ void LakeFish::queue_stimulus(FishStimulusRef stimulus) {
     queued.push_back(std::move(stimulus));
 }
 
+void LakeFish::notify_drilling(int32_t x, int32_t y) {
+    FishStimulusRef s = make_fish_stimulus();
+    s->kind = slipperyIce ? STIMULUS_DRILLING_SLIPPERY : STIMULUS_DRILLING;
+    s->strength = 100.0;
+    s->x = x;
+    s->y = y;
+    for (int8_t& i : s->interest)
+        i = 10;
+    queue_stimulus(std::move(s));
+}
+
 void LakeFish::fish_frame_update() {
     const bool running = g_gameTimer && cycleTimer && !g_gameTimer->isFinished(cycleTimer);
     if (running && (queued.empty() || cycleProgress <= 10)) {

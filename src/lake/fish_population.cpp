@@ -302,7 +302,8 @@ int FishPopulation::loadRecord(const uint8_t* record, size_t size, bool buildTab
         for (int32_t& r : recordValues)
             r = v.i32();
     }
-    if (version >= 3) std::memcpy(lurePreferences, record + kRecLures, LURE_PREFERENCES);
+    if (version >= 3 && size >= kRecLures + LURE_PREFERENCES)
+        std::memcpy(lurePreferences, record + kRecLures, LURE_PREFERENCES);
     return 0;
 }
 

@@ -151,7 +151,8 @@ bool fish_cache_fill(FishPopulation* p, const std::vector<uint8_t>& block) {
     return true;
 }
 
-void LakeFish::load_fish_data(const FishDataSource& source, int32_t* progress, bool* damaged) {
+void LakeFish::load_fish_data(const FishDataSource& source,
+                              const std::function<void(double)>& progress, bool* damaged) {
     bool localDamaged = false;
     if (!damaged) damaged = &localDamaged;
     std::vector<CheckedDataEntry> cache;
@@ -196,7 +197,7 @@ void LakeFish::load_fish_data(const FishDataSource& source, int32_t* progress, b
                 result = p->loadRecord(record, static_cast<size_t>(size), true);
             }
             if (result == 0) add_population(std::move(p));
-            if (progress) *progress = 60 + static_cast<int32_t>(20.0 * (i + 1) / n);
+            if (progress) progress(60.0 + 20.0 * (i + 1) / n);
         }
     }
     if (!cacheValid) {
@@ -205,7 +206,7 @@ void LakeFish::load_fish_data(const FishDataSource& source, int32_t* progress, b
         setCacheIdentity(source.displayName, source.saveCounters[0], source.saveCounters[1]);
         write_population_cache(path.c_str(), temp.c_str());
     }
-    if (progress) *progress = 80;
+    if (progress) progress(80.0);
 
     if (source.data2Status == DATAFILE_OK || source.data2Status == DATAFILE_BAD_CHECKSUM) {
         if (source.data2Status == DATAFILE_BAD_CHECKSUM) *damaged = true;
@@ -219,10 +220,10 @@ void LakeFish::load_fish_data(const FishDataSource& source, int32_t* progress, b
             feeding_area_read(&area, in.cursor(), static_cast<size_t>(size));
             in.skip(static_cast<uint64_t>(size));
             feedingAreas.push_back(area);
-            if (progress) *progress = 80 + static_cast<int32_t>(5.0 * (i + 1) / n);
+            if (progress) progress(80.0 + 5.0 * (i + 1) / n);
         }
     }
-    if (progress) *progress = 85;
+    if (progress) progress(85.0);
 }
 
 void LakeFish::setCacheIdentity(const std::string& displayName, int32_t counter1,

@@ -5,6 +5,7 @@
 // owns one LakeFish and answers its terrain questions through FishLakeMap.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,7 +82,8 @@ public:
     // ---- fish data ----
     // The loader's fish step. progress goes 60..80..85; damaged is set when
     // a block or cache entry had a checksum mismatch.
-    void load_fish_data(const FishDataSource& source, int32_t* progress, bool* damaged);
+    void load_fish_data(const FishDataSource& source, const std::function<void(double)>& progress,
+                        bool* damaged);
     int write_population_cache(const char* cachePath, const char* tempPath) const;
     // The lake identity the cache is written with.
     void setCacheIdentity(const std::string& displayName, int32_t counter1, int32_t counter2);
@@ -126,6 +128,10 @@ public:
     // A stimulus from an ice object (a hole being drilled), handled at the
     // next cycle.
     void queue_stimulus(FishStimulusRef stimulus);
+    // A hole drilled at a point (ice objects of types 3 and 5 added with the
+    // notify flag): a drilling stimulus of strength 100, of its own kind on
+    // slippery ice, queued for the next cycle.
+    void notify_drilling(int32_t x, int32_t y);
     // Puts a stimulus into the list of its area; false (and dropped) when
     // no area holds it.
     bool add_area_stimulus(FishStimulusRef stimulus);

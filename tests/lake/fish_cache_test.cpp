@@ -33,9 +33,15 @@ FishDataSource make_source(int populations, int counter = 3) {
 
 struct LoadedLake : TestLake {
     explicit LoadedLake(const FishDataSource& src) {
-        fish.load_fish_data(src, &progress, &damaged);
+        fish.load_fish_data(
+            src,
+            [this](double v) {
+                EXPECT_GE(v, progress);
+                progress = v;
+            },
+            &damaged);
     }
-    int32_t progress = 0;
+    double progress = 60;
     bool damaged = false;
 };
 

@@ -143,13 +143,10 @@ TEST(FishCycle, QueuedStimuliRestartTheCycleAfterATenth) {
     lake.frame();
     const TimerHandle first = lake.fish.cycleTimer;
     ASSERT_NE(first, 0u);
-    FishStimulusRef hole = make_fish_stimulus();
-    hole->kind = STIMULUS_DRILLING;
-    hole->strength = 100;
-    hole->x = hole->y = 3000;
-    for (int8_t& i : hole->interest)
-        i = 10;
-    lake.fish.queue_stimulus(hole);
+    lake.fish.notify_drilling(3000, 3000);
+    ASSERT_EQ(lake.fish.queued.size(), 1u);
+    EXPECT_EQ(lake.fish.queued[0]->kind, STIMULUS_DRILLING);
+    EXPECT_EQ(lake.fish.queued[0]->strength, 100.0);
     lake.clock.advance(3900);
     lake.frame();
     EXPECT_EQ(lake.fish.cycleTimer, first);
@@ -158,6 +155,9 @@ TEST(FishCycle, QueuedStimuliRestartTheCycleAfterATenth) {
     lake.frame();
     EXPECT_NE(lake.fish.cycleTimer, first);
     EXPECT_TRUE(lake.fish.queued.empty());
+    lake.fish.slipperyIce = true;
+    lake.fish.notify_drilling(3000, 3000);
+    EXPECT_EQ(lake.fish.queued[0]->kind, STIMULUS_DRILLING_SLIPPERY);
 }
 
 TEST(FishCycle, ANetworkClientMovesNoFish) {

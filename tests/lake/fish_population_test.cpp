@@ -114,6 +114,14 @@ TEST(FishPopulation, RecordsLoadByVersion) {
         ASSERT_EQ(p.loadRecord(rec.data(), rec.size(), false), 0);
         EXPECT_EQ(p.habitat.size(), 1u);
         EXPECT_EQ(p.loadRecord(rec.data(), 200, false), -1);
+        // A record that ends before its lure bytes keeps none.
+        TestRecord lures;
+        lures.version = 3;
+        lures.lures[0] = 9;
+        const auto full = make_population_record(lures);
+        FishPopulation q;
+        ASSERT_EQ(q.loadRecord(full.data(), 300, false), 0);
+        EXPECT_EQ(q.lurePreferences[0], 0);
     }
 }
 
