@@ -88,6 +88,10 @@ FishPopulation::FishPopulation() {
 }
 
 FishPopulation::~FishPopulation() {
+    removeTimers();
+}
+
+void FishPopulation::removeTimers() {
     if (g_gameTimer) {
         for (TimerHandle h : moveTimers)
             g_gameTimer->remove(h);
@@ -95,6 +99,9 @@ FishPopulation::~FishPopulation() {
         g_gameTimer->remove(moodTimer);
         g_gameTimer->remove(huntTimer);
     }
+    for (TimerHandle& h : moveTimers)
+        h = 0;
+    noiseWindowTimer = moodTimer = huntTimer = 0;
 }
 
 void FishPopulation::reset() {
@@ -108,16 +115,7 @@ void FishPopulation::reset() {
     perceived.clear();
     description = "No description";
     presence.reset();
-    if (g_gameTimer) {
-        for (TimerHandle h : moveTimers)
-            g_gameTimer->remove(h);
-        g_gameTimer->remove(noiseWindowTimer);
-        g_gameTimer->remove(moodTimer);
-        g_gameTimer->remove(huntTimer);
-    }
-    for (TimerHandle& h : moveTimers)
-        h = 0;
-    noiseWindowTimer = moodTimer = huntTimer = 0;
+    removeTimers();
     setRadius(100);
     x = y = depth = 0;
     for (int32_t& v : recordValues)

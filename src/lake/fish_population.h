@@ -163,6 +163,8 @@ public:
     int32_t recordWord = 0;
 
 private:
+    // The six game-Timer entries that write into this population.
+    void removeTimers();
     double appetiteDrop() const;
     void stampAppetite(int32_t drop);
     bool guardCheckOrQuit() const;
