@@ -234,6 +234,8 @@ void LakeFish::setCacheIdentity(const std::string& displayName, int32_t counter1
 }
 
 int LakeFish::write_population_cache(const char* cachePath, const char* tempPath) const {
+    // A stale temporary file (or a link left in its place) goes first.
+    std::remove(tempPath);
     DataFile out;
     if (out.create(tempPath) != 0) return -1;
     bool ok = out.writeEntry("LAKE_NAME", cacheName_.c_str(),
