@@ -261,3 +261,17 @@ TEST(FeedingAreas, BothRecordLayoutsAndTheirStimuli) {
     EXPECT_EQ(b.interest[1], 1);
     EXPECT_EQ(b.interest[25], 10); // not in the old numbering's first twenty
 }
+
+TEST(FishCache, AFailedCacheWriteLeavesTheLoadGoing) {
+    TempHome home;
+    // A folder where the cache file should go: the rename cannot replace it.
+    fs::create_directories(cache_file() + "/blocker");
+    LoadedLake lake(make_source(3));
+    EXPECT_EQ(lake.fish.populations.size(), 3u);
+    EXPECT_EQ(lake.progress, 85);
+    EXPECT_TRUE(fs::is_directory(cache_file()));
+    EXPECT_FALSE(file_is_there(LakeFish::cache_temp_path("testilampi")));
+    EXPECT_EQ(lake.fish.write_population_cache(cache_file().c_str(),
+                                               LakeFish::cache_temp_path("testilampi").c_str()),
+              -1);
+}
