@@ -6,22 +6,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
-#include <string>
-#include <unistd.h>
 
-#include "app/main_window.h"
-#include "core/debug_log.h"
-#include "core/folders.h"
 #include "core/random.h"
-#include "core/settings.h"
 #include "core/system.h"
 #include "core/timer.h"
 #include "lake/lake_fish.h"
-#include "platform/window.h"
 #include "render/display_device.h"
 #include "render/render_state.h"
+
+#include "bench_device.h"
 
 namespace {
 
@@ -143,27 +137,8 @@ void BM_FishCycle(benchmark::State& state) {
 }
 BENCHMARK(BM_FishCycle)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
-bool device_ready() {
-    static bool ready = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        char folder[] = "/tmp/pv2_fish_bench_XXXXXX";
-        if (!mkdtemp(folder)) return false;
-        setenv("HOME", folder, 1);
-        setenv("XDG_DATA_HOME", (std::string(folder) + "/share").c_str(), 1);
-        folders_reset();
-        debug_log_init_paths();
-        g_settings = new Settings();
-        if (!platform::video_init() || !register_main_window_class() || !create_main_window())
-            return false;
-        invalidate_render_state_cache();
-        reinit_directx();
-        return g_d3dDevice != nullptr;
-    }();
-    return ready;
-}
-
 void BM_PresentEmptyFrame(benchmark::State& state) {
-    if (!device_ready()) {
+    if (!bench_device_ready()) {
         state.SkipWithError("no display device");
         return;
     }

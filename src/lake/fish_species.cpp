@@ -589,6 +589,10 @@ const AffinityTable kAffinity = build_affinities();
 
 const std::array<FishSpecies, FISH_SPECIES_COUNT> g_fishSpecies = build_species_table();
 
+int32_t fish_species_text_id(int32_t species) {
+    return fish_species_valid(species) ? g_fishSpecies[species].textId : 0;
+}
+
 int32_t fish_default_count(int32_t species) {
     return fish_species_valid(species) ? kDefaultCount[species] : 0;
 }

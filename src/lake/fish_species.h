@@ -51,6 +51,9 @@ inline bool fish_species_valid(int32_t species) {
     return species >= 1 && species < FISH_SPECIES_COUNT;
 }
 
+// Text id of a species' name: 1008 + species - 1 for 1..32, else 0.
+int32_t fish_species_text_id(int32_t species);
+
 // Default fish count (also the initial count) of a new population.
 int32_t fish_default_count(int32_t species);
 // The default weight distribution: one normal component.

@@ -137,9 +137,9 @@ void lake::reset_state() {
     game_types_resolve_defaults(gameTypes);
     lake_precipitation_off(this);
     std::copy_n(g_defaultDepthTable, DEPTH_TABLE_SIZE, depthTable);
-    seasonMonth = 5;
-    seasonDay = 1;
-    seasonHour = 12.0;
+    fish.month = 5;
+    fish.day = 1;
+    fish.hour = 12.0;
     startSpotFractions[0] = startSpotFractions[2] = 0.0f;
     startSpotFractions[1] = startSpotFractions[3] = 1.0f;
     startAreas.clear();
@@ -216,14 +216,8 @@ void lake::build(const char* path, const uint8_t* lurePercentages) {
     for (LakeModelSlot& slot : models)
         slot = LakeModelSlot();
 
-    const std::string curves = resolve_content_path(data_path(kBiteCurveFile).c_str());
-    if (datafile_verify_checksum(curves.c_str()) == 0) {
-        bite_curves_read(&biteCurves, curves.c_str());
-    } else {
-        bite_curves_make_default(&biteCurves);
-        platform::message_box("Ongelma.", "Tiedostoa data0.dat ei voi lukea. Suljetaan peli.", 0);
-        g_quitNow = 1;
-    }
+    // An unreadable curve file shows its box and stops the game.
+    fish.loadBiteCurves(resolve_content_path(data_path(kBiteCurveFile).c_str()).c_str());
     set_progress(10);
 
     load_object_models(snowValue == 1 || snowValue == 2);
@@ -382,7 +376,7 @@ int lake::read_lake_file(const char* path, int terrainMode) {
         saveCounter[1] = static_cast<int32_t>(load_le32(block.data() + 4));
     }
 
-    lake_load_fish_data(this, path, &damaged);
+    load_fish_data(path, &damaged);
 
     block = lake_file_read_block(path, lake_block::POWERLINES, &status);
     if (use(status)) {
@@ -504,7 +498,6 @@ void lake::free_models() {
 lake::~lake() {
     lake_precipitation_remove_timer(this);
     lake_scenery_free(this);
-    lake_fish_cycle_remove_timer(this);
     startAreas.clear();
     powerLines.clear();
     stop_route_tasks();
@@ -513,9 +506,7 @@ lake::~lake() {
     for (TextureWrapper*& surface : terrainSurfaces)
         release_surface(surface);
     free_areas();
-    lake_free_fish_data(this);
     map.reset();
-    bite_curves_free(&biteCurves);
     release_surface(mapPicture);
     release_surface(depthPicture);
     release_surface(scaledMapPicture);

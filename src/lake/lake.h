@@ -15,8 +15,9 @@
 #include "core/list.h"
 #include "core/message_router.h"
 #include "icewin/ice_win_standin.h"
-#include "lake/fish_standin.h"
 #include "lake/lake_file.h"
+#include "lake/lake_fish.h"
+#include "lake/lake_fish_map.h"
 #include "lake/lake_life_standin.h"
 #include "lake/lake_map.h"
 #include "lake/objinfo.h"
@@ -226,15 +227,24 @@ public:
     uint8_t precipitation = 0;
 
     // ---- fish ----
-    List populations;
-    List feedingAreas;
-    List feedingStimuli;
-    BiteCurves biteCurves;
-    int32_t seasonMonth = 5;
-    int32_t seasonDay = 1;
-    double seasonHour = 12.0;
-    uint8_t hasRuffe = 0;
+    // Populations, feeding areas, the nine bite curves, the season the game
+    // sets (fish.month, fish.day, fish.hour) and the fish cycle.
+    LakeFishMap fishMap{this};
+    LakeFish fish{&fishMap};
     TackleBox referenceTackle;
+
+    void check_bite(const TackleSetup& setup, BiteResult* result) {
+        fish.check_bite(setup, result);
+    }
+    double bite_chance_near(const TackleSetup& setup, BiteResult* result) {
+        return fish.bite_chance_near(setup, result);
+    }
+    void top_species(int32_t out[8]) const { fish.top_species(out); }
+    int random_water_point(FishPoint* point) const { return fish.random_water_point(point); }
+    int random_water_point_near(FishPoint* point, int32_t x, int32_t y, int32_t inner,
+                                int32_t size) const {
+        return fish.random_water_point_near(point, x, y, inner, size);
+    }
 
     // ---- routes, game and build links ----
     List routeTasks; // ThreadTask*
@@ -255,6 +265,9 @@ private:
     void free_models();
     void stop_route_tasks();
     void read_objects_block(const std::vector<uint8_t>& block);
+    // Reading step 14: the fish blocks into the lake's populations and
+    // feeding areas, with the per-lake cache (progress 60 to 85).
+    void load_fish_data(const char* path, bool* damaged);
 
     int32_t terrainTextureMode = 2;
 };

@@ -15,7 +15,7 @@
 #include "core/text_table.h"
 #include "core/text_utils.h"
 #include "core/thread_task.h"
-#include "lake/fish_standin.h"
+#include "lake/fish_species.h"
 #include "platform/folders.h"
 
 const int32_t g_defaultDepthTable[DEPTH_TABLE_SIZE] = {

@@ -31,8 +31,6 @@ void lake_precipitation_remove_timer(lake*) {}
 
 void lake_set_precipitation(lake*) {}
 
-void lake_fish_cycle_remove_timer(lake*) {}
-
 ThreadTask* route_task_create(lake* target, const int32_t request[8]) {
     ThreadTask* task = ThreadTask::initWithArg(route_body, reinterpret_cast<intptr_t>(target));
     for (int i = 0; i < 8; ++i)

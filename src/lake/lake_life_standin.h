@@ -28,8 +28,6 @@ void lake_scenery_free(lake* target);
 void lake_precipitation_off(lake* target);
 void lake_precipitation_remove_timer(lake* target);
 void lake_set_precipitation(lake* target);
-// The fish cycle's feeding-area timer entry, removed at teardown.
-void lake_fish_cycle_remove_timer(lake* target);
 
 // A route task for a route request: arguments [lake, from x, from y, to x,
 // to y, requester id, request tag, hole to ignore, detour allowed]. The

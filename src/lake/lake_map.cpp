@@ -119,9 +119,13 @@ uint8_t LakeMap::depthByte(int32_t i, int32_t j) const {
     return depthMap.data()[static_cast<int64_t>(clampRow(j)) * width() + clampColumn(i)];
 }
 
-uint8_t LakeMap::groundKind(int32_t i, int32_t j) const {
+uint8_t LakeMap::typeByte(int32_t i, int32_t j) const {
     if (!typeMap.data() || typeMap.width != width() || typeMap.height != height()) return 0;
-    return typeMap.data()[static_cast<int64_t>(clampRow(j)) * width() + clampColumn(i)] & 7;
+    return typeMap.data()[static_cast<int64_t>(clampRow(j)) * width() + clampColumn(i)];
+}
+
+uint8_t LakeMap::groundKind(int32_t i, int32_t j) const {
+    return typeByte(i, j) & 7;
 }
 
 int LakeMap::isWaterSample(int32_t i, int32_t j) const {

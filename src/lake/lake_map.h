@@ -48,6 +48,8 @@ public:
     // The raw bytes with the clamped sample access.
     uint8_t depthByte(int32_t i, int32_t j) const;
     uint8_t groundKind(int32_t i, int32_t j) const;
+    // The whole type byte (the bottom the fish see: kind bits 0..2 and 3..5).
+    uint8_t typeByte(int32_t i, int32_t j) const;
 
     int32_t width() const { return depthMap.width; }
     int32_t height() const { return depthMap.height; }

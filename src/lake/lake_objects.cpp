@@ -344,6 +344,8 @@ int lake_add_car(int32_t x, int32_t y, int32_t heading) {
 void lake_attach_current_game() {
     if (!g_lake) return;
     g_lake->game = g_game;
+    g_lake->fish.gameRunning = g_game != nullptr;
+    g_lake->fish.slipperyIce = g_lake->is_slippery_ice();
     lake_set_precipitation(g_lake);
     g_lake->clear_start_area_objects();
 }

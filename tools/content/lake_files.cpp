@@ -37,6 +37,7 @@
 #include "core/data_file.h"
 #include "core/text_table.h"
 #include "generator.h"
+#include "lake/fish_species.h"
 #include "lake/lake_file.h"
 #include "lake/lake_map.h"
 #include "lake/power_line.h"
@@ -84,12 +85,17 @@ const LakeExtras kExtras[] = {
     {"Kolmisoppi", 60, {11}, false, 0},
 };
 
+// The species a lake's populations are drawn from, common ones listed more
+// often: perch, roach and ruffe schools everywhere, a few whitefish and
+// bream, single big pike, zander, burbot and trout. Means in grams; the fish
+// counts are the species' defaults.
 struct Species {
     int32_t id;
     double mean;
 };
-const Species kSpecies[] = {{1, 180},  {3, 1800}, {15, 150}, {2, 40},   {12, 600},
-                            {26, 900}, {17, 700}, {13, 60},  {6, 1200}, {11, 400}};
+const Species kSpecies[] = {{1, 120},  {1, 180},  {1, 90},   {15, 130}, {15, 200},
+                            {2, 25},   {2, 35},   {12, 600}, {17, 700}, {13, 40},
+                            {11, 350}, {3, 1800}, {4, 1500}, {26, 900}, {6, 1200}};
 
 // Start-place names by the shore they lie on.
 const char* const kPlaceFi[] = {"Pohjoisranta", "Itäranta",     "Eteläranta",
@@ -558,7 +564,10 @@ std::vector<uint8_t> LakeBuilder::fish_block(bool populations) const {
             std::vector<uint8_t> r(320 + 44 + 12, 0);
             Byte b{r.data()};
             const Species& s = kSpecies[hash(k, 7, 41) % (sizeof kSpecies / sizeof kSpecies[0])];
-            const int32_t fish = 20 + static_cast<int32_t>(hash(k, 8, 41) % 120);
+            // Schools of the common species vary around their default size.
+            const int32_t usual = fish_default_count(s.id);
+            const int32_t fish =
+                usual > 1 ? usual / 2 + static_cast<int32_t>(hash(k, 8, 41) % usual) : usual;
             b.le32(0, 5);
             b.le32(4, 0);
             b.le32(8, s.id);

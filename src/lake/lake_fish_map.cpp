@@ -1,0 +1,43 @@
+#include "lake/lake_fish_map.h"
+
+#include "lake/lake.h"
+
+bool LakeFishMap::isWater(int32_t x, int32_t y) const {
+    return owner_->is_water(x, y) != 0;
+}
+
+int32_t LakeFishMap::depthAt(int32_t x, int32_t y) const {
+    return owner_->depth_at(x, y, true);
+}
+
+int32_t LakeFishMap::blockWaterDepth(int32_t x, int32_t y) const {
+    return owner_->depth_at(x, y, false);
+}
+
+uint8_t LakeFishMap::bottomType(int32_t x, int32_t y) const {
+    if (!owner_->map || x < 0 || y < 0) return 0;
+    return owner_->map->typeByte(x / LAKE_BLOCK_SIZE, y / LAKE_BLOCK_SIZE);
+}
+
+int32_t LakeFishMap::width() const {
+    return owner_->xExtent;
+}
+
+int32_t LakeFishMap::height() const {
+    return owner_->yExtent;
+}
+
+int32_t LakeFishMap::waterBlockCount() const {
+    return owner_->map ? static_cast<int32_t>(owner_->map->waterBlocks.size()) : 0;
+}
+
+void LakeFishMap::waterBlockCentre(int32_t index, int32_t* x, int32_t* y) const {
+    if (!owner_->map || index < 0 ||
+        static_cast<size_t>(index) >= owner_->map->waterBlocks.size()) {
+        *x = *y = 0;
+        return;
+    }
+    const LakePoint& p = owner_->map->waterBlocks[static_cast<size_t>(index)];
+    *x = p.x;
+    *y = p.y;
+}
