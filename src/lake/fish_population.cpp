@@ -574,7 +574,7 @@ constexpr int32_t kRatingLineClass = 20;
 void FishPopulation::rateBestLure(const LureTraits* const* lures, int32_t n) {
     const int32_t* r = preferences.factors;
     int32_t best = 0;
-    for (int i = 0; i < n && i < LURE_PREFERENCES; ++i) {
+    for (int i = 0; lures && i < n && i < LURE_PREFERENCES; ++i) {
         const LureTraits* lure = lures[i];
         if (!lure) continue;
         double bait;

@@ -305,6 +305,9 @@ int lake_add_car(int32_t x, int32_t y, int32_t heading);
 // Gives the current lake the current game (g_game), sets its precipitation
 // from the game and clears the start places.
 void lake_attach_current_game();
+// The game-start roll of the current lake's fish preferences, rating the
+// lures of the tackle box the game hands over (48 or fewer, may be null).
+void lake_roll_fish_preferences(const LureTraits* const* lures, int32_t count);
 
 void obstacle_footprint_build(FootprintEntry* entry, obj_3d* model, int32_t heading);
 void free_model_list(List* list);

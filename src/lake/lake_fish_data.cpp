@@ -48,3 +48,7 @@ void lake::load_fish_data(const char* path, bool* damaged) {
         source, [this](double value) { set_progress(value); }, damaged);
     fish.simulationOn = true;
 }
+
+void lake_roll_fish_preferences(const LureTraits* const* lures, int32_t count) {
+    if (g_lake) g_lake->fish.roll_fish_preferences(lures, count);
+}

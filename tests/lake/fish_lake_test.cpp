@@ -116,3 +116,17 @@ TEST_F(LakeTest, PopulationsFromAGeneratedLake) {
     lk.reset();
     again.reset();
 }
+
+TEST_F(LakeTest, AMissingBiteCurveFileStopsTheGameWithItsBox) {
+    // An installation without the data folder: no bite curves to read.
+    private_installation(home, {"gfx", "sfx"});
+    auto lk = std::make_unique<lake>("", nullptr, nullptr, nullptr, 0);
+    EXPECT_EQ(g_quitNow.load(), 1);
+    bool shown = false;
+    for (const platform::ShownMessageBox& box : platform::message_box_take_shown())
+        shown |= box.text == "Tiedostoa data0.dat ei voi lukea. Suljetaan peli." &&
+                 box.title == "Ongelma.";
+    EXPECT_TRUE(shown);
+    for (int n = 0; n < BITE_CURVE_SLOTS; ++n)
+        EXPECT_EQ(lk->fish.biteCurves[n].count, 0);
+}
