@@ -4,6 +4,8 @@
 // temporary home. With the game's content the installation folder becomes
 // the generated one beside the program (build/game).
 
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -37,4 +39,19 @@ inline bool bench_device_ready(bool gameContent = false) {
         return g_d3dDevice != nullptr;
     }();
     return ready;
+}
+
+// One empty frame a run on the device: begin the scene, clear, end it and
+// present. The frame other benchmarks are measured against.
+inline void bench_present_empty_frames(benchmark::State& state, bool gameContent = false) {
+    if (!bench_device_ready(gameContent)) {
+        state.SkipWithError("no display device");
+        return;
+    }
+    for (auto _ : state) {
+        device_begin_scene();
+        clear_back_buffer(true);
+        device_end_scene();
+        present_frame();
+    }
 }

@@ -138,16 +138,7 @@ void BM_FishCycle(benchmark::State& state) {
 BENCHMARK(BM_FishCycle)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
 void BM_PresentEmptyFrame(benchmark::State& state) {
-    if (!bench_device_ready()) {
-        state.SkipWithError("no display device");
-        return;
-    }
-    for (auto _ : state) {
-        device_begin_scene();
-        clear_back_buffer(true);
-        device_end_scene();
-        present_frame();
-    }
+    bench_present_empty_frames(state);
 }
 BENCHMARK(BM_PresentEmptyFrame)->Unit(benchmark::kMillisecond);
 

@@ -41,16 +41,7 @@ void draw_basin(LakeMap& map) {
 }
 
 void BM_PresentEmptyFrame(benchmark::State& state) {
-    if (!device_ready()) {
-        state.SkipWithError("no display device");
-        return;
-    }
-    for (auto _ : state) {
-        device_begin_scene();
-        clear_back_buffer(true);
-        device_end_scene();
-        present_frame();
-    }
+    bench_present_empty_frames(state, true);
 }
 BENCHMARK(BM_PresentEmptyFrame)->Unit(benchmark::kMillisecond);
 
