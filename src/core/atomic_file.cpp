@@ -49,6 +49,12 @@ AtomicFile::~AtomicFile() {
     abort();
 }
 
+std::string atomic_temp_path(const char* path) {
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".tmp%ld-%u", process_id(), g_tempCounter.fetch_add(1));
+    return std::string(path ? path : "") + suffix;
+}
+
 bool AtomicFile::open(const char* path) {
     abort();
     if (!path || !*path) return false;

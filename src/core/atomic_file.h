@@ -17,6 +17,11 @@ int atomic_write_file(const char* path, const void* data, size_t length);
 // old file at path is untouched and the temporary file is left as it was.
 int atomic_replace_file(const char* tempPath, const char* path);
 
+// A temporary name next to path that no other writer uses: the path with
+// ".tmp", the process id and a counter appended (the form the start-up
+// clean-up recognises). For writers that create the file themselves.
+std::string atomic_temp_path(const char* path);
+
 // Flushes a stream, syncs it to disk and closes it; 0 only when all three
 // succeeded. The stream is closed either way; a null stream gives -1.
 int file_sync_close(FILE* file);

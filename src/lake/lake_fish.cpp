@@ -97,10 +97,6 @@ std::string LakeFish::cache_path(const std::string& baseName) {
     return data_cache_path() + "/" + baseName + "_dat2.dat";
 }
 
-std::string LakeFish::cache_temp_path(const std::string& baseName) {
-    return data_cache_path() + "/" + baseName + "_dat2.tmp";
-}
-
 // A cache whose header entries name this lake file's version.
 bool fish_cache_matches(const std::vector<CheckedDataEntry>& entries, const FishDataSource& source,
                         bool* damaged) {
@@ -202,9 +198,8 @@ void LakeFish::load_fish_data(const FishDataSource& source,
     }
     if (!cacheValid) {
         const std::string path = cache_path(source.baseName);
-        const std::string temp = cache_temp_path(source.baseName);
         setCacheIdentity(source.displayName, source.saveCounters[0], source.saveCounters[1]);
-        write_population_cache(path.c_str(), temp.c_str());
+        write_population_cache(path.c_str());
     }
     if (progress) progress(80.0);
 
@@ -233,9 +228,10 @@ void LakeFish::setCacheIdentity(const std::string& displayName, int32_t counter1
     cacheCounters_[1] = counter2;
 }
 
-int LakeFish::write_population_cache(const char* cachePath, const char* tempPath) const {
-    // A stale temporary file (or a link left in its place) goes first.
-    std::remove(tempPath);
+int LakeFish::write_population_cache(const char* cachePath) const {
+    // A name of its own, so two copies of the game never write one file.
+    const std::string temp = atomic_temp_path(cachePath);
+    const char* tempPath = temp.c_str();
     DataFile out;
     if (out.create(tempPath) != 0) return -1;
     bool ok = out.writeEntry("LAKE_NAME", cacheName_.c_str(),

@@ -84,7 +84,7 @@ public:
     // a block or cache entry had a checksum mismatch.
     void load_fish_data(const FishDataSource& source, const std::function<void(double)>& progress,
                         bool* damaged);
-    int write_population_cache(const char* cachePath, const char* tempPath) const;
+    int write_population_cache(const char* cachePath) const;
     // The lake identity the cache is written with.
     void setCacheIdentity(const std::string& displayName, int32_t counter1, int32_t counter2);
     void add_population(std::unique_ptr<FishPopulation> population);
@@ -92,9 +92,8 @@ public:
     // Puts a population at a point and into the population list of its area.
     void relocate_population(FishPopulation* population, int32_t x, int32_t y, int32_t depth);
     void top_species(int32_t out[8]) const;
-    // The cache path "<cache folder>/<base>_dat2.dat" and its temporary name.
+    // The cache path "<cache folder>/<base>_dat2.dat".
     static std::string cache_path(const std::string& baseName);
-    static std::string cache_temp_path(const std::string& baseName);
 
     // ---- bites ----
     void check_bite(const TackleSetup& setup, BiteResult* result);

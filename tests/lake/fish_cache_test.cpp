@@ -62,6 +62,17 @@ std::string cache_file() {
     return LakeFish::cache_path("testilampi");
 }
 
+// Temporary files of the cache save left in the cache folder.
+int leftover_temporaries() {
+    const fs::path cache(cache_file());
+    const std::string prefix = cache.filename().string() + ".tmp";
+    int count = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(cache.parent_path(), ec))
+        if (e.path().filename().string().rfind(prefix, 0) == 0) ++count;
+    return count;
+}
+
 } // namespace
 
 TEST(FishCache, FirstLoadWritesTheCacheAndTheSecondReusesIt) {
@@ -72,7 +83,7 @@ TEST(FishCache, FirstLoadWritesTheCacheAndTheSecondReusesIt) {
     EXPECT_FALSE(first.damaged);
     ASSERT_EQ(first.fish.populations.size(), 4u);
     ASSERT_TRUE(file_is_there(cache_file()));
-    EXPECT_FALSE(file_is_there(LakeFish::cache_temp_path("testilampi")));
+    EXPECT_EQ(leftover_temporaries(), 0);
     std::vector<CheckedDataEntry> entries;
     ASSERT_TRUE(read_checked_data_file(cache_file().c_str(), FISH_CACHE_MAX_BYTES, &entries));
     ASSERT_EQ(entries.size(), 6u);
@@ -270,8 +281,7 @@ TEST(FishCache, AFailedCacheWriteLeavesTheLoadGoing) {
     EXPECT_EQ(lake.fish.populations.size(), 3u);
     EXPECT_EQ(lake.progress, 85);
     EXPECT_TRUE(fs::is_directory(cache_file()));
-    EXPECT_FALSE(file_is_there(LakeFish::cache_temp_path("testilampi")));
-    EXPECT_EQ(lake.fish.write_population_cache(cache_file().c_str(),
-                                               LakeFish::cache_temp_path("testilampi").c_str()),
-              -1);
+    EXPECT_EQ(leftover_temporaries(), 0);
+    EXPECT_EQ(lake.fish.write_population_cache(cache_file().c_str()), -1);
+    EXPECT_EQ(leftover_temporaries(), 0);
 }
