@@ -21,7 +21,7 @@
 #include "core/text_table.h"
 #include "core/timer.h"
 #include "host/game_server_standin.h"
-#include "icewin/ice_win_standin.h"
+#include "icewin/external_controller.h"
 #include "net/game_client_standin.h"
 #include "people/human_standin.h"
 #include "records/records.h"
@@ -62,18 +62,16 @@ void stop_workers_for_fatal_exit() {
         debug_log_text_int("File writers still running at exit:", file_task_running_count());
 }
 
+// A Wiimote first, else the serial port of the settings; with neither the
+// controller is freed again (the first reader makes an inactive one).
 void open_external_controller() {
-    if (!g_externalController) {
-        g_externalController = new ExternalController();
-        g_externalController->active = 0;
-    }
-    if (g_externalController->connectWiimote()) return;
-    if (g_settings->ControllerComPort > 0) {
-        g_externalController->openComPort(g_settings->ControllerComPort);
-    } else {
-        delete g_externalController;
-        g_externalController = nullptr;
-    }
+    ExternalController* controller = ExternalController::instance();
+    if (controller->connectWiimote()) return;
+    if (g_settings->ControllerComPort > 0 &&
+        controller->openComPort(g_settings->ControllerComPort))
+        return;
+    delete g_externalController;
+    g_externalController = nullptr;
 }
 
 void apply_master_volume() {

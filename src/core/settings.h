@@ -49,6 +49,8 @@ constexpr char SECRET_SPECTATOR_PASSWORD[] = "SpectatorPassword";
 constexpr int GUEST_NAME_SIZE = 200;
 constexpr int SERVER_NAME_SIZE = 500;
 constexpr int RESULT_LOG_PIN_SIZE = 32;
+// Device paths of the rod controller: up to 249 characters, like every value.
+constexpr int CONTROLLER_COM_DEVICE_SIZE = 250;
 
 class Settings : public GameData {
 public:
@@ -171,6 +173,9 @@ public:
     DynString SpectatorPassword;                 // empty: none
     // "HostMinAllowedClientVersion" is held in g_startOptions.hostMinClientVersion.
     int32_t ControllerComPort = 0; // 0 off, 1..100
+    // The rod controller's serial device in place of the port number's
+    // "/dev/ttyUSB<n-1>"; empty: the rule. Written only when set.
+    char ControllerComDevice[CONTROLLER_COM_DEVICE_SIZE] = "";
 
     // ---- derived and other values ----
     int32_t screenWidth = 1280; // the logical screen of Resolution

@@ -11,6 +11,7 @@
 //   NetworkGameAddressH = ... (scrambled), NetworkGamePort = ...
 //   <empty line>
 //   ControllerComPort = ...
+//   ControllerComDevice = ... only when set: the rod's serial device path
 
 #include <algorithm>
 #include <cstdio>
@@ -484,6 +485,15 @@ const SettingsKey KEYS[] = {
          put_line(out, key, s.ControllerComPort == 0 ? "off" : std::to_string(s.ControllerComPort));
      },
      KEY_AFTER_FAVOURITES},
+    {"ControllerComDevice", nullptr,
+     [](Settings& s, char* v, bool) {
+         text_copy_cut(s.ControllerComDevice, v, sizeof s.ControllerComDevice - 1);
+         return true;
+     },
+     [](const Settings& s, const char* key, std::string& out) {
+         if (s.ControllerComDevice[0]) put_line(out, key, s.ControllerComDevice);
+     },
+     KEY_OPTIONAL | KEY_AFTER_FAVOURITES},
 };
 
 #undef KEY_YES_NO
@@ -629,14 +639,8 @@ bool Settings::writeSettingsFile() {
     std::string out;
     out += HEADER_LINE;
     out += "\r\n\r\n";
-    const SettingsKey* last = nullptr;
-    for (const SettingsKey& key : KEYS) {
-        if (key.flags & KEY_AFTER_FAVOURITES) {
-            last = &key;
-            continue;
-        }
-        key.write(*this, key.name, out);
-    }
+    for (const SettingsKey& key : KEYS)
+        if (!(key.flags & KEY_AFTER_FAVOURITES)) key.write(*this, key.name, out);
     if (favourites.count > 0) {
         out += "\r\n";
         out += FAVOURITES_LINE;
@@ -656,7 +660,8 @@ bool Settings::writeSettingsFile() {
         }
     }
     out += "\r\n";
-    if (last) last->write(*this, last->name, out);
+    for (const SettingsKey& key : KEYS)
+        if (key.flags & KEY_AFTER_FAVOURITES) key.write(*this, key.name, out);
     return atomic_write_file(settingsPath.c_str(), out.data(), out.size()) == 0;
 }
 

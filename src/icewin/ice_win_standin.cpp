@@ -3,7 +3,6 @@
 #include "core/thread_task.h"
 
 IceWin* g_iceWin = nullptr;
-ExternalController* g_externalController = nullptr;
 
 void IceWin::update(int) {}
 
@@ -21,14 +20,6 @@ void IceWin::createTacklePanels(TackleBox*, ThreadTask* task, double, double pro
 
 bool ice_win_fish_on() {
     return g_iceWin && g_iceWin->fishOn;
-}
-
-bool ExternalController::connectWiimote() {
-    return false;
-}
-
-void ExternalController::openComPort(int32_t portNumber) {
-    port = portNumber;
 }
 
 void TackleBox::setLureCurves(const uint8_t*) {}
