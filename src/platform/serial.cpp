@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -22,10 +23,12 @@ SerialOpenResult serial_open(const char* path, int* fd) {
     int handle = ::open(path, O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (handle < 0) return SERIAL_OPEN_FAILED;
     // Only terminal devices: a path from the settings must not turn the
-    // reader loose on a file or a pipe.
+    // reader loose on a file or a pipe. Exclusive twice over: TIOCEXCL keeps
+    // other users out, the lock also other openers with full rights and the
+    // serial tools that take the same lock.
     struct stat info;
     if (::fstat(handle, &info) != 0 || !S_ISCHR(info.st_mode) || !::isatty(handle) ||
-        ::ioctl(handle, TIOCEXCL) != 0) {
+        ::flock(handle, LOCK_EX | LOCK_NB) != 0 || ::ioctl(handle, TIOCEXCL) != 0) {
         ::close(handle);
         return SERIAL_OPEN_FAILED;
     }
