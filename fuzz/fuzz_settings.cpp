@@ -66,7 +66,8 @@ void check_ranges(const Settings& s) {
     resolution_sizes(s.Resolution, nullptr, nullptr, &w, &h);
     ok = ok && s.screenWidth == w && s.screenHeight == h;
     ok = ok && std::char_traits<char>::length(s.GuestName) < GUEST_NAME_SIZE &&
-         std::char_traits<char>::length(s.ResultLogPIN) < RESULT_LOG_PIN_SIZE;
+         std::char_traits<char>::length(s.ResultLogPIN) < RESULT_LOG_PIN_SIZE &&
+         std::char_traits<char>::length(s.ControllerComDevice) < CONTROLLER_COM_DEVICE_SIZE;
     if (!ok) __builtin_trap();
 }
 

@@ -386,7 +386,7 @@ void ExternalController::processWiimoteState(const platform::WiimoteState& state
                 sample = a;
             value = a;
         }
-        y = bounded_real(value * 200.0 + 0.5) - 50;
+        y = bounded_real(std::floor(value * 200.0 + 0.5)) - 50;
     }
     updateButtons(state.buttons);
 }
@@ -432,8 +432,10 @@ void ExternalController::interpolatedXY(int32_t* outX, int32_t* outY) {
         ry = previousY_;
     } else {
         const double f = static_cast<double>(elapsed) / period;
-        rx = static_cast<int32_t>(previousX_ + (latestX_ - previousX_) * f + 0.5);
-        ry = static_cast<int32_t>(previousY_ + (latestY_ - previousY_) * f + 0.5);
+        // Rounded to the nearest for either sign, so that a rod held still
+        // at a negative value does not flicker one step toward zero.
+        rx = static_cast<int32_t>(std::floor(previousX_ + (latestX_ - previousX_) * f + 0.5));
+        ry = static_cast<int32_t>(std::floor(previousY_ + (latestY_ - previousY_) * f + 0.5));
     }
     if (outX) *outX = rx;
     if (outY) *outY = ry;

@@ -176,6 +176,7 @@ TEST_F(SettingsTest, KnownStateIsWrittenInOrderAndReadBack) {
         s.ResultLogKeepDays = 14;
         s.setHostMinAllowedClientVersion("1.9.2");
         s.ControllerComPort = 4;
+        std::strcpy(s.ControllerComDevice, "/dev/ttyACM0");
         s.setFavouriteNetworkGame("10.0.0.5", 4500, "J\x84rvi", 0);
         s.setFavouriteNetworkGame("lake.example", 4501, "Second", 0);
         ASSERT_TRUE(s.commit());
@@ -218,7 +219,9 @@ TEST_F(SettingsTest, KnownStateIsWrittenInOrderAndReadBack) {
                          "NetworkGameName = Second\r\n"
                          "NetworkGameAddress = lake.example\r\n"
                          "NetworkGamePort = 4501");
-    expected = with_line(expected, "ControllerComPort", "ControllerComPort = 4");
+    // The device line only when a device is set, after the port.
+    expected = with_line(expected, "ControllerComPort",
+                         "ControllerComPort = 4\r\nControllerComDevice = /dev/ttyACM0");
     EXPECT_EQ(file(), expected);
 
     std::string before = file();
@@ -247,6 +250,7 @@ TEST_F(SettingsTest, KnownStateIsWrittenInOrderAndReadBack) {
     EXPECT_EQ(s.ResultLogKeepDays, 14);
     EXPECT_STREQ(g_startOptions.hostMinClientVersion, "1.9.2");
     EXPECT_EQ(s.ControllerComPort, 4);
+    EXPECT_STREQ(s.ControllerComDevice, "/dev/ttyACM0");
     ASSERT_EQ(s.favourites.count, 2);
     NetworkGameRow* first = s.findFavourite("J\x84rvi");
     ASSERT_NE(first, nullptr);
