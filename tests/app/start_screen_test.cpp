@@ -3,13 +3,22 @@
 // the screen while the start-up loader runs.
 
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
 
 #include "core/input.h"
 #include "app/main_window.h"
 #include "app/startup_loader.h"
 #include "app_test_env.h"
 #include "app_test_home.h"
+#include "core/settings.h"
+#include "core/text_utils.h"
+#include "icewin/external_controller.h"
 #include "platform/window.h"
 #include "render/pcx_pixels.h"
 #include "render/render_state.h"
@@ -86,6 +95,62 @@ TEST_F(StartScreen, FirstFrameShowsThePictureTheLoadingLineAndThePointer) {
         ASSERT_EQ(app_frame(), APP_FRAME_GO_ON);
     g_menuMachine->currentState->goToState(MENU_QUIT);
     EXPECT_EQ(app_frame(), APP_FRAME_QUIT);
+}
+
+TEST_F(StartScreen, TheRodControllerStatusShowsAtTheTopRight) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    register_main_window_class();
+    g_createWindowHook = create_main_window_hook;
+    ASSERT_TRUE(app_init()) << read_file_bytes(home.logPath());
+    ASSERT_EQ(g_externalController, nullptr); // no port set: none kept
+
+    // White pixels of the status corner after one more frame.
+    auto corner_light = [&](const char* picture) {
+        EXPECT_EQ(app_frame(), APP_FRAME_GO_ON);
+        void* memory = nullptr;
+        int32_t width = 0, height = 0;
+        EXPECT_TRUE(lock_back_buffer(&memory, &pitch, &width, &height));
+        pixels = static_cast<const uint8_t*>(memory);
+        int dark = 0, light = 0;
+        count(width - 500, 14, width - 16, 40, &dark, &light);
+        // The frame for review, as a portable pixmap under the build folder.
+        std::ofstream out(std::string(PV2_BINARY_DIR) + "/" + picture, std::ios::binary);
+        out << "P6\n" << width << " " << height << "\n255\n";
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const Rgb c = at(x, y);
+                out.put(static_cast<char>(c.r))
+                    .put(static_cast<char>(c.g))
+                    .put(static_cast<char>(c.b));
+            }
+        unlock_back_buffer();
+        return light;
+    };
+    ASSERT_EQ(app_frame(), APP_FRAME_GO_ON);
+    const int none = corner_light("start_screen_no_rod.ppm");
+    EXPECT_EQ(ExternalController::instance()->statusTextId(), 0);
+
+    int master = -1, slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    close(slave);
+    text_copy_cut(g_settings->ControllerComDevice, name,
+                  sizeof g_settings->ControllerComDevice - 1);
+    ASSERT_TRUE(g_externalController->openComPort(1));
+    const int searching = corner_light("start_screen_rod_searching.ppm");
+    EXPECT_GT(searching, none + 50);
+
+    ASSERT_EQ(write(master, "x=1\n", 4), 4);
+    for (int i = 0; i < 5000 && !g_externalController->buttons().active; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(g_externalController->statusTextId(), TEXT_CONTROLLER_FOUND);
+    EXPECT_GT(corner_light("start_screen_rod_found.ppm"), none + 50);
+
+    for (int frame = 0; frame < 2000 && g_startupLoadingState != STARTUP_LOADING_DONE; ++frame)
+        ASSERT_EQ(app_frame(), APP_FRAME_GO_ON);
+    g_menuMachine->currentState->goToState(MENU_QUIT);
+    EXPECT_EQ(app_frame(), APP_FRAME_QUIT);
+    close(master);
 }
 
 } // namespace

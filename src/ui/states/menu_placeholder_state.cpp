@@ -8,6 +8,7 @@
 #include "core/start_options.h"
 #include "core/text_table.h"
 #include "core/version.h"
+#include "icewin/external_controller.h"
 #include "render/font.h"
 #include "render/surface_mixer.h"
 #include "sound/sound_system.h"
@@ -21,7 +22,8 @@ namespace {
 
 // The first menu state: shows the start picture and starts the menu music
 // while the start-up loading runs, polling it until it reports 100 (not
-// with the lake-check start option). It stays until the start screen is built.
+// with the lake-check start option), and which rod controller was found. It stays until the start
+// screen is built.
 class FirstMenuState : public MenuScreen {
 public:
     FirstMenuState() : MenuScreen(MENU_LOAD_ADDON_PACKAGE) {}
@@ -43,6 +45,7 @@ public:
             loaded_ = progress >= 100;
         }
         if (mixer_) mixer_->draw(0, 0, MIXER_LAYERS_ALL, true);
+        draw_controller_status();
         if (!loaded_)
             draw_loading_line(progress);
         else if (g_smallFont)
@@ -60,6 +63,15 @@ protected:
     void drawOwnTransition() override { execute(); }
 
 private:
+    // Which rod controller was found, at the top right; nothing without one.
+    static void draw_controller_status() {
+        const int32_t text = ExternalController::instance()->statusTextId();
+        if (!text || !g_isoFont) return;
+        const char* line = get_text(text);
+        g_isoFont->set_color(255, 255, 255);
+        g_isoFont->draw_text(settings_screen_width() - g_isoFont->text_width(line) - 20, 20, line);
+    }
+
     // "Loading, please wait..." and the loader's progress, low in the middle.
     static void draw_loading_line(int progress) {
         font* f = g_mediumFont ? g_mediumFont : g_mainFont;
