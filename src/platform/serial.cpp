@@ -37,8 +37,11 @@ SerialOpenResult serial_open(const char* path, int* fd) {
         ::close(handle);
         return SERIAL_SETUP_FAILED;
     }
+    // Raw input and output with no echo; the speed, character size, parity
+    // and stop bits stay those of the system's port configuration.
+    const tcflag_t frame = line.c_cflag & (CSIZE | PARENB | PARODD | CSTOPB);
     ::cfmakeraw(&line);
-    line.c_cflag |= CREAD | CLOCAL;
+    line.c_cflag = (line.c_cflag & ~(CSIZE | PARENB | PARODD | CSTOPB)) | frame | CREAD | CLOCAL;
     line.c_cc[VMIN] = 1;
     line.c_cc[VTIME] = 0;
     if (::tcsetattr(handle, TCSANOW, &line) != 0) {

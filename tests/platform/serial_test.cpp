@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -21,10 +22,11 @@ namespace {
 // A pseudo-terminal pair; the test speaks on the master side and opens the
 // slave by its name like a real port.
 struct PseudoTerminal {
-    PseudoTerminal() {
+    // frame: the line settings the port has before the game opens it, or null.
+    explicit PseudoTerminal(const struct termios* frame = nullptr) {
         int slave = -1;
         char name[256] = {};
-        if (openpty(&master, &slave, name, nullptr, nullptr) != 0) return;
+        if (openpty(&master, &slave, name, frame, nullptr) != 0) return;
         path = name;
         // Only the port under test holds the slave open, so that closing it
         // shows on the master side.
@@ -48,7 +50,16 @@ TEST(SerialPort, PortNumbersMapToUsbSerialDevices) {
 }
 
 TEST(SerialPort, OpensRawWithoutEchoAndExclusively) {
-    PseudoTerminal pty;
+    // A port set up by the system at 4800 baud, in cooked mode with echo.
+    struct termios system;
+    std::memset(&system, 0, sizeof system);
+    system.c_iflag = ICRNL | IXON;
+    system.c_oflag = OPOST | ONLCR;
+    system.c_cflag = CS8 | CREAD;
+    system.c_lflag = ICANON | ECHO | ISIG;
+    cfsetispeed(&system, B4800);
+    cfsetospeed(&system, B4800);
+    PseudoTerminal pty(&system);
     ASSERT_GE(pty.master, 0);
     int fd = -1;
     ASSERT_EQ(platform::serial_open(pty.path.c_str(), &fd), platform::SERIAL_OPENED);
@@ -60,6 +71,10 @@ TEST(SerialPort, OpensRawWithoutEchoAndExclusively) {
     EXPECT_EQ(line.c_iflag & (ICRNL | IXON), 0u);
     EXPECT_EQ(line.c_cc[VMIN], 1);
     EXPECT_EQ(line.c_cc[VTIME], 0);
+    // The speed stays as the system set it (a pseudo-terminal always has 8
+    // bits without parity, so the frame cannot be shown here).
+    EXPECT_EQ(cfgetispeed(&line), static_cast<speed_t>(B4800));
+    EXPECT_EQ(cfgetospeed(&line), static_cast<speed_t>(B4800));
 
     int second = -1;
     EXPECT_EQ(platform::serial_open(pty.path.c_str(), &second), platform::SERIAL_OPEN_FAILED);
