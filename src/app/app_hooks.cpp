@@ -13,6 +13,7 @@
 #include "core/text_table.h"
 #include "core/thread_task.h"
 #include "host/chat_log_standin.h"
+#include "icewin/external_controller.h"
 #include "lake/lake.h"
 #include "ui/states/menu_services.h"
 
@@ -25,6 +26,8 @@ bool fill_program_hooks() {
     g_drawPointerHook = draw_pointer;
     g_startupLoadingProgressHook = startup_loading_progress;
     g_drawSaveFailureWarningHook = draw_save_failure_warning;
+    // The start screen makes the controller when none exists yet.
+    g_controllerStatusTextHook = [] { return ExternalController::instance()->statusTextId(); };
     return true;
 }
 

@@ -6,6 +6,7 @@ void (*g_programShutdownHook)() = nullptr;
 void (*g_drawPointerHook)() = nullptr;
 int (*g_startupLoadingProgressHook)() = nullptr;
 void (*g_drawSaveFailureWarningHook)() = nullptr;
+int (*g_controllerStatusTextHook)() = nullptr;
 
 void program_start_update_thread() {
     if (g_startUpdateThreadHook) g_startUpdateThreadHook();
@@ -29,4 +30,8 @@ int program_startup_loading_progress() {
 
 void program_draw_save_failure_warning() {
     if (g_drawSaveFailureWarningHook) g_drawSaveFailureWarningHook();
+}
+
+int program_controller_status_text() {
+    return g_controllerStatusTextHook ? g_controllerStatusTextHook() : 0;
 }

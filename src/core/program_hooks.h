@@ -15,6 +15,9 @@ extern void (*g_drawPointerHook)();
 extern int (*g_startupLoadingProgressHook)();
 // The warning line of a failed save (draw_save_failure_warning).
 extern void (*g_drawSaveFailureWarningHook)();
+// The start screen's rod controller status: the text id to show, 0 none
+// (ExternalController::statusTextId; the menus draw below the hole view).
+extern int (*g_controllerStatusTextHook)();
 
 void program_start_update_thread();
 void program_stop_update_thread();
@@ -23,3 +26,5 @@ void program_draw_pointer();
 // 100 (all loaded) when no program level answers.
 int program_startup_loading_progress();
 void program_draw_save_failure_warning();
+// 0 (nothing to show) when no program level answers.
+int program_controller_status_text();

@@ -8,7 +8,6 @@
 #include "core/start_options.h"
 #include "core/text_table.h"
 #include "core/version.h"
-#include "icewin/external_controller.h"
 #include "render/font.h"
 #include "render/surface_mixer.h"
 #include "sound/sound_system.h"
@@ -65,7 +64,7 @@ protected:
 private:
     // Which rod controller was found, at the top right; nothing without one.
     static void draw_controller_status() {
-        const int32_t text = ExternalController::instance()->statusTextId();
+        const int32_t text = program_controller_status_text();
         if (!text || !g_isoFont) return;
         const char* line = get_text(text);
         g_isoFont->set_color(255, 255, 255);
