@@ -124,9 +124,12 @@ bool ExternalController::connectWiimote() {
 
 bool ExternalController::openComPort(int32_t n) {
     stopReader();
+    delete wiimote; // a serial rod replaces a remote
+    wiimote = nullptr;
     {
         std::lock_guard<std::mutex> hold(lock);
         port = n;
+        motionPlus = 0;
     }
     std::string path = platform::serial_port_path(n);
     if (g_settings && g_settings->ControllerComDevice[0]) path = g_settings->ControllerComDevice;
