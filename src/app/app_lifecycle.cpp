@@ -8,12 +8,12 @@
 #include "app/app_modes.h"
 #include "app/file_task_registry.h"
 #include "app/graphics_startup.h"
-#include "core/input.h"
 #include "app/main_window.h"
 #include "app/program_entry.h"
 #include "app/update_thread.h"
 #include "core/app_locks.h"
 #include "core/debug_log.h"
+#include "core/input.h"
 #include "core/message_router.h"
 #include "core/random.h"
 #include "core/settings.h"
@@ -67,8 +67,7 @@ void stop_workers_for_fatal_exit() {
 void open_external_controller() {
     ExternalController* controller = ExternalController::instance();
     if (controller->connectWiimote()) return;
-    if (g_settings->ControllerComPort > 0 &&
-        controller->openComPort(g_settings->ControllerComPort))
+    if (g_settings->ControllerComPort > 0 && controller->openComPort(g_settings->ControllerComPort))
         return;
     delete g_externalController;
     g_externalController = nullptr;

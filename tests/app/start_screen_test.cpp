@@ -11,11 +11,11 @@
 #include <fstream>
 #include <thread>
 
-#include "core/input.h"
 #include "app/main_window.h"
 #include "app/startup_loader.h"
 #include "app_test_env.h"
 #include "app_test_home.h"
+#include "core/input.h"
 #include "core/settings.h"
 #include "core/text_utils.h"
 #include "icewin/external_controller.h"
