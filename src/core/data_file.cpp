@@ -2,6 +2,7 @@
 
 #include "core/atomic_file.h"
 #include "core/byte_reader.h"
+#include "platform/text_file.h"
 
 #include <algorithm>
 #include <cstring>
@@ -149,7 +150,7 @@ std::vector<uint8_t> read_entry_body(Cursor& in, int kind, int* status) {
 // Opens path for reading and measures it; false when either fails.
 bool open_cursor(const char* path, Cursor& in) {
     if (!path) return false;
-    FILE* f = std::fopen(path, "rb");
+    FILE* f = platform::binary_file_open(path, "rb");
     if (!f) return false;
     int64_t size = stream_size(f);
     if (size < 0) {
@@ -175,7 +176,7 @@ bool write_all(FILE* f, const void* data, size_t n) {
 // Creates path with the header folded into a fresh running checksum.
 FILE* create_with_header(const char* path, DataFileWriterState* state) {
     if (!path) return nullptr;
-    FILE* f = std::fopen(path, "wb");
+    FILE* f = platform::binary_file_open(path, "wb");
     if (!f) return nullptr;
     *state = DataFileWriterState{};
     if (!write_all(f, kWrittenHeader, DATAFILE_HEADER_SIZE)) {
@@ -375,7 +376,7 @@ int datafile_write_header(DataFileWriterState* state, const char* path) {
 int datafile_append_entry(DataFileWriterState* state, const char* path, const char* name,
                           const void* data, int32_t length) {
     if (!state || !path) return -1;
-    FILE* f = std::fopen(path, "ab");
+    FILE* f = platform::binary_file_open(path, "ab");
     if (!f) return -1;
     int result = datafile_write_entry(state, f, name, data, length);
     if (std::fclose(f) != 0) result = -1;
@@ -384,7 +385,7 @@ int datafile_append_entry(DataFileWriterState* state, const char* path, const ch
 
 int datafile_append_checksum(uint32_t checksum, const char* path) {
     if (!path) return -1;
-    FILE* f = std::fopen(path, "ab");
+    FILE* f = platform::binary_file_open(path, "ab");
     if (!f) return -1;
     uint8_t b[4];
     store_le32(b, checksum);

@@ -1,5 +1,7 @@
 #include "core/file_utils.h"
 
+#include "platform/text_file.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -115,7 +117,7 @@ int64_t file_size(const char* path) {
     std::string real = resolve_content_path(path);
     std::error_code ec;
     if (!fs::is_regular_file(real, ec)) return -1;
-    FILE* f = std::fopen(real.c_str(), "rb");
+    FILE* f = platform::binary_file_open(real.c_str(), "rb");
     if (!f) return -1;
     int64_t size = -1;
     if (fseeko(f, 0, SEEK_END) == 0) size = static_cast<int64_t>(ftello(f));
@@ -127,7 +129,7 @@ bool file_exists(const char* path) {
     std::string real = resolve_content_path(path);
     std::error_code ec;
     if (!fs::is_regular_file(real, ec)) return false;
-    FILE* f = std::fopen(real.c_str(), "rb");
+    FILE* f = platform::binary_file_open(real.c_str(), "rb");
     if (!f) return false;
     std::fclose(f);
     return true;

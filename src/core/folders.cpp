@@ -27,6 +27,8 @@ std::string root_locked() {
         const char* product = is_christmas_version() ? "ProVetrki2_christmas"
                               : is_beta_version()    ? "ProVetrki2_beta"
                                                      : "ProVetrki2";
+        // Every folder made here is private to the player (0700), as the
+        // base-directory rules ask of the data home too.
         platform::make_folders(appData);
         std::string maker = appData + "/Talvero";
         platform::make_folder(maker);
@@ -106,8 +108,9 @@ DynString* find_data_file_name(const platform::FolderEntry& found) {
 FILE* file_open(const char* path, const char* mode) {
     if (!path || !*path || !mode) return nullptr;
     std::string real = resolve_content_path(path);
-    if (platform::is_folder(real)) return nullptr; // a folder is no file
-    if (std::strchr(mode, 'b')) return std::fopen(real.c_str(), mode);
+    // Both openers take regular files only (a folder, FIFO or device is no
+    // file to read or write) and create files private to the player.
+    if (std::strchr(mode, 'b')) return platform::binary_file_open(real.c_str(), mode);
     return platform::text_file_open(real.c_str(), mode);
 }
 

@@ -1,5 +1,7 @@
 #include "core/sha1.h"
 
+#include "platform/text_file.h"
+
 #include "core/dyn_string.h"
 
 #include <cstdio>
@@ -147,7 +149,7 @@ const char* SHA1::hexDigestOfText(const char* text) {
 bool file_sha1_hex(const char* path, DynString& out) {
     out.clear();
     if (!path) return false;
-    FILE* f = std::fopen(path, "rb");
+    FILE* f = platform::binary_file_open(path, "rb");
     if (!f) return false;
     bool ok = false;
     if (fseeko(f, 0, SEEK_END) == 0) {

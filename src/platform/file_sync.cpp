@@ -11,7 +11,7 @@ namespace platform {
 
 FILE* file_create_exclusive(const char* path, bool* nameTaken) {
     if (nameTaken) *nameTaken = false;
-    int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         if (nameTaken) *nameTaken = errno == EEXIST;
         return nullptr;

@@ -7,7 +7,8 @@
 namespace platform {
 
 // Creates path for writing as a binary stream, failing when the name exists
-// (*nameTaken is then set, so the caller can pick another name). Null on failure.
+// (*nameTaken is then set, so the caller can pick another name). The file is
+// private to the user (mode 0600). Null on failure.
 FILE* file_create_exclusive(const char* path, bool* nameTaken);
 // Syncs the file at path to disk; false when it cannot be opened or synced.
 bool file_sync_path(const char* path);

@@ -44,7 +44,7 @@ std::string current_folder() {
 
 bool make_folder(const std::string& path) {
     if (path.empty()) return false;
-    if (mkdir(path.c_str(), 0755) == 0) return true;
+    if (mkdir(path.c_str(), 0700) == 0) return true;
     return errno == EEXIST && is_folder(path);
 }
 
@@ -54,7 +54,7 @@ bool make_folders(const std::string& path) {
     for (size_t i = 1; i < path.size(); ++i) {
         if (path[i] != '/') continue;
         std::string part = path.substr(0, i);
-        if (!is_folder(part) && mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        if (!is_folder(part) && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
     }
     return make_folder(path);
 }
@@ -67,6 +67,11 @@ bool is_folder(const std::string& path) {
 bool is_regular_file(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool path_exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
 }
 
 bool list_folder(const std::string& path, std::vector<FolderEntry>& out) {

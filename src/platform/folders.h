@@ -15,13 +15,16 @@ std::string app_data_folder();
 // The absolute path of the working folder; "." when it cannot be read.
 std::string current_folder();
 
-// Creates one folder (mode 0755); true when it exists afterwards.
+// Creates one folder, private to the user (mode 0700, as the base-directory
+// rules ask of the data folders); true when it exists afterwards.
 bool make_folder(const std::string& path);
 // Creates the folder and every missing parent; true when it exists afterwards.
 bool make_folders(const std::string& path);
 
 bool is_folder(const std::string& path);
 bool is_regular_file(const std::string& path);
+// Something (of any kind, a dangling link too) is at path.
+bool path_exists(const std::string& path);
 
 struct FolderEntry {
     std::string name; // without the folder

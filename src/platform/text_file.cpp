@@ -115,38 +115,71 @@ int text_close(void* cookie) {
     return rc == 0 ? 0 : -1;
 }
 
+// The open flags of a mode text ("r", "w", "a", optionally with "+", "b" and
+// "t" accepted and ignored); false for any other first letter.
+bool mode_flags(const char* mode, int* flags, const char** cookieMode) {
+    bool plus = std::strchr(mode, '+') != nullptr;
+    switch (mode[0]) {
+    case 'r':
+        *flags = plus ? O_RDWR : O_RDONLY;
+        *cookieMode = plus ? "r+" : "r";
+        return true;
+    case 'w':
+        *flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+        *cookieMode = plus ? "w+" : "w";
+        return true;
+    case 'a':
+        *flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+        *cookieMode = plus ? "a+" : "a";
+        return true;
+    default:
+        errno = EINVAL;
+        return false;
+    }
+}
+
 } // namespace
+
+int regular_file_open_fd(const char* path, int flags) {
+    if (!path || !*path) {
+        errno = ENOENT;
+        return -1;
+    }
+    // O_NONBLOCK keeps the open itself from waiting on a FIFO or a device;
+    // what was opened is then looked at before anything is read or written.
+    int fd = ::open(path, flags | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        int error = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    return fd;
+}
+
+FILE* binary_file_open(const char* path, const char* mode) {
+    if (!path || !mode) return nullptr;
+    int flags;
+    const char* cookieMode;
+    if (!mode_flags(mode, &flags, &cookieMode)) return nullptr;
+    int fd = regular_file_open_fd(path, flags);
+    if (fd < 0) return nullptr;
+    FILE* file = ::fdopen(fd, mode);
+    if (!file) ::close(fd);
+    return file;
+}
 
 FILE* text_file_open(const char* path, const char* mode) {
     if (!path || !mode) return nullptr;
-    bool plus = std::strchr(mode, '+') != nullptr;
     int flags;
     const char* cookieMode;
-    switch (mode[0]) {
-    case 'r':
-        flags = plus ? O_RDWR : O_RDONLY;
-        cookieMode = plus ? "r+" : "r";
-        break;
-    case 'w':
-        flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
-        cookieMode = plus ? "w+" : "w";
-        break;
-    case 'a':
-        flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
-        cookieMode = plus ? "a+" : "a";
-        break;
-    default:
-        errno = EINVAL;
-        return nullptr;
-    }
-    int fd = ::open(path, flags | O_CLOEXEC, 0666);
+    if (!mode_flags(mode, &flags, &cookieMode)) return nullptr;
+    int fd = regular_file_open_fd(path, flags);
     if (fd < 0) return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        errno = EISDIR;
-        return nullptr;
-    }
     TextFile* cookie = new TextFile{fd};
     FILE* file = fopencookie(cookie, cookieMode,
                              cookie_io_functions_t{text_read, text_write, text_seek, text_close});

@@ -11,7 +11,19 @@ namespace platform {
 
 // Opens a text stream; mode as fopen's ("r", "w", "a", optionally with "+";
 // a "t" is accepted and ignored). Null when the file cannot be opened.
+// Like every opener here it opens regular files only, and files it creates
+// get mode 0600 (they hold a player's data).
 FILE* text_file_open(const char* path, const char* mode);
+
+// The same for a binary stream (mode "rb", "wb", "ab", with "+" allowed).
+FILE* binary_file_open(const char* path, const char* mode);
+
+// Opens path with the open flags only when it is a regular file: the open
+// itself never waits (a FIFO or a device is opened without blocking and then
+// refused), so no reader can hang on one. The descriptor (blocking again),
+// or -1 with errno EISDIR for a folder, ENODEV for anything else that is not
+// a regular file, or the open's own error.
+int regular_file_open_fd(const char* path, int flags);
 
 // Flushes a stream (text or binary) and syncs its file to the disk; 0 on
 // success, -1 on failure.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -185,4 +189,56 @@ TEST(FileReadAll, ReadsWholeFilesWithinTheLimitAndTellsMissingFromRefused) {
             EXPECT_TRUE(out.empty());
         }
     }
+}
+
+TEST(FileOpen, OnlyRegularFilesOpenAndAFifoOrDeviceIsRefusedAtOnce) {
+    TempHome home;
+    const std::string fifo = static_path("/settings.dat");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zeroLink = static_path("/game.dat");
+    ASSERT_EQ(symlink("/dev/zero", zeroLink.c_str()), 0);
+    const std::string plain = static_path("/plain.dat");
+    write_file_bytes(plain, "abc");
+    struct Case {
+        std::string path;
+        bool opens;
+    } cases[] = {{fifo, false}, {zeroLink, false}, {"/dev/zero", false}, {plain, true}};
+    const auto start = std::chrono::steady_clock::now();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        for (const char* mode : {"rb", "rt", "ab", "at"}) {
+            FILE* f = file_open(c.path.c_str(), mode);
+            EXPECT_EQ(f != nullptr, c.opens) << mode;
+            file_close(f);
+        }
+        std::vector<uint8_t> out;
+        bool opened = true;
+        EXPECT_EQ(file_read_all(c.path.c_str(), 1 << 20, &out, &opened), c.opens);
+        EXPECT_EQ(opened, c.opens);
+    }
+    // Nothing waited for a writer to the FIFO (a blocking open would hang).
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    struct stat st;
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)); // refused, not replaced by an opener
+}
+
+TEST(Folders, ANewDataFolderAndItsFilesArePrivateToThePlayer) {
+    TempHome home;
+    const std::string settings = static_path("/settings.dat");
+    logs_path();
+    data_temp_path();
+    FILE* f = file_open(settings.c_str(), "wt");
+    ASSERT_NE(f, nullptr);
+    file_close(f);
+    for (const std::string& folder :
+         {home.path + "/share", home.path + "/share/Talvero", home.root(), home.root() + "/static",
+          home.root() + "/logs", home.root() + "/data", home.root() + "/data/temp"}) {
+        struct stat st;
+        ASSERT_EQ(stat(folder.c_str(), &st), 0) << folder;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+    }
+    struct stat st;
+    ASSERT_EQ(stat(settings.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -376,8 +379,19 @@ TEST_F(PcxTest, WriterResults) {
     pcx image;
     ASSERT_EQ(image.create_virtual(4, 4, "t", 8), 0);
     EXPECT_EQ(image.write((folder + "/no/such/folder/p.dat").c_str()), -2);
-    if (fs::exists("/dev/full")) {
-        EXPECT_EQ(image.write("/dev/full"), -3);
+    {
+        // A write that fails part way: a regular file past the size limit
+        // (devices such as /dev/full are no files the game writes).
+        rlimit old{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit small = old;
+        small.rlim_cur = 16;
+        auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const int result = image.write((folder + "/full.dat").c_str());
+        setrlimit(RLIMIT_FSIZE, &old);
+        signal(SIGXFSZ, oldHandler);
+        EXPECT_EQ(result, -3);
     }
     const std::string good = folder + "/good.dat";
     ASSERT_EQ(image.write(good.c_str()), 0);

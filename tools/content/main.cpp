@@ -45,5 +45,17 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // The game's writers make private files (a player's data); an
+    // installation is read by everyone.
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
+         it.increment(ec)) {
+        std::error_code ignored;
+        if (it->is_regular_file(ignored))
+            fs::permissions(it->path(),
+                            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read,
+                            ignored);
+    }
     return 0;
 }
