@@ -15,6 +15,7 @@
 #include "core/file_utils.h"
 #include "core/folders.h"
 #include "core/settings.h"
+#include "platform/d3d/direct_draw.h"
 #include "platform/window.h"
 #include "render/display_device.h"
 #include "render/render_state.h"
@@ -23,6 +24,8 @@ inline bool bench_device_ready(bool gameContent = false) {
     static bool ready = [gameContent] {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Frames are stepped as fast as they draw: the cost is what is measured.
+        platform::set_present_pacing(false);
         char folder[] = "/tmp/pv2_bench_XXXXXX";
         if (!mkdtemp(folder)) return false;
         setenv("HOME", folder, 1);

@@ -27,6 +27,8 @@ class Display {
 public:
     bool open() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // Frames are stepped as fast as they draw: the cost is what is measured.
+        platform::set_present_pacing(false);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         window_ =
             SDL_CreateWindow("d3d bench", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);

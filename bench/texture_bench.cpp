@@ -15,6 +15,7 @@
 #include "core/debug_log.h"
 #include "core/folders.h"
 #include "core/settings.h"
+#include "platform/d3d/direct_draw.h"
 #include "platform/window.h"
 #include "render/display_device.h"
 #include "render/pcx.h"
@@ -33,6 +34,8 @@ public:
         setenv("HOME", home_.c_str(), 1);
         setenv("XDG_DATA_HOME", (home_ + "/share").c_str(), 1);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // Frames are stepped as fast as they draw: the cost is what is measured.
+        platform::set_present_pacing(false);
         folders_reset();
         debug_log_init_paths();
         g_settings = new Settings();

@@ -5,9 +5,33 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace platform {
+
+namespace {
+
+std::atomic<bool> g_presentPacing{true};
+
+// The refresh rate of the window's display; 60 Hz when it is not known.
+int display_refresh_hz(SDL_Window* window) {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60;
+}
+
+} // namespace
+
+void set_present_pacing(bool on) {
+    g_presentPacing.store(on);
+}
+
+bool present_pacing() {
+    return g_presentPacing.load();
+}
 
 void GlSurfaceObjects::release() {
     if (auto ctx = context.lock()) {
@@ -55,7 +79,10 @@ std::shared_ptr<GlContext> GlContext::create(SDL_Window* window, std::string& er
     auto has = [ext](const char* name) { return ext && std::strstr(ext, name) != nullptr; };
     ctx->bgraArrays = has("GL_ARB_vertex_array_bgra") || has("GL_EXT_vertex_array_bgra");
     ctx->rgb565 = has("GL_ARB_ES2_compatibility");
-    SDL_GL_SetSwapInterval(0);
+    ctx->framePeriod_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / display_refresh_hz(window)));
+    ctx->swapInterval_ = present_pacing() ? 1 : 0;
+    SDL_GL_SetSwapInterval(ctx->swapInterval_);
     ctx->gl.Disable(GL_DITHER);
     ctx->gl.Hint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
     return ctx;
@@ -332,6 +359,27 @@ void GlContext::showWindowFrame() {
                       shown_.data());
     }
     SDL_GL_SwapWindow(window_);
+    paceFrame();
+}
+
+void GlContext::paceFrame() {
+    const bool pacing = present_pacing();
+    const int interval = pacing ? 1 : 0;
+    if (interval != swapInterval_) {
+        SDL_GL_SetSwapInterval(interval);
+        swapInterval_ = interval;
+    }
+    if (!pacing) return;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point now = Clock::now();
+    // A swap that waited for the vertical blank comes back at about the
+    // frame's end, so nothing is left to wait; one that did not wait sleeps
+    // here. A late frame starts a new count rather than hurrying to catch up.
+    if (now < nextFrame_) {
+        std::this_thread::sleep_until(nextFrame_);
+        now = nextFrame_;
+    }
+    nextFrame_ = now - nextFrame_ > framePeriod_ ? now + framePeriod_ : nextFrame_ + framePeriod_;
 }
 
 } // namespace platform

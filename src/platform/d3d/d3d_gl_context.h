@@ -8,6 +8,7 @@
 #include "platform/d3d/d3d_internal.h"
 #include "platform/d3d/gl_functions.h"
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -135,6 +136,9 @@ public:
 private:
     GlContext() = default;
     void collect();
+    // After a swap: the swap interval follows present_pacing(), and a swap
+    // that came back early waits out the rest of the display's frame.
+    void paceFrame();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr; // SDL_GLContext
@@ -146,6 +150,9 @@ private:
     bool keepShown_ = false;
     std::vector<uint32_t> shown_;
     int shownWidth_ = 0, shownHeight_ = 0;
+    int swapInterval_ = -1; // what was last asked of the driver, -1 nothing yet
+    std::chrono::steady_clock::duration framePeriod_{};
+    std::chrono::steady_clock::time_point nextFrame_{};
 };
 
 } // namespace platform

@@ -44,6 +44,16 @@ enum class D3DFailPoint {
     Count
 };
 
+// Frame pacing of the window's present. A shown frame waits for the
+// display's vertical blank where the driver offers it (swap interval 1, as
+// a flip does); where the present does not wait (offscreen, drivers without
+// it) the present itself waits out the rest of a frame of the display's
+// refresh rate (60 Hz when unknown), so no frame is drawn that no one can
+// see. On by default; tests and headless runs that step many frames switch it
+// off. Any thread; takes effect with the next shown frame.
+void set_present_pacing(bool on);
+bool present_pacing();
+
 // Calls the callback first for the default display (null GUID, described as
 // "Primary Display Driver"), then, with DDENUM_ATTACHEDSECONDARYDEVICES, once
 // for every display SDL reports (a GUID of its own each, the display's name
