@@ -335,10 +335,13 @@ uint32_t GlContext::bufferFor(Direct3DVertexBuffer& buffer) {
     return b->name;
 }
 
-void GlContext::beginWindowFrame() {
+void GlContext::beginWindowFrame(bool coversWindow) {
     bindFramebuffer(0);
     if (windowPending_) return;
     windowPending_ = true;
+    // A first draw that covers the whole window leaves nothing to clear: a
+    // software renderer would pay for a full-window fill every frame.
+    if (coversWindow) return;
     setCap(CapScissor, false);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl.ClearColor(0, 0, 0, 1);

@@ -120,7 +120,8 @@ public:
 
     // The window frame: the first blit or fill after a showing clears the
     // window to black; showWindowFrame swaps when something was drawn.
-    void beginWindowFrame();
+    // coversWindow: the first draw fills the whole window, so no clear is needed.
+    void beginWindowFrame(bool coversWindow = false);
     void showWindowFrame();
     bool windowFramePending() const { return windowPending_; }
     // Once asked for, every shown frame is copied (rows bottom-up, as OpenGL

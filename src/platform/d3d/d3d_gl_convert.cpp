@@ -692,9 +692,10 @@ HRESULT gl_blit_to_window(GlContext& ctx, SurfaceImpl& source, const RECT& sourc
     if (!ctx.bindTarget(source)) return DDERR_GENERIC;
     uint32_t texture = ctx.targetTexture(source);
     auto& gl = ctx.gl;
-    ctx.beginWindowFrame();
     int dw = 0, dh = 0;
     ctx.drawableSize(dw, dh);
+    ctx.beginWindowFrame(windowRect.left <= 0 && windowRect.top <= 0 && windowRect.right >= dw &&
+                         windowRect.bottom >= dh);
     gl.Viewport(0, 0, dw, dh);
     gl.DepthRange(0, 1);
     ctx.setCap(CapScissor, false);
