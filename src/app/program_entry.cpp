@@ -12,6 +12,7 @@
 #include "app/update_thread.h"
 #include "app/window_proc.h"
 #include "core/debug_log.h"
+#include "core/folders.h"
 #include "platform/instance.h"
 
 using namespace platform;
@@ -23,6 +24,7 @@ namespace {
 
 int g_instanceLock0 = -1;
 int g_instanceLock1 = -1;
+int g_dataFolderLock = -1;
 
 void sleep_ms(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -35,15 +37,23 @@ bool acquire_single_instance() {
     int second = named_lock_acquire(INSTANCE_MUTEX_1);
     g_instanceLock0 = first >= 0 ? first : -1;
     g_instanceLock1 = second >= 0 ? second : -1;
+    // The runtime folder's locks tell copies of one session apart; a copy
+    // started with another runtime folder but the same data would still
+    // write into the same files, so the data folder holds a lock too.
+    int data = first == NAMED_LOCK_HELD_ELSEWHERE
+                   ? NAMED_LOCK_FAILED
+                   : file_lock_acquire(data_root_path() + "/" + DATA_FOLDER_LOCK_NAME);
+    g_dataFolderLock = data >= 0 ? data : -1;
     // A lock that cannot be made at all does not stop the program; only a
-    // copy that holds the first one does.
-    return first != NAMED_LOCK_HELD_ELSEWHERE;
+    // copy that holds the first one, or the data folder's, does.
+    return first != NAMED_LOCK_HELD_ELSEWHERE && data != NAMED_LOCK_HELD_ELSEWHERE;
 }
 
 void release_single_instance() {
     named_lock_release(g_instanceLock0);
     named_lock_release(g_instanceLock1);
-    g_instanceLock0 = g_instanceLock1 = -1;
+    named_lock_release(g_dataFolderLock);
+    g_instanceLock0 = g_instanceLock1 = g_dataFolderLock = -1;
 }
 
 int main_loop_pass(int (*frame)(), bool& quitPosted) {

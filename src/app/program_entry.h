@@ -13,6 +13,8 @@ extern bool (*g_createWindowHook)();
 
 constexpr char INSTANCE_MUTEX_0[] = "{ProVetrki2-0000}";
 constexpr char INSTANCE_MUTEX_1[] = "{ProVetrki2-0001}";
+// The lock file in the data folder that a running copy holds.
+constexpr char DATA_FOLDER_LOCK_NAME[] = "instance.lock";
 constexpr char INSTANCE_REFUSAL_TITLE[] = "Pro Vetrki 2";
 constexpr char INSTANCE_REFUSAL_TEXT[] =
     "FI: Yksi ProVetrki2 on jo k\xc3\xa4ynniss\xc3\xa4.\nEN: One instance of ProVetrki2 is already "
@@ -22,7 +24,8 @@ constexpr char INSTANCE_REFUSAL_TEXT[] =
 // are overwritten once read.
 int WinMain(int argc, char** argv, int showCommand);
 
-// True when this is the only copy; holds both named locks then.
+// True when this is the only copy; holds both named locks and the data
+// folder's lock then.
 bool acquire_single_instance();
 void release_single_instance();
 

@@ -49,6 +49,11 @@ std::string named_lock_path(const char* name) {
 int named_lock_acquire(const char* name) {
     std::string path = named_lock_path(name);
     if (path.empty()) return NAMED_LOCK_FAILED;
+    return file_lock_acquire(path);
+}
+
+int file_lock_acquire(const std::string& path) {
+    if (path.empty()) return NAMED_LOCK_FAILED;
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return NAMED_LOCK_FAILED;
     while (flock(fd, LOCK_EX | LOCK_NB) != 0) {

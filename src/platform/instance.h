@@ -15,6 +15,11 @@ constexpr int NAMED_LOCK_FAILED = -2;         // the lock file could not be open
 
 // Takes the lock of a name; returns its handle (0 or more) or one of the codes above.
 int named_lock_acquire(const char* name);
+// Takes the lock of a lock file at a path of the caller's (a lock kept in a
+// data folder, for example); the file is created with mode 0600. Returns
+// the handle or one of the codes above.
+int file_lock_acquire(const std::string& path);
+
 // Gives the lock back; a negative handle does nothing.
 void named_lock_release(int handle);
 

@@ -56,7 +56,9 @@ protected:
     }
 
     // Starts the program with the words; its stderr goes to the named file.
-    pid_t start(const std::vector<std::string>& words, const std::string& errName = "stderr") {
+    // Entries of extraEnv ("NAME=value") replace the test's own.
+    pid_t start(const std::vector<std::string>& words, const std::string& errName = "stderr",
+                const std::vector<std::string>& extraEnv = {}) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             std::string v = *e;
@@ -70,6 +72,13 @@ protected:
         env.push_back("HOME=" + home.path);
         env.push_back("XDG_DATA_HOME=" + home.path + "/share");
         env.push_back("XDG_RUNTIME_DIR=" + home.path + "/run");
+        for (const std::string& extra : extraEnv) {
+            const std::string name = extra.substr(0, extra.find('=') + 1);
+            env.erase(std::remove_if(env.begin(), env.end(),
+                                     [&](const std::string& v) { return v.rfind(name, 0) == 0; }),
+                      env.end());
+            env.push_back(extra);
+        }
         std::vector<char*> envp;
         for (std::string& v : env)
             envp.push_back(v.data());
@@ -149,6 +158,31 @@ TEST_F(ProgramTest, RunsRefusesASecondCopyAndEndsInOrderOnSigterm) {
     EXPECT_EQ(wait_exit(third), 0);
     EXPECT_NE(log().find("Close\r\n"), std::string::npos) << log();
     EXPECT_TRUE(ends_with(log(), CLOSING)) << log();
+}
+
+TEST_F(ProgramTest, ASecondCopyWithAnotherRuntimeFolderButTheSameDataIsRefused) {
+    pid_t first = start({});
+    ASSERT_TRUE(wait_started()) << log() << err();
+    const std::string otherRun = home.path + "/run2";
+    std::filesystem::create_directories(otherRun);
+    std::filesystem::permissions(otherRun, std::filesystem::perms::owner_all);
+    pid_t second = start({}, "second", {"XDG_RUNTIME_DIR=" + otherRun});
+    EXPECT_EQ(wait_exit(second), 0);
+    EXPECT_NE(err("second").find(REFUSAL), std::string::npos) << err("second");
+    EXPECT_TRUE(still_running(first));
+    EXPECT_EQ(log().find("g_hWnd-handle:"), log().rfind("g_hWnd-handle:")); // one window
+
+    // Another data folder is another player's game: it runs beside the first.
+    pid_t third = start({}, "third",
+                        {"XDG_RUNTIME_DIR=" + otherRun, "XDG_DATA_HOME=" + home.path + "/share2"});
+    const std::string otherLog = home.path + "/share2/Talvero/ProVetrki2/logs/debug.log";
+    EXPECT_TRUE(wait_until(
+        [&] { return read_file_bytes(otherLog).find("g_hWnd-handle:") != std::string::npos; }, 20))
+        << err("third");
+    kill(third, SIGTERM);
+    EXPECT_EQ(wait_exit(third), 0);
+    kill(first, SIGTERM);
+    EXPECT_EQ(wait_exit(first), 0);
 }
 
 TEST_F(ProgramTest, HelpAndBadOptionsShowTheUsageAndExitZero) {
