@@ -12,7 +12,9 @@
 #include "app/program_entry.h"
 #include "app/update_thread.h"
 #include "core/app_locks.h"
+#include "core/atomic_file.h"
 #include "core/debug_log.h"
+#include "core/folders.h"
 #include "core/input.h"
 #include "core/message_router.h"
 #include "core/random.h"
@@ -105,12 +107,24 @@ int minimised_sleep_ms() {
     return 200;
 }
 
+void remove_interrupted_saves() {
+    // This copy holds the data folder's lock, so no other copy writes here:
+    // temporary files of settings, game.dat, secrets, records and caches
+    // whose writer is gone are what an interrupted save left.
+    std::vector<std::string> removed;
+    remove_stale_temp_files(static_path(), &removed);
+    remove_stale_temp_files(data_cache_path(), &removed);
+    for (const std::string& path : removed)
+        debug_log_text_text("Removed the temporary file of an interrupted save: ", path.c_str());
+}
+
 bool app_init() {
     debug_log_init_paths();
     // The four application locks live for the whole process (app_locks.h).
     pv_srand(static_cast<uint32_t>(std::time(nullptr)));
     debug_log_rotate_after_crash();
     debug_log_write_header();
+    remove_interrupted_saves();
 
     set_main_thread();
     g_shutDown = false;
@@ -253,6 +267,8 @@ void app_shutdown() {
     delete g_realTimer;
     g_realTimer = nullptr;
     release_directx();
+    // Clients still registered lose their registration with the list.
+    message_router_shutdown();
 
     // Nothing of the above exists any more: later frames must not run.
     g_appReady = 0;

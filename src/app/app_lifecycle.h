@@ -26,6 +26,10 @@ constexpr int APP_FRAME_QUIT = 2; // the main loop posts the quit message
 // How long the fatal stop waits for workers that are writing files.
 constexpr int32_t FATAL_EXIT_WAIT_MS = 5000;
 
+// Removes the temporary files that interrupted saves left in the data
+// folder (logging each); app_init calls it once the log is open.
+void remove_interrupted_saves();
+
 // True when the program may run; false only when the window could not be made.
 bool app_init();
 int app_frame();

@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <cstdio>
+#include <vector>
 
 #include "platform/file_sync.h"
+#include "platform/folders.h"
 
 using namespace platform;
 
@@ -12,6 +14,47 @@ namespace {
 std::atomic<unsigned> g_tempCounter{0};
 
 } // namespace
+
+std::string atomic_temp_path(const char* path) {
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".tmp%ld-%u", process_id(), g_tempCounter.fetch_add(1));
+    return std::string(path ? path : "") + suffix;
+}
+
+bool is_atomic_temp_name(const std::string& name, long* pid) {
+    const size_t slash = name.find_last_of('/');
+    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    const size_t at = base.rfind(".tmp");
+    if (at == std::string::npos || at == 0) return false;
+    size_t i = at + 4;
+    long id = 0;
+    size_t digits = 0;
+    for (; i < base.size() && base[i] >= '0' && base[i] <= '9'; ++i, ++digits)
+        if (id < 100000000) id = id * 10 + (base[i] - '0');
+    if (digits == 0 || i >= base.size() || base[i] != '-') return false;
+    size_t counter = 0;
+    for (++i; i < base.size() && base[i] >= '0' && base[i] <= '9'; ++i)
+        ++counter;
+    if (counter == 0 || i != base.size()) return false;
+    if (pid) *pid = id;
+    return true;
+}
+
+int remove_stale_temp_files(const std::string& folder, std::vector<std::string>* removedPaths) {
+    std::vector<FolderEntry> entries;
+    if (!list_folder(folder, entries)) return 0;
+    int removed = 0;
+    for (const FolderEntry& entry : entries) {
+        long pid = 0;
+        if (entry.isFolder || !is_atomic_temp_name(entry.name, &pid)) continue;
+        if (pid != process_id() && process_running(pid)) continue;
+        const std::string path = folder + "/" + entry.name;
+        if (!file_remove(path.c_str())) continue;
+        ++removed;
+        if (removedPaths) removedPaths->push_back(path);
+    }
+    return removed;
+}
 
 int file_sync_close(FILE* file) {
     if (!file) return -1;
@@ -49,12 +92,6 @@ AtomicFile::~AtomicFile() {
     abort();
 }
 
-std::string atomic_temp_path(const char* path) {
-    char suffix[48];
-    std::snprintf(suffix, sizeof suffix, ".tmp%ld-%u", process_id(), g_tempCounter.fetch_add(1));
-    return std::string(path ? path : "") + suffix;
-}
-
 bool AtomicFile::open(const char* path) {
     abort();
     if (!path || !*path) return false;
@@ -62,10 +99,7 @@ bool AtomicFile::open(const char* path) {
     failed_ = false;
     // A fresh name next to the target; O_EXCL so two writers never share one.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[48];
-        std::snprintf(suffix, sizeof suffix, ".tmp%ld-%u", process_id(),
-                      g_tempCounter.fetch_add(1));
-        std::string temp = path_ + suffix;
+        std::string temp = atomic_temp_path(path);
         bool nameTaken = false;
         file_ = file_create_exclusive(temp.c_str(), &nameTaken);
         if (!file_) {

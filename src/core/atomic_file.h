@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Writes length bytes as the whole new content of path; 0 or -1.
 int atomic_write_file(const char* path, const void* data, size_t length);
@@ -21,6 +22,17 @@ int atomic_replace_file(const char* tempPath, const char* path);
 // ".tmp", the process id and a counter appended (the form the start-up
 // clean-up recognises). For writers that create the file themselves.
 std::string atomic_temp_path(const char* path);
+
+// The name is one of those temporary names (the folder part is ignored);
+// *pid gets the writer's process id when given.
+bool is_atomic_temp_name(const std::string& name, long* pid = nullptr);
+
+// Removes the temporary files in folder left by saves whose writer is gone:
+// its process no longer runs, or it is this process (called at start,
+// before this process saves anything). Returns how many were removed; their
+// paths are appended to removedPaths when given.
+int remove_stale_temp_files(const std::string& folder,
+                            std::vector<std::string>* removedPaths = nullptr);
 
 // Flushes a stream, syncs it to disk and closes it; 0 only when all three
 // succeeded. The stream is closed either way; a null stream gives -1.

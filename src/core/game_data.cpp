@@ -11,6 +11,7 @@
 #include "core/debug_log.h"
 #include "core/file_utils.h"
 #include "core/folders.h"
+#include "platform/folders.h"
 
 const char GAMEDATA_CUPS_NAME[] = "GAMEDATA_CUPS";
 const char GAMEDATA_TEAMINFO_NAME[] = "GAMEDATA_TEAMINFO";
@@ -280,9 +281,13 @@ bool GameData::loadCups(const void* blob, size_t size) {
 
 bool GameData::saveGameData() {
     bool ok = false;
-    if (!gameDataFile.empty() && !gameDataTempFile.empty()) {
+    if (!gameDataFile.empty()) {
+        // A name of this save's own, as every atomic save has: two writers
+        // never meet in one temporary file. A left-over ~game.dat of an
+        // older save is still read at start (loadGameData).
+        const std::string temp = atomic_temp_path(gameDataFile.c_str());
         DataFile out;
-        if (out.create(gameDataTempFile.c_str()) == 0) {
+        if (out.create(temp.c_str()) == 0) {
             std::vector<uint8_t> cupsEntry = serializeCups();
             ok = out.writeEntry(GAMEDATA_CUPS_NAME, cupsEntry.data(),
                                 static_cast<int32_t>(cupsEntry.size())) == 0;
@@ -301,10 +306,9 @@ bool GameData::saveGameData() {
             // The checksum, flush, sync and close; a full disk shows up here
             // at the latest.
             if (out.finish() != 0) ok = false;
-            if (ok && atomic_replace_file(gameDataTempFile.c_str(), gameDataFile.c_str()) != 0)
-                ok = false;
+            if (ok && atomic_replace_file(temp.c_str(), gameDataFile.c_str()) != 0) ok = false;
         }
-        if (!ok) remove_failed_temp(gameDataTempFile);
+        if (!ok) remove_failed_temp(temp);
     }
     if (!ok) {
         // Serialising the profiles cleared their change marks; this mark
@@ -334,8 +338,12 @@ bool GameData::loadGameData() {
 
     std::vector<uint8_t> bytes;
     bool opened = false;
-    bool readOk = file_read_all(gameDataFile.c_str(), INT64_MAX, &bytes, &opened);
+    bool readOk = file_read_all(gameDataFile.c_str(), GAMEDATA_MAX_FILE_BYTES, &bytes, &opened);
     if (!opened) {
+        // Something that is no regular file (a FIFO, a device, a folder) is
+        // refused without waiting on it, and said so.
+        if (platform::path_exists(gameDataFile))
+            debug_log_text_text("Refused game data, not a regular file: ", gameDataFile.c_str());
         debug_log_line("Settings::loadGameData -> no game data.");
         return false;
     }

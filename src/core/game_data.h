@@ -73,6 +73,9 @@ extern const GameDataCareer* g_gameDataCareer;
 void game_data_register_career(const GameDataCareer* career);
 
 constexpr int GAMEDATA_MAX_TEAMINFO_SLOTS = 32;
+// The largest game.dat read: far above what cups, careers and team slots
+// take, and small enough that a huge file cannot exhaust the memory.
+constexpr int64_t GAMEDATA_MAX_FILE_BYTES = 64 << 20;
 // While the slot list is shorter than this and every slot holds a set, one
 // empty slot is kept at the end for the next set to go into.
 constexpr int GAMEDATA_TEAMINFO_KEEP_EMPTY_BELOW = 10;

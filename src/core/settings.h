@@ -41,6 +41,11 @@ extern const char* const RESOLUTION_NAMES[RESOLUTION_COUNT];
 // What a protected value's line holds instead of the value. It is longer than
 // any PIN (31) or usable spectator password (19), so no clear value equals it.
 constexpr char SETTINGS_PROTECTED_MARK[] = "<protected, kept in the secret store>";
+// The largest settings.dat read: a few kilobytes of keys and favourites
+// fit many times over.
+constexpr int64_t SETTINGS_MAX_FILE_BYTES = 1 << 20;
+// A damaged settings.dat is kept under its name with this added.
+constexpr char SETTINGS_DAMAGED_SUFFIX[] = ".damaged";
 // Secret-store names of the two protected values.
 constexpr char SECRET_RESULT_LOG_PIN[] = "ResultLogPIN";
 constexpr char SECRET_SPECTATOR_PASSWORD[] = "SpectatorPassword";
@@ -65,7 +70,10 @@ public:
     bool commit();
 
     // Reads settings.dat (see settings_file.cpp); false when it could not be
-    // opened (it has then been written with the current values).
+    // opened (it has then been written with the current values). A damaged
+    // file (no regular file, over SETTINGS_MAX_FILE_BYTES, bytes no text
+    // file holds, or nothing of a settings file in it) is logged and kept
+    // as "settings.dat.damaged" before the current values are written.
     bool readSettingsFile();
     // Writes settings.dat with the current values, atomically; false on any
     // failure, in which case the old file is as it was.
@@ -206,6 +214,9 @@ private:
     // A write of the reader (the first file, or the completion of an older
     // one) failed; the constructor reports it instead of clearing the marks.
     bool fileWriteFailed_ = false;
+    // Moves a damaged settings.dat aside as settings.dat.damaged, logging
+    // its name and why.
+    void keepDamagedSettings(const char* reason);
     // Settles the secret store for the two protected values; false when the
     // store could not be brought up to date.
     bool storeSecrets();

@@ -21,6 +21,7 @@
 
 #include "core/atomic_file.h"
 #include "core/charset.h"
+#include "core/debug_log.h"
 #include "core/folders.h"
 #include "core/network_game_row.h"
 #include "core/settings.h"
@@ -28,6 +29,8 @@
 #include "core/text_scramble.h"
 #include "core/text_table.h"
 #include "core/text_utils.h"
+#include "platform/file_sync.h"
+#include "platform/folders.h"
 #include "platform/secret.h"
 
 const char* const RESOLUTION_NAMES[RESOLUTION_COUNT] = {
@@ -68,15 +71,41 @@ bool yes(const char* value) {
 
 // Reads one line into line (LINE_SIZE bytes): at most 499 characters are
 // kept and the rest of a longer line is dropped, so that its tail is never
-// taken for a line of its own. False at the end of the file.
-bool read_line(FILE* file, char* line) {
+// taken for a line of its own. False at the end of the file. With a damage
+// check: the bytes read are added to *bytesRead, and a line goes on being
+// read only while that stays within the settings file's size limit;
+// *plain is cleared by a zero byte or a control character other than tab
+// and carriage return, which no text file holds.
+bool read_line(FILE* file, char* line, int64_t* bytesRead = nullptr, bool* plain = nullptr) {
     int c = std::fgetc(file);
     if (c == EOF) return false;
     int n = 0;
-    for (; c != EOF && c != '\n'; c = std::fgetc(file))
+    int64_t count = 1;
+    for (; c != EOF && c != '\n'; c = std::fgetc(file), ++count) {
         if (n < LINE_SIZE - 1) line[n++] = static_cast<char>(c);
+        if (plain && c < 0x20 && c != '\t' && c != '\r') *plain = false;
+        if (bytesRead && *bytesRead + count > SETTINGS_MAX_FILE_BYTES) break;
+    }
     line[n] = 0;
+    if (bytesRead) *bytesRead += count;
     return true;
+}
+
+// Why an opened settings file is damaged: over the size limit or holding
+// bytes no text file holds; null for a sound one. The stream is rewound.
+const char* settings_file_damage(FILE* file) {
+    char line[LINE_SIZE];
+    int64_t bytesRead = 0;
+    bool plain = true;
+    const char* damage = nullptr;
+    while (!damage && read_line(file, line, &bytesRead, &plain)) {
+        if (bytesRead > SETTINGS_MAX_FILE_BYTES)
+            damage = "larger than a settings file";
+        else if (!plain)
+            damage = "bytes no text file holds";
+    }
+    if (std::fseek(file, 0, SEEK_SET) != 0 && !damage) damage = "cannot be read again";
+    return damage;
 }
 
 int language_index(const char* value) {
@@ -210,7 +239,15 @@ void write_mask(const Settings& s, const char* key, std::string& out) {
 bool read_protected(Settings& s, const char* secretName, const char* value, std::string* held) {
     if (std::strcmp(value, SETTINGS_PROTECTED_MARK) == 0) {
         std::string stored;
-        if (!platform::secret_load(s.secretFolder, secretName, &stored)) stored.clear();
+        if (!platform::secret_load(s.secretFolder, secretName, &stored)) {
+            stored.clear();
+            // The mark points at a secret that is there but cannot be read:
+            // said with its file's name (never its value), and taken as none.
+            const std::string path = platform::secret_file_path(s.secretFolder, secretName);
+            if (platform::path_exists(path))
+                debug_log_line(
+                    ("Damaged secret " + path + ": the value is taken as none.").c_str());
+        }
         *held = stored;
         return true;
     }
@@ -582,10 +619,22 @@ int settings_parse_chat_mode(const char* text, bool* valid) {
     return mode;
 }
 
+void Settings::keepDamagedSettings(const char* reason) {
+    const std::string kept = settingsPath + SETTINGS_DAMAGED_SUFFIX;
+    const bool moved = platform::file_rename(settingsPath.c_str(), kept.c_str());
+    std::string line = "Damaged settings file " + settingsPath + " (" + reason + "): ";
+    line += moved ? "kept as " + kept + ", the settings are written anew."
+                  : "it could not be kept aside, the settings are written anew.";
+    debug_log_line(line.c_str());
+}
+
 bool Settings::readSettingsFile() {
     freeFavourites();
     FILE* file = file_open(settingsPath.c_str(), "rt");
     if (!file) {
+        // Something that is there but did not open is no regular file (a
+        // FIFO, a device, a link to one): it was refused without waiting.
+        if (platform::path_exists(settingsPath)) keepDamagedSettings("not a regular file");
         if (!writeSettingsFile()) fileWriteFailed_ = true;
         return false;
     }
@@ -595,7 +644,19 @@ bool Settings::readSettingsFile() {
     char line[LINE_SIZE];
     char key[VALUE_WIDTH + 1];
     char value[VALUE_WIDTH + 1];
+    // The whole file is looked at before any value is taken from it: a
+    // damaged one is kept aside and the defaults are written instead.
+    const char* damage = settings_file_damage(file);
+    if (damage) {
+        file_close(file);
+        keepDamagedSettings(damage);
+        if (!writeSettingsFile()) fileWriteFailed_ = true;
+        return false;
+    }
+    bool anyLine = false, headerSeen = false, keySeen = false;
     while (read_line(file, line)) {
+        anyLine = true;
+        if (std::strcmp(line, HEADER_LINE) == 0) headerSeen = true;
         if (!text_split_key_value(line, key, value, VALUE_WIDTH, '=')) continue;
         bool matched = false;
         for (int i = 0; i < KEY_COUNT && !matched; ++i) {
@@ -603,6 +664,7 @@ bool Settings::readSettingsFile() {
             bool alias = k.alias && text_equals_ignore_case(key, k.alias);
             if (!alias && !text_equals_ignore_case(key, k.name)) continue;
             matched = true;
+            keySeen = true;
             seen[i] = k.read(*this, value, alias);
             if (!seen[i] && (k.flags & KEY_PROTECTED)) clearSecret = true;
         }
@@ -615,11 +677,14 @@ bool Settings::readSettingsFile() {
         }
     }
     file_close(file);
+    // Text with neither the header nor a single key is no settings file.
+    const bool noSettings = anyLine && !headerSeen && !keySeen;
+    if (noSettings) keepDamagedSettings("no settings in it");
 
     if (MultiPlayerCustomLuresCategory1 == 0 && MultiPlayerCustomLuresCategory2 == 0 &&
         MultiPlayerCustomLuresCategory3 == 0)
         MultiPlayerCustomLuresCategory1 = 65535;
-    bool complete = !clearSecret;
+    bool complete = !clearSecret && !noSettings;
     for (int i = 0; i < KEY_COUNT; ++i) {
         if (seen[i] || (KEYS[i].flags & KEY_OPTIONAL)) continue;
         complete = false;

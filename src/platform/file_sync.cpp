@@ -1,6 +1,7 @@
 #include "platform/file_sync.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +59,11 @@ bool file_remove(const char* path) {
 
 long process_id() {
     return static_cast<long>(::getpid());
+}
+
+bool process_running(long pid) {
+    if (pid <= 0) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 } // namespace platform

@@ -23,5 +23,7 @@ bool file_rename(const char* from, const char* to);
 bool file_remove(const char* path);
 // The id of this process, for names no other process uses.
 long process_id();
+// A process of that id runs (ours or another user's).
+bool process_running(long pid);
 
 } // namespace platform

@@ -263,7 +263,9 @@ obj_3d* obj_3d::make_ground_shadow(int32_t heading, uint8_t n) {
     std::string datPath, tmpPath;
     if (cached) {
         datPath = ground_shadow_cache_path(fileName, heading, exponent, ".dat");
-        tmpPath = ground_shadow_cache_path(fileName, heading, exponent, ".tmp");
+        // A temporary name of this writer's own: threads making the same
+        // shadow at once never write into one file.
+        tmpPath = atomic_temp_path(datPath.c_str());
     }
 
     TextureWrapper* surface = nullptr;

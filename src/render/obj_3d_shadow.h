@@ -16,7 +16,7 @@ constexpr uint8_t GROUND_SHADOW_CLEAR = 254;
 constexpr int32_t GROUND_SHADOW_MAX_EXPONENT = 8;
 
 // The cache file of a model's shadow in the data cache folder:
-// "<base name>_<digest>_<heading>_0_<n>" + extension (".dat" or ".tmp"),
+// "<base name>_<digest>_<heading>_0_<n>" + extension (".dat"),
 // where the digest is 8 hexadecimal digits of SHA-1 of the model file's full
 // path, so same-named models of different folders get files of their own.
 std::string ground_shadow_cache_path(const char* modelFile, int32_t heading, int32_t n,

@@ -14,6 +14,7 @@
 #include "app/program_entry.h"
 #include "app_test_env.h"
 #include "core/debug_log.h"
+#include "core/message_router.h"
 #include "core/settings.h"
 #include "core/system.h"
 #include "core/text_table.h"
@@ -94,6 +95,16 @@ TEST_F(AppLifecycle, QuitMenuRunsExitAndShutDownInOneFrame) {
     // Nothing is left to run a frame with: later frames only ask to quit.
     EXPECT_EQ(app_frame(), APP_FRAME_QUIT);
     app_shutdown();
+}
+
+TEST_F(AppLifecycle, ShutDownEndsTheMessageRouter) {
+    ASSERT_TRUE(app_init());
+    MessageClient client;
+    ASSERT_EQ(MessageRouter::registerClient(&client, 77), 0);
+    ASSERT_EQ(message_router_find_client(77), &client);
+    app_shutdown();
+    EXPECT_EQ(message_router_find_client(77), nullptr);
+    EXPECT_EQ(client.registration, nullptr);
 }
 
 TEST_F(AppLifecycle, FatalBoxEndsTheNextFrameWithoutOrderlyShutDown) {

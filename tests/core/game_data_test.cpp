@@ -1,5 +1,7 @@
 #include "core/game_data.h"
 
+#include "core/atomic_file.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -448,18 +450,15 @@ TEST_F(GameDataTest, FailedSaveKeepsTheOldFileAndTheChangedMarks) {
 
     struct Case {
         const char* name;
-        std::string temp;   // the temporary file to write through
-        std::string target; // the file to replace
+        std::string target; // the file to replace, written through a temporary file next to it
         bool diskFull;      // writes past 1000 bytes fail
         size_t cupBytes;    // over 4 KiB the entry write fails, under it the final flush
     };
     const Case cases[] = {
-        {"temporary folder is a regular file", blocker + "/~game.dat", data.gameDataFile, false,
-         100},
-        {"target is a folder that cannot be replaced", data.gameDataTempFile, folder + "/busy",
-         false, 100},
-        {"disk full while writing an entry", data.gameDataTempFile, data.gameDataFile, true, 5000},
-        {"disk full at the final flush", data.gameDataTempFile, data.gameDataFile, true, 2000},
+        {"the folder is a regular file", blocker + "/game.dat", false, 100},
+        {"target is a folder that cannot be replaced", folder + "/busy", false, 100},
+        {"disk full while writing an entry", data.gameDataFile, true, 5000},
+        {"disk full at the final flush", data.gameDataFile, true, 2000},
     };
     fs::create_directories(folder + "/busy/inside");
 
@@ -467,7 +466,6 @@ TEST_F(GameDataTest, FailedSaveKeepsTheOldFileAndTheChangedMarks) {
         SCOPED_TRACE(c.name);
         GameData saver;
         saver.gameDataFile = c.target;
-        saver.gameDataTempFile = c.temp;
         Cup* cup = cup_from(cup_blob(0, std::string(c.cupBytes, 'n')));
         cup->changed = 1;
         saver.addCup(cup);
@@ -492,7 +490,8 @@ TEST_F(GameDataTest, FailedSaveKeepsTheOldFileAndTheChangedMarks) {
         EXPECT_EQ(cup->changed, 1);
         EXPECT_EQ(saver.gameDataChanged, 1);
         EXPECT_TRUE(saver.isGameDataChanged());
-        EXPECT_FALSE(file_is_there(data.gameDataTempFile));
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_FALSE(is_atomic_temp_name(entry.path().string())) << entry.path();
     }
     EXPECT_TRUE(fs::is_directory(folder + "/busy/inside"));
 }
@@ -502,7 +501,7 @@ TEST_F(GameDataTest, ProfileChangesAreSavedAgainAfterAFailedSave) {
     int32_t n = static_cast<int32_t>(camp.size());
     ASSERT_TRUE(data.campaignManager->deserialize(camp.data(), &n));
     data.campaignManager->dirty = 1;
-    data.gameDataTempFile = folder + "/missing/~game.dat";
+    data.gameDataFile = folder + "/missing/game.dat";
     EXPECT_FALSE(data.saveGameData());
     EXPECT_TRUE(data.isGameDataChanged());
 }

@@ -478,6 +478,66 @@ TEST_F(SettingsTest, LongLinesAreCutAndTheirTailIsNotALine) {
     EXPECT_TRUE(contains(file(), "ControllerComPort = off"));
 }
 
+TEST_F(SettingsTest, ADamagedFileIsKeptAsideLoggedAndWrittenAnew) {
+    debug_log_init_paths();
+    std::string garbage;
+    for (int i = 0; i < 5000; ++i)
+        garbage.push_back(static_cast<char>((i * 131 + 7) % 256));
+    std::string huge = DEFAULT_FILE;
+    while (huge.size() <= 2 * static_cast<size_t>(SETTINGS_MAX_FILE_BYTES))
+        huge += "SoundVolume = 50\r\n";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+        std::string kept; // the bytes kept aside, when a regular file
+    } cases[] = {
+        {"a FIFO", [](const std::string& p) { mkfifo(p.c_str(), 0600); }, "not a regular file", ""},
+        {"a link to /dev/zero", [](const std::string& p) { (void)symlink("/dev/zero", p.c_str()); },
+         "not a regular file", ""},
+        {"binary garbage", [&](const std::string& p) { write_file_bytes(p, garbage); },
+         "bytes no text file holds", garbage},
+        {"a zero byte in a line",
+         [&](const std::string& p) {
+             write_file_bytes(
+                 p, with_line(DEFAULT_FILE, "SoundVolume", std::string("Sound\0Volume = 3", 17)));
+         },
+         "bytes no text file holds", ""},
+        {"over the size limit", [&](const std::string& p) { write_file_bytes(p, huge); },
+         "larger than a settings file", huge},
+        {"text with no settings in it",
+         [](const std::string& p) { write_file_bytes(p, "hello\r\nworld\r\n"); },
+         "no settings in it", "hello\r\nworld\r\n"},
+    };
+    const std::string kept = settingsFile + ".damaged";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(settingsFile);
+        fs::remove(kept);
+        std::filesystem::remove(g_logPath);
+        c.make(settingsFile);
+        Settings settings;
+        EXPECT_TRUE(file() == DEFAULT_FILE);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(settingsFile)));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(kept)));
+        if (!c.kept.empty()) {
+            EXPECT_TRUE(read_file_bytes(kept) == c.kept);
+        }
+        const std::string log = read_file_bytes(g_logPath);
+        EXPECT_TRUE(contains(log, "Damaged settings file " + settingsFile + " (" + c.reason +
+                                      "): kept as " + kept +
+                                      ", the settings are written anew.\r\n"))
+            << log;
+    }
+
+    // An older file that only lacks keys is completed, not kept aside.
+    fs::remove(kept);
+    putFile("[Pro Vetrki 2 settings]\r\n\r\nSoundVolume = 40\r\n");
+    Settings older;
+    EXPECT_EQ(older.SoundVolume, 40);
+    EXPECT_FALSE(fs::exists(kept));
+}
+
 TEST_F(SettingsTest, FavouritesAreBuiltFromNameAddressAndPort) {
     struct Case {
         const char* what;
@@ -920,6 +980,19 @@ TEST_F(SettingsTest, MarkWithoutAStoredSecretReadsAsNone) {
                       std::string("ResultLogPIN = ") + SETTINGS_PROTECTED_MARK));
     Settings s;
     EXPECT_STREQ(s.ResultLogPIN, "");
+}
+
+TEST_F(SettingsTest, ADamagedSecretIsLoggedByNameAndReadsAsNone) {
+    debug_log_init_paths();
+    putFile(with_line(DEFAULT_FILE, "ResultLogPIN",
+                      std::string("ResultLogPIN = ") + SETTINGS_PROTECTED_MARK));
+    const std::string secret = platform::secret_file_path(staticFolder, SECRET_RESULT_LOG_PIN);
+    write_file_bytes(secret, "PVS1 not a secret at all");
+    Settings s;
+    EXPECT_STREQ(s.ResultLogPIN, "");
+    EXPECT_TRUE(contains(read_file_bytes(g_logPath),
+                         "Damaged secret " + secret + ": the value is taken as none.\r\n"))
+        << read_file_bytes(g_logPath);
 }
 
 TEST_F(SettingsTest, SecretStoreFailureKeepsTheOldFile) {

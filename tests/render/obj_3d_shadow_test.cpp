@@ -7,11 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "core/atomic_file.h"
 #include "core/folders.h"
 #include "obj_3d_test_util.h"
 #include "render/obj_3d_shadow.h"
 
 namespace {
+
+// A temporary file of a cache write is still in the data cache folder.
+bool temp_file_left_in_cache() {
+    for (const auto& entry : std::filesystem::directory_iterator(data_cache_path()))
+        if (is_atomic_temp_name(entry.path().string())) return true;
+    return false;
+}
 
 using namespace obj_test;
 namespace fs = std::filesystem;
@@ -274,7 +282,7 @@ TEST_F(GroundShadow, DamagedCacheFileIsRecomputedAndRewritten) {
         Model shadow(model->make_ground_shadow(0, 4));
         EXPECT_EQ(shadow_pixels(*shadow), want);
         EXPECT_EQ(read_file_bytes(dat), good);
-        EXPECT_FALSE(file_is_there(ground_shadow_cache_path(path.c_str(), 0, 4, ".tmp")));
+        EXPECT_FALSE(temp_file_left_in_cache());
     }
 }
 
@@ -414,7 +422,7 @@ TEST_F(GroundShadow, UnwritableCacheStillGivesTheShadow) {
     Model model = load(path);
     Model shadow(model->make_ground_shadow(0, 4));
     EXPECT_EQ(shadow_pixels(*shadow), want);
-    EXPECT_FALSE(file_is_there(ground_shadow_cache_path(path.c_str(), 0, 4, ".tmp")));
+    EXPECT_FALSE(temp_file_left_in_cache());
 }
 
 TEST(ShadowProjection, FlattensAlongTheLight) {
