@@ -151,6 +151,10 @@ bool app_init() {
     if (!g_settings) g_settings = new Settings();
 
     if (g_createWindowHook && !g_createWindowHook()) return false;
+    // The crash handler shows no box of its own (it may not, inside a
+    // signal handler): after a crash the apology is shown here, once, and
+    // the start screen offers g_crashReportFile for a report.
+    crash_apology_show();
 
     open_external_controller();
 

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,8 @@
 #include <vector>
 
 #include "app_test_home.h"
+#include "core/atomic_file.h"
+#include "core/folders.h"
 
 extern char** environ;
 
@@ -183,6 +186,108 @@ TEST_F(ProgramTest, ASecondCopyWithAnotherRuntimeFolderButTheSameDataIsRefused) 
     EXPECT_EQ(wait_exit(third), 0);
     kill(first, SIGTERM);
     EXPECT_EQ(wait_exit(first), 0);
+}
+
+TEST_F(ProgramTest, AStartRemovesWhatAKilledSaverLeftAndKeepsALiveWritersFile) {
+    // A saver killed in the middle of its writes, as a crash or a power cut
+    // would leave it: the temporary files of settings, a cache and a secret.
+    pid_t saver = fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+        folders_reset();
+        AtomicFile settings, cache;
+        settings.open(static_path("/settings.dat").c_str());
+        settings.write("SoundVolume = 3", 15);
+        cache.open((data_cache_path() + "/_tone.wav").c_str());
+        cache.write("RIFF", 4);
+        std::fflush(settings.file());
+        std::fflush(cache.file());
+        write_file_bytes(
+            static_path(("/ResultLogPIN.secret.tmp" + std::to_string(getpid()) + "-0").c_str()),
+            "PVS1");
+        raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(saver, &status, 0), saver);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    auto temps = [&] {
+        std::vector<std::string> found;
+        for (const std::string& folder : {home.root() + "/static", home.root() + "/data/cache"})
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                if (is_atomic_temp_name(entry.path().string()))
+                    found.push_back(entry.path().filename().string());
+        return found;
+    };
+    ASSERT_EQ(temps().size(), 3u);
+    // A writer that still runs (this test) keeps its file.
+    const std::string live = "records.dat.tmp" + std::to_string(getpid()) + "-9";
+    write_file_bytes(home.root() + "/static/" + live, "half");
+
+    pid_t game = start({});
+    ASSERT_TRUE(wait_started()) << log() << err();
+    EXPECT_EQ(temps(), std::vector<std::string>{live});
+    EXPECT_NE(log().find("Removed the temporary file of an interrupted save: " + home.root() +
+                         "/static/ResultLogPIN.secret.tmp" + std::to_string(saver) + "-0\r\n"),
+              std::string::npos)
+        << log();
+    kill(game, SIGTERM);
+    EXPECT_EQ(wait_exit(game), 0);
+}
+
+TEST_F(ProgramTest, AFifoSettingsFileAndADeviceGameDataAreRefusedAndSigtermStillEnds) {
+    const std::string staticFolder = home.root() + "/static";
+    std::filesystem::create_directories(staticFolder);
+    ASSERT_EQ(mkfifo((staticFolder + "/settings.dat").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", (staticFolder + "/game.dat").c_str()), 0);
+    pid_t pid = start({});
+    ASSERT_TRUE(wait_started()) << log() << err();
+    std::string text = log();
+    EXPECT_NE(text.find("Damaged settings file " + staticFolder +
+                        "/settings.dat (not a regular file): kept as " + staticFolder +
+                        "/settings.dat.damaged, the settings are written anew.\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Refused game data, not a regular file: " + staticFolder + "/game.dat\r\n"),
+              std::string::npos)
+        << text;
+    kill(pid, SIGTERM);
+    EXPECT_EQ(wait_exit(pid), 0);
+    EXPECT_TRUE(ends_with(log(), CLOSING)) << log();
+    EXPECT_TRUE(std::filesystem::is_regular_file(
+        std::filesystem::symlink_status(staticFolder + "/settings.dat")));
+    EXPECT_TRUE(std::filesystem::is_fifo(staticFolder + "/settings.dat.damaged"));
+}
+
+TEST_F(ProgramTest, AfterAFaultTheNextStartShowsTheApologyOnce) {
+    const std::string apology = "Pro Vetrki encountered an error, sorry.";
+    pid_t first = start({});
+    ASSERT_TRUE(wait_started()) << log();
+    kill(first, SIGSEGV);
+    EXPECT_EQ(wait_exit(first), 255);
+    const std::string crashed = log();
+    EXPECT_NE(crashed.find("Exception: "), std::string::npos) << crashed;
+
+    pid_t second = start({}, "second");
+    ASSERT_TRUE(wait_until(
+        [&] {
+            std::string now = log();
+            return now != crashed && now.find("g_hWnd-handle:") != std::string::npos;
+        },
+        20))
+        << log() << err("second");
+    EXPECT_NE(err("second").find(apology), std::string::npos) << err("second");
+    EXPECT_NE(read_file_bytes(home.root() + "/logs/debug_crash1.log").find("Exception: "),
+              std::string::npos);
+    kill(second, SIGTERM);
+    EXPECT_EQ(wait_exit(second), 0);
+
+    std::filesystem::remove(home.logPath());
+    pid_t third = start({}, "third");
+    ASSERT_TRUE(wait_started()) << log();
+    kill(third, SIGTERM);
+    EXPECT_EQ(wait_exit(third), 0);
+    EXPECT_EQ(err("third").find(apology), std::string::npos) << err("third");
 }
 
 TEST_F(ProgramTest, HelpAndBadOptionsShowTheUsageAndExitZero) {
