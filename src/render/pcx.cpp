@@ -3,12 +3,15 @@
 #include "render/pcx.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
 #include "core/byte_reader.h"
 #include "core/debug_log.h"
+#include "core/fatal_box.h"
 #include "core/folders.h"
+#include "core/program_state.h"
 #include "render/pcx_marker.h"
 #include "render/pcx_pixels.h"
 
@@ -35,9 +38,7 @@ void put16(uint8_t* p, uint32_t v) {
 int pcx_check_own_header(uint8_t* header, const char* name) {
     if (!header) return PCX_HEADER_BAD_SIZE;
     const bool marked = header[PCX_MARKER_OFFSET] == PCX_OWN_MARKER;
-    if (!marked && name_ends_in_x(name))
-        // Here the corrupted-graphics box is shown once it exists.
-        return PCX_HEADER_NOT_OURS;
+    if (!marked && name_ends_in_x(name)) return PCX_HEADER_NOT_OURS;
     ByteReader r(header, PCX_HEADER_SIZE);
     r.seek(8);
     if (marked && r.u16() == 0) {
@@ -56,7 +57,18 @@ int pcx_read_header(const uint8_t* data, size_t length, const char* name, PcxHea
     if (!data || !out || length < static_cast<size_t>(PCX_HEADER_SIZE)) return -1;
     uint8_t header[PCX_HEADER_SIZE];
     std::memcpy(header, data, sizeof header);
-    if (pcx_check_own_header(header, name) != PCX_HEADER_OK) return -1;
+    const int own = pcx_check_own_header(header, name);
+    if (own == PCX_HEADER_NOT_OURS) {
+        // A picture that is not the program's own: the installation is
+        // damaged. The corrupted-graphics box (once) and the quit flag; the
+        // picture still loads and the program ends on the next frame.
+        debug_log_text_text("Corrupted graphics file: ", name ? name : "");
+        static std::atomic<bool> boxShown{false};
+        if (!boxShown.exchange(true)) fatal_corrupted_graphics_box();
+        g_quitNow = 1;
+    } else if (own != PCX_HEADER_OK) {
+        return -1;
+    }
     ByteReader r(header, sizeof header);
     r.seek(3);
     const uint32_t planeBits = r.u8();

@@ -64,8 +64,11 @@ int pcx_check_own_header(uint8_t* header, const char* name);
 
 // The own-file check and the size of a whole file (or lake-file entry) in
 // memory, for every loader that decodes PCX data itself. 0 with *out filled;
-// -1 when the data is shorter than a header, the check refuses it or a side
-// is outside 1..PCX_MAX_SIDE. The data is not changed.
+// -1 when the data is shorter than a header, its hidden size is out of range
+// or a side is outside 1..PCX_MAX_SIDE. The data is not changed. A picture
+// without the program's marker is logged, shows the corrupted-graphics box
+// (once a run) and sets the quit flag, and still reads: the program ends on
+// the next frame.
 int pcx_read_header(const uint8_t* data, size_t length, const char* name, PcxHeader* out);
 
 // Palette from the last 768 bytes of a buffer into R, G, B of the 256

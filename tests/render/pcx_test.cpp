@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "core/program_state.h"
 #include "core/random.h"
 #include "pcx_test_util.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -430,7 +432,7 @@ TEST_F(PcxTest, OddWidthFileDecodesEvenRowsAndIsCropped) {
     EXPECT_EQ(wide.get_data(100, 0), (100u >> 3) << 11 | (155u >> 2) << 5 | 188u >> 3);
 }
 
-TEST_F(PcxTest, OwnMarkerIsRequiredOfPcxNamesOnly) {
+TEST_F(PcxTest, APcxNameWithoutTheMarkerEndsTheProgramWithTheCorruptedGraphicsBox) {
     const Bytes rle = {1, 2};
     const Bytes plain = make_file(make_header(8, 1, 1, 0, false), rle, true);
     const Bytes marked = make_file(make_header(8, 1, 1, 0, true), rle, true);
@@ -438,31 +440,35 @@ TEST_F(PcxTest, OwnMarkerIsRequiredOfPcxNamesOnly) {
     struct Case {
         const char* name;
         const Bytes* file;
-        bool loads;
+        bool corrupted; // no marker under a name ending in x
     };
     const Case cases[] = {
-        {"plain.pcx", &plain, false},  {"plain.PCX", &plain, false},
-        {"plain.dat", &plain, true},   {"plain.pcx.bak", &plain, true},
-        {"marked.pcx", &marked, true}, {"hidden.pcx", &hidden, true},
-        {"hidden.tmp", &hidden, true},
+        {"plain.pcx", &plain, true},    {"plain.PCX", &plain, true},
+        {"plain.dat", &plain, false},   {"plain.pcx.bak", &plain, false},
+        {"marked.pcx", &marked, false}, {"hidden.pcx", &hidden, false},
+        {"hidden.tmp", &hidden, false},
     };
+    g_quitNow = 0;
+    platform::message_box_take_shown();
+    size_t boxes = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = put(c.name, *c.file);
+        g_quitNow = 0;
+        // Loading goes on either way: the picture is there for the last frame.
         pcx image;
-        EXPECT_EQ(image.load(path.c_str()) != nullptr, c.loads);
+        ASSERT_NE(image.load(path.c_str()), nullptr);
+        EXPECT_EQ(pixels_of(image), (Pixels{1, 2}));
         pcx wide;
-        EXPECT_EQ(wide.load_converted(path.c_str(), PCX_ALPHA_KEY, true) != nullptr, c.loads);
-        if (c.loads) {
-            EXPECT_EQ(pixels_of(image), (Pixels{1, 2}));
-            EXPECT_EQ(wide.width, 2);
-        } else {
-            EXPECT_EQ(image.data(), nullptr);
-            EXPECT_EQ(image.width, 0);
-            EXPECT_EQ(wide.data(), nullptr);
-            EXPECT_EQ(wide.bits, 0);
-        }
+        ASSERT_NE(wide.load_converted(path.c_str(), PCX_ALPHA_KEY, true), nullptr);
+        EXPECT_EQ(wide.width, 2);
+        EXPECT_EQ(g_quitNow.load(), c.corrupted ? 1 : 0);
+        EXPECT_EQ(log().find("Corrupted graphics file: " + path) != std::string::npos, c.corrupted);
+        boxes += platform::message_box_take_shown().size();
     }
+    // One box a run, however many pictures are found damaged.
+    EXPECT_EQ(boxes, 1u);
+    g_quitNow = 0;
 }
 
 TEST_F(PcxTest, HeaderCheckRestoresHiddenSizesAndRefusesBadOnes) {
