@@ -210,7 +210,7 @@ const TextContentRow kRows[] = {
      {"Kaikki lajit, määrä", "All species, quantity", "Все виды, количество",
       "Усі види, кількість"}},
     {394, {"Suurin kala", "Biggest fish", "Крупнейшая рыба", "Найбільша риба"}},
-    {395, {"Eniten lajeja", "Most species", "Больше видов", "Найбільше видів"}},
+    {395, {"Eniten lajeja", "Most species", "Больше всего видов", "Найбільше видів"}},
     {396, {"Vain taimen", "Only trout", "Только форель", "Лише форель"}},
     {397,
      {"Vain taimen, määrä", "Only trout, quantity", "Только форель, количество",
@@ -528,7 +528,7 @@ const TextContentRow kRows[] = {
     {538, {"Sija", "Placing", "Место", "Місце"}},
     {539, {"Voittaja", "Winner", "Победитель", "Переможець"}},
     {540, {"Suurin kala", "Biggest fish", "Крупнейшая рыба", "Найбільша риба"}},
-    {541, {"Eniten lajeja", "Most species", "Больше видов", "Найбільше видів"}},
+    {541, {"Eniten lajeja", "Most species", "Больше всего видов", "Найбільше видів"}},
     {542, {"Sääennuste", "Weather forecast", "Прогноз погоды", "Прогноз погоди"}},
     {543, {"Tuuli", "Wind", "Ветер", "Вітер"}},
     {544, {"Kilpailu", "Competition", "Этап", "Етап"}},
@@ -625,7 +625,7 @@ const TextContentRow kRows[] = {
       "pisteet lasketaan kaksinkertaisina.",
       "Game type: most species. Points accumulate according to the number of species. The points "
       "of the last competition count double.",
-      "Тип игры: больше видов. Очки начисляются по числу пойманных видов. Очки последнего "
+      "Тип игры: больше всего видов. Очки начисляются по числу пойманных видов. Очки последнего "
       "соревнования удваиваются.",
       "Тип гри: найбільше видів. Очки нараховуються за кількістю спійманих видів. Очки останнього "
       "змагання подвоюються."}},
