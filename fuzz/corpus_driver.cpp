@@ -1,5 +1,6 @@
 // Runs a fuzz target over every file of its seed corpus, so the corpus is
-// part of the ordinary test suite. Usage: fuzz_X <corpus folder>...
+// part of the ordinary test suite, in a private data home that is removed
+// at the end. Usage: fuzz_X <corpus folder>...
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -7,10 +8,14 @@
 #include <iterator>
 #include <vector>
 
+#include "fuzz_data_home.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
+    // Whatever a target writes stays in a private home that goes at exit.
+    fuzz_data_home();
     int files = 0;
     LLVMFuzzerTestOneInput(nullptr, 0);
     for (int i = 1; i < argc; ++i) {

@@ -18,6 +18,7 @@
 #include "render/obj_3d.h"
 #include "render/obj_file_writer.h"
 
+#include "fuzz_data_home.h"
 #include "fuzz_scratch_file.h"
 
 namespace {
@@ -36,13 +37,12 @@ ObjFileContent spread(int32_t n, int32_t base) {
 
 void setup_once() {
     static bool done = [] {
+        fuzz_data_home();
         g_settings = new Settings();
         g_displayBackend = platform::D3DBackend::Recording;
         g_displayRetrySleepMs = 0;
         reinit_directx();
-        char pattern[] = "/tmp/pv2_fuzz_hier_XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        g_folder = pattern;
+        g_folder = fuzz_scratch_folder("hier");
         obj_file_write(g_folder + "/a.obj", spread(40, 0));
         obj_file_write(g_folder + "/b.obj", spread(20, 100));
         obj_file_write(g_folder + "/c.obj", spread(6, -50));

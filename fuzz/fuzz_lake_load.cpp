@@ -17,6 +17,7 @@
 #include "platform/window.h"
 #include "render/display_device.h"
 
+#include "fuzz_data_home.h"
 #include "fuzz_scratch_file.h"
 
 namespace {
@@ -24,9 +25,7 @@ namespace {
 bool set_up() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    char pattern[] = "/tmp/pv2_fuzz_lake_XXXXXX";
-    if (mkdtemp(pattern)) setenv("XDG_DATA_HOME", pattern, 1);
-    folders_reset();
+    fuzz_data_home();
     // The generated installation beside the runner (build/game).
     const std::string game = installation_folder() + "/game";
     std::error_code ec;

@@ -15,6 +15,8 @@
 #include "platform/window.h"
 #include "render/obj_3d.h"
 
+#include "fuzz_data_home.h"
+
 namespace {
 
 std::string g_objectsFile;
@@ -23,11 +25,7 @@ lake* g_target = nullptr;
 bool set_up() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    char pattern[] = "/tmp/pv2_fuzz_objects_XXXXXX";
-    if (!mkdtemp(pattern)) return false;
-    const std::string root = pattern;
-    setenv("XDG_DATA_HOME", (root + "/share").c_str(), 1);
-    folders_reset();
+    const std::string root = fuzz_scratch_folder("objects");
     const std::string game = installation_folder() + "/game";
     std::error_code ec;
     std::filesystem::create_directories(root + "/data", ec);

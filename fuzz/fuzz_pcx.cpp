@@ -18,6 +18,7 @@
 
 #include "render/pcx.h"
 
+#include "fuzz_data_home.h"
 #include "fuzz_scratch_file.h"
 
 namespace {
@@ -30,9 +31,7 @@ constexpr int64_t FUZZ_MAX_PIXELS = 1 << 18;
 struct Names {
     std::string folder, pcxName, datName;
     Names() {
-        char pattern[] = "/tmp/pv2_fuzz_pcx_XXXXXX";
-        if (!mkdtemp(pattern)) return;
-        folder = pattern;
+        folder = fuzz_scratch_folder("pcx");
         const std::string target = "/proc/self/fd/" + std::to_string(scratch_fd());
         pcxName = folder + "/in.pcx";
         datName = folder + "/in.dat";

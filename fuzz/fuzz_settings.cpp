@@ -16,29 +16,11 @@
 #include "core/settings.h"
 #include "core/start_options.h"
 
+#include "fuzz_data_home.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-// The scratch data folder, removed at exit (a libFuzzer run that ends through
-// its own exit path may leave it behind in /dev/shm). Kept on the heap for the
-// whole run, so the exit handler can still read it.
-const std::string& scratch_root() {
-    static const std::string* root = new std::string([] {
-        std::string base = fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-        std::string pattern = base + "/pv2_fuzz_settings_XXXXXX";
-        std::string made = mkdtemp(pattern.data()) ? pattern : base;
-        setenv("XDG_DATA_HOME", made.c_str(), 1);
-        setenv("HOME", made.c_str(), 1);
-        folders_reset();
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(scratch_root(), ec);
-        });
-        return made;
-    }());
-    return *root;
-}
 
 std::string read_all(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -75,7 +57,7 @@ void check_ranges(const Settings& s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1 << 16)) return 0;
-    scratch_root();
+    fuzz_data_home();
     std::string folder = static_path();
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(folder, ec))
