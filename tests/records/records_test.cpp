@@ -517,6 +517,41 @@ TEST_F(RecordsFile, FirstRunCopiesTheInstalledRecordsAndLeavesThemInPlace) {
     content_path_cache_clear();
 }
 
+TEST_F(RecordsFile, FirstRunCopyWorksFromAReadOnlyInstallationOnAnotherFileSystem) {
+    // /dev/shm is a file system of its own beside the temporary home, where a
+    // rename could not carry the file over.
+    std::string base = fs::is_directory("/dev/shm") ? "/dev/shm" : home.path;
+    std::string pattern = base + "/pv2_records_install_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::string install = pattern;
+    fs::create_directories(install + "/static");
+    {
+        Records installed((install + "/static/records.dat").c_str());
+        fill_database(installed);
+        ASSERT_EQ(installed.save(0), 0);
+    }
+    const std::string shipped = read_file_bytes(install + "/static/records.dat");
+    fs::permissions(install + "/static/records.dat",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(install + "/static", fs::perms::owner_read | fs::perms::owner_exec |
+                                             fs::perms::group_read | fs::perms::group_exec |
+                                             fs::perms::others_read | fs::perms::others_exec);
+    set_installation_folder(install.c_str());
+    content_path_cache_clear();
+
+    EXPECT_TRUE(records_first_run_move());
+    EXPECT_EQ(read_file_bytes(path), shipped);
+    EXPECT_EQ(read_file_bytes(install + "/static/records.dat"), shipped); // left in place
+    Records copied(path.c_str());
+    EXPECT_TRUE(copied.load(0, 1, nullptr, 0));
+
+    set_installation_folder(nullptr);
+    content_path_cache_clear();
+    fs::permissions(install + "/static", fs::perms::owner_all);
+    std::error_code ec;
+    fs::remove_all(install, ec);
+}
+
 TEST_F(RecordsFile, WriteProtectionIsSeenWhenNoFileCanBeWritten) {
     Records db(path.c_str());
     EXPECT_FALSE(db.isWriteProtected());
