@@ -161,12 +161,22 @@ int regular_file_open_fd(const char* path, int flags) {
     return fd;
 }
 
-FILE* binary_file_open(const char* path, const char* mode) {
-    if (!path || !mode) return nullptr;
+namespace {
+
+// The regular file of a mode text opened as a descriptor, and the mode the
+// stream over it takes; -1 when the mode or the open fails.
+int open_for_mode(const char* path, const char* mode, const char** streamMode) {
+    if (!path || !mode) return -1;
     int flags;
-    const char* cookieMode;
-    if (!mode_flags(mode, &flags, &cookieMode)) return nullptr;
-    int fd = regular_file_open_fd(path, flags);
+    if (!mode_flags(mode, &flags, streamMode)) return -1;
+    return regular_file_open_fd(path, flags);
+}
+
+} // namespace
+
+FILE* binary_file_open(const char* path, const char* mode) {
+    const char* streamMode;
+    int fd = open_for_mode(path, mode, &streamMode);
     if (fd < 0) return nullptr;
     FILE* file = ::fdopen(fd, mode);
     if (!file) ::close(fd);
@@ -174,11 +184,8 @@ FILE* binary_file_open(const char* path, const char* mode) {
 }
 
 FILE* text_file_open(const char* path, const char* mode) {
-    if (!path || !mode) return nullptr;
-    int flags;
     const char* cookieMode;
-    if (!mode_flags(mode, &flags, &cookieMode)) return nullptr;
-    int fd = regular_file_open_fd(path, flags);
+    int fd = open_for_mode(path, mode, &cookieMode);
     if (fd < 0) return nullptr;
     TextFile* cookie = new TextFile{fd};
     FILE* file = fopencookie(cookie, cookieMode,
