@@ -10,8 +10,10 @@
 #include "core/byte_reader.h"
 #include "core/debug_log.h"
 #include "core/fatal_box.h"
+#include "core/file_utils.h"
 #include "core/folders.h"
 #include "core/program_state.h"
+#include "platform/folders.h"
 #include "render/pcx_marker.h"
 #include "render/pcx_pixels.h"
 
@@ -26,6 +28,19 @@ constexpr int64_t MAX_FILE_BYTES =
 bool name_ends_in_x(const char* name) {
     const size_t n = name ? std::strlen(name) : 0;
     return n > 0 && (name[n - 1] == 'x' || name[n - 1] == 'X');
+}
+
+// Reads a picture file whole and its header. A file that is there but
+// cannot be used (no regular file, too large, a header no picture has) is
+// logged by name; a missing one is left to the caller to report.
+bool read_picture_file(const char* path, std::vector<uint8_t>* file, PcxHeader* header) {
+    bool opened = false;
+    if (file_read_all(path, MAX_FILE_BYTES, file, &opened) &&
+        pcx_read_header(file->data(), file->size(), path, header) == 0)
+        return true;
+    if (opened || platform::path_exists(resolve_content_path(path)))
+        debug_log_text_text("Damaged picture file, not loaded: ", path ? path : "");
+    return false;
 }
 
 void put16(uint8_t* p, uint32_t v) {
@@ -156,9 +171,7 @@ uint8_t* pcx::load(const char* path) {
     free_pixels();
     std::vector<uint8_t> file;
     PcxHeader header;
-    if (!file_read_all(path, MAX_FILE_BYTES, &file) ||
-        pcx_read_header(file.data(), file.size(), path, &header))
-        return nullptr;
+    if (!read_picture_file(path, &file, &header)) return nullptr;
     pcx_palette_from_tail(file.data(), static_cast<int64_t>(file.size()), this);
 
     // Rows decode at the even width; a guard after the pixels shows a decoder
@@ -198,9 +211,7 @@ uint8_t* pcx::load_converted(const char* path, int alphaKind, bool paletteFromFi
 
     std::vector<uint8_t> file;
     PcxHeader header;
-    if (!file_read_all(path, MAX_FILE_BYTES, &file) ||
-        pcx_read_header(file.data(), file.size(), path, &header))
-        return nullptr;
+    if (!read_picture_file(path, &file, &header)) return nullptr;
     const uint8_t* source = file.data() + PCX_HEADER_SIZE;
     const size_t sourceLength = file.size() - PCX_HEADER_SIZE;
     const size_t bytes = static_cast<size_t>(int64_t{header.decodeWidth} * header.height * 2);

@@ -471,6 +471,23 @@ TEST_F(PcxTest, APcxNameWithoutTheMarkerEndsTheProgramWithTheCorruptedGraphicsBo
     g_quitNow = 0;
 }
 
+TEST_F(PcxTest, ADamagedPictureIsLoggedByNameAndAMissingOneIsNot) {
+    const std::string cut = put("cut.dat", Bytes(40, 7));
+    const std::string folder = put("folder.dat", Bytes{}) + ".d";
+    fs::create_directories(folder);
+    const std::string missing = folder + "/none.dat";
+    for (const std::string& path : {cut, folder, missing}) {
+        pcx image;
+        EXPECT_EQ(image.load(path.c_str()), nullptr) << path;
+        pcx wide;
+        EXPECT_EQ(wide.load_converted(path.c_str(), PCX_ALPHA_NONE, true), nullptr) << path;
+    }
+    const std::string text = log();
+    EXPECT_EQ(count_of(text, "Damaged picture file, not loaded: " + cut + "\r\n"), 2u) << text;
+    EXPECT_EQ(count_of(text, "Damaged picture file, not loaded: " + folder + "\r\n"), 2u) << text;
+    EXPECT_EQ(text.find(missing), std::string::npos) << text;
+}
+
 TEST_F(PcxTest, HeaderCheckRestoresHiddenSizesAndRefusesBadOnes) {
     struct Case {
         const char* what;
