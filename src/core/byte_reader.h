@@ -89,7 +89,8 @@ private:
     uint64_t le(int n) {
         if (!need(static_cast<uint64_t>(n))) return 0;
         uint64_t v = 0;
-        for (int i = 0; i < n; ++i) v |= static_cast<uint64_t>(data_[pos_ + i]) << (8 * i);
+        for (int i = 0; i < n; ++i)
+            v |= static_cast<uint64_t>(data_[pos_ + i]) << (8 * i);
         pos_ += static_cast<size_t>(n);
         return v;
     }
@@ -132,7 +133,8 @@ public:
 
 private:
     void le(uint64_t v, int n) {
-        for (int i = 0; i < n; ++i) buf_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < n; ++i)
+            buf_.push_back(static_cast<uint8_t>(v >> (8 * i)));
     }
     std::vector<uint8_t> buf_;
 };
