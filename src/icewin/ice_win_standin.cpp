@@ -22,4 +22,3 @@ bool ice_win_fish_on() {
     return g_iceWin && g_iceWin->fishOn;
 }
 
-void TackleBox::setLureCurves(const uint8_t*) {}

@@ -3,17 +3,11 @@
 
 #include <cstdint>
 
+#include "icewin/tackle_box.h"
+
 class Game;
 class ThreadTask;
 class human;
-
-// The player's tackle; the stand-in holds none.
-class TackleBox {
-public:
-    // The 48 lures' motion curves from 48 x 33 percentages (0..100); the
-    // stand-in has no lures to give them to.
-    void setLureCurves(const uint8_t* percentages);
-};
 
 class IceWin {
 public:
