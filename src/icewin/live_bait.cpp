@@ -4,7 +4,7 @@
 #include <cmath>
 #include <mutex>
 
-#include "core/app/app_lifecycle.h"
+#include "core/game_clock.h"
 #include "core/random.h"
 #include "render/camera.h"
 #include "render/hier_obj.h"

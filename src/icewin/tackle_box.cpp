@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cstdio>
 
-#include "core/app/app_lifecycle.h"
+#include "core/program_state.h"
 #include "core/debug_log.h"
 #include "core/random.h"
 #include "core/settings.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "../render/surface_test_util.h"
-#include "core/app/app_lifecycle.h"
+#include "core/game_clock.h"
 #include "core/random.h"
 #include "core/timer.h"
 #include "icewin/live_bait.h"

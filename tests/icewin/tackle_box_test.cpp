@@ -8,7 +8,7 @@
 #include <string>
 
 #include "../core/temp_home.h"
-#include "core/app/app_lifecycle.h"
+#include "core/program_state.h"
 #include "core/debug_log.h"
 #include "core/random.h"
 #include "core/settings.h"
