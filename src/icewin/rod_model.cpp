@@ -81,119 +81,48 @@ struct TipValues {
     MiddleScale middleRule;
 };
 
-const TipValues kFilm = {ROD_TIP_FLEXIBLE,
-                         520,
-                         "gfx\\obj/rods/karki_1.obj",
-                         "gfx\\obj/rods/filmi_b.obj",
-                         "gfx\\obj/rods/filmi_m.obj",
-                         "gfx\\obj/rods/filmi_f.obj",
-                         88,
-                         4,
-                         15,
-                         {0, -32, -1352},
-                         {0, -32, -1300},
-                         {1, 1, 1},
-                         {1.3, 1.0, 1.4},
-                         {1.3, 1.0, 1.4},
-                         {1.3, 1.0, 1.4},
-                         MiddleScale::Same};
-const TipValues kSpring = {ROD_TIP_FLEXIBLE,
-                           420,
-                           "gfx\\obj/rods/karki_2.obj",
-                           "gfx\\obj/rods/jousi_b.obj",
-                           "gfx\\obj/rods/jousi_m.obj",
-                           "gfx\\obj/rods/jousi_f.obj",
-                           90,
-                           6,
-                           25,
-                           {0, -100, -1543},
-                           {0, -100, -1127},
-                           {1, 1, 1},
-                           {1, 1, 1},
-                           {1, 1, 1},
-                           {1, 1, 1},
-                           MiddleScale::Same};
-const TipValues kSpringHigh = {ROD_TIP_FLEXIBLE,
-                               420,
-                               "gfx\\obj/rods/high/rod_6_tip1.obj",
-                               "gfx\\obj/rods/high/rod_6_tip_b.obj",
-                               "gfx\\obj/rods/high/rod_6_tip_m.obj",
-                               "gfx\\obj/rods/high/rod_6_tip_f.obj",
-                               90,
-                               6,
-                               25,
-                               {0, -100, -1543},
-                               {0, -100, -1127},
-                               {1, 1, 1},
-                               {1, 1, 1},
-                               {1, 1, 1},
-                               {1, 1, 1},
-                               MiddleScale::Same};
-const TipValues kStiff3 = {ROD_TIP_STIFF,
-                           350,
-                           "gfx\\obj/rods/karki_3b.obj",
-                           "gfx\\obj/rods/karki_3m.obj",
-                           "gfx\\obj/rods/karki_3m.obj",
-                           "gfx\\obj/rods/karki_3f.obj",
-                           185,
-                           200,
-                           200,
-                           {0, 0, -150},
-                           {0, 0, -200},
-                           {1.2, 1.2, 1.0},
-                           {1.2, 1.2, 1.0},
-                           {0, 0, 1.0},
-                           {1.2, 1.2, 1.0},
-                           MiddleScale::Stiff3};
-const TipValues kStiff4 = {ROD_TIP_STIFF,
-                           320,
-                           "gfx\\obj/rods/karki_4b.obj",
-                           "gfx\\obj/rods/karki_4m.obj",
-                           "gfx\\obj/rods/karki_4m.obj",
-                           "gfx\\obj/rods/karki_4f.obj",
-                           110,
-                           60,
-                           60,
-                           {0, 0, -92},
-                           {0, 0, -200},
-                           {1.2, 1.2, 0.6},
-                           {1.2, 1.2, 0.6},
-                           {0, 0, 0.6},
-                           {0.8, 0.8, 0.6},
-                           MiddleScale::Stiff4};
-const TipValues kStiff5 = {ROD_TIP_STIFF,
-                           350,
-                           "gfx\\obj/rods/high/rod_5_tip0.obj",
-                           "gfx\\obj/rods/high/rod_5_tip1.obj",
-                           "gfx\\obj/rods/high/rod_5_tip1.obj",
-                           "gfx\\obj/rods/high/rod_5_tip2.obj",
-                           175,
-                           200,
-                           200,
-                           {0, 0, -150},
-                           {0, 0, -200},
-                           {1, 1, 1},
-                           {1, 1, 0.75},
-                           {0, 0, 0.75},
-                           {1, 1, 1},
-                           MiddleScale::Shrinking5};
+// clang-format off
+const TipValues kTips[] = {
+    // film tip of types 0 and 7
+    {ROD_TIP_FLEXIBLE, 520, "gfx\\obj/rods/karki_1.obj", "gfx\\obj/rods/filmi_b.obj",
+     "gfx\\obj/rods/filmi_m.obj", "gfx\\obj/rods/filmi_f.obj", 88, 4, 15,
+     {0, -32, -1352}, {0, -32, -1300},
+     {1, 1, 1}, {1.3, 1.0, 1.4}, {1.3, 1.0, 1.4}, {1.3, 1.0, 1.4}, MiddleScale::Same},
+    // spring tip of type 1
+    {ROD_TIP_FLEXIBLE, 420, "gfx\\obj/rods/karki_2.obj", "gfx\\obj/rods/jousi_b.obj",
+     "gfx\\obj/rods/jousi_m.obj", "gfx\\obj/rods/jousi_f.obj", 90, 6, 25,
+     {0, -100, -1543}, {0, -100, -1127},
+     {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, MiddleScale::Same},
+    // stiff tip of type 2
+    {ROD_TIP_STIFF, 350, "gfx\\obj/rods/karki_3b.obj", "gfx\\obj/rods/karki_3m.obj",
+     "gfx\\obj/rods/karki_3m.obj", "gfx\\obj/rods/karki_3f.obj", 185, 200, 200,
+     {0, 0, -150}, {0, 0, -200},
+     {1.2, 1.2, 1.0}, {1.2, 1.2, 1.0}, {0, 0, 1.0}, {1.2, 1.2, 1.0}, MiddleScale::Stiff3},
+    // stiff tip of types 3 and 6
+    {ROD_TIP_STIFF, 320, "gfx\\obj/rods/karki_4b.obj", "gfx\\obj/rods/karki_4m.obj",
+     "gfx\\obj/rods/karki_4m.obj", "gfx\\obj/rods/karki_4f.obj", 110, 60, 60,
+     {0, 0, -92}, {0, 0, -200},
+     {1.2, 1.2, 0.6}, {1.2, 1.2, 0.6}, {0, 0, 0.6}, {0.8, 0.8, 0.6}, MiddleScale::Stiff4},
+    // detailed spring tip of type 4
+    {ROD_TIP_FLEXIBLE, 420, "gfx\\obj/rods/high/rod_6_tip1.obj",
+     "gfx\\obj/rods/high/rod_6_tip_b.obj", "gfx\\obj/rods/high/rod_6_tip_m.obj",
+     "gfx\\obj/rods/high/rod_6_tip_f.obj", 90, 6, 25,
+     {0, -100, -1543}, {0, -100, -1127},
+     {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, MiddleScale::Same},
+    // detailed stiff tip of type 5
+    {ROD_TIP_STIFF, 350, "gfx\\obj/rods/high/rod_5_tip0.obj",
+     "gfx\\obj/rods/high/rod_5_tip1.obj", "gfx\\obj/rods/high/rod_5_tip1.obj",
+     "gfx\\obj/rods/high/rod_5_tip2.obj", 175, 200, 200,
+     {0, 0, -150}, {0, 0, -200},
+     {1, 1, 1}, {1, 1, 0.75}, {0, 0, 0.75}, {1, 1, 1}, MiddleScale::Shrinking5},
+};
+// clang-format on
+
+// The tip row of each rod type.
+constexpr int kTipOfType[ROD_TYPE_COUNT] = {0, 1, 2, 3, 4, 5, 3, 0};
 
 const TipValues& tip_values(int32_t rodType) {
-    switch (rodType) {
-    case 1:
-        return kSpring;
-    case 2:
-        return kStiff3;
-    case 3:
-    case 6:
-        return kStiff4;
-    case 4:
-        return kSpringHigh;
-    case 5:
-        return kStiff5;
-    default:
-        return kFilm;
-    }
+    return kTips[kTipOfType[rodType >= 0 && rodType < ROD_TYPE_COUNT ? rodType : 0]];
 }
 
 // The across scale c of the stiff tips' middle segments.
