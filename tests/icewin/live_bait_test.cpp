@@ -15,6 +15,8 @@
 #include "core/random.h"
 #include "core/timer.h"
 #include "icewin/live_bait.h"
+#include "png_writer.h"
+#include "render/camera.h"
 #include "render/hier_obj.h"
 #include "render/obj_3d.h"
 #include "render/texture_wrapper.h"
@@ -419,6 +421,62 @@ TEST_F(LarvaTest, HitTestPokeAndBending) {
     larva->bendBody();
     // Segment 7: channel (7 + k) mod 3; k = 2 reads channel 0: 0.5 * 50 * 1.
     EXPECT_NEAR(larva->segmentAngles[7][2], 25.0, 1e-9);
+}
+
+// The larva on the OpenGL device at four curls, fresh and worn, each in a
+// quarter of the picture, kept for review.
+class LarvaPicture : public surface_test::SurfaceTest {
+protected:
+    void SetUp() override {
+        SurfaceTest::SetUp();
+        open_gl();
+        g_gameTimer = new Timer();
+    }
+    void TearDown() override {
+        delete g_gameTimer;
+        g_gameTimer = nullptr;
+        SurfaceTest::TearDown();
+    }
+};
+
+TEST_F(LarvaPicture, LarvaCurlsAlongItsPathAndShortensWithItsLife) {
+    LiveBaitToukka larva;
+    larva.setRenderReady(true);
+    set_viewport(0, 0, 1280, 720);
+    clear_to(0x304050);
+    g_d3dDevice->BeginScene();
+    g_inScene = 1;
+    const struct {
+        double curl;
+        int32_t life, variant;
+    } shots[4] = {{25, 5, 0}, {45, 5, 1}, {70, 3, 2}, {95, 1, 3}};
+    int drawn[4] = {};
+    for (int q = 0; q < 4; ++q) {
+        const int32_t qx = (q % 2) * 640, qy = (q / 2) * 360;
+        set_viewport(qx, qy, 640, 360);
+        larva.view->set_projection(640, 360, 2000);
+        larva.view->set_view(290, 330, 0, 0, 0, 0);
+        larva.reset(shots[q].variant);
+        larva.setLife(shots[q].life);
+        larva.curl = shots[q].curl;
+        larva.draw();
+    }
+    g_inScene = 0;
+    g_d3dDevice->EndScene();
+    int32_t width = 0;
+    const surface_test::Pixels16 screen = back_buffer(&width);
+    ASSERT_EQ(width, 1280);
+    EXPECT_TRUE(png_test::write_png565(std::string(PV2_BINARY_DIR) + "/larva_curls.png", screen,
+                                       width, 720));
+    for (int q = 0; q < 4; ++q)
+        for (int y = (q / 2) * 360; y < (q / 2) * 360 + 360; ++y)
+            for (int x = (q % 2) * 640; x < (q % 2) * 640 + 640; ++x)
+                drawn[q] += !surface_test::near_colour(screen[static_cast<size_t>(y) * 1280 + x],
+                                                       0x30, 0x40, 0x50, 10);
+    for (int q = 0; q < 4; ++q)
+        EXPECT_GT(drawn[q], 300) << q;
+    // Four of eight segments show at life 1: less body than the whole larva.
+    EXPECT_LT(drawn[3], drawn[1]);
 }
 
 } // namespace
