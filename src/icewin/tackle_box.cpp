@@ -4,8 +4,8 @@
 #include <atomic>
 #include <cstdio>
 
-#include "core/program_state.h"
 #include "core/debug_log.h"
+#include "core/program_state.h"
 #include "core/random.h"
 #include "core/settings.h"
 #include "core/text_table.h"
@@ -370,8 +370,11 @@ void TackleBox::setLureCurves(const uint8_t* percentages) {
         const uint8_t* block = percentages + id * (LURE_SPECIES_COUNT + 1);
         for (int32_t s = 0; s < LURE_SPECIES_COUNT; ++s) {
             LureSpeciesValues& v = lures[id]->species[s];
-            v.appeal = static_cast<int32_t>(v.minAppeal +
-                                            (v.maxAppeal - v.minAppeal) * block[s + 1] * 0.01);
+            // Handed-in percentages may come from a host: kept to 0..100 so
+            // an appeal never leaves its lure's range.
+            const int32_t percent = std::clamp(block[s + 1], 0, 100);
+            v.appeal =
+                static_cast<int32_t>(v.minAppeal + (v.maxAppeal - v.minAppeal) * percent * 0.01);
         }
     }
 }
