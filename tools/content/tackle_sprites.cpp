@@ -270,7 +270,7 @@ void draw_lure(Canvas& c, int id, int o) {
             c.line(0, cx - 10, cy - 8, cx + 10, cy - 8, 1.5, body);
     } else if (group == 1) {
         // A balance jig lying across, its tail fin and the hooks at both ends.
-        const double len = index >= 10 && index <= 14 ? 20 : 32;
+        const double len = index >= 10 && index <= 14 ? 20 : 28;
         for (int i = 0; i < static_cast<int>(len); ++i)
             c.disc(0, cx - len / 2 + i, cy, 1.5 + 4.5 * std::sin(kPi * (0.15 + 0.7 * i / len)),
                    body);
@@ -430,7 +430,7 @@ int write_depth_bar(const fs::path& root) {
             c.box(f, 0, 0, 24, 24, f == 1 ? BUTTON_DARK : BUTTON, f == 2);
             const int o = f == 2 ? 1 : 0;
             for (int k = 0; k < 8; ++k) {
-                const int y = up ? 15 - k : 8 + k;
+                const int y = up ? 8 + k : 15 - k;
                 c.rect(f, 12 - k + o, y + o, 12 + k + o, y + 1 + o, f == 1 ? HIGHLIGHT : WHITE);
             }
         }
