@@ -372,7 +372,7 @@ void TackleBox::setLureCurves(const uint8_t* percentages) {
             LureSpeciesValues& v = lures[id]->species[s];
             // Handed-in percentages may come from a host: kept to 0..100 so
             // an appeal never leaves its lure's range.
-            const int32_t percent = std::clamp(block[s + 1], 0, 100);
+            const int32_t percent = std::min<int32_t>(block[s + 1], 100);
             v.appeal =
                 static_cast<int32_t>(v.minAppeal + (v.maxAppeal - v.minAppeal) * percent * 0.01);
         }

@@ -125,8 +125,8 @@ public:
     int32_t removeLureRecord(const Lure* lure);
     // The default lure for the active rod, or (-1, -1).
     void pickDefaultLure(int32_t* group, int32_t* index) const;
-    // 48 blocks of 33 percentages (the first of each block unused): each
-    // current appeal = min + (max - min) x percentage / 100, truncated.
+    // 48 blocks of 33 percentages 0..100 (the first of each block unused):
+    // each current appeal = min + (max - min) x percentage / 100, truncated.
     void setLureCurves(const uint8_t* percentages);
 
     // ---- baits ----

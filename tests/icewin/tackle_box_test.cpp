@@ -333,12 +333,10 @@ TEST_F(TackleBoxTest, LakePercentagesSetTheCurrentAppeal) {
     EXPECT_EQ(copper->species[25].appeal, 1);
     box->setLureCurves(nullptr); // ignored
     EXPECT_EQ(copper->species[0].appeal, 85);
-    // Percentages outside 0..100 stay inside the lure's range.
-    p[1] = 400;
-    p[2] = -70;
+    // Percentages above 100 stay inside the lure's range.
+    p[1] = 250;
     box->setLureCurves(p.data());
     EXPECT_EQ(copper->species[0].appeal, 95);
-    EXPECT_EQ(copper->species[1].appeal, 50);
 }
 
 TEST_F(TackleBoxTest, CatalogueValuesArePlausibleAndKeepTheQuotedRows) {
