@@ -146,6 +146,8 @@ void load_hud_and_tackle(ThreadTask* task) {
     g_iceWin->createTacklePanels(box, task, 20.0, 35.0);
     for (int32_t& selection : g_iceWin->panelSelection)
         selection = 0;
+    // The box is only the loader's: the panels must not point into it.
+    g_iceWin->forgetTackleBox(box);
     delete box;
 }
 

@@ -67,13 +67,14 @@ TEST_F(TackleContent, LurePanelHasTabsBackgroundsAndEveryLureOnEveryRod) {
 }
 
 TEST_F(TackleContent, DepthBarHasSevenScalesForBothScreenClassesAndThreeStateButtons) {
-    expect_frames({"gfx\\spr/depthbar/d_base.spr", "gfx\\spr/depthbar/d_base2.spr"}, 8);
+    expect_frames({"gfx\\spr/depthbar/d_base.spr", "gfx\\spr/depthbar/d_base2.spr"}, 7);
     expect_frames({"gfx\\spr/depthbar/d_up.spr", "gfx\\spr/depthbar/d_down.spr"}, 3);
     expect_frames({"gfx\\spr/depthbar/d_lure.spr"}, 1);
     // The scale pictures hold the longest scale of their screen class.
     sprite narrow, wide, up;
     ASSERT_EQ(narrow.load(resolve_content_path("gfx\\spr/depthbar/d_base.spr").c_str(), false), 0);
-    ASSERT_EQ(wide.load(resolve_content_path("gfx\\spr/depthbar/d_base2.spr").c_str(), false), 0);
+    // Built onto sheets as the game loads it.
+    ASSERT_EQ(wide.load(resolve_content_path("gfx\\spr/depthbar/d_base2.spr").c_str(), true), 0);
     ASSERT_EQ(up.load(resolve_content_path("gfx\\spr/depthbar/d_up.spr").c_str(), false), 0);
     EXPECT_GE(narrow.height, 375);
     EXPECT_GE(wide.height, 540);

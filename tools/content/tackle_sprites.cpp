@@ -8,7 +8,7 @@
 //   for each of the four rods that may carry the lure (a coloured rod mark);
 // - rod panel: the background, the close button and the four rods in three
 //   states;
-// - depth bar: the scales (frames 1..7 the seven ranges; d_base for narrow
+// - depth bar: the scales (seven frames, one per range; d_base for narrow
 //   screens, d_base2 for wide ones), the lure marker and the up and down
 //   buttons (frames normal, active, pressed).
 // All 8-bit with palette index 254 transparent.
@@ -390,24 +390,24 @@ int write_rod_panel(const fs::path& root) {
 
 // ---- depth bar ----
 
-// Scale frames 1..7: the full range drawn down to 3 pixels before the
-// scale length, a mark every step and a long one every fifth.
+// Scale frames 1..7 (the sprite's frames counted from 1): the full range
+// drawn down to 3 pixels before the scale length, a mark every step and a
+// long one every fifth.
 int write_depth_scale(const fs::path& root, const std::string& path, int width,
                       const int lengths[7]) {
     const double ranges[7] = {1.3, 2.5, 5, 7, 10, 15, 30};
     const double steps[7] = {0.1, 0.25, 0.5, 0.5, 1, 1, 2};
     const int height = lengths[6] + 4;
-    Canvas c(width, height, 8);
-    for (int f = 0; f < 8; ++f) {
+    Canvas c(width, height, 7);
+    for (int f = 0; f < 7; ++f) {
         c.rect(f, width / 2 - 4, 0, width / 2 + 4, height, SCALE);
         c.rect(f, width / 2 - 4, 0, width / 2 - 3, height, SCALE_MARK);
         c.rect(f, width / 2 + 3, 0, width / 2 + 4, height, SCALE_MARK);
-        if (f == 0) continue;
-        const int length = lengths[f - 1] - 3;
+        const int length = lengths[f] - 3;
         c.rect(f, width / 2 - 4, length, width / 2 + 4, length + 2, RED);
-        const int marks = static_cast<int>(ranges[f - 1] / steps[f - 1] + 1e-9);
+        const int marks = static_cast<int>(ranges[f] / steps[f] + 1e-9);
         for (int m = 0; m <= marks; ++m) {
-            const int y = static_cast<int>(m * steps[f - 1] / ranges[f - 1] * length + 0.5);
+            const int y = static_cast<int>(m * steps[f] / ranges[f] * length + 0.5);
             const int half = m % 5 == 0 ? width / 2 - 2 : width / 4;
             c.rect(f, width / 2 - half, y, width / 2 + half, y + 1, SCALE_MARK);
         }
