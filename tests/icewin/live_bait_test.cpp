@@ -15,7 +15,7 @@
 #include "core/random.h"
 #include "core/timer.h"
 #include "icewin/live_bait.h"
-#include "png_writer.h"
+#include "picture_test.h"
 #include "render/camera.h"
 #include "render/hier_obj.h"
 #include "render/obj_3d.h"
@@ -425,7 +425,7 @@ TEST_F(LarvaTest, HitTestPokeAndBending) {
 
 // The larva on the OpenGL device at four curls, fresh and worn, each in a
 // quarter of the picture, kept for review.
-class LarvaPicture : public surface_test::SurfaceTest {
+class LarvaPicture : public picture_test::PictureTest {
 protected:
     void SetUp() override {
         SurfaceTest::SetUp();
@@ -442,10 +442,7 @@ protected:
 TEST_F(LarvaPicture, LarvaCurlsAlongItsPathAndShortensWithItsLife) {
     LiveBaitToukka larva;
     larva.setRenderReady(true);
-    set_viewport(0, 0, 1280, 720);
-    clear_to(0x304050);
-    g_d3dDevice->BeginScene();
-    g_inScene = 1;
+    begin_picture(0x304050);
     const struct {
         double curl;
         int32_t life, variant;
@@ -461,13 +458,8 @@ TEST_F(LarvaPicture, LarvaCurlsAlongItsPathAndShortensWithItsLife) {
         larva.curl = shots[q].curl;
         larva.draw();
     }
-    g_inScene = 0;
-    g_d3dDevice->EndScene();
-    int32_t width = 0;
-    const surface_test::Pixels16 screen = back_buffer(&width);
-    ASSERT_EQ(width, 1280);
-    EXPECT_TRUE(png_test::write_png565(std::string(PV2_BINARY_DIR) + "/larva_curls.png", screen,
-                                       width, 720));
+    const surface_test::Pixels16 screen = end_picture("larva_curls.png");
+    ASSERT_EQ(screen.size(), 1280u * 720u);
     for (int q = 0; q < 4; ++q)
         for (int y = (q / 2) * 360; y < (q / 2) * 360 + 360; ++y)
             for (int x = (q % 2) * 640; x < (q % 2) * 640 + 640; ++x)

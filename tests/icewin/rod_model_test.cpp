@@ -11,7 +11,7 @@
 
 #include "../render/surface_test_util.h"
 #include "icewin/rod_model.h"
-#include "png_writer.h"
+#include "picture_test.h"
 #include "render/camera.h"
 #include "render/obj_3d.h"
 #include "render/primitives_2d.h"
@@ -203,7 +203,7 @@ TEST(RodModelMissing, MissingModelsGiveEmptyPiecesAndZeroPoints) {
 }
 
 // The eight rods on the OpenGL device, one above the other, half bent.
-class RodPicture : public surface_test::SurfaceTest {
+class RodPicture : public picture_test::PictureTest {
 protected:
     void SetUp() override {
         SurfaceTest::SetUp();
@@ -212,12 +212,12 @@ protected:
         cam.set_projection(1280, 720, 800);
         cam.set_view(0, 0, 0, 0, 0, 0);
     }
-    // Draws the rods in a column; the screen points of each rod in order.
-    std::vector<std::array<RodPoint, 3>> draw_rods(bool separate, bool mark) {
+    // Draws the rods in a column and keeps the picture under the name; the
+    // screen points of each rod in order.
+    std::vector<std::array<RodPoint, 3>> draw_rods(bool separate, bool mark,
+                                                   const std::string& name) {
         std::vector<std::array<RodPoint, 3>> points;
-        clear_to(0x203040);
-        g_d3dDevice->BeginScene();
-        g_inScene = 1;
+        begin_picture(0x203040);
         for (int32_t t = 0; t < ROD_TYPE_COUNT; ++t) {
             RodModel rod(t);
             rod.setCamera(&cam);
@@ -240,26 +240,18 @@ protected:
                 draw_line_rgb565(p[1].x, p[1].y, p[0].x, p[0].y, 0xFFE0);
             }
         }
-        g_inScene = 0;
-        g_d3dDevice->EndScene();
-        screen = back_buffer(&width);
+        screen = end_picture(name);
         return points;
     }
     camera cam;
     surface_test::Pixels16 screen;
-    int32_t width = 0;
 };
 
 TEST_F(RodPicture, EightRodsInBothDetailModesShowTheirLinePoints) {
-    const auto merged = draw_rods(false, true);
-    ASSERT_EQ(width, 1280);
-    const std::string file = std::string(PV2_BINARY_DIR) + "/rods_eight.png";
-    EXPECT_TRUE(png_test::write_png565(file, screen, width, 720)) << file;
-
+    const auto merged = draw_rods(false, true, "rods_eight.png");
+    ASSERT_EQ(screen.size(), 1280u * 720u);
     const auto screenMerged = screen;
-    const auto separate = draw_rods(true, false);
-    EXPECT_TRUE(png_test::write_png565(std::string(PV2_BINARY_DIR) + "/rods_eight_high.png", screen,
-                                       width, 720));
+    const auto separate = draw_rods(true, false, "rods_eight_high.png");
     int rodPixels = 0;
     for (uint16_t p : screenMerged)
         rodPixels += !surface_test::near_colour(p, 0x20, 0x30, 0x40, 10);

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "../core/temp_home.h"
-#include "core/program_state.h"
 #include "core/debug_log.h"
+#include "core/program_state.h"
 #include "core/random.h"
 #include "core/settings.h"
 #include "core/text_table.h"

@@ -14,7 +14,7 @@
 #include "icewin/ice_win_standin.h"
 #include "icewin/tackle_box.h"
 #include "icewin/tackle_panels.h"
-#include "png_writer.h"
+#include "picture_test.h"
 #include "render/sprite.h"
 #include "ui/widgets/menu.h"
 #include "ui/widgets/menuitem.h"
@@ -263,7 +263,7 @@ TEST_F(PanelTest, ViewBuildsItsPanelsInOrderWithProgressAndForgetsATemporaryBox)
 
 // The three panels and the depth bar on the OpenGL device, as the hole view
 // shows them, kept for review.
-class PanelPicture : public surface_test::SurfaceTest {};
+class PanelPicture : public picture_test::PictureTest {};
 
 TEST_F(PanelPicture, PanelsAndDepthBarAsTheViewShowsThem) {
     open_gl();
@@ -280,21 +280,13 @@ TEST_F(PanelPicture, PanelsAndDepthBarAsTheViewShowsThem) {
     bar.y = 40;
     bar.setRange(7.0);
     bar.depth = 4.0;
-    set_viewport(0, 0, 1280, 720);
-    clear_to(0x101820);
-    g_d3dDevice->BeginScene();
-    g_inScene = 1;
+    begin_picture(0x101820);
     bait.draw(20, 20);
     lure.draw(320, 20);
     rod.draw(20, 300);
     bar.draw();
-    g_inScene = 0;
-    g_d3dDevice->EndScene();
-    int32_t width = 0;
-    const surface_test::Pixels16 screen = back_buffer(&width);
-    ASSERT_EQ(width, 1280);
-    EXPECT_TRUE(png_test::write_png565(std::string(PV2_BINARY_DIR) + "/tackle_panels.png", screen,
-                                       width, 720));
+    const surface_test::Pixels16 screen = end_picture("tackle_panels.png");
+    ASSERT_EQ(screen.size(), 1280u * 720u);
     // The guide line runs from the top of the scale down to the marker.
     int32_t mx = 0, my = 0;
     bar.markerPosition(&mx, &my);
