@@ -1,7 +1,7 @@
 #include "icewin/depth_bar.h"
 
 #include "core/settings.h"
-#include "icewin/ice_win_standin.h"
+#include "icewin/external_controller.h"
 #include "render/primitives_2d.h"
 #include "render/render_state.h"
 #include "render/sprite.h"

@@ -8,7 +8,7 @@
 
 #include "../ui/ui_test_util.h"
 #include "icewin/depth_bar.h"
-#include "icewin/ice_win_standin.h"
+#include "icewin/external_controller.h"
 #include "png_writer.h"
 #include "render/sprite.h"
 #include "ui/widgets/menu.h"
@@ -134,21 +134,22 @@ TEST_F(DepthBarTest, ButtonsRightHoldWheelAndReelInThatOrder) {
 
     // The wheel wins over the reel; the reel's count waits for the next frame.
     g_externalController = new ExternalController();
-    g_externalController->reelCount = 3;
+    g_externalController->active = 1;
+    g_externalController->reel = 3;
     Frame wheel{600, 600};
     wheel.wheel = -1;
     EXPECT_EQ(frame(wheel), DEPTH_RAISE);
-    EXPECT_EQ(g_externalController->reelCount, 3);
+    EXPECT_EQ(g_externalController->reel, 3);
     EXPECT_EQ(frame({600, 600}), DEPTH_LOWER);
-    EXPECT_EQ(g_externalController->reelCount, 0);
-    g_externalController->reelCount = -2;
+    EXPECT_EQ(g_externalController->reel, 0);
+    g_externalController->reel = -2;
     EXPECT_EQ(frame({600, 600}), DEPTH_RAISE);
     EXPECT_EQ(frame({600, 600}), DEPTH_NOTHING);
     // An inactive controller is not read.
     g_externalController->active = 0;
-    g_externalController->reelCount = 4;
+    g_externalController->reel = 4;
     EXPECT_EQ(frame({600, 600}), DEPTH_NOTHING);
-    EXPECT_EQ(g_externalController->reelCount, 4);
+    EXPECT_EQ(g_externalController->reel, 4);
 }
 
 } // namespace
