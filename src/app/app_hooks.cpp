@@ -4,6 +4,7 @@
 // library, so this runs before main.
 
 #include "app/app_lifecycle.h"
+#include "app/file_task_registry.h"
 #include "app/graphics_startup.h"
 #include "app/startup_loader.h"
 #include "app/update_thread.h"
@@ -28,6 +29,8 @@ bool fill_program_hooks() {
     g_drawSaveFailureWarningHook = draw_save_failure_warning;
     // The start screen makes the controller when none exists yet.
     g_controllerStatusTextHook = [] { return ExternalController::instance()->statusTextId(); };
+    g_fileTaskRegisterHook = file_task_register;
+    g_fileTaskUnregisterHook = file_task_unregister;
     return true;
 }
 

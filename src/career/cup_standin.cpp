@@ -3,6 +3,7 @@
 #include "core/byte_reader.h"
 
 Cup* g_teamInfo = nullptr;
+Cup* g_currentCup = nullptr;
 
 namespace {
 
@@ -44,10 +45,18 @@ int Cup::deserialize(const void* blob, int32_t* size) {
     return 0;
 }
 
-void Cup::clearPlayers() {}
+void Cup::clearPlayers() {
+    players.clear();
+}
 void Cup::clearRaces() {}
 void Cup::clearTeams() {}
 
 void Cup::convertNamesToGameCharset() {
     namesConverted = 1;
+}
+
+CupPlayer* Cup::findPlayerById(int32_t id) {
+    for (CupPlayer& p : players)
+        if (p.id == id) return &p;
+    return nullptr;
 }

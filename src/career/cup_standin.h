@@ -11,6 +11,15 @@
 #include <cstdint>
 #include <vector>
 
+// One player of a cup: what the game session reads of it.
+struct CupPlayer {
+    int32_t id = 0;
+    char name[100] = {};
+    char teamName[100] = {};
+    char extraLabel[100] = {};
+    uint8_t humanPlayer = 0; // played by a person at this machine
+};
+
 class Cup {
 public:
     Cup();
@@ -27,6 +36,8 @@ public:
     int deserialize(const void* blob, int32_t* size);
 
     void clearPlayers();
+    // The player with that id, or null.
+    CupPlayer* findPlayerById(int32_t id);
     void clearRaces();
     void clearTeams();
     // Converts the player names from Latin-1 to the game character set and
@@ -37,6 +48,7 @@ public:
     int32_t teamFlag = 0;       // 1 team cup
     int32_t namesConverted = 1; // player names are in the game character set
     uint8_t changed = 1;        // a change that must reach game.dat
+    std::vector<CupPlayer> players;
 
 private:
     std::vector<uint8_t> blob_;
@@ -44,3 +56,5 @@ private:
 
 // The team-information set of the team-captain screens.
 extern Cup* g_teamInfo;
+// The cup being played; null outside cups.
+extern Cup* g_currentCup;

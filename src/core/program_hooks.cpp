@@ -7,6 +7,8 @@ void (*g_drawPointerHook)() = nullptr;
 int (*g_startupLoadingProgressHook)() = nullptr;
 void (*g_drawSaveFailureWarningHook)() = nullptr;
 int (*g_controllerStatusTextHook)() = nullptr;
+void (*g_fileTaskRegisterHook)(ThreadTask*) = nullptr;
+void (*g_fileTaskUnregisterHook)(ThreadTask*) = nullptr;
 
 void program_start_update_thread() {
     if (g_startUpdateThreadHook) g_startUpdateThreadHook();
@@ -34,4 +36,12 @@ void program_draw_save_failure_warning() {
 
 int program_controller_status_text() {
     return g_controllerStatusTextHook ? g_controllerStatusTextHook() : 0;
+}
+
+void program_register_file_task(ThreadTask* task) {
+    if (g_fileTaskRegisterHook) g_fileTaskRegisterHook(task);
+}
+
+void program_unregister_file_task(ThreadTask* task) {
+    if (g_fileTaskUnregisterHook) g_fileTaskUnregisterHook(task);
 }

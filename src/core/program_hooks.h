@@ -18,6 +18,11 @@ extern void (*g_drawSaveFailureWarningHook)();
 // The start screen's rod controller status: the text id to show, 0 none
 // (ExternalController::statusTextId; the menus draw below the hole view).
 extern int (*g_controllerStatusTextHook)();
+// Workers that write files, waited for by a fatal stop
+// (app/file_task_registry.h: file_task_register, file_task_unregister).
+class ThreadTask;
+extern void (*g_fileTaskRegisterHook)(ThreadTask* task);
+extern void (*g_fileTaskUnregisterHook)(ThreadTask* task);
 
 void program_start_update_thread();
 void program_stop_update_thread();
@@ -28,3 +33,5 @@ int program_startup_loading_progress();
 void program_draw_save_failure_warning();
 // 0 (nothing to show) when no program level answers.
 int program_controller_status_text();
+void program_register_file_task(ThreadTask* task);
+void program_unregister_file_task(ThreadTask* task);

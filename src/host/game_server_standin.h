@@ -4,9 +4,12 @@
 // (tests/app/fake_services.h) derive from it: update and sendGameInfoAll stay
 // virtual.
 
+#include <atomic>
 #include <cstdint>
 
+class Cup;
 class Game;
+class Records;
 class lake;
 
 class GameServer {
@@ -22,12 +25,21 @@ public:
     virtual void sendGameInfoAll() {}
     // Announces the host's closing to the clients.
     void closeGame() {}
+    // Tells every client the host status (at the start of play).
+    virtual void sendHostStatusAll() {}
+    // Tells the client of that human that it has qualified.
+    virtual void sendEndOwnGame(int32_t humanIndex) { (void)humanIndex; }
+    // Starts a new day's daily records when the day has changed.
+    virtual void rotateDailyRecords() {}
 
     uint8_t gameEnded = 0;
     uint8_t hostOnIce = 0;
     uint8_t exitTimerExpired = 0;
     int32_t waitingPlayers = 0;
     Game* linkedGame = nullptr;
+    std::atomic<uint8_t> saving{0};  // the end-of-game records save runs
+    Records* dailyRecords = nullptr; // none when the host keeps no daily records
+    Cup* cup = nullptr;              // the players of the network game
     lake* linkedLake = nullptr;
 };
 

@@ -22,7 +22,7 @@
 #include "render/surface_handler.h"
 #include "render/texture_wrapper.h"
 #include "session/session_standin.h"
-#include "session/weather_state_standin.h"
+#include "session/weather.h"
 
 lake* g_lake = nullptr;
 
@@ -113,7 +113,7 @@ lake::lake(const char* path, ThreadTask* task, const WeatherState* weatherRecord
     soundEmitters.setDefaultKinds();
     groundShadows.reserve(LAKE_CACHE_ENTRIES);
     footprints.reserve(LAKE_CACHE_ENTRIES);
-    snowValue = weather ? weather->snow : 0;
+    snowValue = weather ? weather->snowOnGround() : 0;
     build(path ? path : "", lurePercentages);
     buildTask = nullptr;
     MessageRouter::registerClient(this, ROUTER_ID_LAKE);
@@ -129,7 +129,7 @@ void lake_set_progress_observer(LakeProgressObserver observer) {
 }
 
 bool lake::is_slippery_ice() const {
-    return game && weather && weather->iceKind == 1;
+    return game && weather && weather->iceKind() == 1;
 }
 
 void lake::reset_state() {
@@ -225,7 +225,7 @@ void lake::build(const char* path, const uint8_t* lurePercentages) {
 
     make_light_circles();
 
-    const bool slipperyIce = weather && weather->iceKind == 1;
+    const bool slipperyIce = weather && weather->iceKind() == 1;
     terrainTextureMode = slipperyIce ? 1 : 2;
     load_shared_textures(terrainTextureMode);
 

@@ -172,6 +172,7 @@ public:
     // The view's sound step: the listener follows the viewpoint.
     void update_sound_listener(int32_t x, int32_t z);
     SoundEmitters soundEmitters;
+    uint8_t soundEmittersEnabled = 1; // cleared while a race runs to its end behind a menu
 
     // ---- lake file facts ----
     LakeInfoBlock info;
@@ -249,6 +250,8 @@ public:
     // ---- routes, game and build links ----
     List routeTasks; // ThreadTask*
     Game* game = nullptr;
+    uint8_t playStarted = 0;                      // set when the game's countdown ends
+    int32_t specialPointX = 0, specialPointZ = 0; // the ambience point of cups of type 13
     const WeatherState* weather = nullptr;
     ThreadTask* buildTask = nullptr;
     int32_t snowValue = 0;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class Cup;
 class Game;
 class lake;
 
@@ -22,6 +23,9 @@ public:
     // Asks to leave the host's player list; the connection state changes in
     // later update steps.
     virtual void unregister() {}
+    // Asks the host for its clock; the answer comes back through
+    // Game::adjustClock.
+    virtual void sendGameTimeRequest(int32_t clock) { (void)clock; }
 
     int32_t connectionState = 2; // 0 ended, 2 registered
     uint8_t inGame = 1;          // 0 once the client has left the game
@@ -29,6 +33,7 @@ public:
     uint8_t recordsFlag = 0;
     uint8_t ownRaceResult = 1;
     Game* linkedGame = nullptr;
+    Cup* cup = nullptr; // the players of the network game
     lake* linkedLake = nullptr;
 };
 

@@ -5,7 +5,6 @@
 #include "core/thread_task.h"
 #include "icewin/ice_win_standin.h"
 
-Game* g_game = nullptr;
 GameHud* g_hud = nullptr;
 int32_t g_viewTimerValue = 0;
 ThreadTask* g_lakeLoadTask = nullptr;
@@ -29,12 +28,6 @@ int load_hud_bar_sprites(ThreadTask* task) {
 void delete_in_game_view() {}
 
 void delete_action_menu() {}
-
-int Game::update() {
-    return 1;
-}
-
-void Game::updateCountdown() {}
 
 int GameHud::update() {
     return 0;

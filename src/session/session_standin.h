@@ -1,31 +1,20 @@
 #pragma once
-// Stand-in for the game session, the in-game view and the HUD, replaced by
-// the real session: the game's step answers that the game goes on, and the
-// view and the HUD draw and lay out nothing. The test fake
-// (tests/app/fake_services.h) derives from Game: update stays virtual.
+// Stand-in for the in-game view and the HUD, replaced by the in-game issue:
+// the view and the HUD draw and lay out nothing, and the HUD's messages go
+// nowhere.
 
 #include <cstdint>
 
 #include "core/timer.h"
+#include "session/game.h"
 
 class TextureWrapper;
 class ThreadTask;
-
-class Game {
-public:
-    virtual ~Game() = default;
-    // The game step: 0 once the game clock has run out.
-    virtual int update();
-    // Starts play when the start countdown has run out.
-    void updateCountdown();
-
-    int32_t gameType = 0; // 0 free game
-    uint8_t teamCaptain = 0;
-    uint8_t mapSwitch[2] = {0, 0}; // the lake map and the depth map
-};
+class pussi;
 
 class GameHud {
 public:
+    virtual ~GameHud() = default;
     // The HUD's frame step: its action code (2 and 3: the HUD took the input).
     int update();
     bool isCursorOnCloseButton();
@@ -35,12 +24,19 @@ public:
     void setChatPaneRect(int32_t x, int32_t y, int32_t width, int32_t height, int32_t mode);
     void setChatInputRect(int32_t x, int32_t y, int32_t width, int32_t height);
 
-    int32_t mapCounter = 0;    // above 0 while the lake map is open
-    int32_t chatPane[5] = {};  // x, y, width, height, mode
-    int32_t chatInput[4] = {}; // x, y, width, height
-};
+    // Messages the game shows.
+    virtual void showMessages(int shown) { (void)shown; }
+    virtual void pushMainPaneSpacers(int lines) { (void)lines; }
+    virtual void showNewArea(int minutes) { (void)minutes; }
+    virtual void showQualified() {}
+    virtual void showDeparture(const char* name) { (void)name; }
 
-extern Game* g_game;
+    int32_t mapCounter = 0;       // above 0 while the lake map is open
+    int32_t chatPane[5] = {};     // x, y, width, height, mode
+    int32_t chatInput[4] = {};    // x, y, width, height
+    pussi* followedBag = nullptr; // the catch bag the HUD lists
+    uint8_t qualifiedShown = 0;
+};
 extern GameHud* g_hud;
 // The lake build and the participants loader of a game load, while they exist.
 extern ThreadTask* g_lakeLoadTask;

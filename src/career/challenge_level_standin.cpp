@@ -1,0 +1,15 @@
+#include "career/challenge_level_standin.h"
+
+ChallengeLevel* g_currentChallengeLevel = nullptr;
+
+void ChallengeGoalSet::markGoalDone(int32_t index) {
+    if (index >= 0 && index < goalCount && index < CHALLENGE_MAX_GOALS) goals[index].done = 1;
+}
+
+bool ChallengeGoalSet::isComplete() const {
+    int32_t done = 0;
+    for (int32_t i = 0; i < goalCount && i < CHALLENGE_MAX_GOALS; ++i)
+        done += goals[i].done;
+    if (goalCount > 0 && goals[0].kind == 0) return done >= goals[0].params[0];
+    return done == goalCount;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Stand-in for the challenge mode until the career issue builds it: the goal
+// sets of the level being played, as the game's step marks them.
+
+#include <cstdint>
+
+constexpr int32_t CHALLENGE_GOAL_BACK_AT_START = 17; // back at the start area
+constexpr int32_t CHALLENGE_MAX_GOALS = 16;
+
+struct ChallengeGoal {
+    int32_t kind = 0;
+    int32_t params[4] = {};
+    uint8_t done = 0;
+};
+
+class ChallengeGoalSet {
+public:
+    // Marks the goal done (the real one also shows its text in the HUD).
+    void markGoalDone(int32_t index);
+    // Every goal done; or, when the first goal is of kind 0, at least its
+    // first parameter of goals done.
+    bool isComplete() const;
+
+    uint8_t achieved = 0;
+    uint8_t newlyAchieved = 0;
+    int32_t goalCount = 0;
+    ChallengeGoal goals[CHALLENGE_MAX_GOALS];
+};
+
+class ChallengeLevel {
+public:
+    ChallengeGoalSet goalSets[3];
+};
+
+// The level being played; null unless a challenge level is played.
+extern ChallengeLevel* g_currentChallengeLevel;
