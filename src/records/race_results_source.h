@@ -1,7 +1,7 @@
 #pragma once
 // What the records take of a finished game for one participant: the catches
 // of the bag and the game's values, gathered by the game session
-// (session/records_source_standin.h) so the records never read the session's
+// (session/records_source.h) so the records never read the session's
 // objects themselves.
 
 #include <cstdint>

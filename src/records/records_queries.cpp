@@ -16,7 +16,7 @@
 #include "records/race_results_source.h"
 #include "records/records.h"
 #include "records/records_lists.h"
-#include "session/records_source_standin.h"
+#include "session/records_source.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
-// Stand-in for what the game session hands the records database, replaced
-// when the game object and its catch bags exist: the stand-in game keeps no
-// bag and its lake no name, so nothing is handed over.
+// What the game session hands the records database of a finished game: the
+// catches of one participant's bag and the game's values, gathered here so
+// that the records never read the session's objects themselves.
 
 #include <string>
 
@@ -13,7 +13,7 @@ class pussi;
 class human;
 
 // Gathers the catches of a bag and the game's values for the records; false
-// when there is nothing to take.
+// without a game or a bag.
 bool records_race_source(Game* game, lake* lk, pussi* bag, human* h, RaceResultsSource* out);
 // The display name of the running game's lake when the game keeps records;
 // false outside a game or when it does not.
