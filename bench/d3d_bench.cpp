@@ -1,8 +1,12 @@
 // The OpenGL device on SDL's offscreen driver: presenting an empty 1280 x 720
 // frame, and a frame of 500 textured screen quads drawn one call each as the
-// picture drawing does.
+// picture drawing does. Beside them the game's standings of a crowded
+// competition, which are recomputed after every landed fish and must fit in
+// well under one empty frame of the same run.
 
 #include "platform/d3d/d3d.h"
+#include "session/game.h"
+#include "session/pussi.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -11,6 +15,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -159,5 +165,27 @@ void BM_FiveHundredTexturedQuads(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 500);
 }
 BENCHMARK(BM_FiveHundredTexturedQuads)->Unit(benchmark::kMillisecond);
+
+// 100 qualified participants with 50 catches each of mixed species, scored as
+// after a landed fish (everybody counted), in a normal and a five-biggest game.
+void BM_ComputeStandingsHundredParticipants(benchmark::State& state) {
+    Game game;
+    game.setGameType(static_cast<int32_t>(state.range(0)), 0, 1);
+    std::vector<std::unique_ptr<pussi>> bags;
+    uint32_t clock = 1;
+    for (int p = 0; p < 100; ++p) {
+        bags.push_back(std::make_unique<pussi>());
+        for (int f = 0; f < 50; ++f, ++clock)
+            bags.back()->add_entry(1 + (p * 7 + f * 13) % 32, 50 + (p * 131 + f * 977) % 3000, 3,
+                                   15, {}, 0, 0, 0, 0, 0, -1, clock, 0, true, 2026, 1, 1, 12, 0,
+                                   12.0);
+        game.addCupPlayer(bags.back().get(), true, p, nullptr);
+    }
+    for (auto _ : state) {
+        game.computeStandings(true, false);
+        benchmark::DoNotOptimize(game.standings.head);
+    }
+}
+BENCHMARK(BM_ComputeStandingsHundredParticipants)->Arg(1)->Arg(25)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -183,9 +183,15 @@ int Game::setGameType(int32_t type, int32_t mode, int32_t multiplier) {
 
 int32_t Game::bagValue(pussi* bag) {
     if (!bag) return 0;
+    // One walk over the counted fish: this runs after every landed fish.
+    int64_t grams[GAME_SPECIES_SLOTS] = {};
+    for (ListNode* n = bag->counted.head->next; n != bag->counted.tail; n = n->next) {
+        const CatchEntry* e = static_cast<CatchEntry*>(n->item);
+        if (e->species >= 0 && e->species < GAME_SPECIES_SLOTS) grams[e->species] += e->weight;
+    }
     double value = 0.0;
     for (int32_t s = 1; s < GAME_SPECIES_SLOTS; ++s) {
-        value += bag->species_weight(s) * scoring.weightFactor[s];
+        value += static_cast<double>(grams[s]) * scoring.weightFactor[s];
         value += bag->counters[s] * scoring.countFactor[s];
     }
     return static_cast<int32_t>(value + 0.01);

@@ -5,6 +5,7 @@
 // machines: a reader checks the size against the buffer and the count, and
 // every species against the counters, before it takes anything.
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/byte_reader.h"
@@ -275,8 +276,9 @@ int pussi::deserialize_v20(const uint8_t* block, size_t available) {
         int32_t realYear = r.i16();
         int32_t realMonth = get_i8(r);
         int32_t realDay = get_i8(r);
-        int32_t realHour = get_i8(r);
-        int32_t realMinute = get_i8(r);
+        // A time of day the wall clock cannot show is kept inside the day.
+        int32_t realHour = std::clamp(get_i8(r), 0, 23);
+        int32_t realMinute = std::clamp(get_i8(r), 0, 59);
         if (!v.copiesAgree()) {
             clear();
             return -1;
