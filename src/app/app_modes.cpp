@@ -432,6 +432,8 @@ void tick_network_game() {
 
 void check_game_over() {
     if (!g_game) return;
+    // Play starts on the first frame after the start countdown has run out.
+    g_game->updateCountdown();
     if (g_game->update() != 0) {
         g_gameOverStage = 0;
         return;

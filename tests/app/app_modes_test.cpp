@@ -355,6 +355,14 @@ TEST_F(AppModes, GameEndsOnlyAfterTheMessagesHaveShownAndNoFishIsOn) {
     }
 }
 
+TEST_F(AppModes, PlayStartsOnTheIceOnceTheCountdownHasRunOut) {
+    g_game = new Game();
+    set_running_mode(APP_MODE_ICE);
+    g_game->countdown = COUNTDOWN_RUN_OUT;
+    run_app_mode();
+    EXPECT_EQ(g_game->countdown, COUNTDOWN_STARTED);
+}
+
 TEST_F(AppModes, GameRunningAgainResetsTheGameOverDelay) {
     g_game = new FakeGame();
     set_running_mode(APP_MODE_ICE);

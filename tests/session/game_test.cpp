@@ -330,6 +330,38 @@ TEST_F(GameTest, CupPlayersTakeTheirNamesFromTheCup) {
     EXPECT_FALSE(nobody->counts());
 }
 
+TEST_F(GameTest, BackAtTheStartAreaCompletesAChallengeGoalInOrder) {
+    Game* game = newGame();
+    bindLake();
+    human* me = join("Me", 500, 500);
+    g_ownHuman = me;
+    ChallengeLevel level;
+    ChallengeGoalSet& first = level.goalSets[0];
+    first.goalCount = 2;
+    first.goals[0].kind = 1;
+    first.goals[0].done = 1;
+    first.goals[1].kind = CHALLENGE_GOAL_BACK_AT_START;
+    ChallengeGoalSet& blocked = level.goalSets[1]; // an earlier goal is still open
+    blocked.goalCount = 2;
+    blocked.goals[0].kind = 1;
+    blocked.goals[1].kind = CHALLENGE_GOAL_BACK_AT_START;
+    g_currentChallengeLevel = &level;
+    g_challengeReturnStamped = 0;
+    g_gameTime = 5000;
+    game->update(); // takes the stamp
+    EXPECT_EQ(first.goals[1].done, 0);
+    g_gameTime = 6000; // not more than a second yet
+    game->update();
+    EXPECT_EQ(first.goals[1].done, 0);
+    g_gameTime = 6001;
+    game->update();
+    EXPECT_EQ(first.goals[1].done, 1);
+    EXPECT_EQ(first.achieved, 1);
+    EXPECT_EQ(first.newlyAchieved, 1);
+    EXPECT_EQ(blocked.goals[1].done, 0);
+    EXPECT_EQ(blocked.achieved, 0);
+}
+
 // The save of a game with a local player, a remote player and a computer
 // fisherman, polled as the results screen polls it.
 class GameSave : public GameTest {
