@@ -25,6 +25,8 @@
 #include "people/human_standin.h"
 #include "platform/clock.h"
 #include "render/render_state.h"
+#include "render/sprite.h"
+#include "render/sprite_registry.h"
 #include "session/game_area_standin.h"
 #include "session/pussi.h"
 #include "session/session_standin.h"
@@ -39,6 +41,9 @@ constexpr int32_t LAST_MINUTE = 6000; // hundredths
 constexpr int32_t TEXT_HAS_LEFT = 1359;
 constexpr int32_t CUP_TYPE_SPECIAL = 13;
 constexpr int32_t SOUND_KIND_AMBIENCE = 16;
+// The animated mark of the start area on the lake map.
+constexpr const char* START_MARKER_PATH = "gfx\\spr/misc/start.spr";
+constexpr int32_t START_MARKER_FRAME_MS = 100;
 
 Player* player_of(ListNode* n) {
     return static_cast<Player*>(n->item);
@@ -57,6 +62,8 @@ Game::Game() {
     setGameType(1, 0, 1);
     setLength(60, 5, true);
     weather_load_texts();
+    startMarker = new sprite(START_MARKER_PATH, false);
+    sprite_registry_add(startMarker, START_MARKER_FRAME_MS);
     takeStartDate();
 }
 
@@ -92,6 +99,11 @@ Game::~Game() {
     weatherTimer = 0;
     clockTimer = 0;
     clearWeatherSchedule();
+    if (startMarker) {
+        sprite_registry_remove(startMarker);
+        delete startMarker;
+        startMarker = nullptr;
+    }
 }
 
 void Game::takeStartDate() {

@@ -17,7 +17,7 @@
 class Cup;
 class GameArea;
 class GameHud;
-class Sprite;
+class sprite;
 class ThreadTask;
 class human;
 class lake;
@@ -163,7 +163,7 @@ public:
     GameHud* hud = nullptr;
     int32_t weatherTimerOutput = -1;
     ScoringParameters scoring;
-    Sprite* startMarker = nullptr;
+    sprite* startMarker = nullptr; // registered in the animated-sprite registry
     TimerHandle clockTimer = 0;
     lake* boundLake = nullptr;
     int32_t lastQualificationSecond = -1;

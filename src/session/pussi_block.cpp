@@ -234,7 +234,9 @@ int pussi::deserialize_v10(const uint8_t* block, size_t available) {
     int32_t sizeField = r.i32();
     r.i32();
     int32_t count = r.i32();
-    if (!r.ok()) return -1;
+    // Even an empty block must lie in the buffer, or a caller would step past it.
+    if (!r.ok() || sizeField < PUSSI_V10_HEADER || static_cast<uint64_t>(sizeField) > available)
+        return -1;
     if (count > 0 && (!block_fits(sizeField, count, PUSSI_V10_HEADER, PUSSI_V10_ENTRY, available) ||
                       !species_in_range(block, PUSSI_V10_HEADER, PUSSI_V10_ENTRY, count)))
         return -1;

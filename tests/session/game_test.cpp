@@ -7,6 +7,7 @@
 #include "app/file_task_registry.h"
 #include "core/thread_task.h"
 #include "game_fixture.h"
+#include "render/sprite.h"
 #include "session_test_util.h"
 
 namespace {
@@ -24,6 +25,10 @@ TEST_F(GameTest, NewGameHasTheDocumentedDefaults) {
     EXPECT_EQ(game->scoring.placePoints[0], 10);
     EXPECT_EQ(game->scoring.placePoints[5], 1);
     EXPECT_EQ(game->scoring.placePoints[6], 0);
+    // The start-area marker of the lake map comes with the installation.
+    ASSERT_NE(game->startMarker, nullptr);
+    EXPECT_EQ(game->startMarker->frames, 8);
+    EXPECT_EQ(game->startMarker->width, 24);
 }
 
 TEST_F(GameTest, WithoutCountdownTheClockRunsOnceResumed) {

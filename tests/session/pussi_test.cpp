@@ -285,6 +285,7 @@ TEST(PussiBlock, MalformedBlocksAreRefused) {
         {"v0 size short of its count", raw_block({31, 0, 2, 0}, entry0), false},
         {"v0 negative species", raw_block({31, 0, 1, 0}, v0_entry(-3, 100, -3, 100)), false},
         {"v10 size short of its count", raw_block({12, 10, 1}, {}), false},
+        {"v10 empty but larger than the buffer", raw_block({0x400c, 10, -5}, {}), false},
         {"v10 species 33", raw_block({19, 10, 1}, {33, 1, 0, 0, 0, 0, 0}), false},
         {"unknown version 7", raw_block({8, 7}, {}), false},
         {"shorter than a header", {8, 0, 0}, false},
