@@ -56,6 +56,22 @@ bool on_start_area(Game* game, human* h) {
     return where && lake_in_start_area(where, game->startAreaIndex, h->x, h->z);
 }
 
+// Calls fn with the human of every participant that is still in the game.
+template <class Fn> void each_present_human(List& standings, Fn fn) {
+    for (ListNode* n = standings.head->next; n != standings.tail; n = n->next) {
+        Player* p = player_of(n);
+        if (!p->gone && p->person) fn(p->person);
+    }
+}
+
+// Offsets of a human from a point, in doubles so no int32 pair overflows.
+double offset_x(const human* h, int32_t x) {
+    return static_cast<double>(h->x) - x;
+}
+double offset_z(const human* h, int32_t z) {
+    return static_cast<double>(h->z) - z;
+}
+
 } // namespace
 
 Game::Game() {
@@ -353,51 +369,41 @@ PlayerTeam* Game::findOrAddTeam(const char* name) {
 human* Game::nearestHuman(int32_t x, int32_t z, int32_t* distanceOut) {
     human* best = nullptr;
     double bestDistance = 0.0;
-    for (ListNode* n = standings.head->next; n != standings.tail; n = n->next) {
-        Player* p = player_of(n);
-        if (p->gone || !p->person) continue;
-        double dx = static_cast<double>(p->person->x) - x;
-        double dz = static_cast<double>(p->person->z) - z;
-        double d = std::sqrt(dx * dx + dz * dz);
+    each_present_human(standings, [&](human* h) {
+        double d = std::hypot(offset_x(h, x), offset_z(h, z));
         if (!best || d < bestDistance) {
-            best = p->person;
+            best = h;
             bestDistance = d;
         }
-    }
+    });
     if (distanceOut) *distanceOut = best ? static_cast<int32_t>(bestDistance) : 0;
     return best;
 }
 
 int32_t Game::collectHumansNear(int32_t x, int32_t z, int32_t halfSize, List* out) {
     int32_t count = 0;
-    for (ListNode* n = standings.head->next; n != standings.tail; n = n->next) {
-        Player* p = player_of(n);
-        if (p->gone || !p->person) continue;
-        human* h = p->person;
-        if (halfSize >= 0 && !(std::fabs(static_cast<double>(x) - h->x) < halfSize &&
-                               std::fabs(static_cast<double>(z) - h->z) < halfSize))
-            continue;
+    each_present_human(standings, [&](human* h) {
+        if (halfSize >= 0 &&
+            !(std::fabs(offset_x(h, x)) < halfSize && std::fabs(offset_z(h, z)) < halfSize))
+            return;
         if (out) out->append(h);
         ++count;
-    }
+    });
     return count;
 }
 
 human* Game::humanAt(int32_t x, int32_t z, int32_t halfSize) {
     human* best = nullptr;
     double bestSquared = 0.0;
-    for (ListNode* n = standings.head->next; n != standings.tail; n = n->next) {
-        Player* p = player_of(n);
-        if (p->gone || !p->person) continue;
-        double dx = static_cast<double>(p->person->x) - x;
-        double dz = static_cast<double>(p->person->z) - z;
-        if (!(std::fabs(dx) < halfSize && std::fabs(dz) < halfSize)) continue;
+    each_present_human(standings, [&](human* h) {
+        double dx = offset_x(h, x), dz = offset_z(h, z);
+        if (!(std::fabs(dx) < halfSize && std::fabs(dz) < halfSize)) return;
         double sq = dx * dx + dz * dz;
         if (!best || sq < bestSquared) {
-            best = p->person;
+            best = h;
             bestSquared = sq;
         }
-    }
+    });
     return best;
 }
 
@@ -420,10 +426,7 @@ int Game::qualifyOnStartArea() {
 
 int32_t Game::countOnStartArea() {
     int32_t count = 0;
-    for (ListNode* n = standings.head->next; n != standings.tail; n = n->next) {
-        Player* p = player_of(n);
-        if (!p->gone && p->person && on_start_area(this, p->person)) ++count;
-    }
+    each_present_human(standings, [&](human* h) { count += on_start_area(this, h) ? 1 : 0; });
     return count;
 }
 
