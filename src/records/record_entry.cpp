@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/byte_reader.h"
+#include "lake/lake_file.h"
 #include "core/random.h"
 
 namespace {
@@ -380,6 +381,10 @@ int FishEntry::deserialize(const uint8_t* record, size_t size, int* version) {
                    lureIndex >= -1 && lureIndex <= 15;
     setValid(r.ok() && check == record_salted_check(grams, s) && inRange);
     return 0;
+}
+
+const char* FishEntry::nameKey() {
+    return species_name(species);
 }
 
 bool FishEntry::sameAs(Entry* other) {

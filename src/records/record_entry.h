@@ -145,6 +145,8 @@ public:
     int32_t typeTag() const override { return ENTRY_TAG_FISH; }
     int32_t lakeId() const override { return lake; }
     int32_t nameId() const override { return name; }
+    // Fish sort by their species' name in the current language.
+    const char* nameKey() override;
     bool sameAs(Entry* other) override;
 
     int32_t weight() const;

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <strings.h>
 #include <memory>
 
+#include "core/list.h"
 #include "core/random.h"
+#include "core/text_table.h"
+#include "lake/lake_file.h"
 #include "record_fixtures.h"
 
 namespace {
@@ -232,4 +236,26 @@ TEST(RecordEntry, SortValueOrdersByWeightThenDateWellPast2032) {
     int64_t t = ((((12ll * 2010 + 1) * 32 + 1) * 24) * 60) * 60;
     int32_t v32 = static_cast<int32_t>(static_cast<uint32_t>(2 * t - 2ll * 2000 * 33177600) + 1);
     EXPECT_DOUBLE_EQ(f.sortValue(), 500 + v32 * 7.535204475308642e-11);
+}
+
+TEST(RecordEntry, FishSortByTheirSpeciesNameInTheCurrentLanguage) {
+    text_table_create();
+    ASSERT_NE(g_textTable, nullptr);
+    g_textTable->language = LANG_ENGLISH;
+    List fish;
+    for (int32_t species : {12, 1, 5, 30})
+        fish.append(fixture_fish(species, 1000, 1, 1).release());
+    for (int32_t i = 0; i < fish.count; ++i) {
+        auto* e = static_cast<FishEntry*>(fish.itemAt(i));
+        EXPECT_STREQ(e->nameKey(), species_name(e->species));
+        EXPECT_STRNE(e->nameKey(), "");
+    }
+    fish.quickSortByName(0, fish.count - 1);
+    for (int32_t i = 1; i < fish.count; ++i)
+        EXPECT_LE(strcasecmp(static_cast<Entry*>(fish.itemAt(i - 1))->nameKey(),
+                             static_cast<Entry*>(fish.itemAt(i))->nameKey()),
+                  0);
+    while (fish.count > 0)
+        delete static_cast<Entry*>(fish.popBack());
+    text_table_free();
 }
