@@ -75,16 +75,7 @@ void BM_TableFrame1000Rows(benchmark::State& state) {
 BENCHMARK(BM_TableFrame1000Rows)->Unit(benchmark::kMicrosecond);
 
 void BM_EmptyFramePresent(benchmark::State& state) {
-    if (!bench_device_ready()) {
-        state.SkipWithError("no display device");
-        return;
-    }
-    for (auto _ : state) {
-        device_begin_scene();
-        clear_back_buffer(true);
-        device_end_scene();
-        present_frame();
-    }
+    bench_present_empty_frames(state);
 }
 BENCHMARK(BM_EmptyFramePresent)->Unit(benchmark::kMicrosecond);
 

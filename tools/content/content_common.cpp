@@ -59,6 +59,22 @@ int write_picture(const fs::path& root, const std::string& gamePath, const pcx& 
     return reported(image.write(path.c_str()), path);
 }
 
+SprImage blank_sprite(int width, int height, int frames, uint8_t transparent, const Rgb* colours,
+                      int count) {
+    SprImage image;
+    image.frames = frames;
+    image.width = width;
+    image.height = height;
+    image.transparent = transparent;
+    image.pixels.assign(static_cast<size_t>(width) * height * frames, transparent);
+    for (int i = 0; i < count; ++i) {
+        image.palette[i][0] = static_cast<uint8_t>(colours[i].r);
+        image.palette[i][1] = static_cast<uint8_t>(colours[i].g);
+        image.palette[i][2] = static_cast<uint8_t>(colours[i].b);
+    }
+    return image;
+}
+
 int write_sprite(const fs::path& root, const std::string& gamePath, const SprImage& image) {
     const fs::path path = prepared(root, gamePath);
     return reported(spr_write(path.c_str(), image, SPRITE_RUNS_BY_FRAME), path);

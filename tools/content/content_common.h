@@ -35,6 +35,11 @@ int write_picture(const std::filesystem::path& root, const std::string& gamePath
 int write_sprite(const std::filesystem::path& root, const std::string& gamePath,
                  const SprImage& image);
 
+// An 8-bit sprite of the given frames, every pixel the transparent index,
+// with the first count palette entries taken from colours.
+SprImage blank_sprite(int width, int height, int frames, uint8_t transparent, const Rgb* colours,
+                      int count);
+
 // An object file built from integer vertices and triangles textured in whole
 // texels, every face drawn two-sided.
 struct TexelMesh : ObjFileContent {

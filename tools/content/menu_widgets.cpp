@@ -43,18 +43,7 @@ const Rgb kColours[PALETTE_USED] = {
     {206, 232, 255}, {40, 60, 90},  {255, 255, 156}};
 
 SprImage blank(int w, int h, int frames = 1) {
-    SprImage image;
-    image.frames = frames;
-    image.width = w;
-    image.height = h;
-    image.transparent = CLEAR;
-    image.pixels.assign(static_cast<size_t>(w) * h * frames, CLEAR);
-    for (int i = 0; i < PALETTE_USED; ++i) {
-        image.palette[i][0] = static_cast<uint8_t>(kColours[i].r);
-        image.palette[i][1] = static_cast<uint8_t>(kColours[i].g);
-        image.palette[i][2] = static_cast<uint8_t>(kColours[i].b);
-    }
-    return image;
+    return blank_sprite(w, h, frames, CLEAR, kColours, PALETTE_USED);
 }
 
 void put(SprImage& image, int frame, int x, int y, uint8_t index) {

@@ -71,18 +71,8 @@ const Rgb kPalette[COLOUR_COUNT] = {
 
 // One 8-bit image, frames stacked, with the common palette.
 struct Canvas {
-    Canvas(int w, int h, int frames = 1) {
-        image.frames = frames;
-        image.width = w;
-        image.height = h;
-        image.transparent = CLEAR;
-        image.pixels.assign(static_cast<size_t>(w) * h * frames, CLEAR);
-        for (int i = 0; i < COLOUR_COUNT; ++i) {
-            image.palette[i][0] = static_cast<uint8_t>(kPalette[i].r);
-            image.palette[i][1] = static_cast<uint8_t>(kPalette[i].g);
-            image.palette[i][2] = static_cast<uint8_t>(kPalette[i].b);
-        }
-    }
+    Canvas(int w, int h, int frames = 1)
+        : image(blank_sprite(w, h, frames, CLEAR, kPalette, COLOUR_COUNT)) {}
     void put(int frame, int x, int y, uint8_t c) {
         if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
         image.pixels[(static_cast<size_t>(frame) * image.height + y) * image.width + x] = c;
