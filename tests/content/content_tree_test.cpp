@@ -41,4 +41,28 @@ TEST(ContentTree, SecondRunWritesTheSameBytes) {
     fs::remove_all(again);
 }
 
+// The tool runs again over an installation that holds the program: the
+// program keeps its execute bits and every content file is readable by all.
+TEST(ContentTree, ARunKeepsTheProgramExecutableAndTheContentReadable) {
+    const fs::path tool = fs::path(PV2_BINARY_DIR) / "content_tool";
+    const fs::path root = fs::temp_directory_path() / ("pv2_perms_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const fs::path program = root / "provetrki2";
+    std::ofstream(program) << "#!/bin/sh\n";
+    fs::permissions(program, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    const std::string command = "\"" + tool.string() + "\" \"" + root.string() + "\" >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_NE(fs::status(program).permissions() & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_NE(fs::status(program).permissions() & fs::perms::others_exec, fs::perms::none);
+    const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        SCOPED_TRACE(entry.path().string());
+        EXPECT_EQ(entry.status().permissions() & readable, readable);
+    }
+    fs::remove_all(root);
+}
+
 } // namespace

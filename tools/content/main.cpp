@@ -46,16 +46,16 @@ int main(int argc, char** argv) {
         }
     }
     // The game's writers make private files (a player's data); an
-    // installation is read by everyone.
+    // installation is read by everyone. Read rights are added, never set,
+    // so the program beside the content keeps its execute bits.
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
          it.increment(ec)) {
         std::error_code ignored;
         if (it->is_regular_file(ignored))
             fs::permissions(it->path(),
-                            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                fs::perms::others_read,
-                            ignored);
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                            fs::perm_options::add, ignored);
     }
     return 0;
 }
