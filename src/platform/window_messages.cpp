@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/d3d/d3d_gl_context.h"
 #include "platform/utf8.h"
 #include "platform/window.h"
 #include "platform/window_internal.h"
@@ -115,6 +116,10 @@ void translate_window_event(const SDL_WindowEvent& e) {
     Window* w = window_from_sdl_id(e.windowID);
     if (!w) return;
     switch (e.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+        // What the window showed is gone: the next present draws it again.
+        gl_window_contents_lost();
+        break;
     case SDL_WINDOWEVENT_CLOSE:
         post_message(w, WM_CLOSE, 0, 0);
         break;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -733,3 +734,107 @@ TEST_F(D3DGl, LostSurfacesRestoreAndTexturesComeBackFromMemoryCopies) {
 }
 
 } // namespace
+
+// A scene that repeats the last one is not drawn again, and a window frame
+// that repeats the shown one is not blitted again: whatever changed in
+// between (texture memory, vertices, the target's pixels, a scene that
+// builds on the last) must still show, in the back buffer and the window.
+TEST_F(D3DGl, RepeatedScenesShowExactlyWhatTheyWouldDraw) {
+    const PixelFormatCase rgb565Format{"RGB565", 16, 0xF800, 0x07E0, 0x001F, 0};
+    DirectDrawSurface* t = make_texture(rgb565Format, 8, 1);
+    ASSERT_NE(t, nullptr);
+    fill_halves(t, 0xF800, 0xF800); // red
+    DDSURFACEDESC2 desc;
+    desc.dwFlags = DDSD_CAPS;
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+    ASSERT_EQ(dd_->CreateSurface(&desc, &primary_), DD_OK);
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(window_, &wx, &wy);
+    RECT client{wx, wy, wx + kWindowWidth, wy + kWindowHeight};
+
+    D3DCOLOR quadColour = 0xFFFFFFFF;
+    bool clears = true;
+    // One frame as the game draws it: scene, blit to the window, the lock
+    // that ends the present. The back buffer at (50, 50) and the window at
+    // the same place scaled (x 1.25).
+    auto frame = [&](uint16_t* back, uint32_t* shown) {
+        ASSERT_EQ(device_->BeginScene(), D3D_OK);
+        if (clears) clear(0xFF000000);
+        ASSERT_EQ(device_->SetTexture(0, t), D3D_OK);
+        draw_quad(0, 0, 100, 100, 0.5f, quadColour);
+        ASSERT_EQ(device_->EndScene(), D3D_OK);
+        ASSERT_EQ(primary_->Blt(&client, back_, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+        std::vector<uint16_t> p = read_back();
+        *back = at(p, 50, 50);
+        std::vector<uint32_t> w;
+        int ww = 0, wh = 0;
+        ASSERT_EQ(dd_->ReadWindow(w, ww, wh), DD_OK);
+        *shown = w[62 * ww + 62];
+    };
+    uint16_t back = 0;
+    uint32_t shown = 0;
+    frame(&back, &shown);
+    EXPECT_EQ(back, rgb565(0xFF0000));
+    EXPECT_TRUE(near_rgb(shown, 0xFF0000)) << std::hex << shown;
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        uint32_t rgb;
+    } steps[] = {
+        {"nothing changed", [] {}, 0xFF0000},
+        {"texture memory", [&] { fill_halves(t, 0xFFFF, 0xFFFF); }, 0xFFFFFF},
+        {"nothing changed again", [] {}, 0xFFFFFF},
+        {"vertex colour", [&] { quadColour = 0xFF0000FF; }, 0x0000FF},
+        {"the target written through a lock",
+         [&] {
+             DDSURFACEDESC2 d;
+             ASSERT_EQ(back_->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+             for (uint32_t y = 0; y < d.dwHeight; ++y)
+                 std::memset(static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch, 0xFF,
+                             d.dwWidth * 2);
+             ASSERT_EQ(back_->Unlock(nullptr), DD_OK);
+         },
+         0x0000FF},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        frame(&back, &shown);
+        EXPECT_EQ(back, rgb565(s.rgb)) << std::hex << back;
+        EXPECT_TRUE(near_rgb(shown, s.rgb)) << std::hex << shown;
+    }
+
+    // A scene that does not clear builds on the last: a half-transparent
+    // white quad over black brightens the pixel frame by frame.
+    device_->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+    device_->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+    device_->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    device_->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+    fill_halves(t, 0xFFFF, 0xFFFF);
+    clear(0xFF000000);
+    clears = false;
+    quadColour = 0x80FFFFFF;
+    uint16_t last = 0;
+    for (int i = 0; i < 3; ++i) {
+        frame(&back, &shown);
+        EXPECT_GT(back >> 11, last >> 11) << i;
+        last = back;
+    }
+    device_->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+
+    // A texture changed between two draws of one scene: the first draw
+    // keeps the content it was given.
+    fill_halves(t, 0xF800, 0xF800);
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    clear(0xFF000000);
+    ASSERT_EQ(device_->SetTexture(0, t), D3D_OK);
+    draw_quad(0, 0, 100, 100, 0.5f, 0xFFFFFFFF);
+    fill_halves(t, 0x001F, 0x001F);
+    draw_quad(200, 0, 300, 100, 0.5f, 0xFFFFFFFF);
+    ASSERT_EQ(device_->EndScene(), D3D_OK);
+    std::vector<uint16_t> p = read_back();
+    EXPECT_EQ(at(p, 50, 50), rgb565(0xFF0000));
+    EXPECT_EQ(at(p, 250, 50), rgb565(0x0000FF));
+}

@@ -13,6 +13,7 @@ namespace platform {
 namespace {
 
 std::atomic<bool> g_presentPacing{true};
+std::atomic<bool> g_windowContentsLost{false};
 
 // The refresh rate of the window's display; 60 Hz when it is not known.
 int display_refresh_hz(SDL_Window* window) {
@@ -24,6 +25,19 @@ int display_refresh_hz(SDL_Window* window) {
 }
 
 } // namespace
+
+void gl_window_contents_lost() {
+    g_windowContentsLost.store(true);
+}
+
+bool WindowOp::same(const WindowOp& o) const {
+    auto sameRect = [](const RECT& a, const RECT& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    return sourceId == o.sourceId && sourceContent == o.sourceContent && sameRect(from, o.from) &&
+           sameRect(to, o.to) && colour == o.colour && drawableWidth == o.drawableWidth &&
+           drawableHeight == o.drawableHeight;
+}
 
 void set_present_pacing(bool on) {
     g_presentPacing.store(on);
@@ -267,6 +281,7 @@ bool GlContext::bindTarget(SurfaceImpl& target) {
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        ++target.glContent; // a new texture holds nothing of what was drawn
     }
     if (!o.framebuffer) {
         GLuint name = 0;
@@ -293,6 +308,7 @@ bool GlContext::bindTarget(SurfaceImpl& target) {
             gl.RenderbufferStorage(GL_RENDERBUFFER, gl_depth_format(z.zDepth),
                                    static_cast<GLsizei>(z.width), static_cast<GLsizei>(z.height));
             z.gl.renderbuffer = name;
+            ++z.glContent;
         }
         wantId = z.id;
         depth = z.gl.renderbuffer;
@@ -348,9 +364,54 @@ void GlContext::beginWindowFrame(bool coversWindow) {
     gl.Clear(GL_COLOR_BUFFER_BIT);
 }
 
+bool GlContext::holdWindowOp(const WindowOp& op) {
+    if (!windowPending_ && !repeating_) {
+        // The first op of a window frame.
+        drawnOps_.clear();
+        heldOps_.clear();
+        repeating_ = !shownOps_.empty() && !g_windowContentsLost.exchange(false);
+    }
+    if (repeating_) {
+        if (heldOps_.size() < shownOps_.size() && op.same(shownOps_[heldOps_.size()])) {
+            heldOps_.push_back(op);
+            if (op.source) op.source->self->AddRef();
+            return true;
+        }
+        drawHeldWindowOps();
+    }
+    drawnOps_.push_back(op);
+    drawnOps_.back().source = nullptr;
+    return false;
+}
+
+void GlContext::drawHeldWindowOps() {
+    if (!repeating_) return;
+    repeating_ = false;
+    std::vector<WindowOp> held;
+    held.swap(heldOps_);
+    for (WindowOp& op : held) {
+        gl_draw_window_op(*this, op);
+        if (op.source) op.source->self->Release();
+        op.source = nullptr;
+        drawnOps_.push_back(op);
+    }
+}
+
 void GlContext::showWindowFrame() {
+    if (repeating_ && heldOps_.size() == shownOps_.size()) {
+        // The window shows this frame already.
+        repeating_ = false;
+        for (WindowOp& op : heldOps_)
+            if (op.source) op.source->self->Release();
+        heldOps_.clear();
+        paceFrame();
+        return;
+    }
+    drawHeldWindowOps();
     if (!windowPending_) return;
     windowPending_ = false;
+    shownOps_.swap(drawnOps_);
+    drawnOps_.clear();
     if (keepShown_) {
         drawableSize(shownWidth_, shownHeight_);
         shown_.resize(static_cast<size_t>(std::max(shownWidth_, 0)) * std::max(shownHeight_, 0));

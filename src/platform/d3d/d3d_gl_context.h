@@ -39,6 +39,18 @@ struct GlStateCache {
     void clear() { *this = GlStateCache(); }
 };
 
+// One blit of a render target (source set) or one colour fill onto the
+// window, with what it depends on.
+struct WindowOp {
+    SurfaceImpl* source = nullptr; // referenced while the op is held back
+    uint32_t sourceId = 0;
+    uint64_t sourceContent = 0;
+    RECT from{}, to{};
+    uint32_t colour = 0;
+    int drawableWidth = 0, drawableHeight = 0;
+    bool same(const WindowOp& o) const;
+};
+
 enum GlCap : int {
     CapDepthTest,
     CapBlend,
@@ -123,6 +135,13 @@ public:
     // coversWindow: the first draw fills the whole window, so no clear is needed.
     void beginWindowFrame(bool coversWindow = false);
     void showWindowFrame();
+    // A window frame that repeats the shown one op for op, from sources
+    // whose pixels did not change, is not drawn again: the window keeps its
+    // picture and the present only waits out the frame. True when the op is
+    // held back; on the first op that differs the held ones are drawn.
+    bool holdWindowOp(const WindowOp& op);
+    // Draws what is held back (the window's back buffer is wanted).
+    void drawHeldWindowOps();
     bool windowFramePending() const { return windowPending_; }
     // Once asked for, every shown frame is copied (rows bottom-up, as OpenGL
     // reads them) before the swap, since a front buffer is not readable on
@@ -154,6 +173,14 @@ private:
     int swapInterval_ = -1; // what was last asked of the driver, -1 nothing yet
     std::chrono::steady_clock::duration framePeriod_{};
     std::chrono::steady_clock::time_point nextFrame_{};
+    std::vector<WindowOp> shownOps_; // what the shown frame was drawn with
+    std::vector<WindowOp> drawnOps_; // this window frame's ops drawn so far
+    std::vector<WindowOp> heldOps_;  // this frame's ops held back
+    bool repeating_ = false;         // this frame repeats the shown one so far
 };
+
+// The window lost what it showed (uncovered, redrawn by the system): the
+// next present draws it again. Any thread.
+void gl_window_contents_lost();
 
 } // namespace platform

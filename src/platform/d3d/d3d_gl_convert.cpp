@@ -36,6 +36,12 @@ namespace {
 
 using Mat = float[4][4];
 
+// The target's OpenGL pixels (and those of its z-buffer) are about to change.
+void note_target_written(SurfaceImpl& target, bool depth) {
+    ++target.glContent;
+    if (depth && target.zbuffer) ++target.zbuffer->impl().glContent;
+}
+
 // out = a x b for row vectors (a applies first).
 void multiply(const Mat& a, const Mat& b, Mat& out) {
     Mat r;
@@ -515,6 +521,7 @@ HRESULT gl_clear(GlContext& ctx, const DeviceState& state, SurfaceImpl& target, 
         ctx.setValue(ValDepthMask, 2, [&] { gl.DepthMask(GL_TRUE); });
     }
     if (!mask) return D3D_OK;
+    note_target_written(target, (mask & GL_DEPTH_BUFFER_BIT) != 0);
     ctx.setCap(CapScissor, true);
     for (const RECT& r : clear_rects(state.viewport, target.width, target.height, count, rects)) {
         gl.Scissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -530,6 +537,7 @@ HRESULT gl_draw(GlContext& ctx, const DeviceState& s, SurfaceImpl& target, const
     const D3DVIEWPORT7& vp = s.viewport;
     RECT scissor = viewport_rect(vp, target.width, target.height);
     if (empty(scissor) || vp.dwWidth == 0 || vp.dwHeight == 0) return D3D_OK;
+    note_target_written(target, true);
     ctx.setCap(CapScissor, true);
     gl.Scissor(scissor.left, scissor.top, scissor.right - scissor.left,
                scissor.bottom - scissor.top);
@@ -663,6 +671,8 @@ ReadFormat target_read_format(PixelKind kind) {
 
 HRESULT gl_read_target(GlContext& ctx, SurfaceImpl& target) {
     if (!ctx.bindTarget(target)) return DDERR_GENERIC;
+    // Nothing drawn since the last read: the memory holds the pixels.
+    if (target.memoryContent == target.glContent) return D3D_OK;
     ReadFormat f = target_read_format(target.pixels);
     // Render-target rows are stored from the top: memory takes them in order.
     ctx.gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -670,6 +680,7 @@ HRESULT gl_read_target(GlContext& ctx, SurfaceImpl& target) {
     ctx.gl.ReadPixels(0, 0, static_cast<GLsizei>(target.width), static_cast<GLsizei>(target.height),
                       f.format, f.type, target.memory.data());
     ctx.gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+    target.memoryContent = target.glContent;
     return D3D_OK;
 }
 
@@ -684,11 +695,15 @@ HRESULT gl_write_target(GlContext& ctx, SurfaceImpl& target) {
                          static_cast<GLsizei>(target.height), f.format, f.type,
                          target.memory.data());
     ctx.gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    note_target_written(target, false);
+    target.memoryContent = target.glContent;
     return D3D_OK;
 }
 
-HRESULT gl_blit_to_window(GlContext& ctx, SurfaceImpl& source, const RECT& sourceRect,
-                          const RECT& windowRect) {
+namespace {
+
+HRESULT draw_blit_to_window(GlContext& ctx, SurfaceImpl& source, const RECT& sourceRect,
+                            const RECT& windowRect) {
     if (!ctx.bindTarget(source)) return DDERR_GENERIC;
     uint32_t texture = ctx.targetTexture(source);
     auto& gl = ctx.gl;
@@ -755,7 +770,7 @@ HRESULT gl_blit_to_window(GlContext& ctx, SurfaceImpl& source, const RECT& sourc
     return D3D_OK;
 }
 
-HRESULT gl_fill_window(GlContext& ctx, const RECT& windowRect, uint32_t colour) {
+HRESULT draw_fill_window(GlContext& ctx, const RECT& windowRect, uint32_t colour) {
     ctx.beginWindowFrame();
     int dw = 0, dh = 0;
     ctx.drawableSize(dw, dh);
@@ -772,7 +787,44 @@ HRESULT gl_fill_window(GlContext& ctx, const RECT& windowRect, uint32_t colour) 
     return DD_OK;
 }
 
+WindowOp window_op(GlContext& ctx, SurfaceImpl* source, const RECT& from, const RECT& to,
+                   uint32_t colour) {
+    WindowOp op;
+    op.source = source;
+    if (source) {
+        op.sourceId = source->id;
+        op.sourceContent = source->glContent;
+        op.from = from;
+    }
+    op.to = to;
+    op.colour = colour;
+    ctx.drawableSize(op.drawableWidth, op.drawableHeight);
+    return op;
+}
+
+} // namespace
+
+HRESULT gl_draw_window_op(GlContext& ctx, const WindowOp& op) {
+    if (op.source) return draw_blit_to_window(ctx, *op.source, op.from, op.to);
+    return draw_fill_window(ctx, op.to, op.colour);
+}
+
+HRESULT gl_blit_to_window(GlContext& ctx, SurfaceImpl& source, const RECT& sourceRect,
+                          const RECT& windowRect) {
+    if (!ctx.bindTarget(source)) return DDERR_GENERIC;
+    WindowOp op = window_op(ctx, &source, sourceRect, windowRect, 0);
+    if (ctx.holdWindowOp(op)) return D3D_OK;
+    return draw_blit_to_window(ctx, source, sourceRect, windowRect);
+}
+
+HRESULT gl_fill_window(GlContext& ctx, const RECT& windowRect, uint32_t colour) {
+    WindowOp op = window_op(ctx, nullptr, RECT{}, windowRect, colour);
+    if (ctx.holdWindowOp(op)) return D3D_OK;
+    return draw_fill_window(ctx, windowRect, colour);
+}
+
 HRESULT gl_read_window(GlContext& ctx, std::vector<uint32_t>& pixels, int& width, int& height) {
+    ctx.drawHeldWindowOps();
     std::vector<uint32_t> rows;
     if (ctx.windowFramePending() || ctx.shownFrame(width, height).empty()) {
         ctx.drawableSize(width, height);

@@ -17,6 +17,7 @@ struct SDL_Window;
 namespace platform {
 
 class GlContext;
+struct WindowOp;
 
 // ---- shared with the recording backend (no OpenGL) ----
 
@@ -60,6 +61,8 @@ HRESULT gl_write_target(GlContext& gl, SurfaceImpl& target);
 HRESULT gl_blit_to_window(GlContext& gl, SurfaceImpl& source, const RECT& sourceRect,
                           const RECT& windowRect);
 HRESULT gl_fill_window(GlContext& gl, const RECT& windowRect, uint32_t colour);
+// Carries out a blit or fill that the context held back.
+HRESULT gl_draw_window_op(GlContext& gl, const WindowOp& op);
 HRESULT gl_read_window(GlContext& gl, std::vector<uint32_t>& pixels, int& width, int& height);
 
 } // namespace platform

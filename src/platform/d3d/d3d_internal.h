@@ -20,6 +20,7 @@ struct SDL_Window;
 
 namespace platform {
 
+class FrameRecord;
 class GlContext;
 
 // ---- pixel formats ----
@@ -90,6 +91,8 @@ struct DirectDrawCore : std::enable_shared_from_this<DirectDrawCore> {
     std::array<int, static_cast<size_t>(D3DFailPoint::Count)> failures{};
     std::vector<SurfaceImpl*> surfaces; // every live surface, for loss and restore
     SurfaceImpl* primary = nullptr;
+    // The scene a device holds back (render thread only), null when none.
+    std::atomic<FrameRecord*> heldScene{nullptr};
 
     // The context, made on the calling thread when it does not exist yet
     // (OpenGL backend with a window). Null when it cannot be had or the
@@ -147,6 +150,10 @@ struct SurfaceImpl {
     DirectDrawSurface* zbuffer = nullptr;
 
     GlSurfaceObjects gl; // render thread only
+    // Render targets and z-buffers (render thread only): bumped by every
+    // OpenGL write, and the value the memory copy was read back at.
+    uint64_t glContent = 1;
+    uint64_t memoryContent = 0;
 
     SurfaceImpl& chainTop() { return top ? *top : *this; }
     uint32_t levelCount() const { return static_cast<uint32_t>(below.size()) + 1; }
@@ -184,7 +191,10 @@ uint64_t next_state_stamp();
 void device_state_defaults(DeviceState& state, bool zbufferAttached);
 
 struct DeviceImpl {
+    DeviceImpl();
+    ~DeviceImpl();
     std::shared_ptr<DirectDrawCore> core;
+    std::unique_ptr<FrameRecord> frame; // OpenGL: the scene held back
     GUID type{};
     DeviceState state;
     bool inScene = false;

@@ -1,5 +1,6 @@
 #include "platform/d3d/direct3d_device.h"
 
+#include "platform/d3d/d3d_frame_record.h"
 #include "platform/d3d/d3d_gl_context.h"
 #include "platform/d3d/d3d_gl_convert.h"
 #include "platform/d3d/d3d_internal.h"
@@ -9,6 +10,12 @@
 #include <thread>
 
 namespace platform {
+
+DeviceImpl::DeviceImpl() : frame(std::make_unique<FrameRecord>()) {}
+
+DeviceImpl::~DeviceImpl() {
+    if (core && core->heldScene.load() == frame.get()) core->heldScene.store(nullptr);
+}
 
 void device_state_defaults(DeviceState& s, bool zbufferAttached) {
     s = DeviceState();
@@ -107,6 +114,7 @@ HRESULT run_draw(DeviceImpl& d, DrawRequest& r, D3DCall& c) {
     if (d.core->backend != D3DBackend::OpenGL) return D3D_OK;
     GlContext* gl = d.core->glContextIfReady();
     if (!gl) return D3DERR_INVALID_DEVICE;
+    if (d.frame->addDraw(*gl, d.state, r)) return D3D_OK;
     return gl_draw(*gl, d.state, d.state.target->impl(), r);
 }
 
@@ -117,6 +125,7 @@ HRESULT run_draw(DeviceImpl& d, DrawRequest& r, D3DCall& c) {
 Direct3DDevice::Direct3DDevice(std::unique_ptr<DeviceImpl> impl) : impl_(std::move(impl)) {}
 
 Direct3DDevice::~Direct3DDevice() {
+    impl_->frame->drop();
     DeviceState& s = impl_->state;
     for (DirectDrawSurface*& t : s.textures) {
         if (t) t->Release();
@@ -150,7 +159,11 @@ HRESULT Direct3DDevice::BeginScene() {
         d.inScene = true;
         // A frame blitted to the window and not yet shown is shown now.
         if (d.core->backend == D3DBackend::OpenGL) {
-            if (GlContext* gl = d.core->glContextIfReady()) gl->showWindowFrame();
+            if (GlContext* gl = d.core->glContextIfReady()) {
+                gl->showWindowFrame();
+                d.frame->begin();
+                d.core->heldScene.store(d.frame.get());
+            }
         }
         return D3D_OK;
     });
@@ -161,6 +174,10 @@ HRESULT Direct3DDevice::EndScene() {
     return recorded(d, call(D3DCallKind::EndScene), [&] {
         if (!d.inScene) return D3DERR_SCENE_NOT_IN_SCENE;
         d.inScene = false;
+        if (d.core->backend == D3DBackend::OpenGL) {
+            if (GlContext* gl = d.core->glContextIfReady()) d.frame->end(*gl);
+            d.core->heldScene.store(nullptr);
+        }
         return D3D_OK;
     });
 }
@@ -192,6 +209,7 @@ HRESULT Direct3DDevice::Clear(uint32_t count, const D3DRECT* rects, uint32_t fla
         }
         GlContext* gl = d.core->glContextIfReady();
         if (!gl) return D3DERR_INVALID_DEVICE;
+        if (d.frame->addClear(*gl, d.state, count, rects, flags, colour, z)) return D3D_OK;
         return gl_clear(*gl, d.state, target, count, rects, flags, colour, z);
     });
 }
@@ -420,6 +438,7 @@ HRESULT Direct3DDevice::SetRenderTarget(DirectDrawSurface* target, uint32_t flag
     return recorded(d, c, [&] {
         if (!target || target->impl().kind != SurfaceKind::RenderTarget) return DDERR_INVALIDPARAMS;
         if (target->impl().lost) return DDERR_SURFACELOST;
+        flush_held_scene(*d.core);
         target->AddRef();
         if (d.state.target) d.state.target->Release();
         d.state.target = target;

@@ -1,5 +1,6 @@
 #include "platform/d3d/direct_draw_surface.h"
 
+#include "platform/d3d/d3d_frame_record.h"
 #include "platform/d3d/d3d_gl_context.h"
 #include "platform/d3d/d3d_gl_convert.h"
 #include "platform/d3d/d3d_internal.h"
@@ -182,6 +183,8 @@ HRESULT DirectDrawSurface::Lock(RECT* rect, DDSURFACEDESC2* desc, uint32_t flags
     if (s.lost) return DDERR_SURFACELOST;
     RECT r = rect ? *rect : s.whole();
     if (!rect_inside(r, s.width, s.height)) return DDERR_INVALIDRECT;
+    // A draw held back from before a change needs the old content.
+    if (!(flags & DDLOCK_READONLY)) flush_held_scene(*s.core);
 
     std::unique_lock<std::mutex> lock(s.mutex);
     if (s.locked) return DDERR_SURFACEBUSY;
@@ -190,6 +193,7 @@ HRESULT DirectDrawSurface::Lock(RECT* rect, DDSURFACEDESC2* desc, uint32_t flags
         // Locking waits for the blits to the window, which shows them.
         GlContext* gl = s.core->glContextIfReady();
         if (!gl) return DDERR_GENERIC;
+        flush_held_scene(*s.core);
         gl->showWindowFrame();
         HRESULT hr = gl_read_target(*gl, s);
         if (FAILED(hr)) return hr;
@@ -364,6 +368,7 @@ HRESULT primary_blit(SurfaceImpl& primary, const RECT& screen, SurfaceImpl* sour
         primary.clipper->GetHWnd(&clipperWindow);
         if (clipperWindow && clipperWindow != window) return DDERR_INVALIDPARAMS;
     }
+    flush_held_scene(core);
     RECT target;
     if (!screen_rect_to_window(window, screen, target)) return DD_OK; // off the window
     if (fill) return gl_fill_window(*gl, target, colour);
@@ -432,6 +437,7 @@ HRESULT DirectDrawSurface::Blt(RECT* destRect, DirectDrawSurface* source, RECT* 
 
     if (d.kind != SurfaceKind::Texture && d.kind != SurfaceKind::Plain) return DDERR_UNSUPPORTED;
     if (!rect_inside(dr, d.width, d.height)) return DDERR_INVALIDRECT;
+    flush_held_scene(*d.core);
     if (fill) {
         std::lock_guard<std::mutex> lock(d.mutex);
         if (d.locked) return DDERR_SURFACEBUSY;

@@ -1,0 +1,254 @@
+#include "platform/d3d/d3d_frame_record.h"
+
+#include "platform/d3d/d3d_gl_context.h"
+#include "platform/d3d/d3d_gl_convert.h"
+
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// Beyond this a scene is drawn as it comes: holding it costs more than it saves.
+constexpr size_t kMostHeldBytes = 8u << 20;
+
+template <class T> bool same_bytes(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// What the draws read of the device's state; the surfaces are compared by
+// their ids and contents elsewhere, the change stamps not at all.
+bool same_state(const DeviceState& a, const DeviceState& b) {
+    return same_bytes(a.rs, b.rs) && same_bytes(a.tss, b.tss) && same_bytes(a.world, b.world) &&
+           same_bytes(a.view, b.view) && same_bytes(a.projection, b.projection) &&
+           same_bytes(a.lights, b.lights) && same_bytes(a.lightSet, b.lightSet) &&
+           same_bytes(a.lightOn, b.lightOn) && same_bytes(a.material, b.material) &&
+           same_bytes(a.viewport, b.viewport) && same_bytes(a.clipPlanes, b.clipPlanes);
+}
+
+bool same_command(const FrameRecord::Command& a, const FrameRecord::Command& b) {
+    if (a.clear != b.clear || a.targetId != b.targetId || a.zbufferId != b.zbufferId) return false;
+    if (!same_bytes(a.textureIds, b.textureIds) || !same_bytes(a.textureContent, b.textureContent))
+        return false;
+    if (a.clear) {
+        if (a.count != b.count || a.flags != b.flags || a.colour != b.colour ||
+            std::memcmp(&a.z, &b.z, sizeof a.z) != 0 || a.rects.size() != b.rects.size())
+            return false;
+        for (size_t i = 0; i < a.rects.size(); ++i)
+            if (!same_bytes(a.rects[i], b.rects[i])) return false;
+    } else if (a.type != b.type || a.fvf != b.fvf || a.vertexCount != b.vertexCount ||
+               a.vertices != b.vertices || a.indices != b.indices) {
+        return false;
+    }
+    return same_state(a.state, b.state);
+}
+
+// The content the OpenGL texture of a texture surface holds; 0 when it holds
+// none in this context.
+uint64_t uploaded_content(GlContext& gl, SurfaceImpl& texture) {
+    const GlSurfaceObjects& o = texture.gl;
+    if (!o.texture || o.context.lock().get() != &gl) return 0;
+    return o.uploaded;
+}
+
+} // namespace
+
+FrameRecord::~FrameRecord() {
+    drop();
+}
+
+void FrameRecord::begin() {
+    forget(held_);
+    heldBytes_ = 0;
+    holding_ = true;
+}
+
+bool FrameRecord::add(GlContext& gl, Command&& c, const DeviceState& state) {
+    c.state = state;
+    SurfaceImpl& target = state.target->impl();
+    c.targetId = target.id;
+    c.zbufferId = target.zbuffer ? target.zbuffer->impl().id : 0;
+    for (uint32_t i = 0; i < D3D_MAX_TEXTURE_STAGES; ++i) {
+        DirectDrawSurface* t = state.textures[i];
+        if (!t) continue;
+        c.textureIds[i] = t->impl().id;
+        c.textureContent[i] = t->impl().generation.load();
+    }
+    heldBytes_ += sizeof(Command) + c.vertices.size() + c.indices.size() * 2;
+    bool fits = heldBytes_ <= kMostHeldBytes;
+    // A texture that changed since a held draw used it: the held draw needs
+    // the old content, so it is drawn now.
+    for (const Command& h : held_) {
+        if (!fits) break;
+        for (uint32_t i = 0; i < D3D_MAX_TEXTURE_STAGES && fits; ++i)
+            for (uint32_t j = 0; j < D3D_MAX_TEXTURE_STAGES && fits; ++j)
+                if (c.textureIds[i] && h.textureIds[j] == c.textureIds[i] &&
+                    h.textureContent[j] != c.textureContent[i])
+                    fits = false;
+    }
+    if (!fits) {
+        flush(gl);
+        return false;
+    }
+    for (DirectDrawSurface*& t : c.state.textures)
+        if (t) t->AddRef();
+    c.state.target->AddRef();
+    held_.push_back(std::move(c));
+    return true;
+}
+
+bool FrameRecord::addClear(GlContext& gl, const DeviceState& state, uint32_t count,
+                           const D3DRECT* rects, uint32_t flags, D3DCOLOR colour, float z) {
+    if (!holding_) return false;
+    Command c;
+    c.clear = true;
+    c.count = count;
+    c.flags = flags;
+    c.colour = colour;
+    c.z = z;
+    if (count && rects) c.rects.assign(rects, rects + count);
+    return add(gl, std::move(c), state);
+}
+
+bool FrameRecord::addDraw(GlContext& gl, const DeviceState& state, const DrawRequest& draw) {
+    if (!holding_) return false;
+    if (draw.buffer) {
+        // A vertex buffer's memory may change before the end of the scene.
+        flush(gl);
+        return false;
+    }
+    Command c;
+    c.type = draw.type;
+    c.fvf = draw.fvf;
+    c.vertexCount = draw.vertexCount;
+    c.vertices.assign(draw.vertices,
+                      draw.vertices + static_cast<size_t>(draw.vertexCount) * draw.layout.stride);
+    if (draw.indices) c.indices.assign(draw.indices, draw.indices + draw.indexCount);
+    return add(gl, std::move(c), state);
+}
+
+void FrameRecord::replay(GlContext& gl) {
+    for (Command& c : held_) {
+        SurfaceImpl& target = c.state.target->impl();
+        if (c.clear) {
+            gl_clear(gl, c.state, target, c.count, c.rects.empty() ? nullptr : c.rects.data(),
+                     c.flags, c.colour, c.z);
+            continue;
+        }
+        DrawRequest r;
+        r.type = c.type;
+        r.fvf = c.fvf;
+        r.layout = fvf_layout(c.fvf);
+        r.vertices = c.vertices.data();
+        r.vertexCount = c.vertexCount;
+        r.indices = c.indices.empty() ? nullptr : c.indices.data();
+        r.indexCount = static_cast<uint32_t>(c.indices.size());
+        gl_draw(gl, c.state, target, r);
+    }
+}
+
+void FrameRecord::flush(GlContext& gl) {
+    if (!holding_) return;
+    holding_ = false;
+    replay(gl);
+    forget(held_);
+    // The target now holds more than one scene's draws.
+    lastValid_ = false;
+    forget(last_);
+}
+
+bool FrameRecord::repeatsLast(GlContext& gl) const {
+    if (!lastValid_ || held_.empty() || held_.size() != last_.size()) return false;
+    SurfaceImpl& target = held_.front().state.target->impl();
+    if (target.glContent != lastTargetContent_) return false;
+    if (target.zbuffer && target.zbuffer->impl().glContent != lastZContent_) return false;
+    // The scene must not build on what the target held before it: its whole
+    // colour and depth are cleared before its first draw.
+    bool colour = false, depth = target.zbuffer == nullptr;
+    for (const Command& c : held_) {
+        if (!c.clear) break;
+        std::vector<RECT> rects = clear_rects(c.state.viewport, target.width, target.height,
+                                              c.count, c.rects.empty() ? nullptr : c.rects.data());
+        bool whole = rects.size() == 1 && rects[0].left == 0 && rects[0].top == 0 &&
+                     rects[0].right == static_cast<int32_t>(target.width) &&
+                     rects[0].bottom == static_cast<int32_t>(target.height);
+        if (whole && (c.flags & D3DCLEAR_TARGET)) colour = true;
+        if (whole && (c.flags & D3DCLEAR_ZBUFFER)) depth = true;
+    }
+    if (!colour || !depth) return false;
+    for (size_t i = 0; i < held_.size(); ++i) {
+        const Command& c = held_[i];
+        if (c.targetId != target.id || !same_command(c, last_[i])) return false;
+        // The textures hold in OpenGL what the last scene drew with.
+        for (uint32_t s = 0; s < D3D_MAX_TEXTURE_STAGES; ++s)
+            if (c.state.textures[s] &&
+                uploaded_content(gl, c.state.textures[s]->impl()) != c.textureContent[s])
+                return false;
+    }
+    return true;
+}
+
+void FrameRecord::keepAsLast(GlContext& gl) {
+    SurfaceImpl& target = held_.front().state.target->impl();
+    lastValid_ = true;
+    for (Command& c : held_) {
+        if (c.targetId != target.id) lastValid_ = false;
+        // What the draw actually used, which a later upload may have changed.
+        for (uint32_t s = 0; s < D3D_MAX_TEXTURE_STAGES; ++s)
+            if (c.state.textures[s])
+                c.textureContent[s] = uploaded_content(gl, c.state.textures[s]->impl());
+    }
+    lastTargetContent_ = target.glContent;
+    lastZContent_ = target.zbuffer ? target.zbuffer->impl().glContent : 0;
+    forget(last_);
+    last_.swap(held_);
+    // Only the ids and contents are kept: the surfaces may go.
+    for (Command& c : last_) {
+        for (DirectDrawSurface*& t : c.state.textures) {
+            if (t) t->Release();
+            t = nullptr;
+        }
+        if (c.state.target) c.state.target->Release();
+        c.state.target = nullptr;
+    }
+}
+
+void FrameRecord::end(GlContext& gl) {
+    if (!holding_) return;
+    holding_ = false;
+    if (held_.empty()) return; // nothing drawn: the target is as it was
+    if (repeatsLast(gl)) {
+        forget(held_);
+        return;
+    }
+    replay(gl);
+    keepAsLast(gl);
+}
+
+void FrameRecord::drop() {
+    holding_ = false;
+    forget(held_);
+    forget(last_);
+    lastValid_ = false;
+}
+
+void FrameRecord::forget(std::vector<Command>& commands) {
+    for (Command& c : commands) {
+        for (DirectDrawSurface*& t : c.state.textures) {
+            if (t) t->Release();
+            t = nullptr;
+        }
+        if (c.state.target) c.state.target->Release();
+        c.state.target = nullptr;
+    }
+    commands.clear();
+}
+
+void flush_held_scene(DirectDrawCore& core) {
+    FrameRecord* held = core.heldScene.load();
+    if (!held || !held->holding()) return;
+    GlContext* gl = core.glContextIfReady(); // null off the render thread
+    if (gl) held->flush(*gl);
+}
+
+} // namespace platform

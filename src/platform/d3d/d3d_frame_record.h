@@ -1,0 +1,77 @@
+#pragma once
+// The clears and draws of a scene held back until its end, so that a scene
+// that repeats the last one exactly is not drawn again: when the scene first
+// clears its whole target (colour and depth), draws the same primitives from
+// the same vertices with the same states and the same texture contents, and
+// nothing else has written the target since, the target already holds the
+// picture. Anything else that needs the target on the way (a lock, a blit, a
+// vertex buffer, a second target, a texture changed on the render thread)
+// draws what is held and lets the rest of the scene draw at once. Inside the
+// d3d layer only, render thread only.
+
+#include "platform/d3d/d3d_internal.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+class GlContext;
+
+class FrameRecord {
+public:
+    FrameRecord() = default;
+    ~FrameRecord();
+    FrameRecord(const FrameRecord&) = delete;
+    FrameRecord& operator=(const FrameRecord&) = delete;
+
+    // At BeginScene: holds back what follows.
+    void begin();
+    bool holding() const { return holding_; }
+    // Held back (true) or to be carried out at once by the caller (false).
+    bool addClear(GlContext& gl, const DeviceState& state, uint32_t count, const D3DRECT* rects,
+                  uint32_t flags, D3DCOLOR colour, float z);
+    bool addDraw(GlContext& gl, const DeviceState& state, const DrawRequest& draw);
+    // Draws what is held; the rest of the scene is drawn at once.
+    void flush(GlContext& gl);
+    // At EndScene: the held scene is drawn unless it repeats the last one.
+    void end(GlContext& gl);
+    // Forgets everything without drawing (the device goes away).
+    void drop();
+
+    struct Command {
+        bool clear = false;
+        DeviceState state; // surfaces referenced while held, cleared after
+        uint32_t targetId = 0, zbufferId = 0;
+        uint32_t textureIds[D3D_MAX_TEXTURE_STAGES] = {};
+        uint64_t textureContent[D3D_MAX_TEXTURE_STAGES] = {};
+        uint32_t count = 0, flags = 0;
+        D3DCOLOR colour = 0;
+        float z = 0;
+        std::vector<D3DRECT> rects;
+        uint32_t type = 0, fvf = 0, vertexCount = 0;
+        std::vector<uint8_t> vertices;
+        std::vector<uint16_t> indices;
+    };
+
+private:
+    bool add(GlContext& gl, Command&& command, const DeviceState& state);
+    void replay(GlContext& gl);
+    bool repeatsLast(GlContext& gl) const;
+    void forget(std::vector<Command>& commands);
+    void keepAsLast(GlContext& gl);
+
+    bool holding_ = false;
+    std::vector<Command> held_;
+    size_t heldBytes_ = 0;
+    // The last scene drawn whole, and what its target held after it.
+    std::vector<Command> last_;
+    bool lastValid_ = false;
+    uint64_t lastTargetContent_ = 0, lastZContent_ = 0;
+};
+
+// Draws the scene its device holds back, when there is one and the caller is
+// the render thread: something needs the target as the scene has drawn it so far.
+void flush_held_scene(DirectDrawCore& core);
+
+} // namespace platform
