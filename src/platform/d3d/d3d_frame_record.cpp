@@ -51,6 +51,16 @@ uint64_t uploaded_content(GlContext& gl, SurfaceImpl& texture) {
     return o.uploaded;
 }
 
+// Gives back the references a held command keeps.
+void release_surfaces(FrameRecord::Command& c) {
+    for (DirectDrawSurface*& t : c.state.textures) {
+        if (t) t->Release();
+        t = nullptr;
+    }
+    if (c.state.target) c.state.target->Release();
+    c.state.target = nullptr;
+}
+
 } // namespace
 
 FrameRecord::~FrameRecord() {
@@ -203,14 +213,8 @@ void FrameRecord::keepAsLast(GlContext& gl) {
     forget(last_);
     last_.swap(held_);
     // Only the ids and contents are kept: the surfaces may go.
-    for (Command& c : last_) {
-        for (DirectDrawSurface*& t : c.state.textures) {
-            if (t) t->Release();
-            t = nullptr;
-        }
-        if (c.state.target) c.state.target->Release();
-        c.state.target = nullptr;
-    }
+    for (Command& c : last_)
+        release_surfaces(c);
 }
 
 void FrameRecord::end(GlContext& gl) {
@@ -233,14 +237,8 @@ void FrameRecord::drop() {
 }
 
 void FrameRecord::forget(std::vector<Command>& commands) {
-    for (Command& c : commands) {
-        for (DirectDrawSurface*& t : c.state.textures) {
-            if (t) t->Release();
-            t = nullptr;
-        }
-        if (c.state.target) c.state.target->Release();
-        c.state.target = nullptr;
-    }
+    for (Command& c : commands)
+        release_surfaces(c);
     commands.clear();
 }
 
