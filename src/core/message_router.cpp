@@ -29,11 +29,17 @@ RouterMessage* pop_oldest(List& queue) {
 
 void delete_messages(List& queue) {
     for (ListNode* node = queue.head->next; node != queue.tail; node = node->next)
-        delete static_cast<RouterMessage*>(node->item);
+        router_message_drop(static_cast<RouterMessage*>(node->item));
     queue.clear();
 }
 
 } // namespace
+
+void router_message_drop(RouterMessage* message) {
+    if (!message) return;
+    if (message->pointer && message->dropPointer) message->dropPointer(message->pointer);
+    delete message;
+}
 
 RouterMessage::RouterMessage() : words{} {
     words[1] = ROUTER_ID_LAKE;
@@ -122,13 +128,13 @@ int message_router_deliver(RouterMessage* message) {
     ScopedLock lock(router_lock());
     if (message->target() == 0) {
         debug_log_text_int("MSG send fail! MsgTarget == NULL. SenderID:", message->sender());
-        delete message;
+        router_message_drop(message);
         return -1;
     }
     MessageClient* target = message_router_find_client(message->target());
     if (!target) {
         debug_log_text_int("MSG send fail! Target not found. SenderID:", message->sender());
-        delete message;
+        router_message_drop(message);
         return -1;
     }
     target->deliver(message);

@@ -28,7 +28,13 @@ struct RouterMessage {
 
     int32_t words[14];
     void* pointer = nullptr;
+    // Frees the pointer payload of a message nobody takes (a target that is
+    // gone, a queue freed unread); a receiver that takes the payload owns it.
+    void (*dropPointer)(void* pointer) = nullptr;
 };
+
+// Deletes a message that was never handled, with its payload.
+void router_message_drop(RouterMessage* message);
 
 class MessageClient {
 public:

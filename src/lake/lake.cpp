@@ -191,6 +191,7 @@ void lake::build(const char* path, const uint8_t* lurePercentages) {
         TextureWrapper* shadow =
             SurfaceHandler::load_with_effect(kShadowPicture, 16, PCX_ALPHA_ROWS, 2, kShadowColour);
         if (shadow) movableShadowMesh->add_texture(shadow);
+        movableShadowTexture = shadow;
     }
 
     // The night layer and the light texture.
@@ -442,6 +443,7 @@ int lake::handle_messages() {
         break;
     }
     case 1: {
+        // A newer request of the same human stops its older searches.
         for (int32_t i = 0; i < routeTasks.count; ++i) {
             auto* running = static_cast<ThreadTask*>(routeTasks.itemAt(i));
             if (!running->done && running->arg(ROUTE_ARG_REQUESTER) == message->sender())
@@ -451,8 +453,13 @@ int lake::handle_messages() {
             message->words[3], message->words[4], message->words[5], message->words[6],
             message->sender(), message->words[7], message->words[8], 1};
         ThreadTask* task = route_task_create(this, request);
-        routeTasks.append(task);
-        task->start();
+        if (task->start() != 0) {
+            // No thread: the human hears "no route" rather than waiting for good.
+            route_post_answer(this, message->sender(), message->words[7], nullptr);
+            delete task;
+        } else {
+            routeTasks.append(task);
+        }
         break;
     }
     default: {
@@ -501,6 +508,7 @@ lake::~lake() {
     startAreas.clear();
     powerLines.clear();
     stop_route_tasks();
+    free_movables();
     free_models();
     delete_model(movableShadowMesh);
     for (TextureWrapper*& surface : terrainSurfaces)

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <shared_mutex>
 #include <vector>
 
 #include "core/list.h"
@@ -22,11 +23,13 @@
 #include "lake/lake_map.h"
 #include "lake/objinfo.h"
 #include "lake/power_line.h"
+#include "lake/route_task.h"
 #include "lake/start_area.h"
 #include "render/camera.h"
 #include "sound/sound_emitters.h"
 
 class Game;
+class Hier_obj;
 class ThreadTask;
 class TextureWrapper;
 class obj_3d;
@@ -75,6 +78,48 @@ struct LakeArea {
     int32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     uint8_t visible = 1; // 0 out of view, 1 in view, 2 came into view this frame
     int32_t directionFlags = 0;
+};
+
+// One drilled hole, kept in its area's hole list for the lake's life.
+struct LakeHole {
+    int32_t x = 0, y = 0;
+    int32_t time = 0;     // game ms of drilling
+    int32_t occupied = 0; // 1 while someone fishes here
+    int32_t kind = 2;     // 2 the 4-inch hole, 4 the 6-inch one
+    int32_t fishCount = 0;
+};
+
+// Hole handle: (area << 16) | position in the area's hole list; -1 none.
+constexpr int32_t NO_HOLE = -1;
+
+// Ice-object types the people code passes.
+constexpr int32_t ICE_FOOTPRINT = 0;
+constexpr int32_t ICE_FOOTPRINT_2 = 1;
+constexpr int32_t ICE_HOLE_SMALL = 2;
+constexpr int32_t ICE_HOLE_SMALL_CHIPS = 3;
+constexpr int32_t ICE_HOLE_BIG = 4;
+constexpr int32_t ICE_HOLE_BIG_CHIPS = 5;
+constexpr int32_t ICE_BLOOD = 9;
+constexpr int32_t ICE_BLUE_MARK = 12;
+constexpr int32_t ICE_TARGET_GREEN = 14;
+constexpr int32_t ICE_TARGET_RED = 15;
+constexpr int32_t ICE_HOLE_SMALL_SHALLOW = 16;
+constexpr int32_t ICE_HOLE_BIG_SHALLOW = 17;
+// An area keeps at most this many ice objects before its oldest footprint goes.
+constexpr int32_t ICE_OBJECTS_PER_AREA = 40;
+
+// The arrow that shows where the player's person walks: state 0 none, 1 the
+// red arrow, 2 the green one.
+struct WalkTargetMark {
+    int32_t state = 0;
+    int32_t x = 0, y = 0;
+    objinfo* object = nullptr;
+};
+
+// A route waypoint; flag 1 marks where a route from a blocked start leaves it.
+struct RouteWaypoint {
+    int32_t x = 0, y = 0;
+    int32_t flag = 0;
 };
 
 // Per area: its number, its distance from the camera (the sort key) and the
@@ -150,6 +195,56 @@ public:
     int clear_start_area_objects();
     obj_3d* slot_model(int32_t kind) const;
 
+    // ---- ice objects and holes ----
+    // Marks on the ice (types above); 0, or -1 for a type without a model or
+    // a footprint the slippery ice refuses.
+    int add_ice_object(int32_t x, int32_t y, int32_t heading, int32_t tiltA, int32_t tiltB,
+                       int32_t type, bool notify, objinfo** out);
+    int remove_ice_object(int32_t x, int32_t y, int32_t type);
+    void list_ice_objects(List* out);
+    int clear_ice_objects();
+    int add_hole(int32_t x, int32_t y, int32_t kind, int32_t firstArea);
+    int32_t find_hole(int32_t x, int32_t y);
+    LakeHole* hole_record(int32_t handle);
+    bool hole_is_big(int32_t handle);
+    int hole_position(int32_t handle, int32_t* x, int32_t* y);
+    int hole_occupied(int32_t handle);
+    int occupy_hole(int32_t handle);
+    int release_hole(int32_t handle);
+    // 0 someone is busy here or the hole is taken, 1 free to fish, 2 blocked.
+    int check_hole_spot(int32_t x, int32_t y, int32_t ownHole);
+    int count_people_near(int32_t x, int32_t y, int32_t* standing);
+    bool in_start_area(int32_t place, int32_t x, int32_t y);
+    int set_target_mark(int32_t x, int32_t y);
+    int set_target_mark_alt(int32_t x, int32_t y);
+    int clear_target_mark();
+
+    // ---- movables: people, animals and what they carry ----
+    int32_t mov_add(obj_3d* own, obj_3d* shadow, Hier_obj* animated, int32_t heightOffset);
+    int mov_remove(int32_t handle);
+    int mov_update(int32_t handle, int32_t x, int32_t y, int32_t z, int32_t heading, int32_t tiltA,
+                   int32_t tiltB);
+    int mov_set_height_offset(int32_t handle, int32_t offset);
+    int mov_set_light(int32_t handle);
+    int mov_wait_for_hole(int32_t hole, int32_t handle, void (*callback)(void*), void* argument);
+    objinfo* movable(int32_t handle);
+    void free_movables();
+    // Hands the camera to every model of the lake.
+    void set_camera(camera* view);
+    void scenery_set_camera(camera* view);
+
+    // ---- start spots, free spots and routes ----
+    bool start_area_centre(int32_t place, LakePoint* out);
+    int random_start_spot(int32_t place, LakePoint* out, int32_t* heading);
+    bool is_free_spot(int32_t x, int32_t y, int32_t ignoreHole);
+    bool segment_is_clear(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t ignoreHole);
+    int find_free_spot_near(int32_t x, int32_t y, int32_t* outX, int32_t* outY, int32_t ignoreHole,
+                            int32_t startDistance);
+    bool nearest_hole(int32_t x, int32_t y, int32_t radius, int32_t* outX, int32_t* outY);
+    // A new waypoint list from start to target (empty when none); kind 0 a
+    // request, 1 a sub-route, 2 a route out of a blocked start.
+    List* find_route(RouteWaypoint start, RouteWaypoint target, ThreadTask* task, int kind);
+
     // ---- terrain ----
     int build_terrain(int mode);
     int build_area_terrain(int32_t sx, int32_t sy, obj_3d* mesh, LakeArea* area, bool simpleWater);
@@ -215,6 +310,7 @@ public:
     float rememberedCamera[3] = {-1000.0f, -1000.0f, -1000.0f};
     LakePoint viewCorners[4];
     obj_3d* movableShadowMesh = nullptr;
+    TextureWrapper* movableShadowTexture = nullptr; // the mesh's slot 0
     TextureWrapper* nightTexture = nullptr;
     TextureWrapper* lightTexture = nullptr;
     TextureWrapper* lightCircleTextures[15] = {};
@@ -246,6 +342,15 @@ public:
                                 int32_t size) const {
         return fish.random_water_point_near(point, x, y, inner, size);
     }
+
+    // ---- ice objects, holes, movables ----
+    WalkTargetMark targetMark;
+    List movableObjects; // objinfo*, in order of registration
+    int32_t movableCounter = 0;
+    // Guards the areas' placed-object, ice-object and hole lists and the
+    // holes' occupation: route threads read them while the game thread adds
+    // and occupies. Writers hold it exclusively, route tests shared.
+    mutable std::shared_mutex obstacleLock;
 
     // ---- routes, game and build links ----
     List routeTasks; // ThreadTask*
@@ -302,6 +407,11 @@ bool lake_map_to_world(int32_t px, int32_t py, bool scaled, int32_t* x, int32_t*
 void lake_visual_map_size(int32_t* width, int32_t* height, bool scaled);
 bool lake_view_corners(float* a, float* b, float* c, float* d);
 
+// Start places of the current lake: the centre of start place id (false and
+// 0, 0 when unknown); the largest id of a lake's list, at least 0.
+bool lake_start_area_centre(int32_t place, int32_t* x, int32_t* y);
+int32_t start_area_max_id(const lake* lk);
+
 // Parked car on the current lake.
 int lake_load_car_model(int32_t slot);
 int lake_add_car(int32_t x, int32_t y, int32_t heading);
@@ -311,6 +421,15 @@ void lake_attach_current_game();
 // The game-start roll of the current lake's fish preferences, rating the
 // lures of the tackle box the game hands over (48 or fewer, may be null).
 void lake_roll_fish_preferences(const LureTraits* const* lures, int32_t count);
+
+// Ice-object type of model slot (slotOffset + 20); fallback for slots that
+// are no ice object.
+int32_t ice_object_type_of_slot(int32_t slotOffset, int32_t fallback);
+// Shows the current lake's walk-target arrow in style 1 (red) or 2 (green).
+int lake_set_target_mark_style(int32_t style);
+
+// The eye point and the unit view direction of a camera in 3D space.
+void camera_eye_and_direction(const camera& view, double eye[3], double direction[3]);
 
 void obstacle_footprint_build(FootprintEntry* entry, obj_3d* model, int32_t heading);
 void free_model_list(List* list);

@@ -35,6 +35,11 @@ void lake::free_areas() {
     for (LakeAreaLists& lists : areaLists) {
         while (lists.placedObjects.count > 0)
             delete static_cast<objinfo*>(lists.placedObjects.popBack());
+        while (lists.iceObjects.count > 0)
+            delete static_cast<objinfo*>(lists.iceObjects.popBack());
+        while (lists.holes.count > 0)
+            delete static_cast<LakeHole*>(lists.holes.popBack());
+        lists.movables.clear();
         if (lists.terrain) lists.terrain->destroy();
         if (lists.powerLineMesh) lists.powerLineMesh->destroy();
         lists.terrain = lists.powerLineMesh = nullptr;

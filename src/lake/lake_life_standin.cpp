@@ -2,16 +2,7 @@
 
 #include <cstring>
 
-#include "core/thread_task.h"
 #include "lake/lake.h"
-
-namespace {
-
-int32_t route_body(ThreadTask*) {
-    return 0;
-}
-
-} // namespace
 
 void lake_scenery_build(lake* target, int32_t) {
     target->scenery.built = 1;
@@ -31,16 +22,6 @@ void lake_precipitation_remove_timer(lake*) {}
 
 void lake_set_precipitation(lake*) {}
 
-ThreadTask* route_task_create(lake* target, const int32_t request[8]) {
-    ThreadTask* task = ThreadTask::initWithArg(route_body, reinterpret_cast<intptr_t>(target));
-    for (int i = 0; i < 8; ++i)
-        task->args[i + 1] = request[i];
-    return task;
-}
-
-int32_t lake_game_start_place(const Game*) {
-    return -1;
-}
 
 void lake_view_release_batches(lake*, int32_t) {}
 
@@ -50,3 +31,5 @@ void lake_view_object_visibility(lake*, int32_t, uint8_t changedA[22], uint8_t c
 }
 
 void lake_view_rebuild_batches(lake*, int32_t, int32_t) {}
+
+void lake::scenery_set_camera(camera*) {}

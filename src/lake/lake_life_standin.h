@@ -29,15 +29,6 @@ void lake_precipitation_off(lake* target);
 void lake_precipitation_remove_timer(lake* target);
 void lake_set_precipitation(lake* target);
 
-// A route task for a route request: arguments [lake, from x, from y, to x,
-// to y, requester id, request tag, hole to ignore, detour allowed]. The
-// stand-in's thread finds no route and ends at once.
-ThreadTask* route_task_create(lake* target, const int32_t request[8]);
-constexpr int32_t ROUTE_ARG_REQUESTER = 5;
-
-// The start place id the game uses (-1 none); the stand-in knows none.
-int32_t lake_game_start_place(const Game* game);
-
 // The view's area batches.
 void lake_view_release_batches(lake* target, int32_t area);
 // Object visibility of an area: fills two 22-entry change arrays.

@@ -14,6 +14,7 @@
 #include "core/sortable.h"
 #include "lake/lake.h"
 #include "render/obj_3d.h"
+#include "session/game_lake_standin.h"
 #include "session/session_standin.h"
 
 namespace {
@@ -159,6 +160,7 @@ bool lake::place_object(objinfo* object, int32_t group) {
         return false;
     }
     object->area = area;
+    std::unique_lock<std::shared_mutex> guard(obstacleLock);
     areaLists[static_cast<size_t>(area)].placedObjects.append(object);
     add_ground_shadow(object, lightHeading);
     add_obstacle_footprint(object);
@@ -292,7 +294,7 @@ int32_t lake::find_objects_in_rect(List* out, int32_t x0, int32_t y0, int32_t x1
 
 int lake::clear_start_area_objects() {
     if (!game) return 0;
-    const int32_t own = lake_game_start_place(game);
+    const int32_t own = game_start_place(game);
     for (LakeAreaLists& lists : areaLists) {
         List& objects = lists.placedObjects;
         for (int32_t i = objects.count - 1; i >= 0; --i) {
@@ -305,6 +307,7 @@ int lake::clear_start_area_objects() {
                 inside = zone->x0 < o->x && o->x < zone->x1 && zone->y0 < o->y && o->y < zone->y1;
             }
             if (!inside) continue;
+            std::unique_lock<std::shared_mutex> guard(obstacleLock);
             objects.removeAt(i);
             delete o;
         }

@@ -98,3 +98,18 @@ bool start_area_contains(const StartArea& area, int32_t x, int32_t y) {
     const double dx = (x - cx) / rx, dy = (y - cy) / ry;
     return dx * dx + dy * dy < 1.0;
 }
+
+const StartArea* start_area_find(const StartAreaList& areas, int32_t id, int32_t* index) {
+    for (size_t i = 0; i < areas.size(); ++i) {
+        if (areas[i].kind == START_AREA_CLEARING || areas[i].id != id) continue;
+        if (index) *index = static_cast<int32_t>(i);
+        return &areas[i];
+    }
+    return nullptr;
+}
+
+const StartArea* start_area_find_clearing_zone(const StartAreaList& areas, int32_t id) {
+    for (const StartArea& a : areas)
+        if (a.kind == START_AREA_CLEARING && a.id == id) return &a;
+    return nullptr;
+}

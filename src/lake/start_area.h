@@ -52,3 +52,9 @@ const StartArea* start_place_clearing(const StartAreaList& areas, int32_t place)
 void start_area_centre(const StartArea& area, int32_t* x, int32_t* y);
 // Strictly inside the rectangle (for round areas inside the ellipse).
 bool start_area_contains(const StartArea& area, int32_t x, int32_t y);
+
+// The first start area (not a clearing zone) with the id; its index in the
+// list when asked for. Null when there is none.
+const StartArea* start_area_find(const StartAreaList& areas, int32_t id, int32_t* index);
+// The first clearing zone with the id, or null.
+const StartArea* start_area_find_clearing_zone(const StartAreaList& areas, int32_t id);
