@@ -247,7 +247,10 @@ void lake::build(const char* path, const uint8_t* lurePercentages) {
 
     mark_area_silhouettes();
     build_scaled_maps();
-    lake_scenery_build(this, snowValue);
+    build_sky_domes();
+    build_tree_walls(snowValue == 1 || snowValue == 2);
+    load_line_models();
+    scenery.built = 1;
     set_progress(90);
     set_progress(100);
 }
@@ -389,7 +392,7 @@ int lake::read_lake_file(const char* path, int terrainMode) {
             set_progress(85.0 + 5.0 * static_cast<double>(i + 1) / records.size());
         }
     }
-    lake_power_lines_setup(this);
+    build_power_lines();
 
     block = lake_file_read_block(path, lake_block::VISUAL_MAP_INFO, &status);
     if (status == DATAFILE_CANNOT_OPEN) return LAKE_READ_FAILED;
@@ -504,7 +507,7 @@ void lake::free_models() {
 
 lake::~lake() {
     lake_precipitation_remove_timer(this);
-    lake_scenery_free(this);
+    free_scenery();
     startAreas.clear();
     powerLines.clear();
     stop_route_tasks();

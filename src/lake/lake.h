@@ -20,6 +20,7 @@
 #include "lake/lake_fish.h"
 #include "lake/lake_fish_map.h"
 #include "lake/lake_life_standin.h"
+#include "lake/lake_scenery.h"
 #include "lake/lake_map.h"
 #include "lake/objinfo.h"
 #include "lake/power_line.h"
@@ -33,6 +34,7 @@ class Hier_obj;
 class ThreadTask;
 class TextureWrapper;
 class obj_3d;
+struct obj_vertex;
 class pcx;
 struct WeatherState;
 
@@ -232,6 +234,21 @@ public:
     // Hands the camera to every model of the lake.
     void set_camera(camera* view);
     void scenery_set_camera(camera* view);
+
+    // ---- scenery built at load ----
+    void build_sky_domes();
+    obj_3d* make_sky_dome(const char* format, int32_t perRow, int32_t segments, int32_t rows,
+                          int32_t rings, int32_t size, int32_t u, int32_t v);
+    void load_line_models();
+    // Tree walls go into each area's tree list (meshListA).
+    void build_tree_walls(bool snowy);
+    void build_power_lines();
+    // The line's count wire points, each (x, y, -height).
+    int power_line_endpoints(const PowerLine& line, int32_t count, obj_vertex* out);
+    void add_wire(const obj_vertex& p, const obj_vertex& q);
+    void add_cable_piece(int32_t area, const obj_vertex& a, const obj_vertex& b, double u0,
+                         double u1, double span, const obj_vertex& p, const obj_vertex& q);
+    void free_scenery();
 
     // ---- start spots, free spots and routes ----
     bool start_area_centre(int32_t place, LakePoint* out);

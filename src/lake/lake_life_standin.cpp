@@ -4,16 +4,6 @@
 
 #include "lake/lake.h"
 
-void lake_scenery_build(lake* target, int32_t) {
-    target->scenery.built = 1;
-}
-
-void lake_power_lines_setup(lake*) {}
-
-void lake_scenery_free(lake* target) {
-    target->scenery.built = 0;
-}
-
 void lake_precipitation_off(lake* target) {
     target->precipitation = 0;
 }
@@ -31,5 +21,3 @@ void lake_view_object_visibility(lake*, int32_t, uint8_t changedA[22], uint8_t c
 }
 
 void lake_view_rebuild_batches(lake*, int32_t, int32_t) {}
-
-void lake::scenery_set_camera(camera*) {}

@@ -11,18 +11,6 @@ class Game;
 class lake;
 class ThreadTask;
 
-// The lake's scenery; the stand-in builds none.
-struct LakeScenery {
-    uint8_t built = 0;
-};
-
-// Build step 13: sky, trees and ambience for the snow value.
-void lake_scenery_build(lake* target, int32_t snow);
-// Reading step 15: the power lines' poles and wires.
-void lake_power_lines_setup(lake* target);
-// Teardown: the sky and shore meshes and the trees.
-void lake_scenery_free(lake* target);
-
 // Precipitation: off at build, its timer entry removed at teardown, set from
 // the game when the game is attached.
 void lake_precipitation_off(lake* target);

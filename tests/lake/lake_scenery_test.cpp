@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "lake/lake.h"
+#include "lake/lake_scenery.h"
+#include "lake_life_env.h"
+#include "render/obj_3d.h"
+
+namespace {
+
+class SceneryTest : public WaterLakeTest {
+protected:
+    void place(int32_t kind, int32_t x, int32_t y) {
+        auto* o = new objinfo;
+        o->kind = kind;
+        o->x = x;
+        o->y = y;
+        lk->place_object(o, -1);
+    }
+    int32_t walls(int32_t area) {
+        return lk->areaLists[static_cast<size_t>(area)].meshListA.count;
+    }
+};
+
+TEST_F(SceneryTest, NineSkyDomesAndTheLineModelsAreBuilt) {
+    for (int i = 0; i < SKY_DOMES; ++i) {
+        SCOPED_TRACE(i);
+        const obj_3d* dome = lk->scenery.skyDomes[i];
+        ASSERT_NE(dome, nullptr);
+        EXPECT_GT(dome->faceCount, 0);
+    }
+    // The night dome: 20 segments in two rings; the second ring shows pictures 5 to 9.
+    const obj_3d* night = lk->scenery.skyDomes[6];
+    EXPECT_EQ(night->textureSlotCount, 10);
+    EXPECT_EQ(night->faceCount, 20 * 2 * 2 + 20);
+    for (int t = 0; t < 20; ++t)
+        EXPECT_EQ(night->faces[40 + 2 * t].slot, 5 + t % 5);
+    for (int i = 0; i < LINE_MODELS; ++i)
+        ASSERT_NE(lk->scenery.lineModels[i], nullptr);
+    EXPECT_EQ(lk->scenery.lineModels[0]->lineSegmentCount, 3);
+    EXPECT_EQ(lk->scenery.lineModels[3]->lineSegmentCount, 4);
+}
+
+TEST_F(SceneryTest, TreeWallsNeedEnoughTreesOnLand) {
+    flood(DEPTH_LAND);
+    lk->free_scenery();
+    const int32_t a = lk->area_containing(2000, 2000);
+    for (int i = 0; i < 9; ++i)
+        place(0, 1500 + 100 * i, 2000);
+    for (int i = 0; i < 4; ++i)
+        place(8, 1500 + 100 * i, 2500);
+    lk->build_tree_walls(true);
+    EXPECT_EQ(walls(a), 2); // oaks only
+    lk->free_scenery();
+    place(13, 1500, 3000); // the tenth pine
+    lk->build_tree_walls(false);
+    EXPECT_EQ(walls(a), 4);
+    // On open water every column hides its faces.
+    lk->free_scenery();
+    flood(3);
+    lk->build_tree_walls(false);
+    ASSERT_EQ(walls(a), 4);
+    const auto* wall = static_cast<obj_3d*>(lk->areaLists[static_cast<size_t>(a)].meshListA.itemAt(0));
+    for (int f = 0; f < wall->faceCount; ++f)
+        EXPECT_EQ(wall->faces[f].hidden, 1);
+}
+
+TEST(CableSag, FivePercentOfTheSpanInTheMiddle) {
+    EXPECT_DOUBLE_EQ(cable_height(0, 0, 0.5, 3000), -150.0);
+    EXPECT_DOUBLE_EQ(cable_height(100, 300, 0.0, 3000), 100.0);
+    EXPECT_DOUBLE_EQ(cable_height(100, 300, 1.0, 3000), 300.0);
+}
+
+TEST_F(SceneryTest, PowerLinesHangBetweenTheirEndsAndIgnoreBadLinks) {
+    PowerLine a, b, bad;
+    a.x0 = 1000, a.y0 = 2000, a.x1 = 1200, a.y1 = 2200; // no pole: the centre on the ground
+    a.next = 1;
+    b.x0 = 4000, b.y0 = 2000, b.x1 = 4200, b.y1 = 2200;
+    b.next = 7; // outside the list
+    bad = b;
+    bad.next = -5;
+    lk->powerLines = {a, b, bad};
+    lk->build_power_lines();
+    int32_t segments = 0;
+    double lowest = 0;
+    for (const LakeAreaLists& lists : lk->areaLists) {
+        const obj_3d* mesh = lists.powerLineMesh;
+        segments += mesh->lineSegmentCount;
+        for (int32_t i = 0; i < mesh->lineSegmentCount; ++i) {
+            const obj_vertex& p = mesh->vertices[mesh->lineSegments[i].a];
+            const obj_vertex& q = mesh->vertices[mesh->lineSegments[i].b];
+            EXPECT_LE(std::hypot(q.x - p.x, q.y - p.y), 1800.0);
+            lowest = std::max(lowest, static_cast<double>(p.z));
+        }
+    }
+    EXPECT_GE(segments, 2); // 3000 units: two pieces at least
+    EXPECT_NEAR(lowest, 150.0, 10.0); // sagging below both ends (stored as -height)
+    EXPECT_EQ(lk->powerLines[0].poleObject, -1);
+}
+
+} // namespace
