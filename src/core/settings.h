@@ -208,6 +208,8 @@ public:
     // The challenge template of the challenge screens; built by the career
     // code, null until then.
     ChallengeGame* challengeTemplate = nullptr;
+    // The player's flashlight, toggled in the game; not stored in the file.
+    uint8_t flashLightOn = 0;
 
 private:
     void freeFavourites();

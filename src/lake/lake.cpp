@@ -15,6 +15,7 @@
 #include "core/random.h"
 #include "core/text_utils.h"
 #include "core/thread_task.h"
+#include "core/timer.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "render/display_device.h"
@@ -135,7 +136,8 @@ bool lake::is_slippery_ice() const {
 void lake::reset_state() {
     std::memset(gameTypes, GAME_TYPE_UNSET, sizeof gameTypes);
     game_types_resolve_defaults(gameTypes);
-    lake_precipitation_off(this);
+    ambience.kind = 0;
+    precipitation = 0;
     std::copy_n(g_defaultDepthTable, DEPTH_TABLE_SIZE, depthTable);
     fish.month = 5;
     fish.day = 1;
@@ -506,7 +508,9 @@ void lake::free_models() {
 }
 
 lake::~lake() {
-    lake_precipitation_remove_timer(this);
+    if (ambience.ramp && g_gameTimer) g_gameTimer->remove(ambience.ramp);
+    ambience.ramp = 0;
+    delete_model(ambience.flakeModel);
     free_scenery();
     startAreas.clear();
     powerLines.clear();

@@ -19,8 +19,9 @@
 #include "lake/lake_file.h"
 #include "lake/lake_fish.h"
 #include "lake/lake_fish_map.h"
-#include "lake/lake_life_standin.h"
 #include "lake/lake_scenery.h"
+#include "lake/lake_view.h"
+#include "lake/lake_weather.h"
 #include "lake/lake_map.h"
 #include "lake/objinfo.h"
 #include "lake/power_line.h"
@@ -235,6 +236,36 @@ public:
     void set_camera(camera* view);
     void scenery_set_camera(camera* view);
 
+    // ---- the lake view ----
+    void set_view(camera* view);
+    bool update_object_visibility(camera* view, int32_t area, bool movingOnly,
+                                  uint8_t changedKinds[22], uint8_t shadowChanges[22]);
+    void draw_sky(const int32_t* lightDirection);
+    void draw_shore_pass(const int32_t* lightDirection);
+    void draw_night_overlay(bool withSpot, int32_t spotX, int32_t spotY, int32_t radius);
+    int32_t build_light_cone(float alpha, int32_t radius, int32_t segments);
+    void create_area_buffers(int32_t area, int32_t level);
+    void free_area_buffers(int32_t area);
+
+    // ---- drawing objects ----
+    int draw_area_objects(List* list, const int32_t* lightDirection, List* lights, List* smoke);
+    int draw_object_shadows(List* list, const int32_t* lightDirection, int32_t viewFilter);
+    int draw_light_glows(List* list);
+    int draw_mesh_list(List* list, const int32_t* lightDirection);
+    void draw_arrow_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                         const int32_t* lightDirection, int32_t kind);
+    void draw_route_lines(const int32_t* lightDirection);
+
+    // ---- weather particles, wind and ambience ----
+    void set_precipitation(int32_t kind, bool ramp);
+    void draw_lake_particles();
+    void draw_screen_particles();
+    void update_wind();
+    void update_wind_sounds();
+    void update_crowd_sound();
+    // The four ambience steps of a frame.
+    void update_ambience();
+
     // ---- scenery built at load ----
     void build_sky_domes();
     obj_3d* make_sky_dome(const char* format, int32_t perRow, int32_t segments, int32_t rows,
@@ -317,6 +348,7 @@ public:
 
     // ---- view ----
     camera viewCamera;
+    camera* activeCamera = nullptr; // the camera of the last set_view
     int32_t cameraX = 0, cameraZ = 0;       // lake position of the camera: (x, -z)
     int32_t cameraYaw = 0, cameraPitch = 0; // tenths of a degree
     double halfFieldOfView = 0.5;           // radians
@@ -338,6 +370,11 @@ public:
     TextureWrapper* scaledMapPicture = nullptr;
     TextureWrapper* scaledDepthPicture = nullptr;
     LakeScenery scenery;
+    LakeViewState view;
+    LakeRouteSlot routeSlots[4];
+    LakeAreaPointer areaPointer;
+    LakeWeatherState ambience;
+    // Kept for the old name: the precipitation kind is ambience.kind.
     uint8_t precipitation = 0;
 
     // ---- fish ----
@@ -435,6 +472,9 @@ int lake_add_car(int32_t x, int32_t y, int32_t heading);
 // Gives the current lake the current game (g_game), sets its precipitation
 // from the game and clears the start places.
 void lake_attach_current_game();
+// Sets a lake's precipitation from its game's weather at once (none
+// without a game).
+void lake_set_precipitation(lake* target);
 // The game-start roll of the current lake's fish preferences, rating the
 // lures of the tackle box the game hands over (48 or fewer, may be null).
 void lake_roll_fish_preferences(const LureTraits* const* lures, int32_t count);

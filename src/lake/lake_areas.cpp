@@ -201,14 +201,14 @@ int lake::update_area_visibility() {
             node.distance = static_cast<float>(l);
             area.directionFlags = l >= 30000 ? (flags | AREA_FAR) : 0;
             if (!anyInView) {
-                if (area.visible) lake_view_release_batches(this, static_cast<int32_t>(a));
+                if (area.visible) free_area_buffers(static_cast<int32_t>(a));
                 area.visible = 0;
                 continue;
             }
         }
         if (viewBounds[2] < area.x0 || area.x1 < viewBounds[0] || viewBounds[3] < area.y0 ||
             area.y1 < viewBounds[1]) {
-            if (area.visible) lake_view_release_batches(this, static_cast<int32_t>(a));
+            if (area.visible) free_area_buffers(static_cast<int32_t>(a));
             area.visible = 0;
         } else if (area.visible == 0) {
             area.visible = 2;
@@ -224,21 +224,22 @@ int lake::refresh_visible_areas() {
         if (!first && !area.visible) continue;
         uint8_t changedA[22], changedB[22];
         const auto n = static_cast<int32_t>(a);
-        lake_view_object_visibility(this, n, changedA, changedB);
+        update_object_visibility(activeCamera ? activeCamera : &viewCamera, n, false, changedA,
+                                 changedB);
         if (area.visible == 2 || (first && area.visible)) {
             area.visible = 1;
-            lake_view_rebuild_batches(this, n, 0);
-            lake_view_rebuild_batches(this, n, 2);
-            lake_view_rebuild_batches(this, n, 1);
+            create_area_buffers(n, 0);
+            create_area_buffers(n, 2);
+            create_area_buffers(n, 1);
             continue;
         }
         const bool a0 = std::any_of(changedA, changedA + 22, [](uint8_t v) { return v != 0; });
         const bool b0 = std::any_of(changedB, changedB + 22, [](uint8_t v) { return v != 0; });
         if (a0) {
-            lake_view_rebuild_batches(this, n, 0);
-            lake_view_rebuild_batches(this, n, 2);
+            create_area_buffers(n, 0);
+            create_area_buffers(n, 2);
         }
-        if (b0) lake_view_rebuild_batches(this, n, 1);
+        if (b0) create_area_buffers(n, 1);
     }
     viewSet = 1;
     return 0;

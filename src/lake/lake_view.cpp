@@ -1,10 +1,23 @@
 // The lake view: the camera's view state, picking, the object visibility
 // pass and drawing the lake.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <mutex>
+#include <vector>
 
+#include "core/settings.h"
 #include "lake/lake.h"
 #include "render/hier_obj.h"
 #include "render/obj_3d.h"
+#include "render/primitives_2d.h"
+#include "render/render_state.h"
+#include "render/texture_wrapper.h"
+#include "session/game_lake_standin.h"
+#include "session/session_standin.h"
+#include "session/weather_state_standin.h"
+
+int32_t g_pickedGround[3] = {0, 0, 0};
 
 void camera_eye_and_direction(const camera& view, double eye[3], double direction[3]) {
     // The view matrix is rigid (rows are the camera axes in world space):
@@ -43,4 +56,466 @@ void lake::set_camera(camera* view) {
     }
     if (movableShadowMesh) movableShadowMesh->viewCamera = view;
     scenery_set_camera(view);
+}
+
+// ---------------------------------------------------------------- view state
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Ray {
+    double o[3];
+    double d[3];
+};
+
+// The ray through a point of the camera's image plane, given in camera
+// space (x right, y up, z the focal distance).
+Ray camera_ray(const camera& view, double cx, double cy, double cz) {
+    Ray r;
+    double dir[3];
+    camera_eye_and_direction(view, r.o, dir);
+    const auto& m = view.view.m;
+    for (int i = 0; i < 3; ++i)
+        r.d[i] = cx * m[i][0] + cy * m[i][1] + cz * m[i][2];
+    return r;
+}
+
+// Where the ray meets the ground at height h (3D y = -h); false when it
+// runs away from it.
+bool ray_at_height(const Ray& r, double h, double* x, double* y) {
+    if (std::fabs(r.d[1]) < 1e-9) return false;
+    const double t = (-h - r.o[1]) / r.d[1];
+    if (t <= 0) return false;
+    *x = r.o[0] + t * r.d[0];
+    *y = -(r.o[2] + t * r.d[2]);
+    return true;
+}
+
+int32_t clamp_int(double v) {
+    return static_cast<int32_t>(std::clamp(v, -2.0e9, 2.0e9));
+}
+
+} // namespace
+
+void lake::set_view(camera* cam) {
+    const int32_t w = std::max(cam->viewportWidth, 1), h = std::max(cam->viewportHeight, 1);
+    const double f = std::max(cam->distance, 1);
+    halfFieldOfView = std::atan(w / 2.0 / f);
+    double eye[3], dir[3];
+    camera_eye_and_direction(*cam, eye, dir);
+    cameraX = static_cast<int32_t>(eye[0]);
+    cameraZ = static_cast<int32_t>(eye[2]);
+    cameraYaw = static_cast<int32_t>(std::atan2(dir[0], dir[2]) * 1800.0 / kPi);
+    cameraPitch = static_cast<int32_t>(std::asin(std::clamp(-dir[1], -1.0, 1.0)) * 1800.0 / kPi);
+
+    // The ground under the pointer.
+    const Ray pointer = camera_ray(*cam, view.pointerX - w / 2.0, h / 2.0 - view.pointerY, f);
+    double px = 0, py = 0;
+    bool hit = false;
+    switch (view.pickMode) {
+    case PICK_TERRAIN: {
+        const double toIce = std::fabs(pointer.o[1]) * 1.0;
+        const int32_t steps = static_cast<int32_t>(std::min(toIce / 1000.0 + 1, 100.0));
+        const double len = std::sqrt(pointer.d[0] * pointer.d[0] + pointer.d[1] * pointer.d[1] +
+                                     pointer.d[2] * pointer.d[2]);
+        double prev[3] = {pointer.o[0], pointer.o[1], pointer.o[2]};
+        for (int32_t s = 1; s <= steps * 10 && !hit; ++s) {
+            double p[3];
+            for (int i = 0; i < 3; ++i)
+                p[i] = pointer.o[i] + pointer.d[i] / len * 100.0 * s;
+            const int32_t lx = clamp_int(p[0]), ly = clamp_int(-p[2]);
+            const int32_t ground = map ? map->landHeightAt(lx, ly) : 0;
+            if (-p[1] <= ground) {
+                hit = true;
+                px = (prev[0] + p[0]) / 2;
+                py = -(prev[2] + p[2]) / 2;
+            }
+            std::copy_n(p, 3, prev);
+        }
+        break;
+    }
+    case PICK_BOTTOM:
+        hit = ray_at_height(pointer, 0, &px, &py);
+        for (int k = 0; k < 7 && hit; ++k) {
+            const int32_t d = depth_at(clamp_int(px), clamp_int(py), true);
+            if (d == 0) break;
+            hit = ray_at_height(pointer, -3.0 * d, &px, &py);
+        }
+        break;
+    case PICK_PLANE:
+        hit = ray_at_height(pointer, 0, &px, &py);
+        break;
+    default: {
+        double height = 0;
+        for (int k = 0; k < 4; ++k) {
+            if (!ray_at_height(pointer, height, &px, &py)) break;
+            hit = true;
+            if (is_water(clamp_int(px), clamp_int(py))) break;
+            height = map ? map->landHeightAt(clamp_int(px), clamp_int(py)) : 0;
+        }
+        break;
+    }
+    }
+    view.pickHit = hit ? 1 : 0;
+    if (hit) {
+        view.pickedX = clamp_int(px);
+        view.pickedY = clamp_int(py);
+    }
+    view.pickedX = std::clamp(view.pickedX, 1500, std::max(1500, xExtent - 5500));
+    view.pickedY = std::clamp(view.pickedY, 1500, std::max(1500, yExtent - 5500));
+    g_pickedGround[0] = view.pickedX;
+    g_pickedGround[1] = view.pickedY;
+    g_pickedGround[2] = view.pickHit;
+
+    // The screen corners on the ice.
+    const double cornerX[4] = {-w / 2.0, w / 2.0, -w / 2.0, w / 2.0};
+    const double cornerY[4] = {h / 2.0 - h * 67.0 / 480, h / 2.0 - h * 67.0 / 480,
+                               -h * 67.0 / 480 - h / 2.0, -h * 67.0 / 480 - h / 2.0};
+    bool allOnIce = true;
+    for (int i = 0; i < 4; ++i) {
+        double cx = 0, cy = 0;
+        if (ray_at_height(camera_ray(*cam, cornerX[i], cornerY[i], f), 0, &cx, &cy)) {
+            viewCorners[i].x = clamp_int(cx);
+            viewCorners[i].y = clamp_int(cy);
+        } else {
+            allOnIce = false;
+        }
+    }
+
+    const bool sameCamera = cam->viewStamp == view.lastStamp && view.valid;
+    if (sameCamera) {
+        uint8_t a[22], b[22];
+        for (int32_t n = 0; n < area_count(); ++n)
+            if (areas[static_cast<size_t>(n)].visible) update_object_visibility(cam, n, true, a, b);
+        return;
+    }
+
+    int32_t* bounds = view.iceBounds;
+    if (!view.skyView && std::fabs(cam->angleA3) < 0.001 && allOnIce) {
+        bounds[0] = bounds[2] = viewCorners[0].x;
+        bounds[1] = bounds[3] = viewCorners[0].y;
+        for (const LakePoint& p : viewCorners) {
+            bounds[0] = std::min(bounds[0], p.x);
+            bounds[2] = std::max(bounds[2], p.x);
+            bounds[1] = std::min(bounds[1], p.y);
+            bounds[3] = std::max(bounds[3], p.y);
+        }
+    } else if (!view.skyView && std::fabs(cam->angleA3) < 0.001) {
+        bounds[0] = bounds[1] = -20000;
+        bounds[2] = bounds[3] = 134217727;
+    } else {
+        bounds[0] = bounds[1] = -20000;
+        bounds[2] = bounds[3] = 2147483647;
+    }
+    viewBounds[0] = bounds[0];
+    viewBounds[1] = bounds[1];
+    viewBounds[2] = bounds[2];
+    viewBounds[3] = bounds[3];
+    sortedDrawing = view.skyView;
+    viewCamera.viewportWidth = w;
+    viewCamera.viewportHeight = h;
+    activeCamera = cam;
+    update_area_visibility();
+    refresh_visible_areas();
+    view.lastAngles[0] = cam->angleA1;
+    view.lastAngles[1] = cam->angleA2;
+    view.lastAngles[2] = cam->angleA3;
+    view.lastStamp = cam->viewStamp;
+    view.valid = 1;
+
+    // Cables fade into the distance seen from high above.
+    const double height = -eye[1];
+    int32_t grey = 0;
+    if (cameraPitch < 400)
+        grey = 121;
+    else if (height >= 5000)
+        grey = height > 30000 ? 135 : static_cast<int32_t>(135 * std::sqrt((height - 5000) * 0.00004));
+    view.cableGrey = grey;
+    const int32_t colour = ((grey >> 3) << 11) | ((grey >> 2) << 5) | (grey >> 3);
+    for (LakeAreaLists& lists : areaLists)
+        if (lists.powerLineMesh && lists.powerLineMesh->lineSegmentCount > 0 &&
+            lists.powerLineMesh->lineSegments[0].colour != colour)
+            lists.powerLineMesh->set_line_colour(colour);
+}
+
+bool lake::update_object_visibility(camera* cam, int32_t area, bool movingOnly,
+                                    uint8_t changedKinds[22], uint8_t shadowChanges[22]) {
+    std::memset(changedKinds, 0, 22);
+    std::memset(shadowChanges, 0, 22);
+    if (area < 0 || area >= area_count()) return false;
+    LakeAreaLists& lists = areaLists[static_cast<size_t>(area)];
+    const LakeArea& record = areas[static_cast<size_t>(area)];
+    double eye[3], dir[3];
+    camera_eye_and_direction(*cam, eye, dir);
+    const auto& m = cam->view.m;
+    const int32_t w = std::max(cam->viewportWidth, 1), h = std::max(cam->viewportHeight, 1);
+    const double f = std::max(cam->distance, 1);
+    const double e = -eye[1] - 3000;
+    const double W = std::clamp(e, 0.0, 7000.0), F = std::clamp(e, 0.0, 9000.0);
+    const double mRange = w / 2.0 - W * 40 / 7000 + 90;
+    const double lOffset = -40.0 * h / 480;
+    const double kRange = h / 2.0 - F * 30 / 9000 + 40;
+    const bool rolled = std::fabs(cam->angleA3) >= 0.001;
+    auto on_screen = [&](double x, double y, double z, int32_t* depth) {
+        const double cx = x * m[0][0] + y * m[1][0] + z * m[2][0] + m[3][0];
+        const double cy = x * m[0][1] + y * m[1][1] + z * m[2][1] + m[3][1];
+        const double cz = x * m[0][2] + y * m[1][2] + z * m[2][2] + m[3][2];
+        *depth = clamp_int(cz * 100);
+        if (cz <= 0) return false;
+        const double sx = cx * f / cz, sy = cy * f / cz;
+        if (std::fabs(sx) <= mRange && std::fabs(sy + lOffset) <= kRange) return true;
+        return rolled && std::fabs(-sx) <= mRange && std::fabs(-sy + lOffset) <= kRange;
+    };
+    bool changed = false;
+    List* sets[4] = {&lists.movables, movingOnly ? nullptr : &lists.placedObjects,
+                     movingOnly ? nullptr : &lists.meshListB, movingOnly ? nullptr : &lists.iceObjects};
+    for (List* list : sets) {
+        if (!list) continue;
+        for (ListNode* n = list->head->next; n != list->tail; n = n->next) {
+            auto* o = static_cast<objinfo*>(n->item);
+            if (list == &lists.meshListB) break; // meshes, not objects
+            const int32_t flags = record.directionFlags;
+            bool hidden = false;
+            if (flags != 0 && o->kind >= 0) {
+                hidden = (flags & AREA_FAR) ? ((o->viewMask & flags) == 0 || (o->viewMask & 0x20))
+                                            : (o->viewMask & flags) == 0;
+            }
+            int32_t depth = 0;
+            const bool visible =
+                !hidden && on_screen(o->x, -(o->z + o->heightOffset), -o->y, &depth);
+            const int32_t culled = visible ? 0 : 1;
+            o->pointDepth[0] = depth;
+            const int32_t slot = std::clamp(o->kind, 0, 21);
+            if (o->hidden != culled) {
+                o->hidden = culled;
+                changedKinds[slot] = 1;
+                changed = true;
+            }
+            if (o->shadowEntry >= 0) {
+                const int32_t shadowCulled = culled;
+                if (o->shadowHidden != shadowCulled) {
+                    o->shadowHidden = shadowCulled;
+                    shadowChanges[slot] = 1;
+                    changed = true;
+                }
+            }
+        }
+    }
+    if (!movingOnly && (cam->angleA1 != view.lastAngles[0] || cam->angleA2 != view.lastAngles[1] ||
+                        cam->angleA3 != view.lastAngles[2])) {
+        for (ListNode* n = lists.placedObjects.head->next; n != lists.placedObjects.tail;
+             n = n->next) {
+            auto* o = static_cast<objinfo*>(n->item);
+            o->cameraDistance = o->pointDepth[0] / 100;
+        }
+        // Route threads walk this list: the sort waits for them.
+        std::unique_lock<std::shared_mutex> guard(obstacleLock);
+        object_list_sort_by_depth(&lists.placedObjects, 0, lists.placedObjects.count - 1);
+    }
+    return changed;
+}
+
+// ---------------------------------------------------------------- sky
+
+SkyBlend sky_blend(int32_t cloudKind, int32_t nextCloudKind, int32_t msToChange, double light) {
+    auto column = [](int32_t kind) { return kind == 0 ? 2 : kind == 1 ? 1 : 0; };
+    const int32_t c = column(std::clamp(cloudKind, 0, 2));
+    int32_t c2 = c;
+    double l = 0.0;
+    if (nextCloudKind >= 0 && msToChange >= 0 && msToChange < 300000) {
+        c2 = column(std::clamp(nextCloudKind, 0, 2));
+        l = 1.0 - msToChange * 3.3333333e-6;
+    }
+    int32_t firstRow = 2, secondRow = 1;
+    double t = 0;
+    if (light < 0.5) {
+        t = 2 * light; // night toward dusk
+    } else {
+        firstRow = 1, secondRow = 0;
+        t = 2 * (light - 0.5); // dusk toward day
+    }
+    if (light >= 1.0) firstRow = 0, t = 0;
+    SkyBlend b;
+    b.dome[0] = firstRow * 3 + c, b.weight[0] = (1 - l) * (1 - t);
+    b.dome[1] = secondRow * 3 + c, b.weight[1] = (1 - l) * t;
+    b.dome[2] = firstRow * 3 + c2, b.weight[2] = l * (1 - t);
+    b.dome[3] = secondRow * 3 + c2, b.weight[3] = l * t;
+    return b;
+}
+
+void lake::draw_sky(const int32_t* lightDirection) {
+    (void)lightDirection;
+    const int32_t cloud = game && weather ? weather->cloudKind : 2;
+    const WeatherState* next = nullptr;
+    int32_t ms = -1;
+    if (game && !game_next_weather(game, &next, &ms)) ms = -1;
+    const SkyBlend blend = sky_blend(cloud, next ? next->cloudKind : -1, next ? ms : -1, g_lightLevel);
+    double eye[3], dir[3];
+    camera_eye_and_direction(activeCamera ? *activeCamera : viewCamera, eye, dir);
+    bool first = true;
+    for (int i = 0; i < 4; ++i) {
+        obj_3d* dome = scenery.skyDomes[blend.dome[i]];
+        if (!dome || blend.weight[i] <= 0) continue;
+        dome->lightAlpha = static_cast<float>(blend.weight[i]);
+        dome->renderMode = first ? OBJ_RENDER_OPAQUE : OBJ_RENDER_BLENDED;
+        dome->zTest = 0;
+        dome->zWrite = 0;
+        dome->draw(xExtent / 2, 0, -yExtent / 2, nullptr, 0, 0, 0);
+        first = false;
+    }
+}
+
+// ---------------------------------------------------------------- drawing
+
+void lake::draw_shore_pass(const int32_t* lightDirection) {
+    for (int32_t a = 0; a < area_count(); ++a) {
+        if (!areas[static_cast<size_t>(a)].visible) continue;
+        LakeAreaLists& lists = areaLists[static_cast<size_t>(a)];
+        if (areas[static_cast<size_t>(a)].directionFlags == 0)
+            draw_mesh_list(&lists.meshListA, lightDirection);
+    }
+}
+
+void lake::create_area_buffers(int32_t, int32_t) {
+    // The area batches hold no instances yet: every object is drawn on its own.
+}
+
+void lake::free_area_buffers(int32_t area) {
+    if (area >= 0 && area < area_count()) areaLists[static_cast<size_t>(area)].renderBatches.clear();
+}
+
+int32_t lake::build_light_cone(float alpha, int32_t radius, int32_t segments) {
+    if (radius == view.coneRadius && segments == view.coneSegments &&
+        std::fabs(alpha - view.coneAlpha) <= 0.005f)
+        return static_cast<int32_t>(view.coneIndices.size());
+    view.coneAlpha = alpha;
+    view.coneRadius = radius;
+    view.coneSegments = segments;
+    view.cone.assign(static_cast<size_t>(2 * segments + 1), BatchVertex{});
+    const uint32_t inner = colour_to_argb({0.5f, 0.5f, 0.99f, 0.27f});
+    const uint32_t outer = colour_to_argb({0.0f, 0.0f, 0.0f, alpha});
+    view.cone[0].diffuse = inner;
+    for (int32_t s = 0; s < segments; ++s) {
+        const double a = 2 * kPi * s / segments;
+        BatchVertex& in = view.cone[static_cast<size_t>(1 + 2 * s)];
+        BatchVertex& out = view.cone[static_cast<size_t>(2 + 2 * s)];
+        in.x = static_cast<float>(radius * std::sin(a));
+        in.y = static_cast<float>(radius * std::cos(a));
+        out.x = 2 * in.x;
+        out.y = 2 * in.y;
+        in.diffuse = inner;
+        out.diffuse = outer;
+    }
+    view.coneIndices.clear();
+    for (int32_t s = 0; s < segments; ++s) {
+        const uint16_t i0 = static_cast<uint16_t>(1 + 2 * s), o0 = static_cast<uint16_t>(2 + 2 * s);
+        const uint16_t i1 = static_cast<uint16_t>(1 + 2 * ((s + 1) % segments));
+        const uint16_t o1 = static_cast<uint16_t>(2 + 2 * ((s + 1) % segments));
+        for (uint16_t i : {uint16_t(0), i0, i1, i0, o0, o1, i0, o1, i1})
+            view.coneIndices.push_back(i);
+    }
+    return static_cast<int32_t>(view.coneIndices.size());
+}
+
+void lake::draw_night_overlay(bool withSpot, int32_t spotX, int32_t spotY, int32_t radius) {
+    if (!nightTexture) return;
+    const double light = g_lightLevel;
+    const float shade = static_cast<float>(1.0 - light);
+    if (shade <= 0.0f) return;
+    const int32_t w = settings_screen_width() > 0 ? settings_screen_width() : viewCamera.viewportWidth;
+    const int32_t h = settings_screen_height() > 0 ? settings_screen_height() : viewCamera.viewportHeight;
+    if (withSpot && light <= 0.73 && g_settings && g_settings->flashLightOn) {
+        const int32_t n = build_light_cone(shade, radius,
+                                           g_settings->FlashLightDetail == 2 ? 70 : 24);
+        set_render_switch(RENDER_SWITCH_ALPHA_BLEND, 1);
+        set_render_switch(RENDER_SWITCH_VERTEX_ALPHA, 1);
+        set_texture_cached(nullptr);
+        for (int32_t i = 0; i + 2 < n; i += 3) {
+            Point2D p[3];
+            TexCoord uv[3] = {};
+            for (int k = 0; k < 3; ++k) {
+                const BatchVertex& v = view.cone[view.coneIndices[static_cast<size_t>(i + k)]];
+                p[k] = {spotX + static_cast<int32_t>(v.x), spotY + static_cast<int32_t>(v.y)};
+            }
+            const BatchVertex& v = view.cone[view.coneIndices[static_cast<size_t>(i + 1)]];
+            const float a = static_cast<float>(v.diffuse >> 24) / 255.0f;
+            if (add_poly_3d(p, uv, {0.0f, 0.0f, 0.05f, a}) == 1) flush_poly_3d();
+        }
+        flush_poly_3d();
+    }
+    nightTexture->set_alpha(shade);
+    nightTexture->draw(0, 0, 16, 16, 0, 0, w, h);
+}
+
+void lake_mark_meshes_changed() {
+    if (!g_lake) return;
+    for (LakeAreaLists& lists : g_lake->areaLists) {
+        if (lists.terrain) lists.terrain->renderDataPresent = 0;
+        if (lists.powerLineMesh) lists.powerLineMesh->renderDataPresent = 0;
+    }
+    g_lake->view.valid = 0;
+}
+
+void lake_set_area_pointer(bool shown, const int32_t* from, const int32_t* to) {
+    if (!g_lake) return;
+    g_lake->areaPointer.shown = shown ? 1 : 0;
+    if (from) std::copy_n(from, 3, g_lake->areaPointer.from);
+    if (to) std::copy_n(to, 3, g_lake->areaPointer.to);
+}
+
+void lake_draw(camera* cam, const int32_t* lightPosition, const int32_t* lightDirection,
+               bool lightSpot, int32_t spotX, int32_t spotY, void (*after)(void*), void* data) {
+    (void)lightPosition;
+    lake* lk = g_lake;
+    if (!lk || !cam) return;
+    lk->activeCamera = cam;
+    lk->set_camera(cam);
+    if (lk->view.skyView) lk->draw_sky(lightDirection);
+    for (int32_t a = 0; a < lk->area_count(); ++a)
+        if (lk->areas[static_cast<size_t>(a)].visible && lk->areaLists[static_cast<size_t>(a)].terrain)
+            lk->areaLists[static_cast<size_t>(a)].terrain->draw_lit(0, 0, 0, lightDirection, 0, 0, 0);
+    for (int32_t a = 0; a < lk->area_count(); ++a)
+        if (lk->areas[static_cast<size_t>(a)].visible)
+            lk->draw_area_objects(&lk->areaLists[static_cast<size_t>(a)].iceObjects, lightDirection,
+                                  nullptr, nullptr);
+    if (lk->view.skyView)
+        lk->draw_shore_pass(lightDirection);
+    else
+        clear_depth_buffer();
+    if (lk->game && (lk->game->gameType == 28 || lk->game->gameType == 29) && lk->areaPointer.shown)
+        lk->draw_arrow_line(lk->areaPointer.from[0], lk->areaPointer.from[1], lk->areaPointer.to[0],
+                            lk->areaPointer.to[1], lightDirection, 4);
+    List lights, smoke;
+    std::vector<int32_t> order;
+    for (int32_t a = 0; a < lk->area_count(); ++a)
+        if (lk->areas[static_cast<size_t>(a)].visible) order.push_back(a);
+    if (lk->view.skyView)
+        std::sort(order.begin(), order.end(), [lk](int32_t x, int32_t y) {
+            return lk->areaLists[static_cast<size_t>(x)].distance->distance >
+                   lk->areaLists[static_cast<size_t>(y)].distance->distance;
+        });
+    for (int32_t a : order) {
+        LakeAreaLists& lists = lk->areaLists[static_cast<size_t>(a)];
+        lk->draw_object_shadows(&lists.placedObjects, lightDirection, 0);
+        lk->draw_object_shadows(&lists.movables, lightDirection, 0);
+        lk->draw_area_objects(&lists.movables, lightDirection, &lights, &smoke);
+        const float distance = lists.distance->distance;
+        const int32_t column = a % std::max(lk->areasX, 1), row = a / std::max(lk->areasX, 1);
+        if ((distance >= 30000 && distance <= 50000) || (distance > 50000 && (column % 2) != (row % 2)))
+            lk->draw_mesh_list(&lists.meshListB, lightDirection);
+        lk->draw_area_objects(&lists.placedObjects, lightDirection, &lights, &smoke);
+    }
+    for (int32_t a : order) {
+        obj_3d* cables = lk->areaLists[static_cast<size_t>(a)].powerLineMesh;
+        if (cables && cables->lineSegmentCount > 0) cables->draw_lit(0, 0, 0, lightDirection, 0, 0, 0);
+    }
+    if (!lk->view.skyView) lk->draw_shore_pass(lightDirection);
+    lk->draw_route_lines(lightDirection);
+    lk->draw_lake_particles();
+    if (after) after(data);
+    lk->draw_light_glows(&lights);
+    const int32_t w = cam->viewportWidth, h = cam->viewportHeight;
+    lk->draw_night_overlay(lightSpot && spotX >= 0 && spotY >= 0 && spotX < w && spotY < h, spotX,
+                           spotY, 100);
 }
