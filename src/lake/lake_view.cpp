@@ -19,6 +19,12 @@
 
 int32_t g_pickedGround[3] = {0, 0, 0};
 
+namespace {
+// Terrain meshes keep lake points as (x, y, -height): one tilt stands them
+// in 3D space as (x, -height, -y).
+constexpr double kTerrainTilt = 90.0;
+} // namespace
+
 void camera_eye_and_direction(const camera& view, double eye[3], double direction[3]) {
     // The view matrix is rigid (rows are the camera axes in world space):
     // the eye is where the translation row comes back to the origin.
@@ -474,7 +480,8 @@ void lake_draw(camera* cam, const int32_t* lightPosition, const int32_t* lightDi
     if (lk->view.skyView) lk->draw_sky(lightDirection);
     for (int32_t a = 0; a < lk->area_count(); ++a)
         if (lk->areas[static_cast<size_t>(a)].visible && lk->areaLists[static_cast<size_t>(a)].terrain)
-            lk->areaLists[static_cast<size_t>(a)].terrain->draw_lit(0, 0, 0, lightDirection, 0, 0, 0);
+            lk->areaLists[static_cast<size_t>(a)].terrain->draw_lit(0, 0, 0, lightDirection, 0,
+                                                                    kTerrainTilt, 0);
     for (int32_t a = 0; a < lk->area_count(); ++a)
         if (lk->areas[static_cast<size_t>(a)].visible)
             lk->draw_area_objects(&lk->areaLists[static_cast<size_t>(a)].iceObjects, lightDirection,

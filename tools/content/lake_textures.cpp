@@ -269,7 +269,7 @@ struct GroundLook {
 
 const GroundLook kSnow{{206, 216, 230}, {250, 252, 255}, 11, 0.25};
 const GroundLook kRoad{{150, 146, 136}, {196, 192, 182}, 12, 0.0};
-const GroundLook kIce{{120, 150, 176}, {196, 214, 228}, 13, 0.6};
+const GroundLook kIce{{192, 204, 218}, {240, 244, 250}, 13, 0.45};
 const GroundLook kSlipperyIce{{70, 104, 140}, {170, 198, 222}, 14, 0.9};
 
 // A tileable ground value in 0..1 at a texel of a 256-wide picture.

@@ -1,0 +1,113 @@
+// One lake frame drawn by the OpenGL device on the offscreen window: the
+// sample lake under a winter sky, its shore and trees, holes and marks on
+// the ice and falling snow. The frame is kept as lake_frame.png in the build
+// folder for review.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "../render/surface_test_util.h"
+#include "core/game_clock.h"
+#include "lake/lake.h"
+#include "png_writer.h"
+#include "render/camera.h"
+
+namespace {
+
+using namespace surface_test;
+
+class LakeFrameTest : public SurfaceTest {
+protected:
+    void SetUp() override {
+        SurfaceTest::SetUp();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        open_gl();
+        g_settings->screenWidth = 1280;
+        g_settings->screenHeight = 720;
+        set_viewport(0, 0, 1280, 720);
+        g_gameTime = 100000;
+        lk = std::make_unique<lake>("lakes\\Lehmilampi.ves", nullptr, nullptr, nullptr, 30);
+        g_lake = lk.get();
+    }
+    void TearDown() override {
+        g_lake = nullptr;
+        lk.reset();
+        SurfaceTest::TearDown();
+    }
+    std::unique_ptr<lake> lk;
+};
+
+TEST_F(LakeFrameTest, TheSampleLakeUnderAWinterSky) {
+    ASSERT_GT(lk->area_count(), 1);
+    // Stand at the first start place and look out over the ice.
+    LakePoint at;
+    ASSERT_TRUE(lk->start_area_centre(1, &at));
+    const int32_t cx = lk->xExtent / 2, cy = lk->yExtent / 2;
+    const double toCentre = std::atan2(cx - at.x, cy - at.y) * 180.0 / 3.14159265;
+    const double dx = std::sin(toCentre * 3.14159265 / 180), dy = std::cos(toCentre * 3.14159265 / 180);
+    lk->set_precipitation(1, false);
+    lk->view.skyView = 1;
+    lk->view.pickMode = PICK_TERRAIN;
+    lk->view.pointerX = 640;
+    lk->view.pointerY = 500;
+
+    // Out on the ice, with the shore behind.
+    LakePoint eyeAt = at;
+    for (int step = 0; step < 200 && !lk->is_water(eyeAt.x, eyeAt.y); ++step) {
+        eyeAt.x += static_cast<int32_t>(dx * 100);
+        eyeAt.y += static_cast<int32_t>(dy * 100);
+    }
+    eyeAt.x += static_cast<int32_t>(dx * 5500);
+    eyeAt.y += static_cast<int32_t>(dy * 5500);
+    // Marks on the ice between the camera and the shore it looks at.
+    for (int i = 0; i < 6; ++i) {
+        const double along = 1100 + 450 * i, side = 350.0 * (i % 3 - 1);
+        const int32_t hx = eyeAt.x - static_cast<int32_t>(dx * along - dy * side);
+        const int32_t hy = eyeAt.y - static_cast<int32_t>(dy * along + dx * side);
+        lk->add_ice_object(hx, hy, 0, 0, 0, i % 2 ? ICE_HOLE_BIG_CHIPS : ICE_HOLE_SMALL, true, nullptr);
+        lk->add_ice_object(hx + 150, hy + 100, 30 * i, 0, 0, ICE_FOOTPRINT, false, nullptr);
+    }
+    camera cam;
+    cam.set_projection(1280, 720, 800);
+    // The camera angles that look along (dx, dy), a little down toward the ice.
+    float bestYaw = 0, bestPitch = 0;
+    double best = 1e9;
+    for (int yaw = 0; yaw < 3600; yaw += 25)
+        for (int pitch = -450; pitch <= 450; pitch += 25) {
+            cam.set_view(eyeAt.x, -400, -eyeAt.y, static_cast<float>(yaw), static_cast<float>(pitch), 0.0f);
+            double e[3], d[3];
+            camera_eye_and_direction(cam, e, d);
+            const double miss = std::hypot(d[0] + dx * 0.985, -d[2] + dy * 0.985) + std::fabs(d[1] - 0.04);
+            if (miss < best) best = miss, bestYaw = static_cast<float>(yaw), bestPitch = static_cast<float>(pitch);
+        }
+    cam.set_view(eyeAt.x, -400, -eyeAt.y, bestYaw, bestPitch, 0.0f);
+    g_lightLevel = 1.0;
+    const int32_t light[3] = {-30, -100, 20};
+    lk->set_view(&cam);
+    int visible = 0;
+    for (const LakeArea& a : lk->areas)
+        visible += a.visible ? 1 : 0;
+    EXPECT_GT(visible, 0);
+
+    clear_to(0x000000);
+    g_d3dDevice->BeginScene();
+    g_inScene = 1;
+    lake_draw(&cam, nullptr, light, false, -1, -1, nullptr, nullptr);
+    g_inScene = 0;
+    g_d3dDevice->EndScene();
+    int32_t width = 0;
+    const Pixels16 screen = back_buffer(&width);
+    ASSERT_EQ(width, 1280);
+    ASSERT_TRUE(png_writer::write_rgb565(std::string(PV2_BINARY_DIR) + "/lake_frame.png", screen,
+                                         width, static_cast<int32_t>(screen.size() / width)));
+    // The sky fills the top and the snow-covered ice the bottom.
+    auto brightness = [&](int x, int y) {
+        const uint16_t p = screen[static_cast<size_t>(y) * width + x];
+        return red_of(p) + green_of(p) + blue_of(p);
+    };
+    EXPECT_GT(brightness(640, 40), 200) << describe(screen[640 + 40 * width]);
+    EXPECT_GT(brightness(640, 700), 300) << describe(screen[640 + 700 * width]);
+}
+
+} // namespace
