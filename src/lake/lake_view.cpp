@@ -325,7 +325,9 @@ bool lake::update_object_visibility(camera* cam, int32_t area, bool movingOnly,
 // ---------------------------------------------------------------- sky
 
 SkyBlend sky_blend(int32_t cloudKind, int32_t nextCloudKind, int32_t msToChange, double light) {
-    auto column = [](int32_t kind) { return kind == 0 ? 2 : kind == 1 ? 1 : 0; };
+    // The weather's cloud kind (0 cloudy, 1 half, 2 clear) is the dome column
+    // of the same sky (columns 0 and 1 cloudy, 2 clear).
+    auto column = [](int32_t kind) { return kind; };
     const int32_t c = column(std::clamp(cloudKind, 0, 2));
     int32_t c2 = c;
     double l = 0.0;
