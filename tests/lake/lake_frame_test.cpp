@@ -12,6 +12,8 @@
 #include "lake/lake.h"
 #include "png_writer.h"
 #include "render/camera.h"
+#include "session/session_standin.h"
+#include "session/weather_state_standin.h"
 
 namespace {
 
@@ -46,6 +48,13 @@ TEST_F(LakeFrameTest, TheSampleLakeUnderAWinterSky) {
     const int32_t cx = lk->xExtent / 2, cy = lk->yExtent / 2;
     const double toCentre = std::atan2(cx - at.x, cy - at.y) * 180.0 / 3.14159265;
     const double dx = std::sin(toCentre * 3.14159265 / 180), dy = std::cos(toCentre * 3.14159265 / 180);
+    // A cloudy winter day with light snow.
+    Game game;
+    WeatherState weather;
+    weather.cloudKind = 0;
+    weather.precipitation = 1;
+    lk->game = &game;
+    lk->weather = &weather;
     lk->set_precipitation(1, false);
     lk->view.skyView = 1;
     lk->view.pickMode = PICK_TERRAIN;
@@ -98,6 +107,8 @@ TEST_F(LakeFrameTest, TheSampleLakeUnderAWinterSky) {
     g_d3dDevice->EndScene();
     int32_t width = 0;
     const Pixels16 screen = back_buffer(&width);
+    lk->game = nullptr;
+    lk->weather = nullptr;
     ASSERT_EQ(width, 1280);
     ASSERT_TRUE(png_writer::write_rgb565(std::string(PV2_BINARY_DIR) + "/lake_frame.png", screen,
                                          width, static_cast<int32_t>(screen.size() / width)));
