@@ -19,10 +19,10 @@
 #include "lake/lake_file.h"
 #include "lake/lake_fish.h"
 #include "lake/lake_fish_map.h"
+#include "lake/lake_map.h"
 #include "lake/lake_scenery.h"
 #include "lake/lake_view.h"
 #include "lake/lake_weather.h"
-#include "lake/lake_map.h"
 #include "lake/objinfo.h"
 #include "lake/power_line.h"
 #include "lake/route_task.h"
@@ -348,7 +348,7 @@ public:
 
     // ---- view ----
     camera viewCamera;
-    camera* activeCamera = nullptr; // the camera of the last set_view
+    camera* activeCamera = nullptr;         // the camera of the last set_view
     int32_t cameraX = 0, cameraZ = 0;       // lake position of the camera: (x, -z)
     int32_t cameraYaw = 0, cameraPitch = 0; // tenths of a degree
     double halfFieldOfView = 0.5;           // radians
@@ -427,6 +427,9 @@ private:
     void free_models();
     void stop_route_tasks();
     void read_objects_block(const std::vector<uint8_t>& block);
+    template <class TriangleTest, class HoleTest>
+    bool obstacle_hit(const int32_t* near, int32_t n, int32_t ignoreHole, TriangleTest triangle,
+                      HoleTest hole);
     // Reading step 14: the fish blocks into the lake's populations and
     // feeding areas, with the per-lake cache (progress 60 to 85).
     void load_fish_data(const char* path, bool* damaged);

@@ -116,20 +116,34 @@ int lake::draw_object_shadows(List* list, const int32_t* lightDirection, int32_t
     }
     for (objinfo* o : aside) {
         if (o->shadowModel) {
-            const float post[16] = {1, 0, 0, 0, static_cast<float>(0.01 * l[0]), 0.001f,
-                                    static_cast<float>(0.01 * l[2]), 0, 0, 0, 1, 0,
-                                    0, static_cast<float>(-(o->z + 1)), 0, 1};
+            const float post[16] = {1,
+                                    0,
+                                    0,
+                                    0,
+                                    static_cast<float>(0.01 * l[0]),
+                                    0.001f,
+                                    static_cast<float>(0.01 * l[2]),
+                                    0,
+                                    0,
+                                    0,
+                                    1,
+                                    0,
+                                    0,
+                                    static_cast<float>(-(o->z + 1)),
+                                    0,
+                                    1};
             std::copy_n(post, 16, o->shadowModel->postMatrix);
             o->shadowModel->postFlag = 1;
             o->shadowModel->draw_lit(o->x, -o->heightOffset, -o->y, lightDirection, o->heading,
                                      o->tiltB, o->tiltA);
         } else if (o->animatedModel) {
-            o->animatedModel->set_shadow_matrix(static_cast<int32_t>(l[0]), static_cast<int32_t>(l[1]),
+            o->animatedModel->set_shadow_matrix(static_cast<int32_t>(l[0]),
+                                                static_cast<int32_t>(l[1]),
                                                 static_cast<int32_t>(l[2]), o->z);
-            o->animatedModel->draw_shadows(static_cast<float>(o->x), static_cast<float>(-o->heightOffset),
-                                           static_cast<float>(-o->y), static_cast<float>(o->heading),
-                                           static_cast<float>(o->tiltB), static_cast<float>(o->tiltA),
-                                           lightDirection);
+            o->animatedModel->draw_shadows(
+                static_cast<float>(o->x), static_cast<float>(-o->heightOffset),
+                static_cast<float>(-o->y), static_cast<float>(o->heading),
+                static_cast<float>(o->tiltB), static_cast<float>(o->tiltA), lightDirection);
         }
     }
     return 0;
@@ -203,7 +217,8 @@ void lake::draw_arrow_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
     }
     for (int32_t i = kind == 5 ? 3 : 0; i < n; ++i) {
         const double px = x1 - i * sx, py = y1 - i * sy;
-        const int32_t height = map ? map->landHeightAt(static_cast<int32_t>(px), static_cast<int32_t>(py)) : 0;
+        const int32_t height =
+            map ? map->landHeightAt(static_cast<int32_t>(px), static_cast<int32_t>(py)) : 0;
         draw_at(kind == 0 && i > 0 ? scenery.lineModels[3] : first, px, py, height);
     }
 }

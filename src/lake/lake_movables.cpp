@@ -84,9 +84,9 @@ int lake::mov_update(int32_t handle, int32_t x, int32_t y, int32_t z, int32_t he
     m->tiltB = tiltB;
     double eye[3], dir[3];
     camera_eye_and_direction(viewCamera, eye, dir);
-    m->cameraDistance = static_cast<int32_t>((x - eye[0]) * dir[0] +
-                                             (-(z + m->heightOffset) - eye[1]) * dir[1] +
-                                             (-y - eye[2]) * dir[2]);
+    m->cameraDistance =
+        static_cast<int32_t>((x - eye[0]) * dir[0] + (-(z + m->heightOffset) - eye[1]) * dir[1] +
+                             (-y - eye[2]) * dir[2]);
     if (m->area >= 0 && m->area < area_count()) {
         const LakeArea& r = areas[static_cast<size_t>(m->area)];
         if (r.x0 < x && x <= r.x1 && r.y0 < y && y <= r.y1) return 0;
@@ -111,8 +111,7 @@ int lake::mov_set_light(int32_t handle) {
     return 0;
 }
 
-int lake::mov_wait_for_hole(int32_t hole, int32_t handle, void (*callback)(void*),
-                            void* argument) {
+int lake::mov_wait_for_hole(int32_t hole, int32_t handle, void (*callback)(void*), void* argument) {
     objinfo* m = movable(handle);
     if (!m) return 0;
     m->waitedHole = hole;

@@ -263,8 +263,10 @@ int lake::random_start_spot(int32_t place, LakePoint* out, int32_t* heading) {
         if (area->kind != START_AREA_RECTANGLE) {
             double u = 0.0, v = 0.0;
             random_point_in_unit_disc(&u, &v);
-            x = (area->x0 + area->x1) / 2 - static_cast<int32_t>((area->x1 - area->x0) * (u * -0.6) * 0.5);
-            y = (area->y0 + area->y1) / 2 - static_cast<int32_t>((area->y1 - area->y0) * (v * -0.6) * 0.5);
+            x = (area->x0 + area->x1) / 2 -
+                static_cast<int32_t>((area->x1 - area->x0) * (u * -0.6) * 0.5);
+            y = (area->y0 + area->y1) / 2 -
+                static_cast<int32_t>((area->y1 - area->y0) * (v * -0.6) * 0.5);
         } else {
             const int32_t w = area->x1 - area->x0, h = area->y1 - area->y0;
             const int32_t X0 = area->x0 + static_cast<int32_t>(startSpotFractions[0] * w);
@@ -282,7 +284,8 @@ int lake::random_start_spot(int32_t place, LakePoint* out, int32_t* heading) {
     out->y = y;
     if (!found) {
         char line[80];
-        std::snprintf(line, sizeof line, "%s\n", "Error: 1000 tries to find space from start area!!");
+        std::snprintf(line, sizeof line, "%s\n",
+                      "Error: 1000 tries to find space from start area!!");
         debug_log_write(line);
         return 0;
     }
@@ -306,63 +309,69 @@ int lake::random_start_spot(int32_t place, LakePoint* out, int32_t* heading) {
     return 0;
 }
 
-bool lake::is_free_spot(int32_t x, int32_t y, int32_t ignoreHole) {
-    int32_t near[4];
-    const int32_t n = areas_near(*this, 1000, &x, &y, 1, near);
+// Walks the footprint triangles (corners in lake units) of the placed
+// objects and the occupied holes (but the ignored one) of the listed areas
+// under the obstacle lock; true as soon as a test hits.
+template <class TriangleTest, class HoleTest>
+bool lake::obstacle_hit(const int32_t* near, int32_t n, int32_t ignoreHole, TriangleTest triangle,
+                        HoleTest hole) {
     std::shared_lock<std::shared_mutex> guard(obstacleLock);
     for (int32_t k = 0; k < n; ++k) {
         const LakeAreaLists& lists = areaLists[static_cast<size_t>(near[k])];
         for (ListNode* node = lists.placedObjects.head->next; node != lists.placedObjects.tail;
              node = node->next) {
             const auto* o = static_cast<const objinfo*>(node->item);
-            if (o->footprintEntry < 0 || o->footprintEntry >= static_cast<int32_t>(footprints.size()))
+            if (o->footprintEntry < 0 ||
+                o->footprintEntry >= static_cast<int32_t>(footprints.size()))
                 continue;
-            for (const FootprintTriangle& t : footprints[static_cast<size_t>(o->footprintEntry)].triangles)
-                if (point_in_triangle(o->x + t.p[0][0], o->y + t.p[0][1], o->x + t.p[1][0],
-                                      o->y + t.p[1][1], o->x + t.p[2][0], o->y + t.p[2][1], x, y))
-                    return false;
+            for (const FootprintTriangle& t :
+                 footprints[static_cast<size_t>(o->footprintEntry)].triangles) {
+                const int32_t c[3][2] = {{o->x + t.p[0][0], o->y + t.p[0][1]},
+                                         {o->x + t.p[1][0], o->y + t.p[1][1]},
+                                         {o->x + t.p[2][0], o->y + t.p[2][1]}};
+                if (triangle(c)) return true;
+            }
         }
         int32_t index = 0;
         for (ListNode* node = lists.holes.head->next; node != lists.holes.tail;
              node = node->next, ++index) {
             const auto* h = static_cast<const LakeHole*>(node->item);
             if (!h->occupied || ((near[k] << 16) | index) == ignoreHole) continue;
-            const int64_t dx = h->x - x, dy = h->y - y;
-            if (dx * dx + dy * dy < 90000) return false;
+            if (hole(*h)) return true;
         }
     }
-    return true;
+    return false;
+}
+
+bool lake::is_free_spot(int32_t x, int32_t y, int32_t ignoreHole) {
+    int32_t near[4];
+    const int32_t n = areas_near(*this, 1000, &x, &y, 1, near);
+    return !obstacle_hit(
+        near, n, ignoreHole,
+        [&](const int32_t(*c)[2]) {
+            return point_in_triangle(c[0][0], c[0][1], c[1][0], c[1][1], c[2][0], c[2][1], x, y);
+        },
+        [&](const LakeHole& h) {
+            const int64_t dx = h.x - x, dy = h.y - y;
+            return dx * dx + dy * dy < 90000;
+        });
 }
 
 bool lake::segment_is_clear(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t ignoreHole) {
     const int32_t xs[2] = {x0, x1}, ys[2] = {y0, y1};
     int32_t near[4];
     const int32_t n = areas_near(*this, 2000, xs, ys, 2, near);
-    std::shared_lock<std::shared_mutex> guard(obstacleLock);
-    for (int32_t k = 0; k < n; ++k) {
-        const LakeAreaLists& lists = areaLists[static_cast<size_t>(near[k])];
-        for (ListNode* node = lists.placedObjects.head->next; node != lists.placedObjects.tail;
-             node = node->next) {
-            const auto* o = static_cast<const objinfo*>(node->item);
-            if (o->footprintEntry < 0 || o->footprintEntry >= static_cast<int32_t>(footprints.size()))
-                continue;
-            for (const FootprintTriangle& t : footprints[static_cast<size_t>(o->footprintEntry)].triangles)
-                for (int e = 0; e < 3; ++e) {
-                    const int f = (e + 1) % 3;
-                    if (segments_intersect(x0, y0, x1, y1, o->x + t.p[e][0], o->y + t.p[e][1],
-                                           o->x + t.p[f][0], o->y + t.p[f][1]))
-                        return false;
-                }
-        }
-        int32_t index = 0;
-        for (ListNode* node = lists.holes.head->next; node != lists.holes.tail;
-             node = node->next, ++index) {
-            const auto* h = static_cast<const LakeHole*>(node->item);
-            if (!h->occupied || ((near[k] << 16) | index) == ignoreHole) continue;
-            if (point_near_segment(x0, y0, x1, y1, h->x, h->y)) return false;
-        }
-    }
-    return true;
+    return !obstacle_hit(
+        near, n, ignoreHole,
+        [&](const int32_t(*c)[2]) {
+            for (int e = 0; e < 3; ++e) {
+                const int f = (e + 1) % 3;
+                if (segments_intersect(x0, y0, x1, y1, c[e][0], c[e][1], c[f][0], c[f][1]))
+                    return true;
+            }
+            return false;
+        },
+        [&](const LakeHole& h) { return point_near_segment(x0, y0, x1, y1, h.x, h.y); });
 }
 
 int lake::find_free_spot_near(int32_t x, int32_t y, int32_t* outX, int32_t* outY,
@@ -412,8 +421,7 @@ bool lake::nearest_hole(int32_t x, int32_t y, int32_t radius, int32_t* outX, int
 
 List* lake::find_route(RouteWaypoint start, RouteWaypoint target, ThreadTask* task, int kind) {
     auto* result = new List;
-    const int32_t ignore =
-        task ? static_cast<int32_t>(task->arg(ROUTE_ARG_IGNORE_HOLE)) : NO_HOLE;
+    const int32_t ignore = task ? static_cast<int32_t>(task->arg(ROUTE_ARG_IGNORE_HOLE)) : NO_HOLE;
     if (stopped(task) || !is_free_spot(target.x, target.y, ignore)) return result;
 
     if (kind != 2 && is_free_spot(start.x, start.y, ignore)) {

@@ -46,8 +46,8 @@ void set_render_data(obj_3d* model, bool ready) {
     }
 }
 
-void face_uv(obj_3d* m, int32_t face, const obj_vertex& a, const obj_vertex& b,
-             const obj_vertex& c, int32_t slot, const int32_t uv[6]) {
+void face_uv(obj_3d* m, int32_t face, const obj_vertex& a, const obj_vertex& b, const obj_vertex& c,
+             int32_t slot, const int32_t uv[6]) {
     int32_t coords[6];
     for (int i = 0; i < 6; ++i)
         coords[i] = obj_texcoord(uv[i]);
@@ -156,12 +156,12 @@ void lake::build_sky_domes() {
 }
 
 void lake::load_line_models() {
-    TextureWrapper* dash = SurfaceHandler::load("gfx\\txt\\misc\\dashline.pcx", nullptr, 16, 16,
-                                                16, 0, 1, 0);
+    TextureWrapper* dash =
+        SurfaceHandler::load("gfx\\txt\\misc\\dashline.pcx", nullptr, 16, 16, 16, 0, 1, 0);
     const char* files[LINE_MODELS] = {
-        "gfx\\obj/ice/RouteArrow.obj", "gfx\\obj/ice/RouteArrowBlue.obj",
+        "gfx\\obj/ice/RouteArrow.obj",         "gfx\\obj/ice/RouteArrowBlue.obj",
         "gfx\\obj/ice/RouteArrowLightRed.obj", "gfx\\obj/ice/RouteLine.obj",
-        "gfx\\obj/ice/AreaLine1.obj", "gfx\\obj/ice/AreaLine2.obj"};
+        "gfx\\obj/ice/AreaLine1.obj",          "gfx\\obj/ice/AreaLine2.obj"};
     for (int32_t i = 0; i < LINE_MODELS; ++i) {
         obj_3d* m = obj_3d::obj_3d_from_file(files[i]);
         const bool arrow = i < 3;
@@ -221,7 +221,8 @@ void lake::build_tree_walls(bool snowy) {
                     obj_vertex& top = wall->vertices[2 * c + 1];
                     const int32_t lx = ground.x, ly = -ground.z;
                     if (is_water(lx, ly) || is_shore(lx, ly)) {
-                        if (c > 0) wall->faces[2 * c - 2].hidden = wall->faces[2 * c - 1].hidden = 1;
+                        if (c > 0)
+                            wall->faces[2 * c - 2].hidden = wall->faces[2 * c - 1].hidden = 1;
                         if (c < 6) wall->faces[2 * c].hidden = wall->faces[2 * c + 1].hidden = 1;
                         continue;
                     }
@@ -297,14 +298,17 @@ void lake::build_power_lines() {
         line.poleArea = line.poleObject = -1;
         List found;
         for (int32_t kind = 57; kind <= 63 && found.count == 0; ++kind)
-            find_objects_in_rect(&found, line.x0, line.y0, line.x1, line.y1, kind == 63 ? -1 : kind);
+            find_objects_in_rect(&found, line.x0, line.y0, line.x1, line.y1,
+                                 kind == 63 ? -1 : kind);
         if (found.count > 0) {
             auto* pair = static_cast<Pair*>(found.itemAt(0));
             line.poleArea = static_cast<int32_t>(reinterpret_cast<intptr_t>(pair->key));
             line.poleObject = pair->value;
             const auto* pole = static_cast<const objinfo*>(
-                areaLists[static_cast<size_t>(line.poleArea)].placedObjects.itemAt(line.poleObject));
-            if (line.attachmentCount == 0) line.attachmentCount = pole_points(pole->kind, line.attachments);
+                areaLists[static_cast<size_t>(line.poleArea)].placedObjects.itemAt(
+                    line.poleObject));
+            if (line.attachmentCount == 0)
+                line.attachmentCount = pole_points(pole->kind, line.attachments);
         } else {
             line.poleArea = area_at((line.x0 + line.x1) / 2, (line.y0 + line.y1) / 2);
         }

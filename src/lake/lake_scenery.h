@@ -7,8 +7,8 @@
 
 class obj_3d;
 
-constexpr int32_t SKY_DOMES = 9;     // row x 3 + column; rows day, dusk, night
-constexpr int32_t LINE_MODELS = 6;   // three arrows, the route line, two area lines
+constexpr int32_t SKY_DOMES = 9;   // row x 3 + column; rows day, dusk, night
+constexpr int32_t LINE_MODELS = 6; // three arrows, the route line, two area lines
 constexpr int32_t SKY_RADIUS = 200000;
 constexpr int32_t SKY_BELOW_ICE = 30000;
 

@@ -236,7 +236,8 @@ void lake::set_view(camera* cam) {
     if (cameraPitch < 400)
         grey = 121;
     else if (height >= 5000)
-        grey = height > 30000 ? 135 : static_cast<int32_t>(135 * std::sqrt((height - 5000) * 0.00004));
+        grey =
+            height > 30000 ? 135 : static_cast<int32_t>(135 * std::sqrt((height - 5000) * 0.00004));
     view.cableGrey = grey;
     const int32_t colour = ((grey >> 3) << 11) | ((grey >> 2) << 5) | (grey >> 3);
     for (LakeAreaLists& lists : areaLists)
@@ -275,7 +276,8 @@ bool lake::update_object_visibility(camera* cam, int32_t area, bool movingOnly,
     };
     bool changed = false;
     List* sets[4] = {&lists.movables, movingOnly ? nullptr : &lists.placedObjects,
-                     movingOnly ? nullptr : &lists.meshListB, movingOnly ? nullptr : &lists.iceObjects};
+                     movingOnly ? nullptr : &lists.meshListB,
+                     movingOnly ? nullptr : &lists.iceObjects};
     for (List* list : sets) {
         if (!list) continue;
         for (ListNode* n = list->head->next; n != list->tail; n = n->next) {
@@ -358,7 +360,8 @@ void lake::draw_sky(const int32_t* lightDirection) {
     const WeatherState* next = nullptr;
     int32_t ms = -1;
     if (game && !game_next_weather(game, &next, &ms)) ms = -1;
-    const SkyBlend blend = sky_blend(cloud, next ? next->cloudKind : -1, next ? ms : -1, g_lightLevel);
+    const SkyBlend blend =
+        sky_blend(cloud, next ? next->cloudKind : -1, next ? ms : -1, g_lightLevel);
     double eye[3], dir[3];
     camera_eye_and_direction(activeCamera ? *activeCamera : viewCamera, eye, dir);
     bool first = true;
@@ -390,7 +393,8 @@ void lake::create_area_buffers(int32_t, int32_t) {
 }
 
 void lake::free_area_buffers(int32_t area) {
-    if (area >= 0 && area < area_count()) areaLists[static_cast<size_t>(area)].renderBatches.clear();
+    if (area >= 0 && area < area_count())
+        areaLists[static_cast<size_t>(area)].renderBatches.clear();
 }
 
 int32_t lake::build_light_cone(float alpha, int32_t radius, int32_t segments) {
@@ -431,11 +435,13 @@ void lake::draw_night_overlay(bool withSpot, int32_t spotX, int32_t spotY, int32
     const double light = g_lightLevel;
     const float shade = static_cast<float>(1.0 - light);
     if (shade <= 0.0f) return;
-    const int32_t w = settings_screen_width() > 0 ? settings_screen_width() : viewCamera.viewportWidth;
-    const int32_t h = settings_screen_height() > 0 ? settings_screen_height() : viewCamera.viewportHeight;
+    const int32_t w =
+        settings_screen_width() > 0 ? settings_screen_width() : viewCamera.viewportWidth;
+    const int32_t h =
+        settings_screen_height() > 0 ? settings_screen_height() : viewCamera.viewportHeight;
     if (withSpot && light <= 0.73 && g_settings && g_settings->flashLightOn) {
-        const int32_t n = build_light_cone(shade, radius,
-                                           g_settings->FlashLightDetail == 2 ? 70 : 24);
+        const int32_t n =
+            build_light_cone(shade, radius, g_settings->FlashLightDetail == 2 ? 70 : 24);
         set_render_switch(RENDER_SWITCH_ALPHA_BLEND, 1);
         set_render_switch(RENDER_SWITCH_VERTEX_ALPHA, 1);
         set_texture_cached(nullptr);
@@ -481,7 +487,8 @@ void lake_draw(camera* cam, const int32_t* lightPosition, const int32_t* lightDi
     lk->set_camera(cam);
     if (lk->view.skyView) lk->draw_sky(lightDirection);
     for (int32_t a = 0; a < lk->area_count(); ++a)
-        if (lk->areas[static_cast<size_t>(a)].visible && lk->areaLists[static_cast<size_t>(a)].terrain)
+        if (lk->areas[static_cast<size_t>(a)].visible &&
+            lk->areaLists[static_cast<size_t>(a)].terrain)
             lk->areaLists[static_cast<size_t>(a)].terrain->draw_lit(0, 0, 0, lightDirection, 0,
                                                                     kTerrainTilt, 0);
     for (int32_t a = 0; a < lk->area_count(); ++a)
@@ -511,13 +518,15 @@ void lake_draw(camera* cam, const int32_t* lightPosition, const int32_t* lightDi
         lk->draw_area_objects(&lists.movables, lightDirection, &lights, &smoke);
         const float distance = lists.distance->distance;
         const int32_t column = a % std::max(lk->areasX, 1), row = a / std::max(lk->areasX, 1);
-        if ((distance >= 30000 && distance <= 50000) || (distance > 50000 && (column % 2) != (row % 2)))
+        if ((distance >= 30000 && distance <= 50000) ||
+            (distance > 50000 && (column % 2) != (row % 2)))
             lk->draw_mesh_list(&lists.meshListB, lightDirection);
         lk->draw_area_objects(&lists.placedObjects, lightDirection, &lights, &smoke);
     }
     for (int32_t a : order) {
         obj_3d* cables = lk->areaLists[static_cast<size_t>(a)].powerLineMesh;
-        if (cables && cables->lineSegmentCount > 0) cables->draw_lit(0, 0, 0, lightDirection, 0, 0, 0);
+        if (cables && cables->lineSegmentCount > 0)
+            cables->draw_lit(0, 0, 0, lightDirection, 0, 0, 0);
     }
     if (!lk->view.skyView) lk->draw_shore_pass(lightDirection);
     lk->draw_route_lines(lightDirection);

@@ -8,10 +8,10 @@
 
 #include "render/primitives_2d.h"
 
-constexpr int32_t PICK_ICE = 0;      // intersect with the ground, stopping on water
-constexpr int32_t PICK_BOTTOM = 1;   // down to the lake bottom
-constexpr int32_t PICK_PLANE = 2;    // the ice plane only
-constexpr int32_t PICK_TERRAIN = 3;  // march along the ray over the terrain (sky view)
+constexpr int32_t PICK_ICE = 0;     // intersect with the ground, stopping on water
+constexpr int32_t PICK_BOTTOM = 1;  // down to the lake bottom
+constexpr int32_t PICK_PLANE = 2;   // the ice plane only
+constexpr int32_t PICK_TERRAIN = 3; // march along the ray over the terrain (sky view)
 
 struct LakeViewState {
     int32_t pickMode = PICK_ICE;

@@ -117,7 +117,8 @@ void lake::set_precipitation(int32_t kind, bool ramp) {
         TextureWrapper* picture = SurfaceHandler::load_with_effect(kFlakePicture, 0, 4, 0, 0);
         if (picture) {
             obj_3d* m = ambience.flakeModel;
-            if ((m->textureSlotCount > 0 ? m->replace_texture(0, picture) : m->add_texture(picture)) < 0)
+            if ((m->textureSlotCount > 0 ? m->replace_texture(0, picture)
+                                         : m->add_texture(picture)) < 0)
                 SurfaceHandler::release(picture);
         }
     }
@@ -154,7 +155,8 @@ void lake::update_wind_sounds() {
     if (ambience.nextAmbientTime == -1) ambience.nextAmbientTime = now + random_int(250000);
     if (game && weather && weather->windSpeed != ambience.lastWindSpeed) {
         ambience.lastWindSpeed = weather->windSpeed;
-        if (ambience.windSound >= 0 && g_soundSystem) g_soundSystem->fadeOut(ambience.windSound, 1500);
+        if (ambience.windSound >= 0 && g_soundSystem)
+            g_soundSystem->fadeOut(ambience.windSound, 1500);
         ambience.windSound = -1;
     }
     if (ambience.windSound < 0 || !g_soundSystem || g_soundSystem->isFinished(ambience.windSound)) {

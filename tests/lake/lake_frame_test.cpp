@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "../render/surface_test_util.h"
+#include "../ui/png_writer.h"
 #include "core/game_clock.h"
 #include "lake/lake.h"
-#include "png_writer.h"
 #include "render/camera.h"
 #include "session/session_standin.h"
 #include "session/weather_state_standin.h"
@@ -47,7 +47,8 @@ TEST_F(LakeFrameTest, TheSampleLakeUnderAWinterSky) {
     ASSERT_TRUE(lk->start_area_centre(1, &at));
     const int32_t cx = lk->xExtent / 2, cy = lk->yExtent / 2;
     const double toCentre = std::atan2(cx - at.x, cy - at.y) * 180.0 / 3.14159265;
-    const double dx = std::sin(toCentre * 3.14159265 / 180), dy = std::cos(toCentre * 3.14159265 / 180);
+    const double dx = std::sin(toCentre * 3.14159265 / 180),
+                 dy = std::cos(toCentre * 3.14159265 / 180);
     // A cloudy winter day with light snow.
     Game game;
     WeatherState weather;
@@ -74,7 +75,8 @@ TEST_F(LakeFrameTest, TheSampleLakeUnderAWinterSky) {
         const double along = 1100 + 450 * i, side = 350.0 * (i % 3 - 1);
         const int32_t hx = eyeAt.x - static_cast<int32_t>(dx * along - dy * side);
         const int32_t hy = eyeAt.y - static_cast<int32_t>(dy * along + dx * side);
-        lk->add_ice_object(hx, hy, 0, 0, 0, i % 2 ? ICE_HOLE_BIG_CHIPS : ICE_HOLE_SMALL, true, nullptr);
+        lk->add_ice_object(hx, hy, 0, 0, 0, i % 2 ? ICE_HOLE_BIG_CHIPS : ICE_HOLE_SMALL, true,
+                           nullptr);
         lk->add_ice_object(hx + 150, hy + 100, 30 * i, 0, 0, ICE_FOOTPRINT, false, nullptr);
     }
     camera cam;
@@ -84,11 +86,15 @@ TEST_F(LakeFrameTest, TheSampleLakeUnderAWinterSky) {
     double best = 1e9;
     for (int yaw = 0; yaw < 3600; yaw += 25)
         for (int pitch = -450; pitch <= 450; pitch += 25) {
-            cam.set_view(eyeAt.x, -400, -eyeAt.y, static_cast<float>(yaw), static_cast<float>(pitch), 0.0f);
+            cam.set_view(eyeAt.x, -400, -eyeAt.y, static_cast<float>(yaw),
+                         static_cast<float>(pitch), 0.0f);
             double e[3], d[3];
             camera_eye_and_direction(cam, e, d);
-            const double miss = std::hypot(d[0] + dx * 0.985, -d[2] + dy * 0.985) + std::fabs(d[1] - 0.04);
-            if (miss < best) best = miss, bestYaw = static_cast<float>(yaw), bestPitch = static_cast<float>(pitch);
+            const double miss =
+                std::hypot(d[0] + dx * 0.985, -d[2] + dy * 0.985) + std::fabs(d[1] - 0.04);
+            if (miss < best)
+                best = miss, bestYaw = static_cast<float>(yaw),
+                bestPitch = static_cast<float>(pitch);
         }
     cam.set_view(eyeAt.x, -400, -eyeAt.y, bestYaw, bestPitch, 0.0f);
     g_lightLevel = 1.0;
@@ -110,8 +116,12 @@ TEST_F(LakeFrameTest, TheSampleLakeUnderAWinterSky) {
     lk->game = nullptr;
     lk->weather = nullptr;
     ASSERT_EQ(width, 1280);
-    ASSERT_TRUE(png_writer::write_rgb565(std::string(PV2_BINARY_DIR) + "/lake_frame.png", screen,
-                                         width, static_cast<int32_t>(screen.size() / width)));
+    std::vector<uint8_t> rgb;
+    for (uint16_t p : screen)
+        rgb.insert(rgb.end(), {static_cast<uint8_t>(red_of(p)), static_cast<uint8_t>(green_of(p)),
+                               static_cast<uint8_t>(blue_of(p))});
+    ASSERT_TRUE(ui_test::write_png(std::string(PV2_BINARY_DIR) + "/lake_frame.png", width,
+                                   static_cast<int>(screen.size() / width), rgb));
     // The sky fills the top and the snow-covered ice the bottom.
     auto brightness = [&](int x, int y) {
         const uint16_t p = screen[static_cast<size_t>(y) * width + x];

@@ -23,7 +23,7 @@ TEST_F(WaterLakeTest, TypesMapToTheirSlotsAndBack) {
     struct Case {
         int32_t type, slot;
     };
-    const Case cases[] = {{0, 20},  {1, 21},  {2, 30},  {3, 31},  {4, 32},  {5, 33},  {9, 37},
+    const Case cases[] = {{0, 20},  {1, 21},  {2, 30},  {3, 31},  {4, 32},  {5, 33}, {9, 37},
                           {12, 40}, {13, 41}, {14, 42}, {15, 43}, {16, 45}, {17, 46}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

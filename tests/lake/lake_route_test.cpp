@@ -54,7 +54,8 @@ protected:
             EXPECT_TRUE(lk->is_free_spot(b.x, b.y, NO_HOLE)) << i;
             if (b.flag == 0) {
                 EXPECT_TRUE(lk->segment_is_clear(a.x, a.y, b.x, b.y, NO_HOLE))
-                    << "leg " << i << " (" << a.x << "," << a.y << ")-(" << b.x << "," << b.y << ")";
+                    << "leg " << i << " (" << a.x << "," << a.y << ")-(" << b.x << "," << b.y
+                    << ")";
             }
         }
     }

@@ -18,9 +18,7 @@ protected:
         o->y = y;
         lk->place_object(o, -1);
     }
-    int32_t walls(int32_t area) {
-        return lk->areaLists[static_cast<size_t>(area)].meshListA.count;
-    }
+    int32_t walls(int32_t area) { return lk->areaLists[static_cast<size_t>(area)].meshListA.count; }
 };
 
 TEST_F(SceneryTest, NineSkyDomesAndTheLineModelsAreBuilt) {
@@ -61,7 +59,8 @@ TEST_F(SceneryTest, TreeWallsNeedEnoughTreesOnLand) {
     flood(3);
     lk->build_tree_walls(false);
     ASSERT_EQ(walls(a), 4);
-    const auto* wall = static_cast<obj_3d*>(lk->areaLists[static_cast<size_t>(a)].meshListA.itemAt(0));
+    const auto* wall =
+        static_cast<obj_3d*>(lk->areaLists[static_cast<size_t>(a)].meshListA.itemAt(0));
     for (int f = 0; f < wall->faceCount; ++f)
         EXPECT_EQ(wall->faces[f].hidden, 1);
 }
@@ -94,7 +93,7 @@ TEST_F(SceneryTest, PowerLinesHangBetweenTheirEndsAndIgnoreBadLinks) {
             lowest = std::max(lowest, static_cast<double>(p.z));
         }
     }
-    EXPECT_GE(segments, 2); // 3000 units: two pieces at least
+    EXPECT_GE(segments, 2);           // 3000 units: two pieces at least
     EXPECT_NEAR(lowest, 150.0, 10.0); // sagging below both ends (stored as -height)
     EXPECT_EQ(lk->powerLines[0].poleObject, -1);
 }

@@ -24,7 +24,9 @@ void aim(camera& cam, lake& lk, int32_t x, int32_t y, int32_t h, double down) {
             camera_eye_and_direction(cam, e, d);
             const double c = std::cos(down), s = std::sin(down);
             const double miss = std::hypot(d[0] - c, d[2]) + std::fabs(d[1] - s);
-            if (miss < best) best = miss, bestYaw = static_cast<float>(yaw), bestPitch = static_cast<float>(pitch);
+            if (miss < best)
+                best = miss, bestYaw = static_cast<float>(yaw),
+                bestPitch = static_cast<float>(pitch);
         }
     cam.set_view(x, -h, -y, bestYaw, bestPitch, 0.0f);
     (void)lk;
@@ -42,8 +44,10 @@ TEST_F(WaterLakeTest, SetViewPicksTheGroundUnderThePointer) {
     ASSERT_EQ(lk->view.pickHit, 1);
     // The screen centre's ray meets the ice where the view direction does.
     const double t = -eye[1] / dir[1];
-    EXPECT_NEAR(lk->view.pickedX, std::clamp(eye[0] + t * dir[0], 1500.0, lk->xExtent - 5500.0), 30);
-    EXPECT_NEAR(lk->view.pickedY, std::clamp(-(eye[2] + t * dir[2]), 1500.0, lk->yExtent - 5500.0), 30);
+    EXPECT_NEAR(lk->view.pickedX, std::clamp(eye[0] + t * dir[0], 1500.0, lk->xExtent - 5500.0),
+                30);
+    EXPECT_NEAR(lk->view.pickedY, std::clamp(-(eye[2] + t * dir[2]), 1500.0, lk->yExtent - 5500.0),
+                30);
     // Lower on the screen is nearer the camera.
     const int32_t centreX = lk->view.pickedX;
     lk->view.pointerY = 470;
@@ -90,9 +94,9 @@ TEST(SkyBlend, DaylightAndWeatherChangesMixTheDomes) {
         double weight[4];
     };
     const Case cases[] = {
-        {1.0, -1, -1, {2, 5, 2, 5}, {1, 0, 0, 0}},       // day, clear
-        {0.75, -1, -1, {5, 2, 5, 2}, {0.5, 0.5, 0, 0}},  // dusk and day half and half
-        {0.3, -1, -1, {8, 5, 8, 5}, {0.4, 0.6, 0, 0}},   // night 0.4, dusk 0.6
+        {1.0, -1, -1, {2, 5, 2, 5}, {1, 0, 0, 0}},        // day, clear
+        {0.75, -1, -1, {5, 2, 5, 2}, {0.5, 0.5, 0, 0}},   // dusk and day half and half
+        {0.3, -1, -1, {8, 5, 8, 5}, {0.4, 0.6, 0, 0}},    // night 0.4, dusk 0.6
         {1.0, 0, 150000, {2, 5, 0, 3}, {0.5, 0, 0.5, 0}}, // a change 150 s away
         {1.0, 0, 400000, {2, 5, 2, 5}, {1, 0, 0, 0}},     // too far away to show
     };
