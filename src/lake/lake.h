@@ -92,6 +92,11 @@ struct LakeHole {
     int32_t fishCount = 0;
 };
 
+struct LakeHoleSpot {
+    int32_t x = 0, y = 0;
+    int32_t handle = -1;
+};
+
 // Hole handle: (area << 16) | position in the area's hole list; -1 none.
 constexpr int32_t NO_HOLE = -1;
 
@@ -146,6 +151,9 @@ struct LakeAreaLists {
     List movables;
     List iceObjects;
     List holes;
+    // The occupied holes of the hole list (position and handle), the
+    // obstacles the route tests walk; kept under the obstacle lock.
+    std::vector<LakeHoleSpot> occupiedHoles;
     List meshListA;
     List meshListB;
     List renderBatches;

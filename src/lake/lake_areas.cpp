@@ -39,6 +39,7 @@ void lake::free_areas() {
             delete static_cast<objinfo*>(lists.iceObjects.popBack());
         while (lists.holes.count > 0)
             delete static_cast<LakeHole*>(lists.holes.popBack());
+        lists.occupiedHoles.clear();
         lists.movables.clear();
         if (lists.terrain) lists.terrain->destroy();
         if (lists.powerLineMesh) lists.powerLineMesh->destroy();

@@ -242,6 +242,7 @@ int lake::occupy_hole(int32_t handle) {
         std::unique_lock<std::shared_mutex> guard(obstacleLock);
         if (h->occupied) return -1;
         h->occupied = 1;
+        areaLists[static_cast<size_t>(handle >> 16)].occupiedHoles.push_back({h->x, h->y, handle});
     }
     // Waiters are told once; a callback may register or remove movables.
     std::vector<objinfo*> waiting;
@@ -261,6 +262,8 @@ int lake::release_hole(int32_t handle) {
     if (!h) return 1;
     std::unique_lock<std::shared_mutex> guard(obstacleLock);
     h->occupied = 0;
+    auto& spots = areaLists[static_cast<size_t>(handle >> 16)].occupiedHoles;
+    std::erase_if(spots, [handle](const LakeHoleSpot& s) { return s.handle == handle; });
     return 0;
 }
 

@@ -332,13 +332,8 @@ bool lake::obstacle_hit(const int32_t* near, int32_t n, int32_t ignoreHole, Tria
                 if (triangle(c)) return true;
             }
         }
-        int32_t index = 0;
-        for (ListNode* node = lists.holes.head->next; node != lists.holes.tail;
-             node = node->next, ++index) {
-            const auto* h = static_cast<const LakeHole*>(node->item);
-            if (!h->occupied || ((near[k] << 16) | index) == ignoreHole) continue;
-            if (hole(*h)) return true;
-        }
+        for (const LakeHoleSpot& h : lists.occupiedHoles)
+            if (h.handle != ignoreHole && hole(h)) return true;
     }
     return false;
 }
@@ -351,7 +346,7 @@ bool lake::is_free_spot(int32_t x, int32_t y, int32_t ignoreHole) {
         [&](const int32_t(*c)[2]) {
             return point_in_triangle(c[0][0], c[0][1], c[1][0], c[1][1], c[2][0], c[2][1], x, y);
         },
-        [&](const LakeHole& h) {
+        [&](const LakeHoleSpot& h) {
             const int64_t dx = h.x - x, dy = h.y - y;
             return dx * dx + dy * dy < 90000;
         });
@@ -371,7 +366,7 @@ bool lake::segment_is_clear(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int3
             }
             return false;
         },
-        [&](const LakeHole& h) { return point_near_segment(x0, y0, x1, y1, h.x, h.y); });
+        [&](const LakeHoleSpot& h) { return point_near_segment(x0, y0, x1, y1, h.x, h.y); });
 }
 
 int lake::find_free_spot_near(int32_t x, int32_t y, int32_t* outX, int32_t* outY,
