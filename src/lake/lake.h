@@ -177,6 +177,12 @@ public:
     int read_lake_file(const char* path, int terrainMode);
     const char* display_name();
     bool is_slippery_ice() const;
+    // The weather the lake follows: the game's, else the one it was built with.
+    const WeatherState* current_weather() const;
+    // The animation states of the game's people within the square of
+    // half-size halfSize around the point; their number.
+    int32_t people_states_near(int32_t x, int32_t y, int32_t halfSize,
+                               std::vector<int32_t>* states) const;
 
     // ---- block map and areas ----
     int create_block_map(const char* depthFile, const char* typeFile, int32_t width,
@@ -225,7 +231,7 @@ public:
     // 0 someone is busy here or the hole is taken, 1 free to fish, 2 blocked.
     int check_hole_spot(int32_t x, int32_t y, int32_t ownHole);
     int count_people_near(int32_t x, int32_t y, int32_t* standing);
-    bool in_start_area(int32_t place, int32_t x, int32_t y);
+    bool in_start_area(int32_t place, int32_t x, int32_t y) const;
     int set_target_mark(int32_t x, int32_t y);
     int set_target_mark_alt(int32_t x, int32_t y);
     int clear_target_mark();

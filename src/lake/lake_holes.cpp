@@ -7,7 +7,8 @@
 #include "core/geometry.h"
 #include "core/settings.h"
 #include "lake/lake.h"
-#include "session/game_lake_standin.h"
+#include "people/human_state_standin.h"
+#include "session/game.h"
 
 namespace {
 
@@ -51,6 +52,21 @@ bool is_quiet_state(int32_t state, bool standingOnly) {
 }
 
 } // namespace
+
+const WeatherState* lake::current_weather() const {
+    return game ? &game->weather : weather;
+}
+
+int32_t lake::people_states_near(int32_t x, int32_t y, int32_t halfSize,
+                                 std::vector<int32_t>* states) const {
+    states->clear();
+    if (!game) return 0;
+    List people;
+    const int32_t n = game->collectHumansNear(x, y, halfSize, &people);
+    for (ListNode* node = people.head->next; node != people.tail; node = node->next)
+        states->push_back(human_animation_state(static_cast<const human*>(node->item)));
+    return n;
+}
 
 int32_t ice_object_type_of_slot(int32_t slotOffset, int32_t fallback) {
     static const int32_t kTypes[27] = {0,  1,  -2, -2, -2, -2, -2, -2, -2, -2, 2,  3,  4, 5,
@@ -271,7 +287,7 @@ int lake::check_hole_spot(int32_t x, int32_t y, int32_t ownHole) {
     const int32_t h = find_hole(x, y);
     if (h == NO_HOLE) {
         std::vector<int32_t> states;
-        if (game) game_collect_human_states(game, x, y, 500, &states);
+        people_states_near(x, y, 500, &states);
         for (int32_t s : states)
             if (!is_quiet_state(s, false)) return 0;
         return is_free_spot(x, y, ownHole) ? 1 : 2;
@@ -284,14 +300,14 @@ int lake::count_people_near(int32_t x, int32_t y, int32_t* standing) {
     if (standing) *standing = 0;
     if (!game) return 0;
     std::vector<int32_t> states;
-    const int32_t n = game_collect_human_states(game, x, y, 4000, &states);
+    const int32_t n = people_states_near(x, y, 4000, &states);
     if (standing)
         for (int32_t s : states)
             if (is_quiet_state(s, true)) ++*standing;
     return n;
 }
 
-bool lake::in_start_area(int32_t place, int32_t x, int32_t y) {
+bool lake::in_start_area(int32_t place, int32_t x, int32_t y) const {
     const StartArea* area = start_area_find(startAreas, place, nullptr);
     if (!area || (!area->onIce && is_water(x, y))) return false;
     if (area->kind == START_AREA_ROUND)

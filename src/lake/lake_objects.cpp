@@ -14,7 +14,7 @@
 #include "core/sortable.h"
 #include "lake/lake.h"
 #include "render/obj_3d.h"
-#include "session/game_lake_standin.h"
+#include "session/game.h"
 #include "session/session_standin.h"
 
 namespace {
@@ -294,7 +294,7 @@ int32_t lake::find_objects_in_rect(List* out, int32_t x0, int32_t y0, int32_t x1
 
 int lake::clear_start_area_objects() {
     if (!game) return 0;
-    const int32_t own = game_start_place(game);
+    const int32_t own = game->startAreaIndex;
     for (LakeAreaLists& lists : areaLists) {
         List& objects = lists.placedObjects;
         for (int32_t i = objects.count - 1; i >= 0; --i) {

@@ -13,9 +13,9 @@
 #include "render/primitives_2d.h"
 #include "render/render_state.h"
 #include "render/texture_wrapper.h"
-#include "session/game_lake_standin.h"
+#include "session/game.h"
 #include "session/session_standin.h"
-#include "session/weather_state_standin.h"
+#include "session/weather.h"
 
 int32_t g_pickedGround[3] = {0, 0, 0};
 
@@ -356,12 +356,16 @@ SkyBlend sky_blend(int32_t cloudKind, int32_t nextCloudKind, int32_t msToChange,
 
 void lake::draw_sky(const int32_t* lightDirection) {
     (void)lightDirection;
-    const int32_t cloud = game && weather ? weather->cloudKind : 2;
-    const WeatherState* next = nullptr;
-    int32_t ms = -1;
-    if (game && !game_next_weather(game, &next, &ms)) ms = -1;
-    const SkyBlend blend =
-        sky_blend(cloud, next ? next->cloudKind : -1, next ? ms : -1, g_lightLevel);
+    const WeatherState* w = current_weather();
+    const int32_t cloud = game && w ? w->cloudiness : 2;
+    // The coming change: the first queued one, due when the game's weather
+    // timer runs out.
+    int32_t nextCloud = -1, ms = -1;
+    if (game && game->weatherQueue.count > 0 && game->weatherTimerOutput >= 0) {
+        nextCloud = static_cast<WeatherChange*>(game->weatherQueue.itemAt(0))->cloudiness;
+        ms = game->weatherTimerOutput;
+    }
+    const SkyBlend blend = sky_blend(cloud, nextCloud, ms, g_lightLevel);
     double eye[3], dir[3];
     camera_eye_and_direction(activeCamera ? *activeCamera : viewCamera, eye, dir);
     bool first = true;

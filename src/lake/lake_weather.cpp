@@ -15,9 +15,9 @@
 #include "render/primitives_2d.h"
 #include "render/render_state.h"
 #include "render/surface_handler.h"
-#include "session/game_lake_standin.h"
+#include "session/game.h"
 #include "session/session_standin.h"
-#include "session/weather_state_standin.h"
+#include "session/weather.h"
 #include "sound/sound_system.h"
 
 namespace {
@@ -134,6 +134,7 @@ void lake::set_precipitation(int32_t kind, bool ramp) {
 }
 
 void lake::update_wind() {
+    const WeatherState* weather = current_weather();
     if (!game || !weather) return;
     if (ambience.windSound >= 0 && g_soundSystem) {
         const double p = g_soundSystem->getProgress(ambience.windSound);
@@ -151,17 +152,18 @@ void lake::update_wind() {
 }
 
 void lake::update_wind_sounds() {
+    const WeatherState* weather = current_weather();
     const int32_t now = static_cast<int32_t>(g_gameTime.load());
     if (ambience.nextAmbientTime == -1) ambience.nextAmbientTime = now + random_int(250000);
-    if (game && weather && weather->windSpeed != ambience.lastWindSpeed) {
-        ambience.lastWindSpeed = weather->windSpeed;
+    if (game && weather && weather->windStrength != ambience.lastWindSpeed) {
+        ambience.lastWindSpeed = weather->windStrength;
         if (ambience.windSound >= 0 && g_soundSystem)
             g_soundSystem->fadeOut(ambience.windSound, 1500);
         ambience.windSound = -1;
     }
     if (ambience.windSound < 0 || !g_soundSystem || g_soundSystem->isFinished(ambience.windSound)) {
         if (game && weather) {
-            wind_sound_for_speed(weather->windSpeed, &ambience.windKind, &ambience.windLevel);
+            wind_sound_for_speed(weather->windStrength, &ambience.windKind, &ambience.windLevel);
         } else {
             ambience.windKind = 6;
             ambience.windLevel = 1.0f;
@@ -171,7 +173,7 @@ void lake::update_wind_sounds() {
             ambience.windSound = soundEmitters.play(ambience.windKind, ambience.windLevel);
     }
     if (network_client() || now <= ambience.nextAmbientTime) return;
-    if (game && game_time_of_day(game) < 19.0) {
+    if (game && game->hourOfDay < 19.0) {
         if (random_int(60) == 0) {
             soundEmitters.play(15, 0.2 + random_int(50) * 0.01);
         } else if (random_int(6) > 1) {
@@ -185,10 +187,10 @@ void lake::update_wind_sounds() {
 
 void lake::update_crowd_sound() {
     if (network_client()) return;
-    const int32_t n = game ? game_count_on_start_area(game) : 0;
+    const int32_t n = game ? game->countOnStartArea() : 0;
     if (ambience.crowdSound < 0 && n > 2) {
         LakePoint centre;
-        start_area_centre(game_start_place(game), &centre);
+        start_area_centre(game->startAreaIndex, &centre);
         ambience.crowdSound = soundEmitters.playAt(10, centre.x, -centre.y, 0);
     } else if (ambience.crowdSound >= 0 && n < 3) {
         soundEmitters.stop(ambience.crowdSound);
@@ -300,6 +302,6 @@ void lake::draw_screen_particles() {
 }
 
 void lake_set_precipitation(lake* target) {
-    const WeatherState* w = target->weather;
+    const WeatherState* w = target->current_weather();
     target->set_precipitation(target->game && w ? w->precipitation : 0, false);
 }

@@ -1,8 +1,6 @@
 #include "people/human_standin.h"
 
 #include "lake/lake.h"
-#include "lake/lake_life_standin.h"
-#include "lake/start_place_standin.h"
 #include "session/game.h"
 
 HumanList* g_humanList = nullptr;
@@ -16,7 +14,7 @@ void human::leave_lake() {
 
 bool human::is_in_start_area() {
     lake* where = onLake ? onLake : (g_game ? g_game->boundLake : nullptr);
-    return where && g_game && lake_in_start_area(where, g_game->startAreaIndex, x, z);
+    return where && g_game && where->in_start_area(g_game->startAreaIndex, x, z);
 }
 
 void HumanList::updateAll() {}

@@ -19,8 +19,6 @@
 #include "core/thread_task.h"
 #include "host/game_server_standin.h"
 #include "lake/lake.h"
-#include "lake/lake_life_standin.h"
-#include "lake/start_place_standin.h"
 #include "net/game_client_standin.h"
 #include "people/human_standin.h"
 #include "platform/clock.h"
@@ -53,7 +51,7 @@ Player* player_of(ListNode* n) {
 // game's.
 bool on_start_area(Game* game, human* h) {
     lake* where = h->onLake ? h->onLake : game->boundLake;
-    return where && lake_in_start_area(where, game->startAreaIndex, h->x, h->z);
+    return where && where->in_start_area(game->startAreaIndex, h->x, h->z);
 }
 
 // Calls fn with the human of every participant that is still in the game.

@@ -4,8 +4,6 @@
 #include "core/debug_log.h"
 #include "core/random.h"
 #include "lake/lake.h"
-#include "lake/lake_life_standin.h"
-#include "lake/start_place_standin.h"
 #include "session/game.h"
 
 namespace {

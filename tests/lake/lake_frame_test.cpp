@@ -12,8 +12,9 @@
 #include "core/game_clock.h"
 #include "lake/lake.h"
 #include "render/camera.h"
+#include "session/game.h"
 #include "session/session_standin.h"
-#include "session/weather_state_standin.h"
+#include "session/weather.h"
 
 namespace {
 
@@ -51,11 +52,9 @@ TEST_F(LakeFrameTest, TheSampleLakeUnderAWinterSky) {
                  dy = std::cos(toCentre * 3.14159265 / 180);
     // A cloudy winter day with light snow.
     Game game;
-    WeatherState weather;
-    weather.cloudKind = 0;
-    weather.precipitation = 1;
+    game.weather.cloudiness = 0;
+    game.weather.precipitation = 1;
     lk->game = &game;
-    lk->weather = &weather;
     lk->set_precipitation(1, false);
     lk->view.skyView = 1;
     lk->view.pickMode = PICK_TERRAIN;
@@ -114,7 +113,6 @@ TEST_F(LakeFrameTest, TheSampleLakeUnderAWinterSky) {
     int32_t width = 0;
     const Pixels16 screen = back_buffer(&width);
     lk->game = nullptr;
-    lk->weather = nullptr;
     ASSERT_EQ(width, 1280);
     std::vector<uint8_t> rgb;
     for (uint16_t p : screen)

@@ -6,8 +6,9 @@
 #include "lake/lake.h"
 #include "lake_life_env.h"
 #include "render/obj_3d.h"
+#include "session/game.h"
 #include "session/session_standin.h"
-#include "session/weather_state_standin.h"
+#include "session/weather.h"
 
 namespace {
 
@@ -191,10 +192,9 @@ TEST_F(WaterLakeTest, RemovingTakesTheNearestWithinReach) {
 }
 
 TEST_F(WaterLakeTest, SlipperyIceRefusesFootprintsOnWater) {
-    WeatherState weather;
-    weather.iceKind = 1;
     Game game;
-    lk->weather = &weather;
+    game.weather.value50 = 1; // the ice kind word: slippery
+    lk->weather = &game.weather;
     lk->game = &game;
     EXPECT_TRUE(lk->is_slippery_ice());
     EXPECT_EQ(lk->add_ice_object(3000, 3000, 0, 0, 0, ICE_FOOTPRINT, true, nullptr), -1);

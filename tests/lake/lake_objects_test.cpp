@@ -160,6 +160,7 @@ TEST_F(LakeObjectsTest, ClearingZonesLoseCampGearAndRectQueriesFindObjects) {
     EXPECT_EQ(lk->areaLists[0].placedObjects.count, 3);
     EXPECT_EQ(lk->areaLists[1].placedObjects.count, 1);
     Game game;
+    game.startAreaIndex = -1; // no start place of its own: every zone is cleared
     g_game = &game;
     g_lake = lk.get();
     lake_attach_current_game();
