@@ -502,6 +502,9 @@ int32_t ice_object_type_of_slot(int32_t slotOffset, int32_t fallback);
 // Shows the current lake's walk-target arrow in style 1 (red) or 2 (green).
 int lake_set_target_mark_style(int32_t style);
 
+// Builds a model's render data when ready, else releases it.
+void set_model_render_data(obj_3d* model, bool ready);
+
 // The eye point and the unit view direction of a camera in 3D space.
 void camera_eye_and_direction(const camera& view, double eye[3], double direction[3]);
 

@@ -6,18 +6,6 @@
 #include "render/obj_3d.h"
 #include "render/surface_handler.h"
 
-namespace {
-
-void set_render_data(obj_3d* model, bool ready) {
-    if (ready) {
-        if (model->build_render_data()) model->renderDataPresent = 1;
-    } else {
-        model->release_render_data();
-    }
-}
-
-} // namespace
-
 objinfo* lake::movable(int32_t handle) {
     for (ListNode* n = movableObjects.head->next; n != movableObjects.tail; n = n->next) {
         auto* m = static_cast<objinfo*>(n->item);
@@ -41,11 +29,11 @@ int32_t lake::mov_add(obj_3d* own, obj_3d* shadow, Hier_obj* animated, int32_t h
 
     const bool ready = renderReady != 0;
     TextureWrapper* shade = movableShadowTexture;
-    if (own) set_render_data(own, ready);
+    if (own) set_model_render_data(own, ready);
     if (shadow) {
         if (shade && SurfaceHandler::add_user(shade) && shadow->replace_texture(0, shade) < 0)
             SurfaceHandler::release(shade);
-        set_render_data(shadow, ready);
+        set_model_render_data(shadow, ready);
         shadow->zCompare = 2;
         shadow->ownLight = 0;
         shadow->clipByHeight = 1;

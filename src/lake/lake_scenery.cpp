@@ -38,14 +38,6 @@ const char* const kTreeWalls[TREE_GROUPS][2] = {
 };
 const int32_t kTreeThresholds[TREE_GROUPS] = {10, 10, 30, 4};
 
-void set_render_data(obj_3d* model, bool ready) {
-    if (ready) {
-        if (model->build_render_data()) model->renderDataPresent = 1;
-    } else {
-        model->release_render_data();
-    }
-}
-
 void face_uv(obj_3d* m, int32_t face, const obj_vertex& a, const obj_vertex& b, const obj_vertex& c,
              int32_t slot, const int32_t uv[6]) {
     int32_t coords[6];
@@ -70,6 +62,14 @@ int32_t pole_points(int32_t kind, int32_t out[POWER_LINE_MAX_ATTACHMENTS]) {
 }
 
 } // namespace
+
+void set_model_render_data(obj_3d* model, bool ready) {
+    if (ready) {
+        if (model->build_render_data()) model->renderDataPresent = 1;
+    } else {
+        model->release_render_data();
+    }
+}
 
 int32_t tree_group_of_kind(int32_t kind) {
     switch (kind) {
@@ -143,7 +143,7 @@ obj_3d* lake::make_sky_dome(const char* format, int32_t perRow, int32_t segments
     dome->renderMode = OBJ_RENDER_BLENDED;
     dome->zWrite = 0;
     dome->viewCamera = &viewCamera;
-    set_render_data(dome, true);
+    set_model_render_data(dome, true);
     return dome;
 }
 
@@ -187,7 +187,7 @@ void lake::load_line_models() {
         if (i == 5) m->renderMode = OBJ_RENDER_BLENDED;
         m->drawable = 1;
         m->viewCamera = &viewCamera;
-        set_render_data(m, true);
+        set_model_render_data(m, true);
         scenery.lineModels[i] = m;
     }
     if (dash) SurfaceHandler::release(dash);
@@ -237,7 +237,7 @@ void lake::build_tree_walls(bool snowy) {
                 }
                 wall->drawable = 1;
                 wall->viewCamera = &viewCamera;
-                set_render_data(wall, renderReady != 0);
+                set_model_render_data(wall, renderReady != 0);
                 lists.meshListA.append(wall);
             }
         }
@@ -336,7 +336,7 @@ void lake::build_power_lines() {
             add_wire(a[k], b[k]);
     }
     for (LakeAreaLists& lists : areaLists)
-        if (lists.powerLineMesh) set_render_data(lists.powerLineMesh, renderReady != 0);
+        if (lists.powerLineMesh) set_model_render_data(lists.powerLineMesh, renderReady != 0);
     viewSet = 0;
 }
 
