@@ -105,7 +105,9 @@ TEST(SkyBlend, DaylightAndWeatherChangesMixTheDomes) {
         const SkyBlend b = sky_blend(2, c.next, c.ms, c.light);
         for (int i = 0; i < 4; ++i) {
             EXPECT_NEAR(b.weight[i], c.weight[i], 1e-6) << i;
-            if (c.weight[i] > 0) EXPECT_EQ(b.dome[i], c.dome[i]) << i;
+            if (c.weight[i] > 0) {
+                EXPECT_EQ(b.dome[i], c.dome[i]) << i;
+            }
         }
     }
     // Cloudy weather shows a cloudy dome, clear weather the clear one.
