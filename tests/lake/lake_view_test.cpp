@@ -9,6 +9,7 @@
 #include "lake_life_env.h"
 #include "render/camera.h"
 #include "render/render_state.h"
+#include "session/game.h"
 
 namespace {
 
@@ -203,6 +204,26 @@ TEST_F(WaterLakeTest, WithoutAGameTheWindPlaysFullAndNoAmbienceStarts) {
     lk->ambience.windX = 0.25;
     lk->update_wind();
     EXPECT_EQ(lk->ambience.windX, 0.25);
+}
+
+TEST_F(WaterLakeTest, TheWindSoundFollowsTheGamesWind) {
+    Game game;
+    lk->game = &game;
+    game.weather.windStrength = 0; // calm: nothing plays
+    lk->update_wind_sounds();
+    EXPECT_EQ(lk->ambience.windKind, 7);
+    EXPECT_FLOAT_EQ(lk->ambience.windLevel, 0.0f);
+    EXPECT_EQ(lk->ambience.windSound, -1);
+    game.weather.windStrength = 5; // a change of wind starts the strong wind
+    lk->update_wind_sounds();
+    EXPECT_EQ(lk->ambience.windKind, 6);
+    EXPECT_FLOAT_EQ(lk->ambience.windLevel, 0.7f);
+    EXPECT_NE(lk->ambience.windSound, -1);
+    EXPECT_EQ(lk->ambience.lastWindSpeed, 5);
+    // Nobody on the start area: no crowd.
+    lk->update_crowd_sound();
+    EXPECT_EQ(lk->ambience.crowdSound, -1);
+    lk->game = nullptr;
 }
 
 } // namespace
