@@ -489,6 +489,9 @@ int lake_add_car(int32_t x, int32_t y, int32_t heading);
 // Gives the current lake the current game (g_game), sets its precipitation
 // from the game and clears the start places.
 void lake_attach_current_game();
+// The current lake's frame work: the fish cycle, then the wind, the wind
+// and ambient sounds and the crowd. 0.
+int lake_frame_update();
 // Sets a lake's precipitation from its game's weather at once (none
 // without a game).
 void lake_set_precipitation(lake* target);

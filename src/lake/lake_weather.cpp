@@ -301,6 +301,13 @@ void lake::draw_screen_particles() {
     move_and_draw_flakes(*this, false);
 }
 
+int lake_frame_update() {
+    if (!g_lake) return 0;
+    g_lake->fish.fish_frame_update();
+    g_lake->update_ambience();
+    return 0;
+}
+
 void lake_set_precipitation(lake* target) {
     const WeatherState* w = target->current_weather();
     target->set_precipitation(target->game && w ? w->precipitation : 0, false);
