@@ -6,9 +6,13 @@
 
 #include <cstdint>
 
+#include "lake/tackle_setup.h"
+
 class Cup;
 class Game;
 class lake;
+
+constexpr int32_t BITE_REQUEST_VALUES = 14;
 
 class GameClient {
 public:
@@ -26,6 +30,20 @@ public:
     // Asks the host for its clock; the answer comes back through
     // Game::adjustClock.
     virtual void sendGameTimeRequest(int32_t clock) { (void)clock; }
+    // Asks the host whether the own fisher's line gets a bite; the values in
+    // the request's order (human index, lure group and index, x, y, jig
+    // activity, lure depth, idle flag, line class, bait number, bait life,
+    // state and activity, hole size flag). The answer arrives in biteAnswer.
+    virtual void sendBiteRequest(const int32_t values[BITE_REQUEST_VALUES]) { (void)values; }
+
+    // The host's last bite answer: flag 1 while it waits to be taken, index
+    // -1 when empty. The curve is resolved against the client's lake.
+    struct BiteAnswer {
+        uint8_t flag = 0;
+        int32_t index = -1;
+        BiteResult result;
+        int32_t threshold = 0, timeDivisor = 0, startOffset = 0;
+    } biteAnswer;
 
     int32_t connectionState = 2; // 0 ended, 2 registered
     uint8_t inGame = 1;          // 0 once the client has left the game
