@@ -15,11 +15,13 @@
 #include "career/campaign_manager_standin.h"
 #include "core/data_file.h"
 #include "core/debug_log.h"
+#include "core/fatal_box.h"
 #include "core/file_utils.h"
 #include "core/folders.h"
 #include "core/settings.h"
 #include "core/thread_task.h"
 #include "icewin/ice_win_standin.h"
+#include "icewin/tackle_sidebar.h"
 #include "online/service_locator_standin.h"
 #include "records/records.h"
 #include "session/session_standin.h"
@@ -149,6 +151,9 @@ void load_hud_and_tackle(ThreadTask* task) {
     // The box is only the loader's: the panels must not point into it.
     g_iceWin->forgetTackleBox(box);
     delete box;
+    // A lure model without its hook or line point would end a fight; a
+    // changed file stops the game here instead.
+    if (lure_models_check() != 0) fatal_corrupted_graphics_box();
 }
 
 void sync_profile_records() {

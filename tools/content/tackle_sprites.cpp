@@ -430,7 +430,83 @@ int write_depth_bar(const fs::path& root) {
     return 0;
 }
 
+// ---- the hole view's icon bar ----
+
+// One icon item of the hole view's bar in its three files: normal,
+// disabled (greyed) and active (outlined).
+constexpr int ICON_W = 48, ICON_H = 72;
+
+template <class Draw>
+int write_icon(const fs::path& root, const std::string& normal, const std::string& disabled,
+               const std::string& active, Draw draw) {
+    const struct {
+        const std::string* path;
+        State state;
+    } states[] = {{&normal, State::Normal}, {&disabled, State::Disabled}, {&active, State::Active}};
+    for (const auto& s : states) {
+        Canvas c(ICON_W, ICON_H);
+        button_frame(c, s.state, BUTTON);
+        draw(c);
+        if (s.state == State::Disabled) grey_out(c);
+        if (write(root, *s.path, c) != 0) return -1;
+    }
+    return 0;
+}
+
+int write_bar_icons(const fs::path& root) {
+    const std::string side = "gfx\\spr/lures/sidebar/m";
+    if (write_icon(root, side + "00a.spr", side + "00d.spr", side + "00p.spr", [](Canvas& c) {
+            c.line(0, 14, 20, 34, 52, 1.5, RED);
+            c.line(0, 34, 20, 14, 52, 1.5, RED);
+        }) != 0)
+        return -1;
+    for (int id = 0; id < 48; ++id) {
+        const std::string n = side + std::to_string(id / 16 + 1) + std::to_string(id % 16 + 1);
+        if (write_icon(root, n + "a.spr", n + "d.spr", n + "p.spr",
+                       [id](Canvas& c) { draw_lure(c, id, 2); }) != 0)
+            return -1;
+    }
+    const std::string bar = "gfx\\spr/BAR24/";
+    for (int b = 0; b <= 10; ++b) {
+        const std::string tail = b == 10 ? "_E.spr" : "_" + std::to_string(b) + ".spr";
+        if (write_icon(root, bar + "ICON4" + tail, bar + "ICON4D" + tail, bar + "ICON4A" + tail,
+                       [b](Canvas& c) {
+                           if (b < 10)
+                               draw_bait(c, kBaitLooks[b], 2);
+                           else
+                               c.disc(0, 24, 36, 10, PANEL_DARK);
+                       }) != 0)
+            return -1;
+    }
+    const uint8_t blanks[4] = {BLACKISH, GREEN, BLUE, BLACKISH};
+    for (int r = 0; r < 4; ++r) {
+        const std::string tail = "_" + std::to_string(r) + ".spr";
+        if (write_icon(root, bar + "ICON5" + tail, bar + "ICON5D" + tail, bar + "ICON5A" + tail,
+                       [&blanks, r](Canvas& c) {
+                           c.line(0, 24, 64, 24, 44, 3, BROWN);
+                           c.disc(0, 29, 40, 5, r == 0 ? RED : SILVER);
+                           c.line(0, 24, 44, 24, 8 - r, 1.0 + r * 0.5, blanks[r]);
+                       }) != 0)
+            return -1;
+    }
+    for (int size = 0; size < 2; ++size) {
+        const std::string stem = bar + (size == 0 ? "ICON1" : "ICON1_1");
+        if (write_icon(root, stem + ".spr", stem + "D.spr", stem + "A.spr", [size](Canvas& c) {
+                // An auger: the handle across, the shaft and the blade's
+                // turns, wider for the 6-inch drill.
+                c.line(0, 10, 12, 38, 12, 2, BROWN);
+                c.line(0, 24, 12, 24, 60, 1.5, SILVER);
+                const double w = size == 0 ? 7 : 11;
+                for (int k = 0; k < 4; ++k)
+                    c.line(0, 24 - w, 40 + k * 6, 24 + w, 44 + k * 6, 1.2, GREY_LIGHT);
+            }) != 0)
+            return -1;
+    }
+    return 0;
+}
+
 int write_tackle_sprites(const fs::path& root) {
+    if (write_bar_icons(root) != 0) return 1;
     if (write_bait_panel(root) != 0) return 1;
     if (write_lure_panel(root) != 0) return 1;
     if (write_rod_panel(root) != 0) return 1;

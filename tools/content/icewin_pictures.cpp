@@ -1,0 +1,203 @@
+// The pictures of the ice-hole view for each screen class, written with the
+// game's 8-bit writer: the frame (four borders: top, right, bottom, left;
+// the view's size follows from them), the hole seen from above (small
+// screens in four quarters, wide screens whole) for the 4-inch and 6-inch
+// holes on normal and slippery ice, the ice rim in front of it (two ice
+// pictures on small screens, the mask on wide ones, whose 10 x 10 patch at
+// (0, 32) is plain ice for stretching), and the chat-pane picture of wide
+// screens. Index 254 is transparent.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "content_common.h"
+#include "generator.h"
+#include "render/pcx.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int WATER = 0; // 0..63 deep to light water
+constexpr int ICE = 64;  // 64..127 white-blue to grey-blue ice
+constexpr int WOOD = 128;
+constexpr int WOOD_LIGHT = 129;
+constexpr int WOOD_DARK = 130;
+constexpr int PANE = 131;
+constexpr int CLEAR = 254;
+
+void palette(pcx& image, bool slippery) {
+    for (int i = 0; i < 256; ++i)
+        set_palette_entry(image, i, {0, 0, 0});
+    for (int i = 0; i < 64; ++i)
+        set_palette_entry(image, WATER + i, {6 + i / 2, 26 + i, 52 + i * 2});
+    for (int i = 0; i < 64; ++i) {
+        const Rgb c = slippery ? Rgb{200 - i, 222 - i / 2, 240 - i / 4}
+                               : Rgb{240 - i, 246 - i / 2, 252 - i / 4};
+        set_palette_entry(image, ICE + i, c);
+    }
+    set_palette_entry(image, WOOD, {96, 70, 44});
+    set_palette_entry(image, WOOD_LIGHT, {150, 114, 72});
+    set_palette_entry(image, WOOD_DARK, {52, 36, 22});
+    set_palette_entry(image, PANE, {24, 30, 44});
+    set_palette_entry(image, CLEAR, {255, 0, 255});
+}
+
+struct Image {
+    Image(int w, int h, bool slippery) {
+        ok = picture.create_virtual(w, h, "icewin", 8) == 0;
+        palette(picture, slippery);
+    }
+    void put(int x, int y, int c) {
+        if (x >= 0 && y >= 0 && x < picture.width && y < picture.height)
+            picture.pixels[static_cast<size_t>(y) * picture.width + x] = static_cast<uint8_t>(c);
+    }
+    pcx picture;
+    bool ok = false;
+};
+
+// A frame border: dark wood with a light inner edge and grain.
+int write_border(const fs::path& root, const std::string& path, int w, int h) {
+    Image im(w, h, false);
+    if (!im.ok) return -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            const int grain = (content_hash(x / 7, y, 3) & 7) == 0 ? WOOD_DARK : WOOD;
+            im.put(x, y, edge ? WOOD_LIGHT : grain);
+        }
+    return write_picture(root, path, im.picture);
+}
+
+// The hole from above: water darkening towards the centre inside an ice
+// wall whose width depends on the hole size, in a w x h picture; the part
+// (x0, y0) of a larger picture of fullW x fullH.
+void hole_pixels(Image& im, int x0, int y0, int fullW, int fullH, int holeSize) {
+    const double cx = fullW / 2.0, cy = fullH * 0.42;
+    const double rx = fullW * (holeSize == 0 ? 0.34 : 0.42),
+                 ry = fullH * (holeSize == 0 ? 0.30 : 0.37);
+    for (int y = 0; y < im.picture.height; ++y)
+        for (int x = 0; x < im.picture.width; ++x) {
+            const double dx = (x + x0 - cx) / rx, dy = (y + y0 - cy) / ry;
+            const double r = std::sqrt(dx * dx + dy * dy);
+            int c;
+            if (r < 1.0) {
+                // Light falls in from above: brighter near the top of the hole.
+                const double light = std::clamp(0.7 - r * 0.5 - dy * 0.2, 0.0, 1.0);
+                c = WATER + static_cast<int>(light * 63);
+            } else {
+                const int shade =
+                    std::min(63, static_cast<int>((r - 1.0) * 90) +
+                                     static_cast<int>(content_hash(x + x0, y + y0, 9) % 6));
+                c = ICE + std::clamp(40 - shade, 0, 63);
+            }
+            im.put(x, y, c);
+        }
+}
+
+int write_hole(const fs::path& root, const std::string& path, int w, int h, int holeSize,
+               bool slippery) {
+    Image im(w, h, slippery);
+    if (!im.ok) return -1;
+    hole_pixels(im, 0, 0, w, h, holeSize);
+    return write_picture(root, path, im.picture);
+}
+
+int write_quarters(const fs::path& root, const std::string& folder, int holeSize, bool slippery) {
+    const int qw = 201, qh = 181;
+    for (int i = 0; i < 4; ++i) {
+        Image im(qw, qh, slippery);
+        if (!im.ok) return -1;
+        hole_pixels(im, (i % 2) * qw, (i / 2) * qh, 2 * qw, 2 * qh, holeSize);
+        if (write_picture(root, folder + "inner" + std::to_string(i + 1) + ".pcx", im.picture) != 0)
+            return -1;
+    }
+    return 0;
+}
+
+// The front ice rim: solid ice with the near edge of the hole cut out as a
+// transparent arc at the top; the first 42 rows of the left 10 columns stay
+// plain ice (the stretch patch).
+int write_rim(const fs::path& root, const std::string& path, int w, int h, int holeSize,
+              bool slippery, int arcLeft, int arcRight) {
+    Image im(w, h, slippery);
+    if (!im.ok) return -1;
+    const double cx = (arcLeft + arcRight) / 2.0, rx = (arcRight - arcLeft) / 2.0;
+    const double depth = h * (holeSize == 0 ? 0.25 : 0.32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double dx = (x - cx) / rx;
+            const double arc = std::abs(dx) < 1.0 ? depth * std::sqrt(1.0 - dx * dx) : 0.0;
+            if (x >= 10 && y < arc) {
+                im.put(x, y, CLEAR);
+                continue;
+            }
+            const int shade =
+                std::min(63, y * 30 / h + static_cast<int>(content_hash(x, y, 5) % 4));
+            im.put(x, y, ICE + shade);
+        }
+    return write_picture(root, path, im.picture);
+}
+
+int write_chat(const fs::path& root, const std::string& path) {
+    Image im(300, 180, false);
+    if (!im.ok) return -1;
+    for (int y = 0; y < 180; ++y)
+        for (int x = 0; x < 300; ++x)
+            im.put(x, y, x == 0 || y == 0 || x == 299 || y == 179 ? WOOD_LIGHT : PANE);
+    return write_picture(root, path, im.picture);
+}
+
+struct WideClass {
+    const char* folder;
+    int viewW, viewH, b, e, rimW, rimH;
+};
+
+int write_icewin_pictures(const fs::path& root) {
+    const std::string base = "gfx\\pic/icewin/";
+    // Small screens: a 414 x 381 view.
+    const int sw = 414, sh = 381;
+    if (write_border(root, base + "border1.pcx", sw, 12) != 0) return 1;
+    if (write_border(root, base + "border2.pcx", 6, sh - 23) != 0) return 1;
+    if (write_border(root, base + "border3.pcx", sw, 11) != 0) return 1;
+    if (write_border(root, base + "border4.pcx", 6, sh - 23) != 0) return 1;
+    for (int slippery = 0; slippery < 2; ++slippery)
+        for (int size = 0; size < 2; ++size) {
+            const std::string folder =
+                base + (size == 1 ? "6inch/" : "") + (slippery ? "mirror/" : "");
+            if (write_quarters(root, folder, size, slippery) != 0) return 1;
+            // The two ice pictures at (34, 201) and (287, 201) meet the hole's
+            // near edge.
+            if (write_rim(root, folder + "icespr1.pcx", 100, 150, size, slippery, 60, 200) != 0)
+                return 1;
+            if (write_rim(root, folder + "icespr2.pcx", 100, 150, size, slippery, -100, 40) != 0)
+                return 1;
+        }
+    const WideClass classes[] = {{"hires", 540, 560, 10, 18, 204, 120},
+                                 {"hd", 810, 840, 15, 27, 306, 180}};
+    for (const WideClass& c : classes) {
+        const std::string folder = base + c.folder + "/";
+        if (write_border(root, folder + "border1.pcx", c.viewW, c.e) != 0) return 1;
+        if (write_border(root, folder + "border2.pcx", c.b, c.viewH - 2 * c.e) != 0) return 1;
+        if (write_border(root, folder + "border3.pcx", c.viewW, c.e) != 0) return 1;
+        if (write_border(root, folder + "border4.pcx", c.b, c.viewH - 2 * c.e) != 0) return 1;
+        for (int size = 0; size < 2; ++size) {
+            const std::string inch = size == 0 ? "4" : "6";
+            for (int slippery = 0; slippery < 2; ++slippery)
+                if (write_hole(root,
+                               folder + "innerb_" + (slippery ? "slippery_" : "normal_") + inch +
+                                   ".pcx",
+                               c.viewW - 2 * c.b, c.viewH - 2 * c.b, size, slippery) != 0)
+                    return 1;
+            if (write_rim(root, folder + "Mask" + inch + ".pcx", c.rimW, c.rimH, size, false, 12,
+                          c.rimW - 12) != 0)
+                return 1;
+        }
+    }
+    if (write_chat(root, base + "hires/chat.pcx") != 0) return 1;
+    return 0;
+}
+
+} // namespace
+
+REGISTER_CONTENT_GENERATOR("icewin_pictures", write_icewin_pictures);
