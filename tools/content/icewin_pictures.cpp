@@ -69,73 +69,75 @@ int write_border(const fs::path& root, const std::string& path, int w, int h) {
     return write_picture(root, path, im.picture);
 }
 
-// The hole from above: water darkening towards the centre inside an ice
-// wall whose width depends on the hole size, in a w x h picture; the part
-// (x0, y0) of a larger picture of fullW x fullH.
-void hole_pixels(Image& im, int x0, int y0, int fullW, int fullH, int holeSize) {
-    const double cx = fullW / 2.0, cy = fullH * 0.42;
-    const double rx = fullW * (holeSize == 0 ? 0.34 : 0.42),
-                 ry = fullH * (holeSize == 0 ? 0.30 : 0.37);
-    for (int y = 0; y < im.picture.height; ++y)
-        for (int x = 0; x < im.picture.width; ++x) {
-            const double dx = (x + x0 - cx) / rx, dy = (y + y0 - cy) / ry;
-            const double r = std::sqrt(dx * dx + dy * dy);
-            int c;
-            if (r < 1.0) {
-                // Light falls in from above: brighter near the top of the hole.
-                const double light = std::clamp(0.7 - r * 0.5 - dy * 0.2, 0.0, 1.0);
-                c = WATER + static_cast<int>(light * 63);
-            } else {
-                const int shade =
-                    std::min(63, static_cast<int>((r - 1.0) * 90) +
-                                     static_cast<int>(content_hash(x + x0, y + y0, 9) % 6));
-                c = ICE + std::clamp(40 - shade, 0, 63);
-            }
-            im.put(x, y, c);
+// The hole seen from above in picture coordinates of a fullW x fullH hole
+// picture: an ellipse of water in the upper part, ice all round.
+struct HoleShape {
+    HoleShape(int fullW, int fullH, int holeSize) {
+        cx = fullW / 2.0;
+        cy = fullH * 0.36;
+        rx = fullW * (holeSize == 0 ? 0.28 : 0.35);
+        ry = fullH * (holeSize == 0 ? 0.24 : 0.30);
+    }
+    double radius(int x, int y) const {
+        const double dx = (x - cx) / rx, dy = (y - cy) / ry;
+        return std::sqrt(dx * dx + dy * dy);
+    }
+    // The palette index at a point; the ice is the same wherever it is
+    // drawn, so the rim in front meets the hole picture without a seam.
+    int colour(int x, int y) const {
+        const double r = radius(x, y);
+        if (r < 1.0) {
+            // Light falls in from above: brighter near the top of the hole.
+            const double dy = (y - cy) / ry;
+            const double light = std::clamp(0.7 - r * 0.5 - dy * 0.2, 0.0, 1.0);
+            return WATER + static_cast<int>(light * 63);
         }
+        const int shade = std::min(63, static_cast<int>((r - 1.0) * 90));
+        return ICE + std::clamp(40 - shade, 0, 63);
+    }
+    double cx, cy, rx, ry;
+};
+
+// The part at (x0, y0) of the hole picture.
+void hole_pixels(Image& im, int x0, int y0, const HoleShape& shape) {
+    for (int y = 0; y < im.picture.height; ++y)
+        for (int x = 0; x < im.picture.width; ++x)
+            im.put(x, y, shape.colour(x + x0, y + y0));
 }
 
 int write_hole(const fs::path& root, const std::string& path, int w, int h, int holeSize,
                bool slippery) {
     Image im(w, h, slippery);
     if (!im.ok) return -1;
-    hole_pixels(im, 0, 0, w, h, holeSize);
+    hole_pixels(im, 0, 0, HoleShape(w, h, holeSize));
     return write_picture(root, path, im.picture);
 }
 
 int write_quarters(const fs::path& root, const std::string& folder, int holeSize, bool slippery) {
     const int qw = 201, qh = 181;
+    const HoleShape shape(2 * qw, 2 * qh, holeSize);
     for (int i = 0; i < 4; ++i) {
         Image im(qw, qh, slippery);
         if (!im.ok) return -1;
-        hole_pixels(im, (i % 2) * qw, (i / 2) * qh, 2 * qw, 2 * qh, holeSize);
+        hole_pixels(im, (i % 2) * qw, (i / 2) * qh, shape);
         if (write_picture(root, folder + "inner" + std::to_string(i + 1) + ".pcx", im.picture) != 0)
             return -1;
     }
     return 0;
 }
 
-// The front ice rim: solid ice with the near edge of the hole cut out as a
-// transparent arc at the top; the first 42 rows of the left 10 columns stay
-// plain ice (the stretch patch).
-int write_rim(const fs::path& root, const std::string& path, int w, int h, int holeSize,
-              bool slippery, int arcLeft, int arcRight) {
+// The near ice in front of the hole, drawn over the underwater scene so
+// that the lure and fish pass under the ice edge: plain bright ice (the
+// colour the view also stretches over the rest of the ice area) with the
+// water of the hole picture cut out (transparent). (x0, y0) is the rim's
+// place in the hole picture's coordinates.
+int write_rim(const fs::path& root, const std::string& path, int w, int h, bool slippery,
+              const HoleShape& shape, int x0, int y0) {
     Image im(w, h, slippery);
     if (!im.ok) return -1;
-    const double cx = (arcLeft + arcRight) / 2.0, rx = (arcRight - arcLeft) / 2.0;
-    const double depth = h * (holeSize == 0 ? 0.25 : 0.32);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const double dx = (x - cx) / rx;
-            const double arc = std::abs(dx) < 1.0 ? depth * std::sqrt(1.0 - dx * dx) : 0.0;
-            if (x >= 10 && y < arc) {
-                im.put(x, y, CLEAR);
-                continue;
-            }
-            const int shade =
-                std::min(63, y * 30 / h + static_cast<int>(content_hash(x, y, 5) % 4));
-            im.put(x, y, ICE + shade);
-        }
+        for (int x = 0; x < w; ++x)
+            im.put(x, y, shape.radius(x + x0, y + y0) < 1.0 ? CLEAR : ICE);
     return write_picture(root, path, im.picture);
 }
 
@@ -150,7 +152,7 @@ int write_chat(const fs::path& root, const std::string& path) {
 
 struct WideClass {
     const char* folder;
-    int viewW, viewH, b, e, rimW, rimH;
+    int viewW, viewH, b, e, rimW, rimH, maskX, maskY;
 };
 
 int write_icewin_pictures(const fs::path& root) {
@@ -166,15 +168,16 @@ int write_icewin_pictures(const fs::path& root) {
             const std::string folder =
                 base + (size == 1 ? "6inch/" : "") + (slippery ? "mirror/" : "");
             if (write_quarters(root, folder, size, slippery) != 0) return 1;
-            // The two ice pictures at (34, 201) and (287, 201) meet the hole's
-            // near edge.
-            if (write_rim(root, folder + "icespr1.pcx", 100, 150, size, slippery, 60, 200) != 0)
+            // The two ice pictures at (34, 201) and (287, 201) of the view; the
+            // hole's quarters start at (6, 7).
+            const HoleShape shape(402, 362, size);
+            if (write_rim(root, folder + "icespr1.pcx", 100, 150, slippery, shape, 28, 194) != 0)
                 return 1;
-            if (write_rim(root, folder + "icespr2.pcx", 100, 150, size, slippery, -100, 40) != 0)
+            if (write_rim(root, folder + "icespr2.pcx", 100, 150, slippery, shape, 281, 194) != 0)
                 return 1;
         }
-    const WideClass classes[] = {{"hires", 540, 560, 10, 18, 204, 120},
-                                 {"hd", 810, 840, 15, 27, 306, 180}};
+    const WideClass classes[] = {{"hires", 540, 560, 10, 18, 204, 120, 163, 335},
+                                 {"hd", 810, 840, 15, 27, 306, 180, 244, 502}};
     for (const WideClass& c : classes) {
         const std::string folder = base + c.folder + "/";
         if (write_border(root, folder + "border1.pcx", c.viewW, c.e) != 0) return 1;
@@ -189,8 +192,11 @@ int write_icewin_pictures(const fs::path& root) {
                                    ".pcx",
                                c.viewW - 2 * c.b, c.viewH - 2 * c.b, size, slippery) != 0)
                     return 1;
-            if (write_rim(root, folder + "Mask" + inch + ".pcx", c.rimW, c.rimH, size, false, 12,
-                          c.rimW - 12) != 0)
+            // The mask stands at (ox + 163, oy + 335) on large screens and
+            // (ox + 244, oy + 502) on full-HD ones; the hole picture at b.
+            const HoleShape shape(c.viewW - 2 * c.b, c.viewH - 2 * c.b, size);
+            if (write_rim(root, folder + "Mask" + inch + ".pcx", c.rimW, c.rimH, false, shape,
+                          c.maskX - c.b, c.maskY - c.b) != 0)
                 return 1;
         }
     }
