@@ -1,5 +1,7 @@
 #include "app/graphics_startup.h"
 
+#include "menus/menus_register.h"
+
 #include <chrono>
 #include <climits>
 #include <string>
@@ -18,6 +20,7 @@
 #include "host/game_server_standin.h"
 #include "icewin/ice_win_standin.h"
 #include "lake/lake.h"
+#include "menus/menus_register.h"
 #include "net/game_client_standin.h"
 #include "people/human_standin.h"
 #include "platform/window.h"
@@ -175,6 +178,7 @@ const char* font_folder() {
 int init_graph() {
     debug_log_line("at init_graph");
     tcp_closed_clients_create();
+    menus_register_states();
     menu_states_create();
 
     if (!g_pointerSprite) g_pointerSprite = new sprite("gfx\\spr/nuoli.spr", true);

@@ -167,6 +167,7 @@ public:
     int32_t MaxNetworkPlayers = 64; // held as 3 x players + 1
     uint8_t RecordsResetedNoteOnStartup = 0;
     uint8_t NetRecordsInfoOnStartup = 1;
+    uint8_t LicenseAccepted = 0; // the terms of use were accepted once
     int32_t FlashLightDetail = 1; // 1..2
     int32_t BanLevel = 2;         // 1..2
     uint8_t ShowAllNames = 1;

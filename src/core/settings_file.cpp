@@ -440,6 +440,8 @@ const SettingsKey KEYS[] = {
      write_yes_no<&Settings::RecordsResetedNoteOnStartup>, KEY_OPTIONAL},
     {"NetRecordsInfoOnStartup", nullptr, read_yes_no<&Settings::NetRecordsInfoOnStartup>,
      write_yes_no<&Settings::NetRecordsInfoOnStartup>, KEY_OPTIONAL},
+    {"LicenseAccepted", nullptr, read_yes_no<&Settings::LicenseAccepted>,
+     write_yes_no<&Settings::LicenseAccepted>, KEY_OPTIONAL},
     {"FlashLightDetail(1-2)", nullptr, read_clamped<&Settings::FlashLightDetail, 1, 2, true>,
      write_number<&Settings::FlashLightDetail>, 0},
     {"BanLevel(1-2)", nullptr, read_clamped<&Settings::BanLevel, 1, 2, true>,

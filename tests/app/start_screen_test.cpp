@@ -22,6 +22,8 @@
 #include "platform/window.h"
 #include "render/pcx_pixels.h"
 #include "render/render_state.h"
+#include "core/state_machine.h"
+#include "ui/states/menu_states.h"
 
 namespace {
 
@@ -53,11 +55,23 @@ protected:
                 if (c.r > 230 && c.g > 230 && c.b > 230) ++*light;
             }
     }
+    // Steps frames until the start screen has faded in (the fade runs on
+    // the real clock).
+    void run_until_start_screen() {
+        for (int frame = 0; frame < 5000; ++frame) {
+            if (g_menuMachine && g_menuMachine->currentIndex == MENU_START_SCREEN &&
+                g_menuMachine->currentState->phase == State::PHASE_RUNNING)
+                break;
+            ASSERT_EQ(app_frame(), APP_FRAME_GO_ON);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(g_menuMachine->currentIndex, MENU_START_SCREEN);
+    }
     const uint8_t* pixels = nullptr;
     int32_t pitch = 0;
 };
 
-TEST_F(StartScreen, FirstFrameShowsThePictureTheLoadingLineAndThePointer) {
+TEST_F(StartScreen, ShowsThePictureTheVersionAndThePointer) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     register_main_window_class();
     g_createWindowHook = create_main_window_hook;
@@ -66,12 +80,12 @@ TEST_F(StartScreen, FirstFrameShowsThePictureTheLoadingLineAndThePointer) {
     g_pointerY = 300;
     g_pointerInside = 1;
     g_pointerUnseen = 0;
-    // The first frame makes the graphics and enters the menus; the second
-    // draws the first menu screen.
-    ASSERT_EQ(app_frame(), APP_FRAME_GO_ON);
+    // The first frame makes the graphics and enters the menus; state 0
+    // passes on to the start screen, which fades in.
     ASSERT_EQ(app_frame(), APP_FRAME_GO_ON);
     ASSERT_EQ(g_appMode, APP_MODE_MENUS);
-    ASSERT_NE(g_startupLoadingState, STARTUP_LOADING_DONE);
+    run_until_start_screen();
+    ASSERT_EQ(app_frame(), APP_FRAME_GO_ON);
 
     void* memory = nullptr;
     int32_t width = 0, height = 0;
@@ -79,12 +93,10 @@ TEST_F(StartScreen, FirstFrameShowsThePictureTheLoadingLineAndThePointer) {
     pixels = static_cast<const uint8_t*>(memory);
     ASSERT_EQ(width, 1280);
     int dark = 0, light = 0;
-    // The start picture has neither black nor white in these places, so
-    // what is there comes from the font (white glyphs, black shadow) and the
-    // pointer (white).
-    count(0, height * 5 / 6 - 4, width, height * 5 / 6 + 28, &dark, &light);
-    EXPECT_GT(dark, 100);
-    EXPECT_GT(light, 100);
+    // The start picture has neither black nor white in these places: the
+    // version text is black, the pointer white, the sky empty.
+    count(0, height - 18, 140, height, &dark, &light);
+    EXPECT_GT(dark, 30);
     count(400, 300, 416, 322, &dark, &light);
     EXPECT_GT(light, 10);
     count(700, 40, 900, 60, &dark, &light);
@@ -126,7 +138,7 @@ TEST_F(StartScreen, TheRodControllerStatusShowsAtTheTopRight) {
         unlock_back_buffer();
         return light;
     };
-    ASSERT_EQ(app_frame(), APP_FRAME_GO_ON);
+    run_until_start_screen();
     const int none = corner_light("start_screen_no_rod.ppm");
     EXPECT_EQ(ExternalController::instance()->statusTextId(), 0);
 

@@ -66,6 +66,7 @@ const std::string DEFAULT_FILE = "[Pro Vetrki 2 settings]\r\n"
                                  "MaxNetworkPlayers = 21\r\n"
                                  "RecordsResetedNoteOnStartup = No\r\n"
                                  "NetRecordsInfoOnStartup = Yes\r\n"
+                                 "LicenseAccepted = No\r\n"
                                  "FlashLightDetail(1-2) = 1\r\n"
                                  "BanLevel(1-2) = 2\r\n"
                                  "ShowAllNames = Yes\r\n"
@@ -382,6 +383,8 @@ TEST_F(SettingsTest, ReadingRulesClampAndTriggerTheRewrite) {
         {"RecordsResetedNoteOnStartup", "",
          [](auto& s) { return s.RecordsResetedNoteOnStartup == 0; }, false},
         {"NetRecordsInfoOnStartup", "", [](auto& s) { return s.NetRecordsInfoOnStartup == 1; },
+         false},
+        {"LicenseAccepted", "LicenseAccepted = Yes", [](auto& s) { return s.LicenseAccepted == 1; },
          false},
         {"FlashLightDetail(1-2)", "FlashLightDetail(1-2) = 3",
          [](auto& s) { return s.FlashLightDetail == 2; }, true},

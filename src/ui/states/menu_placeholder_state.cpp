@@ -19,72 +19,6 @@ int32_t g_menuMusicInstance = 0;
 
 namespace {
 
-// The first menu state: shows the start picture and starts the menu music
-// while the start-up loading runs, polling it until it reports 100 (not
-// with the lake-check start option), and which rod controller was found. It stays until the start
-// screen is built.
-class FirstMenuState : public MenuScreen {
-public:
-    FirstMenuState() : MenuScreen(MENU_LOAD_ADDON_PACKAGE) {}
-    ~FirstMenuState() override { exit(); }
-
-    void enter() override {
-        if (!g_menuBackground) menu_background_enter("alku");
-        if (!mixer_ && g_menuBackground) mixer_ = SurfaceMixer::fromBackground();
-        if (!g_soundSystem || (g_settings && !g_settings->MusicEnabled)) return;
-        if (g_menuMusicInstance > 0 && !g_soundSystem->isFinished(g_menuMusicInstance)) return;
-        int32_t id = g_soundSystem->play(menu_music_choice(), true, 0, false, 0.75, 0.0);
-        g_menuMusicInstance = id > 0 ? id : 0;
-    }
-
-    void execute() override {
-        int progress = 100;
-        if (!loaded_ && !g_lakeCheckRun) {
-            progress = program_startup_loading_progress();
-            loaded_ = progress >= 100;
-        }
-        if (mixer_) mixer_->draw(0, 0, MIXER_LAYERS_ALL, true);
-        draw_controller_status();
-        if (!loaded_)
-            draw_loading_line(progress);
-        else if (g_smallFont)
-            g_smallFont->draw_text(8, settings_screen_height() - 24, PV_VERSION_TEXT);
-        drawPointerLast();
-    }
-
-    void exit() override {
-        delete mixer_;
-        mixer_ = nullptr;
-    }
-
-protected:
-    // The start picture fades in with the loading line already shown.
-    void drawOwnTransition() override { execute(); }
-
-private:
-    // Which rod controller was found, at the top right; nothing without one.
-    static void draw_controller_status() {
-        const int32_t text = program_controller_status_text();
-        if (!text || !g_isoFont) return;
-        const char* line = get_text(text);
-        g_isoFont->set_color(255, 255, 255);
-        g_isoFont->draw_text(settings_screen_width() - g_isoFont->text_width(line) - 20, 20, line);
-    }
-
-    // "Loading, please wait..." and the loader's progress, low in the middle.
-    static void draw_loading_line(int progress) {
-        font* f = g_mediumFont ? g_mediumFont : g_mainFont;
-        if (!f) return;
-        const std::string line = std::string(get_text(650)) + " " + std::to_string(progress) + "%";
-        const int32_t x = (settings_screen_width() - f->text_width(line.c_str())) / 2;
-        const int32_t y = settings_screen_height() * 5 / 6;
-        f->draw_text(x, y, line.c_str());
-    }
-
-    SurfaceMixer* mixer_ = nullptr;
-    bool loaded_ = false;
-};
-
 // The playing state: the program level enters the ice while it is current.
 // It takes one event a frame: a pause request opens the pause state, the
 // end of a game the results; a lost connection and a game the host stopped
@@ -170,8 +104,6 @@ public:
 
 State* menu_builtin_state(int32_t id) {
     switch (id) {
-    case MENU_LOAD_ADDON_PACKAGE:
-        return new FirstMenuState();
     case MENU_PLAY:
         return new PlayState();
     case MENU_PAUSE:

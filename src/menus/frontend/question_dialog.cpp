@@ -1,0 +1,301 @@
+#include "menus/frontend/question_dialog.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/debug_log.h"
+#include "core/input.h"
+#include "core/settings.h"
+#include "core/text_table.h"
+#include "core/timer.h"
+#include "host/game_server_standin.h"
+#include "net/game_client_standin.h"
+#include "render/font.h"
+#include "ui/states/menu_background.h"
+#include "ui/states/menu_screen.h"
+#include "ui/states/menu_services.h"
+#include "ui/widgets/menu.h"
+#include "ui/widgets/menuitem.h"
+
+std::string question_texts[QUESTION_LINES];
+font* question_font = nullptr;
+int32_t question_mode = QUESTION_OK_CANCEL;
+QuestionCallback question_callback = nullptr;
+void* question_callback_arg = nullptr;
+int32_t question_ok_state = MENU_MAIN;
+int32_t question_cancel_state = -1;
+bool question_reask = false;
+int32_t question_timeout = -1;
+bool question_checkbox_on = false;
+std::string question_checkbox_text;
+bool question_checkbox_value = false;
+
+font* menu_set_question_texts(const char* t0, const char* t1, const char* t2, const char* t3,
+                              const char* t4) {
+    const char* texts[QUESTION_LINES] = {t0, t1, t2, t3, t4};
+    for (int i = 0; i < QUESTION_LINES; ++i)
+        question_texts[i] = texts[i] ? texts[i] : "";
+    question_font = g_largeFont;
+    return question_font;
+}
+
+void menu_set_question_wrapped(const char* text, font* f) {
+    font* use = f ? f : g_mainFont;
+    std::string lines[QUESTION_LINES];
+    if (text && use) {
+        const int32_t width = settings_screen_width() * 9 / 10;
+        char* wrapped =
+            use->wrap_copy(text, static_cast<int32_t>(std::strlen(text)) * 2 + 16, width);
+        const char* from = wrapped ? wrapped : text;
+        int n = 0;
+        const char* p = from;
+        while (n < QUESTION_LINES && *p) {
+            const char* end = std::strpbrk(p, "\n");
+            std::string line = end ? std::string(p, end) : std::string(p);
+            const size_t a = line.find_first_not_of(" \r\n\t");
+            const size_t b = line.find_last_not_of(" \r\n\t");
+            lines[n++] = a == std::string::npos ? "" : line.substr(a, b - a + 1);
+            if (!end) break;
+            p = end + 1;
+        }
+        std::free(wrapped);
+    }
+    menu_set_question_texts(lines[0].c_str(), lines[1].c_str(), lines[2].c_str(), lines[3].c_str(),
+                            lines[4].c_str());
+    question_font = use;
+}
+
+void menu_ask(int32_t title, int32_t line1, int32_t line2, int32_t mode, int32_t okState,
+              int32_t cancelState) {
+    menu_set_question_texts(title >= 0 ? get_text(title) : "", line1 >= 0 ? get_text(line1) : "",
+                            line2 >= 0 ? get_text(line2) : "", nullptr, nullptr);
+    question_mode = mode;
+    question_callback = nullptr;
+    question_callback_arg = nullptr;
+    question_ok_state = okState;
+    question_cancel_state = cancelState;
+}
+
+void question_reset_request() {
+    question_callback = nullptr;
+    question_callback_arg = nullptr;
+    question_ok_state = MENU_MAIN;
+    question_cancel_state = -1;
+    question_mode = QUESTION_OK_CANCEL;
+    question_timeout = -1;
+    question_checkbox_on = false;
+    question_checkbox_text.clear();
+}
+
+namespace {
+
+constexpr uint32_t BUTTON_HIGHLIGHT = 0xFF8788;
+
+class QuestionDialog : public MenuScreen {
+public:
+    explicit QuestionDialog(int32_t id) : MenuScreen(id) {}
+    ~QuestionDialog() override { exit(); }
+
+    void enter() override {
+        const int32_t W = settings_screen_width(), H = settings_screen_height();
+        font* f = question_font ? question_font : g_largeFont;
+        if (!f) f = g_mainFont;
+        mode_ = question_mode;
+        if ((mode_ == QUESTION_POLL || mode_ == QUESTION_POLL_CANCEL) && !question_callback) {
+            // Nothing would ever end the wait: show the lines with OK.
+            debug_log_line("Question without a callback shown with OK");
+            mode_ = QUESTION_OK;
+        }
+        int32_t widest = widestLine(f);
+        int32_t m = widest + 140 > W ? 30 : 140;
+        if (m + widest > W && g_mainFont) {
+            f = g_mainFont;
+            widest = widestLine(f);
+        }
+        if (question_timeout >= 1 && g_realTimer)
+            countdownTimer_ =
+                g_realTimer->add(question_timeout, 0, question_timeout, &countdown_, TIMER_KEEP);
+        else
+            countdown_ = -1;
+        font* lf = g_largeFont ? g_largeFont : f;
+        const int32_t buttonsW =
+            lf ? lf->text_width(get_text(25)) + m + lf->text_width(get_text(24)) : 0;
+        boxW_ = std::max(std::min(widest + m, W), buttonsW);
+        if (question_checkbox_on && g_mainFont)
+            boxW_ = std::max(boxW_, g_mainFont->text_width(question_checkbox_text.c_str()) + 50);
+        boxX_ = (W - boxW_) / 2;
+        boxY_ = static_cast<int32_t>(H * 0.2857142857142857);
+        int32_t rowY = mode_ == QUESTION_POLL ? 150 : 230;
+
+        lines_ = new menu();
+        lines_->centre = true;
+        lines_->advanceByHeight = true;
+        lines_->stepY = 5;
+        lines_->runX = boxW_ / 2;
+        lines_->runY = 10;
+        for (const std::string& line : question_texts)
+            lines_->add_item(
+                new fontitem(f, 0xCEE8FF, 0xFFFF9C, 0xFFFF9C, MENUITEM_LABEL, line.c_str()));
+        g_currentMenu = lines_;
+
+        buttons_ = new menu();
+        buttons_->centre = true;
+        buttons_->advanceByHeight = false;
+        const int32_t by = (lf ? 4 * lf->line_height() : 64) + 30;
+        auto button = [&](int32_t textId, int32_t x) {
+            buttons_->add_item_at(x, by,
+                                  new fontitem(lf, 0xCEE8FF, 0x8C8C8C, BUTTON_HIGHLIGHT,
+                                               MENUITEM_NORMAL, get_text(textId)));
+        };
+        switch (mode_) {
+        case QUESTION_OK_CANCEL:
+            button(24, boxW_ / 4);
+            button(25, 3 * boxW_ / 4);
+            break;
+        case QUESTION_OK:
+            button(24, boxW_ / 2);
+            break;
+        case QUESTION_YES_NO:
+            button(26, boxW_ / 4);
+            button(27, 3 * boxW_ / 4);
+            break;
+        case QUESTION_POLL_CANCEL:
+            button(25, boxW_ / 2);
+            break;
+        case QUESTION_OK_HELP:
+            button(24, boxW_ / 4);
+            button(28, 3 * boxW_ / 4);
+            break;
+        default:
+            break;
+        }
+        // Modes 1 and 2 are one-shot.
+        if (question_mode == QUESTION_OK || question_mode == QUESTION_YES_NO)
+            question_mode = QUESTION_OK_CANCEL;
+        if (question_checkbox_on) {
+            check_ = new checkitem(0, question_checkbox_value);
+            buttons_->add_item_at(10, rowY, check_);
+            checkIndex_ = buttons_->item_count() - 1;
+            buttons_->add_item_at(40, rowY,
+                                  new fontitem(g_mainFont, 0xF0F0F0, 0xF0F0F0, BUTTON_HIGHLIGHT,
+                                               MENUITEM_LABEL, question_checkbox_text.c_str()));
+            rowY += (g_mainFont ? g_mainFont->line_height() : 16) + 20;
+        }
+        menu_panel_create(boxX_, boxY_, boxW_, rowY, 150, 150, 150, 0, 0.7);
+    }
+
+    void execute() override {
+        if (g_gameServer) g_gameServer->update();
+        if (g_gameClient) g_gameClient->update();
+        menu_background_draw();
+        menu_panel_draw(0, 0);
+        lines_->update();
+        buttons_->update();
+        lines_->draw(boxX_, boxY_);
+        buttons_->draw(boxX_, boxY_);
+        int answerButton = -1;
+        if (buttons_->clicked() != 0) answerButton = buttons_->hovered;
+        if (answerButton > 1) answerButton = -1; // the check box and its label
+        bool timedOut = false;
+        if (countdownTimer_) {
+            if (g_largeFont) {
+                char text[16];
+                std::snprintf(text, sizeof text, "%d", countdown_ / 1000);
+                g_largeFont->set_color(255, 200, 156);
+                g_largeFont->draw_text(10, 5, text);
+            }
+            timedOut = countdown_ <= 0;
+        }
+        if (check_) question_checkbox_value = check_->checked != 0;
+
+        int result = -1; // 1 positive, 0 negative, 2 polled condition
+        if (mode_ == QUESTION_POLL_CANCEL || mode_ == QUESTION_POLL) {
+            if (question_callback) {
+                int answer = 1;
+                if (mode_ == QUESTION_POLL_CANCEL && (menu_escape_pressed() || answerButton == 0))
+                    answer = 0;
+                if (question_callback(answer, question_callback_arg)) {
+                    debug_log_line("Question condition true");
+                    result = 2;
+                }
+            }
+        } else {
+            const bool esc = menu_escape_pressed() != 0;
+            bool enter = false;
+            if (g_keyQueue.count > 0) {
+                const int key = key_queue_pop();
+                if (key == 13)
+                    enter = true;
+                else
+                    key_queue_push_front(key);
+            }
+            if ((mode_ == QUESTION_OK_HELP && esc) || enter || answerButton == 0 || timedOut) {
+                result = 1;
+            } else if (esc || answerButton == 1) {
+                if (mode_ == QUESTION_OK_HELP) {
+                    goToState(MENU_INFO_TEXT_WITH_LINK);
+                    drawPointerLast();
+                    return;
+                }
+                result = 0;
+            }
+            if (result >= 0 && question_callback) question_callback(result, question_callback_arg);
+        }
+        if (result >= 0) {
+            int32_t next = question_ok_state;
+            if (question_reask) {
+                question_reask = false;
+                next = MENU_QUESTION;
+            } else if (result == 0 && question_cancel_state != -1) {
+                next = question_cancel_state;
+            }
+            goToState(next);
+        }
+        drawPointerLast();
+    }
+
+    void exit() override {
+        if (countdownTimer_ && g_realTimer) g_realTimer->remove(countdownTimer_);
+        countdownTimer_ = 0;
+        // A reasked question keeps its new request.
+        if (!lines_) return;
+        if (nextState != MENU_QUESTION) question_reset_request();
+        question_checkbox_on = false;
+        question_timeout = -1;
+        menu_panel_delete(0);
+        if (g_currentMenu == lines_) g_currentMenu = nullptr;
+        delete lines_;
+        lines_ = nullptr;
+        delete buttons_;
+        buttons_ = nullptr;
+        check_ = nullptr;
+        checkIndex_ = -1;
+    }
+
+private:
+    static int32_t widestLine(font* f) {
+        int32_t widest = 0;
+        if (!f) return 0;
+        for (const std::string& line : question_texts)
+            widest = std::max(widest, f->text_width(line.c_str()));
+        return widest;
+    }
+
+    menu* lines_ = nullptr;
+    menu* buttons_ = nullptr;
+    checkitem* check_ = nullptr;
+    int checkIndex_ = -1;
+    int32_t mode_ = 0;
+    int32_t boxX_ = 0, boxY_ = 0, boxW_ = 0;
+    TimerHandle countdownTimer_ = 0;
+    int32_t countdown_ = -1;
+};
+
+} // namespace
+
+State* question_dialog_state_create(int32_t id) {
+    return new QuestionDialog(id);
+}

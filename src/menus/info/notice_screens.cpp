@@ -1,0 +1,172 @@
+#include "menus/info/notice_screens.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "core/program_hooks.h"
+#include "core/settings.h"
+#include "core/system.h"
+#include "core/text_table.h"
+#include "core/thread_task.h"
+#include "lake/lake_file.h"
+#include "menus/frontend/frontend_globals.h"
+#include "render/font.h"
+#include "ui/states/menu_background.h"
+#include "ui/states/menu_screen.h"
+#include "ui/states/menu_services.h"
+#include "ui/widgets/menu.h"
+#include "ui/widgets/menuitem.h"
+
+namespace {
+
+void sleep_for_ms(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+class LakeCheckState : public MenuScreen {
+public:
+    LakeCheckState() : MenuScreen(MENU_CHECK_LAKES) {}
+    ~LakeCheckState() override { exit(); }
+
+    void enter() override {
+        menu_background_enter(g_nextAfterLakeCheck == MENU_RECORDS_INDEX ? "records" : "name");
+        lake_list_free_items();
+    }
+
+    void execute() override {
+        if (!task_) {
+            task_ = lake_list_start_scan();
+            if (!task_) {
+                goToState(g_nextAfterLakeCheck);
+                return;
+            }
+        }
+        drawScreenBase();
+        const int32_t W = settings_screen_width(), H = settings_screen_height();
+        const double p = std::clamp(static_cast<double>(task_->progress), 0.0, 100.0);
+        const int32_t barY = static_cast<int32_t>(0.5 * H);
+        draw_progress_bar(static_cast<int32_t>(0.24 * W), barY, static_cast<int32_t>(0.52 * W),
+                          static_cast<int32_t>(0.05 * H), p / 100.0, 53087);
+        if (g_largeFont) {
+            const char* text = get_text(182);
+            const int32_t x = (W - g_largeFont->text_width(text)) / 2;
+            if (g_nextAfterLakeCheck == MENU_RECORDS_INDEX)
+                g_largeFont->set_color(106, 132, 155);
+            else
+                g_largeFont->set_color(206, 232, 255);
+            g_largeFont->draw_text(x + 1, barY - 80 + 1, text);
+            g_largeFont->draw_text(x, barY - 80, text);
+        }
+        if (task_->done) goToState(g_nextAfterLakeCheck);
+        drawPointerLast();
+        if (!task_->done) sleep_for_ms(50);
+    }
+
+    void exit() override {
+        if (task_) {
+            task_->waitDone(5);
+            delete task_;
+            task_ = nullptr;
+        }
+        menu_screen_exit();
+    }
+
+private:
+    ThreadTask* task_ = nullptr;
+};
+
+class TermsState : public MenuScreen {
+public:
+    TermsState() : MenuScreen(MENU_LICENSE_AGREEMENT) {}
+    ~TermsState() override { exit(); }
+
+    void enter() override {
+        menu_background_enter("menu");
+        const int32_t W = settings_screen_width(), H = settings_screen_height();
+        font* iso = g_isoFont ? g_isoFont : g_mainFont;
+        font* large = g_largeFont ? g_largeFont : iso;
+        const char* body = get_text(1480);
+        const int32_t w = iso ? iso->text_width(body) : 0, h = iso ? iso->text_height(body) : 0;
+        const int32_t th = large ? large->text_height(get_text(1477)) : 0;
+        const int32_t lh = large ? large->line_height() : 16;
+        const int32_t t = (H - h - th - 216) / 2;
+        originX_ = (W - w) / 2;
+        originY_ = t + th + 36;
+        menu_panel_create(originX_ - 20, t, w + 40, h + th + 216, 0, 0, 0, 0, 0.26);
+        menu* m = new menu();
+        m->advanceByHeight = false;
+        fontitem* yes = menu_text_item(large, 1481, MENUITEM_NORMAL);
+        fontitem* no = menu_text_item(large, 1482, MENUITEM_NORMAL);
+        const int32_t right = originX_ - 20 + w + 40 - 15 - std::max(yes->width(), no->width());
+        m->add_item_at(right, originY_ + h - 2 * lh + 150, yes);
+        m->add_item_at(right, originY_ + h - lh + 165, no);
+        m->add_item_at(
+            originX_, originY_ + 10,
+            new fontitem(iso, 0xCEE8FF, 0x8C8C8C, 0xFFFFFF, MENUITEM_NORMAL, get_text(1478)));
+        g_currentMenu = m;
+        pageOpen_ = false;
+    }
+
+    void execute() override {
+        drawScreenBase();
+        menu* m = g_currentMenu;
+        if (!m) return;
+        m->update();
+        m->draw(0, 0);
+        font* large = g_largeFont ? g_largeFont : g_mainFont;
+        font* iso = g_isoFont ? g_isoFont : g_mainFont;
+        if (large) {
+            const char* title = get_text(1477);
+            large->set_color(255, 255, 156);
+            large->draw_text((settings_screen_width() - large->text_width(title)) / 2,
+                             originY_ - large->text_height(title) - 26, title);
+        }
+        if (iso) {
+            iso->set_color(255, 255, 156);
+            iso->draw_text(originX_, originY_ + 50, get_text(1480));
+        }
+        int32_t next = -1;
+        if (m->clicked() == 1) {
+            switch (m->hovered) {
+            case 0:
+                if (g_settings) {
+                    g_settings->LicenseAccepted = 1;
+                    g_settings->settingsChanged = 1;
+                    g_settings->commit();
+                }
+                next = g_nextAfterTerms;
+                break;
+            case 1:
+                next = MENU_END_SCREEN;
+                break;
+            case 2:
+                open_in_browser(terms_of_use_page_path());
+                pageOpen_ = true;
+                break;
+            default:
+                break;
+            }
+        }
+        if (next < 0 && phase == PHASE_RUNNING && menu_escape_pressed()) next = MENU_END_SCREEN;
+        if (next >= 0) goToState(next);
+        drawPointerLast();
+        if (pageOpen_) sleep_for_ms(5);
+    }
+
+    void exit() override {
+        menu_panel_delete(0);
+        menu_screen_exit();
+    }
+
+private:
+    int32_t originX_ = 0, originY_ = 0;
+    bool pageOpen_ = false;
+};
+
+} // namespace
+
+State* notice_screens_create(int32_t id) {
+    if (id == MENU_CHECK_LAKES) return new LakeCheckState();
+    return new TermsState();
+}

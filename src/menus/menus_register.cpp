@@ -1,0 +1,42 @@
+#include "menus/menus_register.h"
+
+#include "menus/frontend/frontend_globals.h"
+#include "menus/frontend/main_menus.h"
+#include "menus/frontend/question_dialog.h"
+#include "menus/frontend/setup_sequencer.h"
+#include "menus/frontend/start_screens.h"
+#include "menus/info/notice_screens.h"
+#include "ui/states/menu_states.h"
+
+namespace {
+
+struct ScreenFactory {
+    int32_t id;
+    MenuStateFactory factory;
+};
+
+const ScreenFactory SCREENS[] = {
+    {MENU_LOAD_ADDON_PACKAGE, start_screens_create},
+    {MENU_START_SCREEN, start_screens_create},
+    {MENU_MAIN, main_menus_create},
+    {MENU_SINGLE_PLAYER, main_menus_create},
+    {MENU_SINGLE_GAME, setup_sequencer_create},
+    {MENU_PRACTICE, setup_sequencer_create},
+    {MENU_QUESTION, question_dialog_state_create},
+    {MENU_CHECK_LAKES, notice_screens_create},
+    {MENU_LICENSE_AGREEMENT, notice_screens_create},
+};
+
+} // namespace
+
+void menus_register_states() {
+    for (const ScreenFactory& s : SCREENS)
+        menu_state_register(s.id, s.factory);
+}
+
+bool menu_state_built(int32_t id) {
+    for (const ScreenFactory& s : SCREENS)
+        if (s.id == id) return true;
+    // Screens of the menu layer itself.
+    return id == MENU_PLAY || id == MENU_PAUSE || id == MENU_QUIT;
+}
