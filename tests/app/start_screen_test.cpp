@@ -17,12 +17,12 @@
 #include "app_test_home.h"
 #include "core/input.h"
 #include "core/settings.h"
+#include "core/state_machine.h"
 #include "core/text_utils.h"
 #include "icewin/external_controller.h"
 #include "platform/window.h"
 #include "render/pcx_pixels.h"
 #include "render/render_state.h"
-#include "core/state_machine.h"
 #include "ui/states/menu_states.h"
 
 namespace {

@@ -1,0 +1,273 @@
+// The front-end road: the start-up decisions, the set-up sequencer's road
+// forward and back, the menu targets and the question dialog's modes,
+// answers and one-shot request fields.
+#include <gtest/gtest.h>
+
+#include "../ui/ui_test_util.h"
+#include "core/input.h"
+#include "core/list.h"
+#include "core/state_machine.h"
+#include "lake/lake_file.h"
+#include "menus/frontend/frontend_globals.h"
+#include "menus/frontend/main_menus.h"
+#include "menus/frontend/question_dialog.h"
+#include "menus/frontend/setup_sequencer.h"
+#include "menus/frontend/start_screens.h"
+#include "menus/menus_register.h"
+#include "ui/states/menu_services.h"
+#include "ui/states/menu_states.h"
+
+namespace {
+
+using namespace ui_test;
+
+TEST(StartupDecisions, FollowHostProfilesCrashTermsAndResetNote) {
+    struct Case {
+        const char* name;
+        StartupFacts facts;
+        int32_t next, afterTerms, afterBugReport, afterLakeCheck;
+        bool crash, resetOn;
+    };
+    auto facts = [](bool host, bool crash, int profiles, bool mark, bool note, bool noteText,
+                    bool terms) {
+        StartupFacts f;
+        f.host = host;
+        f.crashText = crash;
+        f.profileCount = profiles;
+        f.recordsResetMark = mark;
+        f.resetNoteSetting = note;
+        f.resetNoteForLanguage = noteText;
+        f.termsAccepted = terms;
+        return f;
+    };
+    const Case cases[] = {
+        {"plain, terms accepted", facts(false, false, 0, false, false, false, true), 2, 2, 2, 2,
+         false, false},
+        {"terms not accepted", facts(false, false, 0, false, false, false, false), 74, 2, 2, 2,
+         false, false},
+        {"profiles", facts(false, false, 2, false, false, false, true), 69, 69, 69, 2, false,
+         false},
+        {"terms before profiles", facts(false, false, 1, false, false, false, false), 74, 69, 69, 2,
+         false, false},
+        {"host never sees terms or crash", facts(true, true, 0, false, false, false, false), 47, 2,
+         47, 59, false, false},
+        {"crash question", facts(false, true, 0, false, false, false, true), 35, 2, 2, 2, true,
+         false},
+        {"terms then crash question", facts(false, true, 0, false, false, false, false), 74, 35, 2,
+         2, true, false},
+        {"reset mark turns the note on", facts(false, false, 0, true, false, true, true), 72, 2, 2,
+         2, false, true},
+        {"note setting without a note", facts(false, false, 0, false, true, false, true), 2, 2, 2,
+         2, false, false},
+        {"note shown", facts(false, false, 0, false, true, true, true), 72, 2, 2, 2, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StartupRoad r = startup_decide(c.facts);
+        EXPECT_EQ(r.next, c.next);
+        EXPECT_EQ(r.nextAfterTerms, c.afterTerms);
+        EXPECT_EQ(r.nextAfterBugReport, c.afterBugReport);
+        EXPECT_EQ(r.nextAfterLakeCheck, c.afterLakeCheck);
+        EXPECT_EQ(r.askCrashQuestion, c.crash);
+        EXPECT_EQ(r.turnResetNoteOn, c.resetOn);
+    }
+}
+
+bool g_profileNameUsable = false;
+bool use_profile_fake() {
+    if (g_profileNameUsable) g_playerChosen = true;
+    return g_profileNameUsable;
+}
+
+class SetupSequencerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lake_list_free_items();
+        g_lakeList.append(new LakeListEntry());
+    }
+    void TearDown() override { lake_list_free_items(); }
+};
+
+TEST_F(SetupSequencerTest, RoadForwardAndBackAlongTheSameWay) {
+    g_profileNameUsable = false;
+    int32_t step = 0;
+    // Forward: player, lake, loading.
+    EXPECT_EQ(setup_sequencer_step(MENU_SINGLE_GAME, &step, use_profile_fake), MENU_SELECT_PLAYER);
+    EXPECT_EQ(g_selectReturnState, MENU_SINGLE_GAME);
+    g_playerChosen = true;
+    EXPECT_EQ(setup_sequencer_step(MENU_SINGLE_GAME, &step, use_profile_fake), MENU_SELECT_LAKE);
+    g_setupComplete = 1;
+    EXPECT_EQ(setup_sequencer_step(MENU_SINGLE_GAME, &step, use_profile_fake), MENU_LOADING_LAKE);
+    EXPECT_EQ(step, 0);
+
+    // The lake screen left with Back: the player screen again; that left
+    // with Back: the single-player menu.
+    setup_sequencer_step(MENU_PRACTICE, &step, use_profile_fake);
+    g_playerChosen = true;
+    setup_sequencer_step(MENU_PRACTICE, &step, use_profile_fake);
+    g_setupComplete = 0;
+    EXPECT_EQ(setup_sequencer_step(MENU_PRACTICE, &step, use_profile_fake), MENU_SELECT_PLAYER);
+    EXPECT_EQ(g_selectBackState, MENU_PRACTICE);
+    EXPECT_EQ(setup_sequencer_step(MENU_PRACTICE, &step, use_profile_fake), MENU_SINGLE_PLAYER);
+
+    // With the profile's name as the player: no player screen, and Back
+    // from the lake screen leads to the single-player menu.
+    g_profileNameUsable = true;
+    step = 0;
+    EXPECT_EQ(setup_sequencer_step(MENU_SINGLE_GAME, &step, use_profile_fake), MENU_SINGLE_GAME);
+    EXPECT_EQ(setup_sequencer_step(MENU_SINGLE_GAME, &step, use_profile_fake), MENU_SELECT_LAKE);
+    g_setupComplete = 0;
+    EXPECT_EQ(setup_sequencer_step(MENU_SINGLE_GAME, &step, use_profile_fake), MENU_SINGLE_GAME);
+    EXPECT_EQ(setup_sequencer_step(MENU_SINGLE_GAME, &step, use_profile_fake), MENU_SINGLE_PLAYER);
+    g_profileNameUsable = false;
+}
+
+TEST_F(SetupSequencerTest, AnEmptyLakeListGoesThroughTheLakeCheck) {
+    lake_list_free_items();
+    int32_t step = 1;
+    g_playerChosen = true;
+    EXPECT_EQ(setup_sequencer_step(MENU_SINGLE_GAME, &step, use_profile_fake), MENU_CHECK_LAKES);
+    EXPECT_EQ(g_nextAfterLakeCheck, MENU_SELECT_LAKE);
+}
+
+TEST_F(SetupSequencerTest, MenuItemsLeadWhereTheyShould) {
+    bool shown = false;
+    EXPECT_EQ(main_menu_target(MAIN_ITEM_SINGLE, true, &shown), MENU_SINGLE_PLAYER);
+    EXPECT_EQ(main_menu_target(MAIN_ITEM_QUIT, true, &shown), MENU_END_SCREEN);
+    // The net-records information shows once a run.
+    EXPECT_EQ(main_menu_target(MAIN_ITEM_PLAYER_SETUP, true, &shown), MENU_NET_RECORDS_INFO);
+    EXPECT_EQ(main_menu_target(MAIN_ITEM_PLAYER_SETUP, true, &shown), MENU_CAMPAIGN_SELECT);
+    EXPECT_EQ(main_menu_target(6, true, &shown), -1); // the hidden instructions
+    EXPECT_EQ(single_player_target(SINGLE_ITEM_PRACTICE), MENU_SINGLE_GAME);
+    EXPECT_EQ(g_gameType, 0);
+    EXPECT_EQ(single_player_target(SINGLE_ITEM_GAME), MENU_SINGLE_GAME);
+    EXPECT_EQ(g_gameType, 1);
+    EXPECT_EQ(single_player_target(SINGLE_ITEM_BACK), MENU_MAIN);
+}
+
+// The question dialog on the menu machine with the recording device.
+class QuestionTest : public WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        menus_register_states();
+        menu_states_create();
+        question_reset_request();
+        answers.clear();
+    }
+    void TearDown() override {
+        menu_states_free();
+        WidgetTest::TearDown();
+    }
+    void open() {
+        g_menuMachine->currentIndex = MENU_QUESTION;
+        g_menuMachine->currentState = g_menuStates[MENU_QUESTION];
+        g_menuStates[MENU_QUESTION]->phase = State::PHASE_ENTER;
+        menu_system_update();
+    }
+    // Frames until the dialog has switched away (bounded); the new state.
+    int32_t run(int frames = 5) {
+        for (int i = 0; i < frames && g_menuMachine->currentIndex == MENU_QUESTION; ++i)
+            menu_system_update();
+        return g_menuMachine->currentIndex;
+    }
+    static int record(int answer, void* arg) {
+        answers.push_back(answer);
+        return arg != nullptr;
+    }
+    static inline std::vector<int> answers;
+};
+
+TEST_F(QuestionTest, KeysAnswerAndContinueByMode) {
+    struct Case {
+        const char* name;
+        int32_t mode;
+        int key;
+        int32_t okState, cancelState;
+        int answer;
+        int32_t expected;
+    } cases[] = {
+        {"Enter in OK/Cancel", QUESTION_OK_CANCEL, 13, 3, 4, 1, 3},
+        {"Esc in OK/Cancel", QUESTION_OK_CANCEL, 27, 3, 4, 0, 4},
+        {"Esc in OK only, cancel -1", QUESTION_OK, 27, 3, -1, 0, 3},
+        {"Esc in Yes/No", QUESTION_YES_NO, 27, 5, 8, 0, 8},
+        {"Esc in OK/Help is positive", QUESTION_OK_HELP, 27, 5, 8, 1, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.clear();
+        menu_set_question_texts("Line", nullptr, nullptr, nullptr, nullptr);
+        question_mode = c.mode;
+        question_callback = record;
+        question_ok_state = c.okState;
+        question_cancel_state = c.cancelState;
+        open();
+        key_queue_push(c.key, false);
+        EXPECT_EQ(run(), c.expected);
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0], c.answer);
+        key_queue_clear();
+    }
+}
+
+TEST_F(QuestionTest, RequestFieldsAreOneShot) {
+    menu_set_question_texts("First", nullptr, nullptr, nullptr, nullptr);
+    question_mode = QUESTION_YES_NO;
+    question_callback = record;
+    question_callback_arg = &answers;
+    question_ok_state = 3;
+    open();
+    key_queue_push(13, false);
+    EXPECT_EQ(run(), 3);
+    EXPECT_EQ(answers.size(), 1u);
+    // A second caller that sets only texts and its state: no callback of the
+    // first, the default mode and cancel state.
+    EXPECT_EQ(question_callback, nullptr);
+    EXPECT_EQ(question_callback_arg, nullptr);
+    EXPECT_EQ(question_mode, QUESTION_OK_CANCEL);
+    EXPECT_EQ(question_cancel_state, -1);
+    question_ok_state = 8;
+    open();
+    key_queue_push(27, false);
+    EXPECT_EQ(run(), 8);
+    EXPECT_EQ(answers.size(), 1u);
+}
+
+TEST_F(QuestionTest, PollingModesWaitForTheCallback) {
+    question_mode = QUESTION_POLL;
+    question_callback = record;
+    question_callback_arg = nullptr; // not yet
+    question_ok_state = 3;
+    open();
+    key_queue_push(27, false);
+    EXPECT_EQ(run(5), MENU_QUESTION);
+    key_queue_clear();
+    question_callback_arg = &answers; // now true
+    EXPECT_EQ(run(2), 3);
+
+    // Without a callback a polling question shows OK and Enter ends it.
+    question_mode = QUESTION_POLL_CANCEL;
+    question_ok_state = 4;
+    open();
+    key_queue_push(13, false);
+    EXPECT_EQ(run(), 4);
+}
+
+TEST_F(QuestionTest, ReaskShowsTheDialogAgain) {
+    question_callback = [](int, void*) {
+        question_reask = true;
+        menu_set_question_texts("Second", nullptr, nullptr, nullptr, nullptr);
+        return 0;
+    };
+    question_ok_state = 3;
+    open();
+    key_queue_push(13, false);
+    EXPECT_EQ(run(), MENU_QUESTION);
+    EXPECT_EQ(question_texts[0], "Second");
+    menu_system_update(); // the dialog is built again
+    question_callback = nullptr;
+    key_queue_push(13, false);
+    EXPECT_EQ(run(), 3);
+}
+
+} // namespace
