@@ -1,5 +1,6 @@
 #include "menus/menus_register.h"
 
+#include "menus/frontend/end_screen.h"
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/main_menus.h"
 #include "menus/frontend/question_dialog.h"
@@ -23,6 +24,7 @@ const ScreenFactory SCREENS[] = {
     {MENU_SINGLE_GAME, setup_sequencer_create},
     {MENU_PRACTICE, setup_sequencer_create},
     {MENU_QUESTION, question_dialog_state_create},
+    {MENU_END_SCREEN, end_screen_create},
     {MENU_CHECK_LAKES, notice_screens_create},
     {MENU_LICENSE_AGREEMENT, notice_screens_create},
 };

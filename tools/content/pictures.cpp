@@ -73,10 +73,16 @@ void disc(pcx& image, int cx, int cy, int radius, int index) {
 // Sky over a frozen lake: a gradient sky, a dark shore line, the ice
 // shading darker towards the viewer, the sun, and three fishing huts with
 // holes in front of them. Everything scales with the picture.
-int write_background(const fs::path& root, const std::string& gamePath, int w, int h) {
+int write_background(const fs::path& root, const std::string& gamePath, int w, int h,
+                     const char* name = "alku", int tint = 0) {
     pcx image;
-    if (image.create_virtual(w, h, "alku", 8) != 0) return -1;
+    if (image.create_virtual(w, h, name, 8) != 0) return -1;
     background_palette(image);
+    // Each menu picture has its own sky: the tint turns the ramp's hue.
+    if (tint)
+        for (int i = 0; i < SKY_STEPS; ++i)
+            set_entry(image, SKY + i, lerp(24 + tint, 200, i, SKY_STEPS),
+                      lerp(58, 224 - tint / 2, i, SKY_STEPS), lerp(120 - tint / 2, 245, i, SKY_STEPS));
     const int horizon = h * 45 / 100;
     for (int y = 0; y < h; ++y) {
         const int index =
@@ -128,8 +134,19 @@ int write_pictures(const fs::path& root) {
     const Size sizes[] = {{"gfx/pic/menu", 640, 480},
                           {"gfx/pic/menu/1280x720", 1280, 720},
                           {"gfx/pic/menu/1920x1080", 1920, 1080}};
+    // The menu screens' backgrounds, each with its own sky.
+    struct Menu {
+        const char* name;
+        int tint;
+    };
+    const Menu menus[] = {{"alku", 0},     {"menu", 30},  {"name", 60},     {"load", 90},
+                          {"pause", 110},  {"loppu", 70}, {"results", 40}, {"cupres", 50},
+                          {"records", 20}};
     for (const Size& s : sizes)
-        if (write_background(root, std::string(s.folder) + "/alku.pcx", s.w, s.h) != 0) return 1;
+        for (const Menu& m : menus)
+            if (write_background(root, std::string(s.folder) + "/" + m.name + ".pcx", s.w, s.h,
+                                 m.name, m.tint) != 0)
+                return 1;
     if (write_invalid(root, "gfx/editors/objedit/invalid.pcx") != 0) return 1;
     return 0;
 }
