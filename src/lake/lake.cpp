@@ -65,31 +65,11 @@ void delete_model(obj_3d*& model) {
 
 // A picture block's PCX data as a surface of the cache.
 TextureWrapper* picture_from_block(const std::vector<uint8_t>& block, const char* name) {
-    if (block.size() <= static_cast<size_t>(VISUAL_PICTURE_MIN_BLOCK)) return nullptr;
-    PcxHeader header;
-    if (pcx_read_header(block.data(), block.size(), "map.pcc", &header) != 0) return nullptr;
-    auto* picture = new pcx;
-    picture->create_virtual(header.width, header.height, name, 16);
-    if (!picture->data()) {
-        delete picture;
-        return nullptr;
-    }
-    const uint8_t* body = block.data() + PCX_HEADER_SIZE;
-    const size_t bodySize = block.size() - PCX_HEADER_SIZE;
-    if (header.depth == 8) {
-        pcx_palette_from_tail(block.data(), static_cast<int64_t>(block.size()), picture);
-        picture->decode_8bit(body, bodySize, picture->data(), 16, picture->pixel_count() * 2,
-                             PCX_ALPHA_NONE);
-    } else if (header.depth == 24) {
-        picture->keyColour = PCX_DEFAULT_KEY;
-        picture->decode_24bit(body, bodySize, picture->data(), picture->pixels.size(), 16);
-    } else {
-        delete picture;
-        return nullptr;
-    }
+    pcx* picture = lake_picture_decode(block.data(), block.size(), name);
+    if (!picture) return nullptr;
     std::lock_guard<std::recursive_mutex> lock(g_surfaceLock);
     TextureWrapper* surface =
-        SurfaceHandler::load(name, picture, header.width, header.height, 16, 0, 1, 0);
+        SurfaceHandler::load(name, picture, picture->width, picture->height, 16, 0, 1, 0);
     if (surface) surface->ownsPicture = 1;
     return surface;
 }
@@ -546,4 +526,30 @@ int32_t lake_build_task(ThreadTask* task) {
     lake* built = new (std::nothrow) lake(path, task, weather, percentages, heading);
     task->args[1] = reinterpret_cast<intptr_t>(built);
     return 0;
+}
+
+pcx* lake_picture_decode(const uint8_t* data, size_t size, const char* name) {
+    if (!data || size <= static_cast<size_t>(VISUAL_PICTURE_MIN_BLOCK)) return nullptr;
+    PcxHeader header;
+    if (pcx_read_header(data, size, "map.pcc", &header) != 0) return nullptr;
+    auto* picture = new pcx;
+    picture->create_virtual(header.width, header.height, name, 16);
+    if (!picture->data()) {
+        delete picture;
+        return nullptr;
+    }
+    const uint8_t* body = data + PCX_HEADER_SIZE;
+    const size_t bodySize = size - PCX_HEADER_SIZE;
+    if (header.depth == 8) {
+        pcx_palette_from_tail(data, static_cast<int64_t>(size), picture);
+        picture->decode_8bit(body, bodySize, picture->data(), 16, picture->pixel_count() * 2,
+                             PCX_ALPHA_NONE);
+    } else if (header.depth == 24) {
+        picture->keyColour = PCX_DEFAULT_KEY;
+        picture->decode_24bit(body, bodySize, picture->data(), picture->pixels.size(), 16);
+    } else {
+        delete picture;
+        return nullptr;
+    }
+    return picture;
 }

@@ -92,6 +92,12 @@ std::string lake_disk_path(const char* path);
 // Reads a block of a lake file (path in the game character set), as
 // datafile_read_entry does.
 std::vector<uint8_t> lake_file_read_block(const char* path, const char* name, int* status);
+// A lake file's picture entry (VISUAL_MAP, VISUAL_DEPTH) decoded into a new
+// 16-bit picture of that name with the bounded PCX decoders: sides capped,
+// source and target bounded, the palette only when the entry holds it. Null
+// for an entry of a header or less, a refused header or another depth.
+class pcx;
+pcx* lake_picture_decode(const uint8_t* data, size_t size, const char* name);
 // "INFOBLOCK", else "INFOBLOCK_V2".
 std::vector<uint8_t> lake_file_read_info_block(const char* path, int* status);
 // True when datafile_read_entry returned data (status 0 or 5).

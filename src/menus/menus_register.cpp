@@ -2,7 +2,9 @@
 
 #include "menus/frontend/end_screen.h"
 #include "menus/frontend/frontend_globals.h"
+#include "menus/frontend/lake_select.h"
 #include "menus/frontend/main_menus.h"
+#include "menus/frontend/player_select.h"
 #include "menus/frontend/question_dialog.h"
 #include "menus/frontend/setup_sequencer.h"
 #include "menus/frontend/start_screens.h"
@@ -23,6 +25,8 @@ const ScreenFactory SCREENS[] = {
     {MENU_SINGLE_PLAYER, main_menus_create},
     {MENU_SINGLE_GAME, setup_sequencer_create},
     {MENU_PRACTICE, setup_sequencer_create},
+    {MENU_SELECT_PLAYER, player_select_create},
+    {MENU_SELECT_LAKE, lake_select_create},
     {MENU_QUESTION, question_dialog_state_create},
     {MENU_END_SCREEN, end_screen_create},
     {MENU_CHECK_LAKES, notice_screens_create},

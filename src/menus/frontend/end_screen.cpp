@@ -1,11 +1,11 @@
 #include "menus/frontend/end_screen.h"
 
 #include "core/input.h"
+#include "core/settings.h"
 #include "core/start_options.h"
 #include "lake/lake_file.h"
 #include "render/font.h"
 #include "sound/sound_system.h"
-#include "core/settings.h"
 #include "ui/states/menu_background.h"
 #include "ui/states/menu_placeholder_state.h"
 #include "ui/states/menu_screen.h"
@@ -35,17 +35,24 @@ const CreditLine CREDITS[] = {
     {0, 520, 0, "Libraries and fonts"},
     {1, 565, 0, "SDL2 - Simple DirectMedia Layer"},
     {2, 595, 0, "Copyright (C) 1997-2023 Sam Lantinga. zlib licence: this software is provided"},
-    {2, 615, 0, "'as-is', without any express or implied warranty; it may be used for any purpose,"},
-    {2, 635, 0, "altered and redistributed freely, subject to the zlib licence's three conditions."},
+    {2, 615, 0,
+     "'as-is', without any express or implied warranty; it may be used for any purpose,"},
+    {2, 635, 0,
+     "altered and redistributed freely, subject to the zlib licence's three conditions."},
     {1, 675, 0, "Ogg Vorbis - libogg and libvorbis"},
-    {2, 705, 0, "Copyright (c) 2002-2020 Xiph.org Foundation. Redistribution and use in source and"},
+    {2, 705, 0,
+     "Copyright (c) 2002-2020 Xiph.org Foundation. Redistribution and use in source and"},
     {2, 725, 0, "binary forms, with or without modification, are permitted provided that the"},
-    {2, 745, 0, "copyright notice, this list of conditions and the disclaimer are retained, and the"},
-    {2, 765, 0, "name of the Xiph.org Foundation is not used to endorse products without permission."},
-    {2, 785, 0, "THIS SOFTWARE IS PROVIDED BY THE COPYRIGHT HOLDERS AND CONTRIBUTORS 'AS IS' AND ANY"},
+    {2, 745, 0,
+     "copyright notice, this list of conditions and the disclaimer are retained, and the"},
+    {2, 765, 0,
+     "name of the Xiph.org Foundation is not used to endorse products without permission."},
+    {2, 785, 0,
+     "THIS SOFTWARE IS PROVIDED BY THE COPYRIGHT HOLDERS AND CONTRIBUTORS 'AS IS' AND ANY"},
     {2, 805, 0, "EXPRESS OR IMPLIED WARRANTIES ARE DISCLAIMED."},
     {1, 845, 0, "DejaVu fonts"},
-    {2, 875, 0, "Bitstream Vera Fonts Copyright (c) 2003 Bitstream, Inc.; DejaVu changes are in the"},
+    {2, 875, 0,
+     "Bitstream Vera Fonts Copyright (c) 2003 Bitstream, Inc.; DejaVu changes are in the"},
     {2, 895, 0, "public domain. The fonts may be used, copied and distributed under the Bitstream"},
     {2, 915, 0, "Vera licence, provided the copyright and licence notices are kept."},
     {0, 1000, 0, "Thank you for playing!"},
@@ -67,9 +74,8 @@ public:
 
     void execute() override {
         drawScreen();
-        const bool scrolledOut =
-            end_screen_credits_draw((settings_screen_width() - 580) / 2,
-                                    settings_screen_height() + offset_);
+        const bool scrolledOut = end_screen_credits_draw((settings_screen_width() - 580) / 2,
+                                                         settings_screen_height() + offset_);
         const bool key = g_keyQueue.count > 0;
         if (scrolledOut || key || ui_left_tap() || g_lakeCheckRun) {
             if (g_soundSystem && g_menuMusicInstance > 0)

@@ -21,6 +21,12 @@ int32_t g_nextAfterTerms = 2;
 int32_t g_nextAfterRecordsCleared = 2;
 int32_t g_nextAfterNetRecordsInfo = 2;
 int32_t g_nextAfterSettings = 2;
+int32_t g_seasonIndex = 2;
+int32_t g_timeOfDayIndex = 1;
+int32_t g_lengthIndex = 0;
+int32_t g_startPlaceIndex = 0;
+int32_t g_startPlaceBackState = 8;
+uint8_t g_lakeScreenKept = 0;
 
 fontitem* menu_text_item_of(font* f, const char* text, int kind) {
     return new fontitem(f, MENU_TEXT_NORMAL, MENU_TEXT_DISABLED, MENU_TEXT_CHOSEN, kind, text);

@@ -21,6 +21,15 @@ extern int32_t g_nextAfterRecordsCleared;
 extern int32_t g_nextAfterNetRecordsInfo;
 extern int32_t g_nextAfterSettings;
 
+// The set-up of the game being prepared; they persist for the whole run.
+extern int32_t g_seasonIndex;    // 0 autumn, 1 winter, 2 spring
+extern int32_t g_timeOfDayIndex; // 0 early morning .. 4 night
+extern int32_t g_lengthIndex;    // 0..5
+extern int32_t g_startPlaceIndex;
+extern int32_t g_startPlaceBackState;
+// The lake screen is left for a sub-screen and comes back to its list.
+extern uint8_t g_lakeScreenKept;
+
 // Further menu state ids the front end names.
 constexpr int32_t MENU_CUP_MAIN_AND_QUEST_NAME = 36;
 constexpr int32_t MENU_MULTI_PLAYER = 46;

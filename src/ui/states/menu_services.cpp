@@ -60,15 +60,6 @@ bool valid_slot(int32_t slot) {
     return slot >= 0 && slot < MENU_PANEL_SLOTS;
 }
 
-// Sets the name field and its length byte.
-void set_player_name(const char* name) {
-    std::strncpy(g_playerNameField, name, PLAYER_NAME_FIELD_SIZE - 2);
-    g_playerNameField[PLAYER_NAME_FIELD_SIZE - 2] = 0;
-    g_playerNameField[PLAYER_NAME_FIELD_SIZE - 1] = 0;
-    const size_t length = std::strlen(g_playerNameField);
-    g_playerNameField[length + 1] = static_cast<char>(length);
-}
-
 } // namespace
 
 int32_t menu_music_choice() {
@@ -163,7 +154,7 @@ bool use_campaign_player_name() {
     char name[200];
     std::strncpy(name, g_currentCampaignPlayer->name, 199);
     name[199] = 0;
-    set_player_name(name);
+    player_name_field_set(name);
     g_playerChosen = true;
     return true;
 }
@@ -181,7 +172,7 @@ void player_name_fill_default() {
     if (g_largeFont)
         while (!name.empty() && g_largeFont->text_width(name.c_str()) > 305)
             name.pop_back();
-    set_player_name(name.c_str());
+    player_name_field_set(name.c_str());
 }
 
 void draw_campaign_player_header() {
@@ -452,4 +443,13 @@ TextureWrapper* menu_load_advert_picture(int32_t* width, int32_t* height) {
     if (width) *width = g_advertPicture.width;
     if (height) *height = g_advertPicture.height;
     return g_advertPicture.surface;
+}
+
+// Sets the name field and its length byte.
+void player_name_field_set(const char* name) {
+    std::strncpy(g_playerNameField, name, PLAYER_NAME_FIELD_SIZE - 2);
+    g_playerNameField[PLAYER_NAME_FIELD_SIZE - 2] = 0;
+    g_playerNameField[PLAYER_NAME_FIELD_SIZE - 1] = 0;
+    const size_t length = std::strlen(g_playerNameField);
+    g_playerNameField[length + 1] = static_cast<char>(length);
 }

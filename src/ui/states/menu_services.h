@@ -23,6 +23,8 @@ constexpr int PLAYER_NAME_FIELD_SIZE = 202; // 200 characters, terminator, lengt
 extern char g_playerNameField[PLAYER_NAME_FIELD_SIZE];
 // Set when a player has been chosen for the game being set up.
 extern bool g_playerChosen;
+// Sets the name field (cut to 200 characters) and its length byte.
+void player_name_field_set(const char* name);
 
 // A sound id for the menu music by the "SoundTrack" setting.
 int32_t menu_music_choice();

@@ -1,0 +1,339 @@
+#include "menus/frontend/lake_select.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "career/campaign_player_standin.h"
+#include "core/data_file.h"
+#include "core/folders.h"
+#include "core/list.h"
+#include "core/settings.h"
+#include "core/text_table.h"
+#include "host/game_server_standin.h"
+#include "lake/lake_file.h"
+#include "menus/frontend/frontend_globals.h"
+#include "menus/menus_register.h"
+#include "render/font.h"
+#include "render/pcx.h"
+#include "render/surface_handler.h"
+#include "render/texture_wrapper.h"
+#include "ui/states/menu_background.h"
+#include "ui/states/menu_screen.h"
+#include "ui/states/menu_services.h"
+#include "ui/widgets/menu.h"
+#include "ui/widgets/menuitem.h"
+#include "ui/widgets/scroll_menu.h"
+
+const SeasonDate SEASON_DATES[SEASON_COUNT] = {{15, 1}, {15, 3}, {15, 5}};
+const double LOCAL_START_HOURS[TIME_OF_DAY_COUNT] = {7.3, 9.2, 12.1, 14.2, 18.3};
+const int32_t LENGTH_SECONDS[LENGTH_COUNT] = {600, 900, 1800, 3600, 5400, 7200};
+
+namespace {
+
+// The two prize lakes, in the game character set.
+const char* const PRIZE_LAKES[2] = {"Ven\x84inlampi", "Matojoki"};
+
+bool is_network_game() {
+    return g_gameServer != nullptr;
+}
+
+bool name_begins(const char* displayName, const char* name) {
+    return strncasecmp(displayName, name, std::strlen(name)) == 0;
+}
+
+constexpr int ITEM_SEASON = 0, ITEM_TIME = 3, ITEM_LENGTH = 7, ITEM_BACK = 13, ITEM_INFO = 14,
+              ITEM_START = 15;
+constexpr uint32_t RADIO_NORMAL = 0x826A23, RADIO_CHOSEN = 0xFFFF9C, RADIO_HOVER = 0xFFFFFF;
+
+} // namespace
+
+void filter_lake_list(List* source, List* out) {
+    if (!source || !out) return;
+    for (int32_t i = 0; i < source->count; ++i) {
+        auto* entry = static_cast<LakeListEntry*>(source->itemAt(i));
+        if (!entry) continue;
+        bool offered = true;
+        for (const char* prize : PRIZE_LAKES)
+            if (name_begins(entry->displayName, prize))
+                // The profiles keep no challenge prizes yet: a profile counts
+                // as having them, and without one they stay locked.
+                offered = !is_network_game() && g_currentCampaignPlayer != nullptr;
+        if (offered) out->append(entry);
+    }
+}
+
+pcx* menu_decode_lake_preview(const std::vector<uint8_t>& entry, int status) {
+    if (status != DATAFILE_OK && status != DATAFILE_BAD_CHECKSUM) return nullptr;
+    return lake_picture_decode(entry.data(), entry.size(), "dummy.pcx");
+}
+
+TextureWrapper* menu_load_lake_preview(const char* lakePath, const char* entryName) {
+    if (!lakePath || !entryName) return nullptr;
+    int status = DATAFILE_NOT_FOUND;
+    const std::vector<uint8_t> entry = lake_file_read_block(lakePath, entryName, &status);
+    pcx* picture = menu_decode_lake_preview(entry, status);
+    if (!picture) return nullptr;
+    // A name of its own per lake, so that the cache never hands back another
+    // lake's preview.
+    const std::string name = std::string("preview:") + lakePath + ":" + entryName;
+    TextureWrapper* surface =
+        SurfaceHandler::load(name.c_str(), picture, picture->width, picture->height, 16, 0, 1, 0);
+    if (surface)
+        surface->ownsPicture = 1;
+    else
+        delete picture;
+    return surface;
+}
+
+void host_push_race_setup() {
+    if (!g_gameServer) return;
+    if (g_lengthIndex < 0 || g_lengthIndex >= LENGTH_COUNT) g_lengthIndex = 0;
+    if (g_timeOfDayIndex < 0 || g_timeOfDayIndex >= TIME_OF_DAY_COUNT) g_timeOfDayIndex = 1;
+    if (g_seasonIndex < 0 || g_seasonIndex >= SEASON_COUNT) g_seasonIndex = 0;
+    // The host's race set-up is sent by the game host, which is not built yet.
+}
+
+int32_t time_of_day_for_length() {
+    if (g_timeOfDayIndex == 1 && g_lengthIndex > 0 && g_lengthIndex < LENGTH_COUNT &&
+        LENGTH_SECONDS[g_lengthIndex] >= 5400)
+        return 0;
+    return g_timeOfDayIndex;
+}
+
+int32_t time_index_for_choice(int32_t chosen, int32_t lengthIndex) {
+    const int32_t index = chosen + 1;
+    if (index == 1 && lengthIndex > 0 && lengthIndex < LENGTH_COUNT &&
+        LENGTH_SECONDS[lengthIndex] >= 5400)
+        return 0;
+    return index;
+}
+
+namespace {
+
+class LakeSelectState : public MenuScreen {
+public:
+    LakeSelectState() : MenuScreen(MENU_SELECT_LAKE) {}
+    ~LakeSelectState() override { exit(); }
+
+    void enter() override {
+        const int32_t W = settings_screen_width(), H = settings_screen_height();
+        menu_background_enter("name");
+        filtered_ = new List();
+        filter_lake_list(&g_lakeList, filtered_);
+        if (g_seasonIndex < 0 || g_seasonIndex >= SEASON_COUNT) g_seasonIndex = 0;
+        if (g_timeOfDayIndex == 0) g_timeOfDayIndex = 1;
+        if (g_lengthIndex < 0 || g_lengthIndex >= LENGTH_COUNT) g_lengthIndex = 0;
+
+        menu* m = new menu();
+        m->advanceByHeight = false;
+        m->advanceByWidth = true;
+        m->stepX = 14;
+        auto radio = [&](int32_t group, int32_t textId) {
+            fontitem* item = new fontitem(g_isoFont, RADIO_NORMAL, RADIO_CHOSEN, RADIO_HOVER,
+                                          MENUITEM_NORMAL, get_text(textId));
+            item->id = group;
+            m->add_item(item);
+            return item;
+        };
+        m->runX = W / 32;
+        m->runY = H / 3;
+        for (int i = 0; i < SEASON_COUNT; ++i)
+            radio(0, 360 + i);
+        m->runX = W / 32;
+        m->runY = static_cast<int32_t>(0.54 * H);
+        for (int i = 0; i < 4; ++i)
+            radio(1, 363 + i);
+        m->runX = W / 32;
+        m->runY = static_cast<int32_t>(0.75 * H);
+        const bool twoRows = g_settings && g_settings->Language >= 2;
+        for (int i = 0; i < LENGTH_COUNT; ++i) {
+            if (twoRows && i == 4) {
+                m->runX = W / 32;
+                m->runY = static_cast<int32_t>(0.75 * H) + 25;
+            }
+            fontitem* item = radio(2, 370 + i);
+            if (g_gameType == 0) item->visible = 0;
+        }
+        m->disable_item(ITEM_SEASON + g_seasonIndex);
+        m->disable_item(ITEM_TIME + (g_timeOfDayIndex - 1));
+        m->disable_item(ITEM_LENGTH + g_lengthIndex);
+        m->runX = W / 32;
+        m->runY = static_cast<int32_t>(0.9 * H);
+        m->stepX = static_cast<int32_t>(0.05 * W);
+        m->add_item(menu_text_item(g_largeFont, 376, MENUITEM_NORMAL));
+        m->add_item(menu_text_item(g_largeFont, 377, MENUITEM_NORMAL));
+        m->add_item(menu_text_item(g_largeFont, g_gameType ? 378 : 379, MENUITEM_NORMAL));
+        m->disable_item(ITEM_INFO);
+        m->disable_item(ITEM_START);
+        g_currentMenu = m;
+
+        if (!g_lakeScreenKept || !g_lakeListMenu) {
+            g_startPlaceIndex = 0;
+            const LakeListEntry* last = lake_list_find_last_chosen(filtered_);
+            if (g_timeOfDayIndex == 4 && last && !last->allowsNight()) last = nullptr;
+            if (!last) g_lastChosenLakeName[0] = 0;
+            chosen_ = last;
+            lake_list_menu_build(filtered_, last, g_timeOfDayIndex == 4);
+        } else {
+            chosen_ = lake_list_find_last_chosen(filtered_);
+        }
+        if (chosen_) {
+            enableStart();
+            loadPreview(g_selectedLakePath);
+        }
+        g_lakeScreenKept = 0;
+        if (g_lakeListMenu)
+            menu_panel_create(W / 32 + 335, 25, 300 + 76, static_cast<int32_t>(H * 0.83), 255, 255,
+                              255, 0, 0.25);
+    }
+
+    void execute() override {
+        const int32_t W = settings_screen_width(), H = settings_screen_height();
+        drawScreenBase();
+        if (g_largeFont) {
+            g_largeFont->set_color(206, 232, 255);
+            const int32_t step = static_cast<int32_t>(0.20625 * H);
+            g_largeFont->draw_text(W / 32, H / 24, get_text(356));
+            g_largeFont->draw_text(W / 32, H / 24 + step, get_text(357));
+            g_largeFont->draw_text(W / 32, H / 24 + 2 * step, get_text(358));
+            if (g_gameType != 0) g_largeFont->draw_text(W / 32, H / 24 + 3 * step, get_text(359));
+        }
+        if (g_isoFont && chosen_) {
+            g_isoFont->set_color(255, 255, 156);
+            g_isoFont->draw_text(W / 32, H / 24 + H / 12, g_lastChosenLakeName);
+        }
+        menu* m = g_currentMenu;
+        if (!m) return;
+        m->update();
+        m->draw(0, 0);
+        int32_t next = -1;
+        if (g_lakeListMenu) {
+            g_lakeListMenu->update();
+            g_lakeListMenu->draw(W / 32 + 350, 40);
+            if (g_lakeListMenu->clicked() == 1) chooseRow(g_lakeListMenu->hovered);
+            if (W >= 1280) {
+                const int row = g_lakeListMenu->item_under_mouse();
+                menuitem* item = row >= 0 ? g_lakeListMenu->get_item(row) : nullptr;
+                const LakeListEntry* shown =
+                    item ? static_cast<const LakeListEntry*>(item->userData) : chosen_;
+                if (shown) loadPreview(lakes_path((std::string("/") + shown->fileName).c_str()));
+            }
+        }
+        if (m->clicked() == 1) next = menuClick(m, m->hovered);
+        if (next < 0 && phase == PHASE_RUNNING && menu_escape_pressed()) next = back();
+        if (W >= 1280 && preview_) {
+            const int32_t pw = preview_->width(), ph = preview_->height();
+            preview_->draw(0, 0, pw, ph, W * 3 / 4 - pw / 2, H / 2 - ph / 2, pw, ph);
+        }
+        if (next >= 0) goToState(next);
+        drawPointerLast();
+    }
+
+    void exit() override {
+        if (filtered_) {
+            filtered_->clear();
+            delete filtered_;
+            filtered_ = nullptr;
+        }
+        if (!g_lakeScreenKept) menu_scroll_list_free();
+        releasePreview();
+        menu_panel_delete(0);
+        menu_screen_exit();
+    }
+
+private:
+    void enableStart() {
+        if (!g_currentMenu) return;
+        if (menu_state_built(MENU_LAKE_INFO)) g_currentMenu->enable_item(ITEM_INFO);
+        g_currentMenu->enable_item(ITEM_START);
+    }
+
+    void chooseRow(int row) {
+        menuitem* item = row >= 0 && g_lakeListMenu ? g_lakeListMenu->get_item(row) : nullptr;
+        if (!item || !item->userData) return;
+        chosen_ = static_cast<const LakeListEntry*>(item->userData);
+        g_selectedLakePath = lakes_path((std::string("/") + chosen_->fileName).c_str());
+        std::snprintf(g_lastChosenLakeName, sizeof g_lastChosenLakeName, "%s",
+                      chosen_->displayName);
+        g_startPlaceIndex = 0;
+        if (g_gameType != 0 &&
+            (g_gameType < 0 || g_gameType >= GAME_TYPE_COUNT || !chosen_->gameTypes[g_gameType]))
+            g_gameType = 1;
+        enableStart();
+        host_push_race_setup();
+    }
+
+    int32_t back() {
+        g_setupComplete = 0;
+        g_lakeScreenKept = 0;
+        return g_selectBackState;
+    }
+
+    int32_t menuClick(menu* m, int item) {
+        if (item == ITEM_BACK) return back();
+        if (item == ITEM_START && chosen_) {
+            g_lakeScreenKept = 0;
+            g_timeOfDayIndex = time_of_day_for_length();
+            g_setupComplete = 1;
+            if (g_gameType != 0) {
+                g_lakeScreenKept = 1;
+                return MENU_SELECT_GAME_TYPE;
+            }
+            if (lake_file_count_start_areas(g_selectedLakePath.c_str()) < 2)
+                return g_selectReturnState;
+            g_lakeScreenKept = 1;
+            g_startPlaceBackState = MENU_SELECT_LAKE;
+            return MENU_SELECT_START_PLACE;
+        }
+        if (item >= ITEM_SEASON && item < ITEM_BACK) {
+            const int32_t oldTime = g_timeOfDayIndex;
+            const int32_t season = m->chosen_index_in_group(0);
+            const int32_t time = m->chosen_index_in_group(1);
+            const int32_t length = m->chosen_index_in_group(2);
+            if (season >= 0) g_seasonIndex = season;
+            if (length >= 0) g_lengthIndex = length;
+            if (time >= 0) g_timeOfDayIndex = time_index_for_choice(time, g_lengthIndex);
+            const bool night = g_timeOfDayIndex == 4, wasNight = oldTime == 4;
+            if (g_gameType != 0) {
+                if (night && g_gameType != 11 && g_gameType != 12 && g_gameType != 24 &&
+                    g_gameType != 25)
+                    g_gameType = 11;
+                if (!night && (g_gameType == 11 || g_gameType == 12)) g_gameType = 1;
+            }
+            host_push_race_setup();
+            if (night != wasNight) {
+                if (night && chosen_ && !chosen_->allowsNight()) g_lastChosenLakeName[0] = 0;
+                menu_scroll_list_free();
+                return MENU_SELECT_LAKE;
+            }
+        }
+        return -1;
+    }
+
+    void loadPreview(const std::string& path) {
+        if (path == previewPath_) return;
+        releasePreview();
+        previewPath_ = path;
+        preview_ = menu_load_lake_preview(path.c_str(), "VISUAL_MAP");
+    }
+    void releasePreview() {
+        if (preview_) SurfaceHandler::release(preview_);
+        preview_ = nullptr;
+        previewPath_.clear();
+    }
+
+    List* filtered_ = nullptr;
+    const LakeListEntry* chosen_ = nullptr;
+    TextureWrapper* preview_ = nullptr;
+    std::string previewPath_;
+};
+
+} // namespace
+
+State* lake_select_create(int32_t id) {
+    (void)id;
+    return new LakeSelectState();
+}
