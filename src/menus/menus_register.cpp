@@ -2,6 +2,7 @@
 
 #include "menus/frontend/end_screen.h"
 #include "menus/frontend/frontend_globals.h"
+#include "menus/frontend/game_type_select.h"
 #include "menus/frontend/lake_select.h"
 #include "menus/frontend/main_menus.h"
 #include "menus/frontend/player_select.h"
@@ -27,6 +28,8 @@ const ScreenFactory SCREENS[] = {
     {MENU_PRACTICE, setup_sequencer_create},
     {MENU_SELECT_PLAYER, player_select_create},
     {MENU_SELECT_LAKE, lake_select_create},
+    {MENU_SELECT_GAME_TYPE, game_type_select_create},
+    {MENU_SELECT_START_PLACE, game_type_select_create},
     {MENU_QUESTION, question_dialog_state_create},
     {MENU_END_SCREEN, end_screen_create},
     {MENU_CHECK_LAKES, notice_screens_create},
