@@ -27,6 +27,7 @@ bool fill_program_hooks() {
     g_drawPointerHook = draw_pointer;
     g_startupLoadingProgressHook = startup_loading_progress;
     g_drawSaveFailureWarningHook = draw_save_failure_warning;
+    g_freeGameSessionHook = free_game_session;
     // The start screen makes the controller when none exists yet.
     g_controllerStatusTextHook = [] { return ExternalController::instance()->statusTextId(); };
     g_fileTaskRegisterHook = file_task_register;

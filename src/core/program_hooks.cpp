@@ -9,6 +9,7 @@ void (*g_drawSaveFailureWarningHook)() = nullptr;
 int (*g_controllerStatusTextHook)() = nullptr;
 void (*g_fileTaskRegisterHook)(ThreadTask*) = nullptr;
 void (*g_fileTaskUnregisterHook)(ThreadTask*) = nullptr;
+void (*g_freeGameSessionHook)() = nullptr;
 
 void program_start_update_thread() {
     if (g_startUpdateThreadHook) g_startUpdateThreadHook();
@@ -44,4 +45,8 @@ void program_register_file_task(ThreadTask* task) {
 
 void program_unregister_file_task(ThreadTask* task) {
     if (g_fileTaskUnregisterHook) g_fileTaskUnregisterHook(task);
+}
+
+void program_free_game_session() {
+    if (g_freeGameSessionHook) g_freeGameSessionHook();
 }

@@ -24,6 +24,9 @@ class ThreadTask;
 extern void (*g_fileTaskRegisterHook)(ThreadTask* task);
 extern void (*g_fileTaskUnregisterHook)(ThreadTask* task);
 
+// Frees the game, its lake and humans after a game (free_game_session).
+extern void (*g_freeGameSessionHook)();
+
 void program_start_update_thread();
 void program_stop_update_thread();
 void program_shutdown();
@@ -35,3 +38,4 @@ void program_draw_save_failure_warning();
 int program_controller_status_text();
 void program_register_file_task(ThreadTask* task);
 void program_unregister_file_task(ThreadTask* task);
+void program_free_game_session();

@@ -4,12 +4,14 @@
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/game_type_select.h"
 #include "menus/frontend/lake_select.h"
+#include "menus/frontend/loading_pause.h"
 #include "menus/frontend/main_menus.h"
 #include "menus/frontend/player_select.h"
 #include "menus/frontend/question_dialog.h"
 #include "menus/frontend/setup_sequencer.h"
 #include "menus/frontend/start_screens.h"
 #include "menus/info/notice_screens.h"
+#include "menus/results/results_screens.h"
 #include "ui/states/menu_states.h"
 
 namespace {
@@ -30,6 +32,10 @@ const ScreenFactory SCREENS[] = {
     {MENU_SELECT_LAKE, lake_select_create},
     {MENU_SELECT_GAME_TYPE, game_type_select_create},
     {MENU_SELECT_START_PLACE, game_type_select_create},
+    {MENU_LOADING_LAKE, loading_pause_create},
+    {MENU_PAUSE, loading_pause_create},
+    {MENU_RESULTS_START, results_screens_create},
+    {MENU_RESULTS_TOTAL, results_screens_create},
     {MENU_QUESTION, question_dialog_state_create},
     {MENU_END_SCREEN, end_screen_create},
     {MENU_CHECK_LAKES, notice_screens_create},

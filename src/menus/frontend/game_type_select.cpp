@@ -205,8 +205,8 @@ public:
             auto* place = static_cast<StartPlaceName*>(names.itemAt(i));
             char line[160];
             std::snprintf(line, sizeof line, "%d. %s", i + 1, place->name);
-            fontitem* item = new fontitem(g_isoFont, 0x826A23, 0xFFFF9C, 0xFFFFFF,
-                                          MENUITEM_NORMAL, line);
+            fontitem* item =
+                new fontitem(g_isoFont, 0x826A23, 0xFFFF9C, 0xFFFFFF, MENUITEM_NORMAL, line);
             item->id = 0;
             rows_->add_item(item);
             widest = std::max(widest, item->width());
@@ -214,7 +214,8 @@ public:
             delete place;
         }
         names.clear();
-        if (g_startPlaceIndex < 0 || g_startPlaceIndex >= rows_->item_count()) g_startPlaceIndex = 0;
+        if (g_startPlaceIndex < 0 || g_startPlaceIndex >= rows_->item_count())
+            g_startPlaceIndex = 0;
         if (rows_->item_count() > 0) rows_->disable_item(g_startPlaceIndex);
         const int32_t pw = preview_ ? preview_->width() : 250;
         previewX_ = (W - pw - widest - 25) / 2 + widest + 25;
@@ -261,7 +262,8 @@ public:
                 next = g_selectReturnState;
             }
         }
-        if (next < 0 && phase == PHASE_RUNNING && menu_escape_pressed()) next = g_startPlaceBackState;
+        if (next < 0 && phase == PHASE_RUNNING && menu_escape_pressed())
+            next = g_startPlaceBackState;
         if (next >= 0) goToState(next);
         drawPointerLast();
     }
