@@ -153,8 +153,7 @@ public:
                     next = MENU_SELECT_LAKE;
                 } else {
                     g_lakeScreenKept = 0;
-                    if (lake_file_start_area_names(g_selectedLakePath.c_str(), nullptr,
-                                                   g_settings ? g_settings->Language : 0) < 2) {
+                    if (lake_file_count_start_areas(g_selectedLakePath.c_str()) < 2) {
                         menu_scroll_list_free();
                         next = g_selectReturnState;
                     } else {

@@ -1,0 +1,238 @@
+// The main road through the menus, played on an offscreen window with
+// injected pointer clicks and keys: start screen, terms, main menu, single
+// player, name, lake, game type (and start place), loading, the ice with
+// the stand-in game, game over, the results with the hooked catch saved in
+// records.dat, back to the single-player menu and out through the credits.
+// Each screen is kept as a picture under the build folder.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "../ui/png_writer.h"
+#include "app/app_modes.h"
+#include "app/main_window.h"
+#include "app/startup_loader.h"
+#include "app_test_env.h"
+#include "app_test_home.h"
+#include "core/debug_log.h"
+#include "core/folders.h"
+#include "core/game_clock.h"
+#include "core/input.h"
+#include "core/list.h"
+#include "core/settings.h"
+#include "core/start_options.h"
+#include "core/state_machine.h"
+#include "fake_services.h"
+#include "lake/lake_file.h"
+#include "people/human_standin.h"
+#include "platform/window.h"
+#include "records/records.h"
+#include "render/pcx_pixels.h"
+#include "render/render_state.h"
+#include "session/game.h"
+#include "ui/states/menu_background.h"
+#include "ui/states/menu_services.h"
+#include "ui/states/menu_states.h"
+#include "ui/widgets/menu.h"
+#include "ui/widgets/menuitem.h"
+#include "ui/widgets/scroll_menu.h"
+
+namespace {
+
+class MenuRoad : public ProgramTest<AppTestHome> {
+protected:
+    // A plain start: no start options or crash report left by earlier tests.
+    void SetUp() override {
+        ProgramTest<AppTestHome>::SetUp();
+        g_startOptions = StartOptions();
+        g_lakeCheckRun = 0;
+        g_crashReportFile.clear();
+    }
+    void TearDown() override {
+        ProgramTest<AppTestHome>::TearDown();
+        g_mainWindow = nullptr;
+        platform::video_shutdown();
+        platform::unregister_window_classes();
+    }
+
+    int32_t current() const { return g_menuMachine ? g_menuMachine->currentIndex : -1; }
+
+    void frame() {
+        ASSERT_EQ(app_frame(), APP_FRAME_GO_ON);
+        const int32_t id = current();
+        if (trace.empty() || trace.back() != id) trace.push_back(id);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Frames until the menu machine runs the state (bounded).
+    void run_until(int32_t id, int frames = 4000) {
+        for (int i = 0; i < frames; ++i) {
+            if (current() == id && g_menuMachine->currentState->phase == State::PHASE_RUNNING)
+                return;
+            frame();
+            if (HasFatalFailure()) return;
+        }
+        FAIL() << "state " << id << " not reached; at " << current();
+    }
+    // A left click on a menu item: pressed one frame, released the next.
+    void click_item(menu* m, int index) {
+        ASSERT_NE(m, nullptr);
+        menuitem* item = m->get_item(index);
+        ASSERT_NE(item, nullptr);
+        click_at(item->absX + item->width() / 2, item->absY + item->height() / 2);
+    }
+    void click_at(int32_t x, int32_t y) {
+        g_pointerX = x;
+        g_pointerY = y;
+        g_pointerInside = 1;
+        g_pointerUnseen = 0;
+        frame(); // hover
+        g_leftHeld = 1;
+        frame();
+        g_leftHeld = 0;
+        frame();
+    }
+    void key(int code) {
+        key_queue_push(code, false);
+        frame();
+    }
+    // The back buffer as a PNG under the build folder, for review.
+    void picture(const char* name) {
+        void* memory = nullptr;
+        int32_t pitch = 0, width = 0, height = 0;
+        ASSERT_TRUE(lock_back_buffer(&memory, &pitch, &width, &height));
+        const auto* pixels = static_cast<const uint8_t*>(memory);
+        std::vector<uint8_t> rgb;
+        rgb.reserve(static_cast<size_t>(width) * height * 3);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint16_t p = pcx_pixels::load16(pixels + int64_t{y} * pitch + x * 2);
+                rgb.push_back(static_cast<uint8_t>((p >> 11) << 3));
+                rgb.push_back(static_cast<uint8_t>(((p >> 5) & 63) << 2));
+                rgb.push_back(static_cast<uint8_t>((p & 31) << 3));
+            }
+        unlock_back_buffer();
+        EXPECT_TRUE(
+            ui_test::write_png(std::string(PV2_BINARY_DIR) + "/" + name, width, height, rgb));
+    }
+
+    std::vector<int32_t> trace;
+};
+
+TEST_F(MenuRoad, SingleGameFromTheStartScreenToTheResultsAndOut) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    register_main_window_class();
+    g_createWindowHook = create_main_window_hook;
+    ASSERT_TRUE(app_init()) << read_file_bytes(home.logPath());
+
+    frame();
+    run_until(MENU_START_SCREEN);
+    for (int i = 0; i < 4000 && g_startupLoadingState != STARTUP_LOADING_DONE; ++i)
+        frame();
+    ASSERT_EQ(g_startupLoadingState, STARTUP_LOADING_DONE);
+    frame();
+    picture("menu_road_01_start.png");
+    key(27);
+    run_until(74); // the terms of use, not accepted in a fresh home
+    picture("menu_road_02_terms.png");
+    click_item(g_currentMenu, 0);
+    run_until(MENU_MAIN);
+    EXPECT_EQ(g_settings->LicenseAccepted, 1);
+    picture("menu_road_03_main.png");
+    click_item(g_currentMenu, 1);
+    run_until(MENU_SINGLE_PLAYER);
+    picture("menu_road_04_single_player.png");
+    click_item(g_currentMenu, 3); // single game
+    run_until(MENU_SELECT_PLAYER);
+    for (const char* c = "Tester"; *c; ++c)
+        key_queue_push(*c, false);
+    frame();
+    picture("menu_road_05_name.png");
+    key(13);
+    run_until(MENU_SELECT_LAKE);
+    ASSERT_NE(g_lakeListMenu, nullptr);
+    ASSERT_GT(g_lakeListMenu->item_count(), 0);
+    click_item(g_lakeListMenu, 0);
+    frame();
+    picture("menu_road_06_lake.png");
+    click_item(g_currentMenu, 15); // Start...
+    run_until(MENU_SELECT_GAME_TYPE);
+    frame();
+    picture("menu_road_07_game_type.png");
+    click_item(g_currentMenu, 2); // Start
+    for (int i = 0; i < 200 && current() != MENU_SELECT_START_PLACE && current() != MENU_PLAY; ++i)
+        frame();
+    if (current() == MENU_SELECT_START_PLACE) {
+        run_until(MENU_SELECT_START_PLACE);
+        frame();
+        picture("menu_road_08_start_place.png");
+        click_item(g_currentMenu, 2);
+    }
+    run_until(MENU_PLAY);
+    ASSERT_NE(g_game, nullptr);
+    EXPECT_EQ(g_game->gameType, 1);
+
+    // The stand-in game never ends: a game whose clock has run out takes its place.
+    for (int i = 0; i < 20; ++i)
+        frame();
+    // The stand-in loader brings no humans: the player fishes one pike.
+    auto* over = new FakeGame();
+    over->setGameType(g_game->gameType, 0, 1);
+    std::snprintf(over->lakeName, sizeof over->lakeName, "%s", g_game->lakeName);
+    over->updateResult = 0;
+    delete g_game;
+    g_game = over;
+    auto* player = new human(); // the game owns its humans
+    std::snprintf(player->name, sizeof player->name, "Tester");
+    player->bag.add_catch(5, 4321, true);
+    over->addHuman(player, -1, nullptr);
+    g_fixedStepMode = 1;
+    g_fixedStepMs = 100;
+    run_until(MENU_RESULTS_START, 2000);
+    g_fixedStepMode = 0;
+    run_until(MENU_RESULTS_TOTAL);
+    frame();
+    picture("menu_road_09_results.png");
+    click_item(g_currentMenu, 0);
+    run_until(MENU_SINGLE_PLAYER);
+    EXPECT_EQ(g_game, nullptr);
+    key(27);
+    run_until(MENU_MAIN);
+    key(27);
+    run_until(MENU_END_SCREEN);
+    for (int i = 0; i < 30; ++i)
+        frame();
+    picture("menu_road_10_credits.png");
+    key_queue_push(' ', false);
+    int result = APP_FRAME_GO_ON;
+    for (int i = 0; i < 4000 && result == APP_FRAME_GO_ON; ++i) {
+        result = app_frame();
+        if (g_menuMachine && (trace.empty() || trace.back() != current()))
+            trace.push_back(current());
+    }
+    EXPECT_EQ(result, APP_FRAME_QUIT);
+
+    // The road, each state once in order (states visited on the way between
+    // these, such as the sequencer's own frames, may lie between).
+    // MENU_QUIT (14) ends the program: the quit frame above shows it was reached.
+    const std::vector<int32_t> road = {1, 74, 2, 3, 4, 7, 4, 8, 9, 15, 16, 17, 3, 2, 11};
+    size_t at = 0;
+    for (int32_t id : trace)
+        if (at < road.size() && id == road[at]) ++at;
+    EXPECT_EQ(at, road.size()) << "stopped before state " << (at < road.size() ? road[at] : -1);
+
+    // The hooked catch is in records.dat.
+    Records saved;
+    ASSERT_TRUE(saved.load(0, 0, nullptr, 0));
+    bool found = false;
+    for (int32_t i = 0; i < saved.fish.count; ++i) {
+        auto* fish = static_cast<FishEntry*>(saved.fish.itemAt(i));
+        if (fish->species == 5 && fish->weight() == 4321) found = true;
+    }
+    EXPECT_TRUE(found);
+}
+
+} // namespace
