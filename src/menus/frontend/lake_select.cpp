@@ -135,6 +135,11 @@ public:
             fontitem* item = new fontitem(g_isoFont, RADIO_NORMAL, RADIO_CHOSEN, RADIO_HOVER,
                                           MENUITEM_NORMAL, get_text(textId));
             item->id = group;
+            // A row that would run under the lake list goes on below.
+            if (m->runX > W / 32 && m->runX + item->width() > W / 32 + 330) {
+                m->runX = W / 32;
+                m->runY += item->height() + 5;
+            }
             m->add_item(item);
             return item;
         };

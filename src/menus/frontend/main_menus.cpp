@@ -96,7 +96,7 @@ public:
         m->draw(x + 1, 44);
         menuitem* single = m->get_item(MAIN_ITEM_SINGLE);
         if (menu_show_new_hint() && single)
-            draw_hint_text(x + single->x + single->width(), single->y + 45, get_text(40));
+            draw_hint_text(x + single->x + single->width(), single->y + 45, nullptr);
         if (m->clicked() == 1) {
             const int item = m->hovered;
             if (item == MAIN_ITEM_NEWS) {
@@ -178,7 +178,7 @@ public:
         m->draw(x + 1, 69);
         menuitem* challenge = m->get_item(SINGLE_ITEM_CHALLENGE);
         if (menu_show_new_hint() && challenge && challenge->selectable)
-            draw_hint_text(x + challenge->x + challenge->width(), challenge->y + 70, get_text(40));
+            draw_hint_text(x + challenge->x + challenge->width(), challenge->y + 70, nullptr);
         if (m->clicked() == 1) {
             const int32_t next = single_player_target(m->hovered);
             if (next >= 0) goToState(next);

@@ -390,7 +390,11 @@ int lake_list_menu_build(List* lakeList, const LakeListEntry* lastChosen, bool n
         item->userData = entry;
         g_lakeListMenu->add_item(item);
     }
-    const int32_t visible = (listHeight - 30) / 20;
+    // As many rows as fit the list's height in the row font.
+    int32_t rowStep = 20;
+    if (g_lakeListMenu->item_count() > 0)
+        rowStep = std::max(rowStep, g_lakeListMenu->get_item(0)->height() + g_lakeListMenu->stepY);
+    const int32_t visible = std::max((listHeight - 30) / rowStep, 1);
     g_lakeListMenu->set_arrows(arrows, true);
     auto* bar = new scrollbar();
     bar->width = 31;
