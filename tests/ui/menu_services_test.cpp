@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/shell.h"
+
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -197,7 +199,13 @@ TEST_F(MenuServicesTest, DocumentsByLanguage) {
         EXPECT_STREQ(terms_of_use_page_path(), pages[language]);
     }
     g_settings->Language = 1;
-    EXPECT_EQ(open_release_notes(), ""); // none installed: nothing opens
+    // The installed notes of the language open in the shell.
+    platform::shell_set_recording(true);
+    EXPECT_EQ(open_release_notes(), "ReadMe_VT_releaseNotes.rtf");
+    const auto opened = platform::shell_take_recorded();
+    platform::shell_set_recording(false);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].back().find("ReadMe_VT_releaseNotes.rtf"), std::string::npos);
     info_link_screen_set_texts(2, 46);
     EXPECT_EQ(g_infoLinkTexts.titleText, 1495);
     EXPECT_EQ(g_infoLinkTexts.linkMode, 1);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/folders.h"
 #include "core/program_hooks.h"
 #include "core/settings.h"
 #include "core/system.h"
@@ -141,7 +142,7 @@ public:
                 next = MENU_END_SCREEN;
                 break;
             case 2:
-                open_in_browser(terms_of_use_page_path());
+                open_in_browser(data_path(terms_of_use_page_path()).c_str());
                 pageOpen_ = true;
                 break;
             default:
