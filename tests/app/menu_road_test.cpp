@@ -203,7 +203,8 @@ TEST_F(MenuRoad, SingleGameFromTheStartScreenToTheResultsAndOut) {
     run_until(MENU_MAIN);
     key(27);
     run_until(MENU_END_SCREEN);
-    for (int i = 0; i < 30; ++i)
+    // The credits scroll up a pixel a tick; a few hundred frames bring them in.
+    for (int i = 0; i < 300; ++i)
         frame();
     picture("menu_road_10_credits.png");
     key_queue_push(' ', false);

@@ -59,6 +59,8 @@ const CreditLine CREDITS[] = {
     {1, 1060, 0, "Pro Vetrki 2"},
 };
 constexpr int32_t CREDITS_HEIGHT = 1100;
+// Offsets above are in fifths of this spread: the fonts of wide screens need 7.
+constexpr int32_t CREDITS_SPREAD = 7;
 
 class EndScreenState : public MenuScreen {
 public:
@@ -117,9 +119,9 @@ bool end_screen_credits_draw(int32_t x, int32_t y) {
             f->set_color(240, 240, 100);
         else
             f->set_color(230, 230, 230);
-        f->draw_text(x + line.column, y + line.y, line.text);
+        f->draw_text(x + line.column, y + line.y * CREDITS_SPREAD / 5, line.text);
     }
-    return y + CREDITS_HEIGHT < 0;
+    return y + CREDITS_HEIGHT * CREDITS_SPREAD / 5 < 0;
 }
 
 State* end_screen_create(int32_t id) {
