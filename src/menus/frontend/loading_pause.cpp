@@ -155,6 +155,8 @@ public:
     void enter() override {
         const int32_t W = settings_screen_width(), H = settings_screen_height();
         phase_ = 0;
+        // A single-player game stands still; network games run on.
+        if (!g_gameServer && !g_gameClient) game_pause();
         menu_background_enter("pause");
         menu* m = new menu();
         m->advanceByHeight = false;
@@ -192,14 +194,14 @@ public:
                 m->draw(0, 0);
                 m->draw(1, -1);
                 if (m->clicked() == 1) {
-                    if (m->hovered == ITEM_CONTINUE) goToState(MENU_PLAY);
+                    if (m->hovered == ITEM_CONTINUE) resume();
                     if (m->hovered == ITEM_QUIT) quit();
                 }
             }
             if (phase == PHASE_RUNNING && nextState < 0) {
                 const int key = key_queue_pop();
                 if (key == 27)
-                    goToState(MENU_PLAY);
+                    resume();
                 else if (key == 'u' || key == 'U')
                     quit();
             }
@@ -224,6 +226,11 @@ public:
 private:
     static uint32_t ui_time() { return g_gameTime.load(); }
 
+    void resume() {
+        game_resume();
+        goToState(MENU_PLAY);
+    }
+
     void quit() {
         if (g_gameType != 0) {
             phase_ = 1;
@@ -231,7 +238,7 @@ private:
             g_fixedStepMode = 0;
             return;
         }
-        g_resultsReturnState = MENU_SINGLE_PLAYER;
+        g_resultsReturnState = g_teamCaptainGame ? MENU_TEAM_CAPTAIN_GAME : MENU_SINGLE_PLAYER;
         goToState(MENU_RESULTS_START);
     }
 

@@ -80,6 +80,9 @@ void menu_ask(int32_t title, int32_t line1, int32_t line2, int32_t mode, int32_t
 }
 
 void question_reset_request() {
+    // The font is the caller's too: null means the large font of the moment,
+    // so that a font made again since is never drawn through an old pointer.
+    question_font = nullptr;
     question_callback = nullptr;
     question_callback_arg = nullptr;
     question_ok_state = MENU_MAIN;
