@@ -137,6 +137,22 @@ TEST_F(MenuServicesTest, LakeListShowsDisplayNamesAndPreselectsTheLastLake) {
     EXPECT_EQ(lake_list_find_last_chosen(&lakes), &entries[7]);
 }
 
+TEST_F(MenuServicesTest, ALongLakeNameIsCutBeforeTheScrollBar) {
+    List lakes;
+    LakeListEntry entry;
+    std::snprintf(entry.displayName, sizeof entry.displayName, "%s",
+                  "Koivusaaren matalikko ja sen pitka pohjoisranta");
+    lakes.append(&entry);
+    lake_list_menu_build(&lakes, nullptr, false);
+    ASSERT_NE(g_lakeListMenu, nullptr);
+    auto* item = static_cast<fontitem*>(g_lakeListMenu->get_item(0));
+    ASSERT_NE(item, nullptr);
+    // The scroll bar's arrows stand 224 pixels into the list.
+    EXPECT_LE(testFont.text_width(item->text), 218);
+    EXPECT_EQ(std::string(item->text).rfind("Koivusaaren", 0), 0u);
+    EXPECT_EQ(item->userData, &entry);
+}
+
 TEST_F(MenuServicesTest, AdvertPicturesAlternate) {
     int32_t w = 0, h = 0;
     ASSERT_NE(menu_load_advert_picture(&w, &h), nullptr);

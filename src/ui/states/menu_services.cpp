@@ -384,6 +384,8 @@ int lake_list_menu_build(List* lakeList, const LakeListEntry* lastChosen, bool n
         // The row shows the lake's display name and keeps the entry as its data.
         char* name = static_cast<char*>(std::calloc(100, 1));
         std::snprintf(name, 100, "%s", entry->displayName);
+        // A long name is cut with dots so it never runs under the scroll bar.
+        if (g_isoFont) g_isoFont->shorten_to_width(name, listX + 24, true);
         g_lakeListNames->append(name);
         auto* item = new fontitem(g_isoFont, 0xCEE8FF, 0xFF9696, 0xFFFF9C, MENUITEM_NORMAL, name);
         item->id = 0;
