@@ -31,6 +31,7 @@
 #include "sound/sound_emitters.h"
 
 class Game;
+class GameArea;
 class Hier_obj;
 class ThreadTask;
 class TextureWrapper;
@@ -410,6 +411,9 @@ public:
                                 int32_t size) const {
         return fish.random_water_point_near(point, x, y, inner, size);
     }
+    // A water point inside a game area, or with none given inside the
+    // current area of the lake's game; -1 when none is found.
+    int random_point_in_game_area(FishPoint* point, const GameArea* area) const;
 
     // ---- ice objects, holes, movables ----
     WalkTargetMark targetMark;

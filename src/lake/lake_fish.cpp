@@ -351,6 +351,11 @@ int LakeFish::random_water_point_near(FishPoint* p, int32_t cx, int32_t cy, int3
 int LakeFish::random_point_in_game_area(FishPoint* p, int32_t area) const {
     FishPoint c[4];
     if (!map || !map->gameAreaCorners(area, c)) return -1;
+    return random_point_in_corners(p, c);
+}
+
+int LakeFish::random_point_in_corners(FishPoint* p, const FishPoint c[4]) const {
+    if (!map) return -1;
     for (int i = 0; i < 100; ++i) {
         const double u = random_int(10000) * 0.0001 * 0.9 + 0.05;
         const double v = random_int(10000) * 0.0001 * 0.9 + 0.05;

@@ -107,6 +107,8 @@ public:
     int random_water_point_near(FishPoint* point, int32_t x, int32_t y, int32_t inner,
                                 int32_t size) const;
     int random_point_in_game_area(FishPoint* point, int32_t area) const;
+    // The same inside the quadrilateral of four corners going round.
+    int random_point_in_corners(FishPoint* point, const FishPoint corners[4]) const;
     FishStimulusRef make_ground_stimulus(int32_t x, int32_t y) const;
     int32_t depth_variation(int32_t x, int32_t y) const;
     const FeedingArea* feeding_area_at(int32_t x, int32_t y, int32_t species,

@@ -1,6 +1,8 @@
 #include "lake/lake_fish_map.h"
 
 #include "lake/lake.h"
+#include "session/game.h"
+#include "session/game_area.h"
 
 bool LakeFishMap::isWater(int32_t x, int32_t y) const {
     return owner_->is_water(x, y) != 0;
@@ -40,4 +42,26 @@ void LakeFishMap::waterBlockCentre(int32_t index, int32_t* x, int32_t* y) const 
     const LakePoint& p = owner_->map->waterBlocks[static_cast<size_t>(index)];
     *x = p.x;
     *y = p.y;
+}
+
+namespace {
+
+void area_corners(const GameArea& area, FishPoint corners[4]) {
+    for (int k = 0; k < 4; ++k)
+        corners[k] = FishPoint{area.corners[k][0], area.corners[k][1], 0};
+}
+
+} // namespace
+
+bool LakeFishMap::gameAreaCorners(int32_t area, FishPoint corners[4]) const {
+    if (area != -1 || !owner_->game || !owner_->game->currentArea) return false;
+    area_corners(*owner_->game->currentArea, corners);
+    return true;
+}
+
+int lake::random_point_in_game_area(FishPoint* point, const GameArea* area) const {
+    if (!area) return fish.random_point_in_game_area(point, -1);
+    FishPoint corners[4];
+    area_corners(*area, corners);
+    return fish.random_point_in_corners(point, corners);
 }

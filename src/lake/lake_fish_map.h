@@ -18,6 +18,8 @@ public:
     int32_t height() const override;
     int32_t waterBlockCount() const override;
     void waterBlockCentre(int32_t index, int32_t* x, int32_t* y) const override;
+    // Area -1 is the current area of the lake's game; no other is known.
+    bool gameAreaCorners(int32_t area, FishPoint corners[4]) const override;
 
 private:
     const lake* owner_;

@@ -8,6 +8,8 @@ human* g_ownHuman = nullptr;
 
 void human::show_marker(bool) {}
 
+void human::post_ai_event(int32_t) {}
+
 void human::leave_lake() {
     onLake = nullptr;
 }

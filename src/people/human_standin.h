@@ -21,6 +21,9 @@ public:
     void leave_lake();
     // The human stands in the game's start area.
     bool is_in_start_area();
+    // Hands an event to a computer fisherman's state machine (14: look for a
+    // new spot); the stand-in has no machine to take it.
+    void post_ai_event(int32_t id);
 
     int32_t currentDrill = 0; // the drill type in hand
     void* currentRod = nullptr;

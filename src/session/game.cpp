@@ -25,7 +25,7 @@
 #include "render/render_state.h"
 #include "render/sprite.h"
 #include "render/sprite_registry.h"
-#include "session/game_area_standin.h"
+#include "session/game_area.h"
 #include "session/pussi.h"
 #include "session/session_standin.h"
 

@@ -7,6 +7,7 @@
 // The clock is in hundredths of a second and counts down to 0; lengths and
 // countdowns are given in seconds; times of day are hours.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/list.h"
@@ -128,11 +129,21 @@ public:
     // weather_changes_read); false leaves the queue as it was.
     bool receiveWeatherChanges(const void* data, size_t size);
 
-    // ---- areas (game_area_standin.cpp until the area games) ----
-    bool wasInAreaAt(int32_t x, int32_t y, double gameHour);
+    // ---- areas of the area games (game_areas.cpp) ----
+    // Whether the point lay in the area active at a time of day (a catch's).
+    bool wasInAreaAt(int32_t x, int32_t z, double gameHour);
+    // Plans the areas on the bound lake, replacing any planned before; -1
+    // without a lake.
     int planAreas();
+    // Replaces the areas by copies of the given ones (the caller keeps its
+    // list) and makes the first current; none for null or an empty list.
     void setAreas(List* newAreas);
-    void activateArea(bool announce);
+    // Takes the areas of a PLAN_SEGMENTS_MSG body (from offset 12); the
+    // number of areas read, -1 for a body without a count.
+    int32_t receiveAreas(const uint8_t* body, size_t size);
+    // Announces the current area; with notifyFishermen (and not on a network
+    // client) the computer fishermen look for a spot in it.
+    void activateArea(bool notifyFishermen);
 
     GameArea* currentArea = nullptr;
     int32_t secondaryMultiplier = 1;
@@ -153,7 +164,7 @@ public:
     List standings; // Player; re-sorted by computeStandings
     List joinOrder; // the same participants in the order they came
     List teams;     // PlayerTeam
-    List areas;
+    List areas; // GameArea, in order of time; owned
     char lakeName[200] = "NoFile";
     int32_t startAreaIndex = 0;
     double startHour = 12.0;

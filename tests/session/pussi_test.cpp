@@ -9,7 +9,7 @@
 
 #include "core/byte_reader.h"
 #include "session/game.h"
-#include "session/game_area_standin.h"
+#include "session/game_area.h"
 #include "session/pussi.h"
 #include "session_test_util.h"
 
@@ -132,12 +132,14 @@ TEST(Pussi, AreaFilterMovesOutsideFishAsideAndTheUndoBringsThemBackLast) {
     game.setGameType(28, 0, 1);
     game.startHour = 12.0;
     List planned;
-    GameArea* area = new GameArea();
-    area->start = 0;
-    area->end = 600;
-    area->x0 = 0, area->y0 = 0, area->x1 = 1000, area->y1 = 1000;
-    planned.append(area);
+    GameArea area;
+    area.start = 0;
+    area.end = 600;
+    const int32_t square[4][2] = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
+    std::memcpy(area.corners, square, sizeof square);
+    planned.append(&area);
     game.setAreas(&planned);
+    planned.clear();
 
     pussi bag;
     add_fish(bag, 1, 400, 1, true, {500, 500, 100}, 0, 0, 0, 0, 12.5);  // inside
