@@ -9,8 +9,23 @@
 
 GameAreaNet g_gameAreaNet;
 
+namespace {
+
+// The triangle test works on int differences of the coordinates; records
+// from the network may carry any value, and a lake is far smaller than this.
+constexpr int32_t COORDINATE_LIMIT = 1 << 29;
+
+bool in_range(int32_t v) {
+    return v > -COORDINATE_LIMIT && v < COORDINATE_LIMIT;
+}
+
+} // namespace
+
 bool GameArea::contains(int32_t x, int32_t z) const {
     const int32_t(*c)[2] = corners;
+    if (!in_range(x) || !in_range(z)) return false;
+    for (const auto& k : corners)
+        if (!in_range(k[0]) || !in_range(k[1])) return false;
     return point_in_triangle(c[0][0], c[0][1], c[1][0], c[1][1], c[2][0], c[2][1], x, z) ||
            point_in_triangle(c[2][0], c[2][1], c[3][0], c[3][1], c[0][0], c[0][1], x, z);
 }

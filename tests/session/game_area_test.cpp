@@ -4,6 +4,7 @@
 // plans, switches and scores its areas.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -71,6 +72,12 @@ TEST(GameArea, PointTestTakesEitherTriangleAndTheDiagonal) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.z));
         EXPECT_EQ(a.contains(c.x, c.z), c.inside);
     }
+    // Corners from the network far outside any lake hold no point.
+    GameArea wild = a;
+    wild.corners[2][0] = INT32_MAX;
+    wild.corners[3][1] = INT32_MIN;
+    EXPECT_FALSE(wild.contains(250, 750));
+    EXPECT_FALSE(a.contains(INT32_MIN, 500));
 }
 
 TEST(GameArea, RecordsAndTheAreaMessageRoundTrip) {
