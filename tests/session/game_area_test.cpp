@@ -342,6 +342,10 @@ TEST_F(GameTest, ASingleAreaGamePlansSwitchesAndScoresAreas) {
         EXPECT_TRUE(a->contains(p.x, p.y));
     }
     EXPECT_NE(areas[0]->corners[0][0], areas[1]->corners[0][0]);
+    // Without an area given the lake draws inside its game's current one.
+    FishPoint inCurrent;
+    ASSERT_EQ(g_lake->random_point_in_game_area(&inCurrent, nullptr), 0);
+    EXPECT_TRUE(areas[0]->contains(inCurrent.x, inCurrent.y));
 
     // Play starts: the first area is announced, then the second at 600 s.
     game->countdown = COUNTDOWN_RUN_OUT;
@@ -360,7 +364,16 @@ TEST_F(GameTest, ASingleAreaGamePlansSwitchesAndScoresAreas) {
         return CatchPosition{x, z, 0};
     };
     add_fish(own->bag, 1, 500, 1, true, centre(areas[0]), 0, 0, 0, 0, hour_at(*game, 60));
-    add_fish(own->bag, 1, 700, 2, true, centre(areas[1]), 0, 0, 0, 0, hour_at(*game, 60));
+    // A point of the second area that the first does not hold (the two may
+    // overlap once the placement rules have given way).
+    CatchPosition onlySecond{g_lake->xExtent + 50000, 0, 0};
+    for (int32_t i = 0; i < 4 && onlySecond.x > g_lake->xExtent; ++i) {
+        const auto& c = areas[1]->corners[i];
+        const CatchPosition mid = centre(areas[1]);
+        const CatchPosition p{(c[0] + 3 * mid.x) / 4, (c[1] + 3 * mid.y) / 4, 0};
+        if (!areas[0]->contains(p.x, p.y) && areas[1]->contains(p.x, p.y)) onlySecond = p;
+    }
+    add_fish(own->bag, 1, 700, 2, true, onlySecond, 0, 0, 0, 0, hour_at(*game, 60));
     add_fish(own->bag, 1, 900, 3, true, centre(areas[1]), 0, 0, 0, 0, hour_at(*game, 650));
     add_fish(own->bag, 1, 1100, 4, true, centre(areas[1]), 0, 0, 0, 0, hour_at(*game, 1300));
     game->computeStandings(true, false);
