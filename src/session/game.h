@@ -164,7 +164,7 @@ public:
     List standings; // Player; re-sorted by computeStandings
     List joinOrder; // the same participants in the order they came
     List teams;     // PlayerTeam
-    List areas; // GameArea, in order of time; owned
+    List areas;     // GameArea, in order of time; owned
     char lakeName[200] = "NoFile";
     int32_t startAreaIndex = 0;
     double startHour = 12.0;
