@@ -1,4 +1,5 @@
 #include "lake/lake.h"
+#include "lake/lake_smoke.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -491,6 +492,11 @@ lake::~lake() {
     if (ambience.ramp && g_gameTimer) g_gameTimer->remove(ambience.ramp);
     ambience.ramp = 0;
     delete_model(ambience.flakeModel);
+    if (smoke) {
+        smoke_free(smoke);
+        delete smoke;
+        smoke = nullptr;
+    }
     free_scenery();
     startAreas.clear();
     powerLines.clear();

@@ -32,6 +32,7 @@
 
 class Game;
 class GameArea;
+struct SmokeEmitter;
 class Hier_obj;
 class ThreadTask;
 class TextureWrapper;
@@ -278,6 +279,8 @@ public:
     void update_wind();
     void update_wind_sounds();
     void update_crowd_sound();
+    void update_smoke_wind();
+    void draw_smoke_sources(List* list);
     // The four ambience steps of a frame.
     void update_ambience();
 
@@ -389,6 +392,7 @@ public:
     LakeRouteSlot routeSlots[4];
     LakeAreaPointer areaPointer;
     LakeWeatherState ambience;
+    SmokeEmitter* smoke = nullptr; // none unless one is handed in
     // Kept for the old name: the precipitation kind is ambience.kind.
     uint8_t precipitation = 0;
 

@@ -26,6 +26,18 @@ int32_t next_glow_stamp(int32_t& counter) {
 
 } // namespace
 
+GlowOffset glow_offset(const Hier_obj* figure, double heading) {
+    GlowOffset out;
+    if (!figure || figure->partCount < 9 || !figure->parts[7] || !figure->parts[8]) return out;
+    const float* a = figure->parts[7]->angleSlot;
+    const float* b = figure->parts[8]->angleSlot;
+    const double d = (a[1] + b[1]) * 0.011764706 * 100 + 320;
+    out.dx = static_cast<int32_t>(std::sin(heading) * d);
+    out.dy = -static_cast<int32_t>(std::cos(heading) * d);
+    out.extraHeading = a[0] + b[0];
+    return out;
+}
+
 int lake::draw_area_objects(List* list, const int32_t* light, List* lights, List* smoke) {
     for (ListNode* n = list->head->next; n != list->tail; n = n->next) {
         auto* o = static_cast<objinfo*>(n->item);
@@ -164,10 +176,23 @@ int lake::draw_light_glows(List* list) {
                 glow->scaleFlag = s != 1.0f;
             }
         }
+        const GlowOffset off = o->animatedModel
+                                   ? glow_offset(o->animatedModel, o->heading * kPi / 180.0)
+                                   : GlowOffset{};
+        view.glowPlace[0] = o->x + off.dx;
+        view.glowPlace[1] = -o->z;
+        view.glowPlace[2] = off.dy - o->y;
+        view.glowAngles[0] = o->heading + static_cast<int32_t>(off.extraHeading);
+        view.glowAngles[1] = o->tiltB;
+        view.glowAngles[2] = o->tiltA;
         next_glow_stamp(view.glowStamp);
         glow->viewCamera = activeCamera ? activeCamera : &viewCamera;
-        glow->draw(o->x, -o->z, -o->y, nullptr, o->heading, o->tiltB, o->tiltA);
+        if (glow->renderDataPresent)
+            glow->draw(view.glowPlace[0], view.glowPlace[1], view.glowPlace[2], nullptr,
+                       static_cast<float>(o->heading) + off.extraHeading,
+                       static_cast<float>(o->tiltB), static_cast<float>(o->tiltA));
     }
+    if (activeCamera) activeCamera->rebuild_projection(false);
     return 0;
 }
 

@@ -537,6 +537,7 @@ void lake_draw(camera* cam, const int32_t* lightPosition, const int32_t* lightDi
     lk->draw_lake_particles();
     if (after) after(data);
     lk->draw_light_glows(&lights);
+    lk->draw_smoke_sources(&smoke);
     const int32_t w = cam->viewportWidth, h = cam->viewportHeight;
     lk->draw_night_overlay(lightSpot && spotX >= 0 && spotY >= 0 && spotX < w && spotY < h, spotX,
                            spotY, 100);

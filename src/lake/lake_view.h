@@ -30,7 +30,20 @@ struct LakeViewState {
     std::vector<BatchVertex> cone;
     std::vector<uint16_t> coneIndices;
     int32_t glowStamp = 0;
+    // Where the last glow was placed: position, angles (degrees) and the
+    // stamp of the placement (0..999999, wrapping).
+    int32_t glowPlace[3] = {0, 0, 0};
+    int32_t glowAngles[3] = {0, 0, 0};
 };
+
+// The offset of a glow carried by an animated figure: the hands' pose values
+// (parts 7 and 8) push the light out along the heading (radians) and turn it.
+class Hier_obj;
+struct GlowOffset {
+    int32_t dx = 0, dy = 0;
+    float extraHeading = 0.0f;
+};
+GlowOffset glow_offset(const Hier_obj* figure, double heading);
 
 // A team member's route shown as arrows: from, to in lake units.
 struct LakeRouteSlot {

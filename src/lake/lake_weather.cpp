@@ -202,6 +202,7 @@ void lake::update_ambience() {
     update_wind_sounds();
     update_crowd_sound();
     update_wind();
+    update_smoke_wind();
 }
 
 namespace {
