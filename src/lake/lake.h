@@ -76,6 +76,8 @@ struct FootprintEntry {
     obj_3d* model = nullptr;
     int32_t heading = 0;
     std::vector<FootprintTriangle> triangles;
+    // The triangles' bounds as offsets: min x, min y, max x, max y.
+    int32_t box[4] = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
 };
 
 // One area of 10 x 10 blocks; its rectangle covers twelve.
@@ -449,9 +451,9 @@ private:
     void free_models();
     void stop_route_tasks();
     void read_objects_block(const std::vector<uint8_t>& block);
-    template <class TriangleTest, class HoleTest>
-    bool obstacle_hit(const int32_t* near, int32_t n, int32_t ignoreHole, TriangleTest triangle,
-                      HoleTest hole);
+    template <class BoxTest, class TriangleTest, class HoleTest>
+    bool obstacle_hit(const int32_t* near, int32_t n, int32_t ignoreHole, BoxTest box,
+                      TriangleTest triangle, HoleTest hole);
     // Reading step 14: the fish blocks into the lake's populations and
     // feeding areas, with the per-lake cache (progress 60 to 85).
     void load_fish_data(const char* path, bool* damaged);

@@ -239,6 +239,8 @@ void obstacle_footprint_build(FootprintEntry* entry, obj_3d* model, int32_t head
     entry->model = model;
     entry->heading = heading;
     entry->triangles.clear();
+    entry->box[0] = entry->box[1] = INT32_MAX;
+    entry->box[2] = entry->box[3] = INT32_MIN;
     if (!model || !model->triangleLists[0]) return;
     const double h = heading * kDegrees, c = std::cos(h), s = std::sin(h);
     List* list = model->triangleLists[0];
@@ -250,6 +252,10 @@ void obstacle_footprint_build(FootprintEntry* entry, obj_3d* model, int32_t head
             out.p[k][0] = static_cast<int32_t>(v.x * c + v.z * s);
             out.p[k][1] = static_cast<int32_t>(v.x * s - v.z * c);
             out.p[k][2] = -v.y;
+            entry->box[0] = std::min(entry->box[0], out.p[k][0]);
+            entry->box[1] = std::min(entry->box[1], out.p[k][1]);
+            entry->box[2] = std::max(entry->box[2], out.p[k][0]);
+            entry->box[3] = std::max(entry->box[3], out.p[k][1]);
         }
         entry->triangles.push_back(out);
     }

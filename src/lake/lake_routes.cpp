@@ -2,6 +2,7 @@
 // route threads while the game thread adds and occupies holes and marks:
 // every test that walks the areas' obstacle lists holds the lake's obstacle
 // lock shared and walks the nodes without moving the lists' cursors.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -66,6 +67,21 @@ struct RouteNode {
 };
 
 constexpr int32_t SCORE_ON_TARGET = -2;
+
+// The turns a search step tries, left (0, 40 .. 160 degrees) and right
+// (40 .. 160), worked out once.
+struct TurnTable {
+    TurnTable() {
+        static const int32_t kAngles[2][5] = {{0, 40, 80, 120, 160}, {40, 80, 120, 160, -1}};
+        for (int side = 0; side < 2; ++side)
+            for (int k = 0; k < 5; ++k) {
+                const double a = kAngles[side][k] * kRadians;
+                cos[side][k] = std::cos(a);
+                sin[side][k] = std::sin(a);
+            }
+    }
+    double cos[2][5], sin[2][5];
+};
 
 // One beam search: the nodes live until it ends.
 class BeamSearch {
@@ -159,8 +175,8 @@ private:
         const double length = std::sqrt(static_cast<double>(tdx * tdx + tdy * tdy));
         if (length <= 0.0) return;
         const double dx = tdx * kStep / length, dy = tdy * kStep / length;
-        static const int32_t kAngles[2][5] = {{0, 40, 80, 120, 160}, {40, 80, 120, 160, -1}};
         static const int32_t kSideAngles[2] = {5, 4};
+        static const TurnTable turns;
         int32_t next[2] = {0, 0};
         int32_t side = 0, found = 0;
         while (found < 5) {
@@ -171,8 +187,8 @@ private:
             }
             bool hit = false;
             while (next[side] < kSideAngles[side]) {
-                const double a = kAngles[side][next[side]++] * kRadians;
-                const double c = std::cos(a), s = std::sin(a);
+                const int32_t k = next[side]++;
+                const double c = turns.cos[side][k], s = turns.sin[side][k];
                 const double px = side == 0 ? dx * c - dy * s : dx * c + dy * s;
                 const double py = side == 0 ? dy * c + dx * s : dy * c - dx * s;
                 const int32_t x = node->x + static_cast<int32_t>(px + 0.5);
@@ -311,10 +327,12 @@ int lake::random_start_spot(int32_t place, LakePoint* out, int32_t* heading) {
 
 // Walks the footprint triangles (corners in lake units) of the placed
 // objects and the occupied holes (but the ignored one) of the listed areas
-// under the obstacle lock; true as soon as a test hits.
-template <class TriangleTest, class HoleTest>
-bool lake::obstacle_hit(const int32_t* near, int32_t n, int32_t ignoreHole, TriangleTest triangle,
-                        HoleTest hole) {
+// under the obstacle lock; true as soon as a test hits. An object whose
+// footprint bounds (lake units) the box test turns down cannot be hit and
+// its triangles are not walked.
+template <class BoxTest, class TriangleTest, class HoleTest>
+bool lake::obstacle_hit(const int32_t* near, int32_t n, int32_t ignoreHole, BoxTest box,
+                        TriangleTest triangle, HoleTest hole) {
     std::shared_lock<std::shared_mutex> guard(obstacleLock);
     for (int32_t k = 0; k < n; ++k) {
         const LakeAreaLists& lists = areaLists[static_cast<size_t>(near[k])];
@@ -324,8 +342,11 @@ bool lake::obstacle_hit(const int32_t* near, int32_t n, int32_t ignoreHole, Tria
             if (o->footprintEntry < 0 ||
                 o->footprintEntry >= static_cast<int32_t>(footprints.size()))
                 continue;
-            for (const FootprintTriangle& t :
-                 footprints[static_cast<size_t>(o->footprintEntry)].triangles) {
+            const FootprintEntry& f = footprints[static_cast<size_t>(o->footprintEntry)];
+            if (f.triangles.empty() || !box(int64_t{o->x} + f.box[0], int64_t{o->y} + f.box[1],
+                                            int64_t{o->x} + f.box[2], int64_t{o->y} + f.box[3]))
+                continue;
+            for (const FootprintTriangle& t : f.triangles) {
                 const int32_t c[3][2] = {{o->x + t.p[0][0], o->y + t.p[0][1]},
                                          {o->x + t.p[1][0], o->y + t.p[1][1]},
                                          {o->x + t.p[2][0], o->y + t.p[2][1]}};
@@ -343,6 +364,9 @@ bool lake::is_free_spot(int32_t x, int32_t y, int32_t ignoreHole) {
     const int32_t n = areas_near(*this, 1000, &x, &y, 1, near);
     return !obstacle_hit(
         near, n, ignoreHole,
+        [&](int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+            return x0 <= x && x <= x1 && y0 <= y && y <= y1;
+        },
         [&](const int32_t(*c)[2]) {
             return point_in_triangle(c[0][0], c[0][1], c[1][0], c[1][1], c[2][0], c[2][1], x, y);
         },
@@ -356,8 +380,15 @@ bool lake::segment_is_clear(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int3
     const int32_t xs[2] = {x0, x1}, ys[2] = {y0, y1};
     int32_t near[4];
     const int32_t n = areas_near(*this, 2000, xs, ys, 2, near);
+    const int32_t minX = std::min(x0, x1), maxX = std::max(x0, x1);
+    const int32_t minY = std::min(y0, y1), maxY = std::max(y0, y1);
     return !obstacle_hit(
         near, n, ignoreHole,
+        // An edge whose bounds miss the segment's is never crossed, and every
+        // edge lies within the footprint's bounds.
+        [&](int64_t bx0, int64_t by0, int64_t bx1, int64_t by1) {
+            return bx0 <= maxX && minX <= bx1 && by0 <= maxY && minY <= by1;
+        },
         [&](const int32_t(*c)[2]) {
             for (int e = 0; e < 3; ++e) {
                 const int f = (e + 1) % 3;
@@ -366,7 +397,13 @@ bool lake::segment_is_clear(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int3
             }
             return false;
         },
-        [&](const LakeHoleSpot& h) { return point_near_segment(x0, y0, x1, y1, h.x, h.y); });
+        [&](const LakeHoleSpot& h) {
+            // The same box point_near_segment starts with, tested here first
+            // because most holes lie far from the segment.
+            if (!(minX - 200 < h.x && h.x < maxX + 200 && minY - 200 < h.y && h.y < maxY + 200))
+                return false;
+            return point_near_segment(x0, y0, x1, y1, h.x, h.y);
+        });
 }
 
 int lake::find_free_spot_near(int32_t x, int32_t y, int32_t* outX, int32_t* outY,
