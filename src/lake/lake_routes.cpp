@@ -28,6 +28,15 @@ int32_t rounded_distance(int64_t dx, int64_t dy) {
     return static_cast<int32_t>(std::sqrt(static_cast<double>(dx * dx + dy * dy)) + 0.5);
 }
 
+int64_t squared(int64_t dx, int64_t dy) {
+    return dx * dx + dy * dy;
+}
+
+// A rounded distance below d is a squared distance below (d - 0.5)^2; the
+// integer bounds spare the square roots of the score's nearness tests.
+constexpr int64_t kStepRounded2 = 639201; // rounded distance < 800
+constexpr int64_t kNearRecent2 = 6321;    // rounded distance < 80
+
 RouteWaypoint* waypoint(int32_t x, int32_t y, int32_t flag = 0) {
     return new RouteWaypoint{x, y, flag};
 }
@@ -144,10 +153,10 @@ private:
         RouteNode* c = make(x, y, from);
         c->h = rounded_distance(targetX - x, targetY - y);
         int32_t n = 300 + static_cast<int32_t>(0.5375 * (from->h - c->h));
-        if (from->parent && rounded_distance(x - from->parent->x, y - from->parent->y) < kStep)
+        if (from->parent && squared(x - from->parent->x, y - from->parent->y) < kStepRounded2)
             n = 270 + static_cast<int32_t>(0.5375 * (from->h - c->h));
         for (int32_t i = 0; i < recentCount; ++i)
-            if (rounded_distance(x - recentX[i], y - recentY[i]) < 80) n -= 50;
+            if (squared(x - recentX[i], y - recentY[i]) < kNearRecent2) n -= 50;
         c->score = from->score + std::max(n, 0);
         if (recentCount == kRecent) {
             for (int32_t i = 1; i < kRecent; ++i) {
