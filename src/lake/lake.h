@@ -270,6 +270,8 @@ public:
     int draw_object_shadows(List* list, const int32_t* lightDirection, int32_t viewFilter);
     int draw_light_glows(List* list);
     int draw_mesh_list(List* list, const int32_t* lightDirection);
+    // The area's distant layer: the meshes its direction flags let show.
+    int draw_area_meshes_by_direction(int32_t area, const int32_t* lightDirection);
     void draw_arrow_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                          const int32_t* lightDirection, int32_t kind);
     void draw_route_lines(const int32_t* lightDirection);

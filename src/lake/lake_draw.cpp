@@ -205,6 +205,25 @@ int lake::draw_mesh_list(List* list, const int32_t* lightDirection) {
     return 0;
 }
 
+bool distant_mesh_shown(int32_t f, int32_t i) {
+    return (f == 0 || (f & (4 | 8)) != 0 || (i & 1) != 0) &&
+           (f == 0 || (f & (1 | 2)) != 0 || (i & 1) == 0);
+}
+
+int lake::draw_area_meshes_by_direction(int32_t area, const int32_t* lightDirection) {
+    if (area < 0 || area >= area_count()) return 0;
+    const int32_t f = areas[static_cast<size_t>(area)].directionFlags;
+    List& list = areaLists[static_cast<size_t>(area)].meshListB;
+    int32_t i = 0;
+    for (ListNode* n = list.head->next; n != list.tail; n = n->next, ++i) {
+        if (!distant_mesh_shown(f, i)) continue;
+        auto* mesh = static_cast<obj_3d*>(n->item);
+        mesh->viewCamera = activeCamera ? activeCamera : &viewCamera;
+        if (mesh->renderDataPresent) mesh->draw_lit(0, 0, 0, lightDirection, 0, 0, 0);
+    }
+    return 0;
+}
+
 void lake::draw_arrow_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                            const int32_t* lightDirection, int32_t kind) {
     static const int32_t kFirst[6] = {0, 3, 4, 5, 1, 2};

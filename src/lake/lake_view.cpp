@@ -524,7 +524,7 @@ void lake_draw(camera* cam, const int32_t* lightPosition, const int32_t* lightDi
         const int32_t column = a % std::max(lk->areasX, 1), row = a / std::max(lk->areasX, 1);
         if ((distance >= 30000 && distance <= 50000) ||
             (distance > 50000 && (column % 2) != (row % 2)))
-            lk->draw_mesh_list(&lists.meshListB, lightDirection);
+            lk->draw_area_meshes_by_direction(a, lightDirection);
         lk->draw_area_objects(&lists.placedObjects, lightDirection, &lights, &smoke);
     }
     for (int32_t a : order) {

@@ -45,6 +45,10 @@ struct GlowOffset {
 };
 GlowOffset glow_offset(const Hier_obj* figure, double heading);
 
+// Whether mesh i of an area's distant layer shows for the area's direction
+// flags: seen along one axis only every other mesh stands out.
+bool distant_mesh_shown(int32_t directionFlags, int32_t index);
+
 // A team member's route shown as arrows: from, to in lake units.
 struct LakeRouteSlot {
     uint8_t shown = 0;

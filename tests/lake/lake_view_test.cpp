@@ -227,3 +227,25 @@ TEST_F(WaterLakeTest, TheWindSoundFollowsTheGamesWind) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DistantLayer, DirectionFlagsPickEveryOtherMeshAlongOneAxis) {
+    struct Case {
+        int32_t flags;
+        bool even, odd; // mesh 0 and mesh 1 shown
+    } cases[] = {
+        {0, true, true},     {0x400, false, false},
+        {1, false, true},    {2 | 0x400, false, true},
+        {4, true, false},    {8 | 0x400, true, false},
+        {1 | 4, true, true}, {2 | 8 | 0x400, true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(distant_mesh_shown(c.flags, 0), c.even) << c.flags;
+        EXPECT_EQ(distant_mesh_shown(c.flags, 1), c.odd) << c.flags;
+        EXPECT_EQ(distant_mesh_shown(c.flags, 6), c.even) << c.flags;
+        EXPECT_EQ(distant_mesh_shown(c.flags, 7), c.odd) << c.flags;
+    }
+}
+
+} // namespace
