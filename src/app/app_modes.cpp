@@ -27,6 +27,7 @@
 #include "session/session_standin.h"
 #include "ui/states/menu_states.h"
 #include "ui/text/screen_keyboard.h"
+#include "session/game_hud.h"
 
 int32_t g_appMode = APP_MODE_START;
 int32_t g_appModePhase = APP_PHASE_ENTER;
@@ -194,6 +195,7 @@ void game_menus_leave() {
 void ice_enter() {
     set_host_on_ice(1);
     set_update_tick_flag(1, UPDATE_TICK_GAME);
+    if (g_hud) g_hud->holeView = 0;
     hud_layout_chat();
     if (!(g_game && g_game->teamCaptain && lake_map_open())) {
         close_lake_map();
@@ -244,6 +246,7 @@ void hole_enter() {
         g_iceWin->setRodLayout(g_ownHuman->currentRod ? g_ownHuman->rodType : 1);
     }
     set_update_tick_flag(1, UPDATE_TICK_GAME);
+    if (g_hud) g_hud->holeView = 1;
     hud_layout_ice_view();
     close_lake_map();
     reset_view_camera_moves();

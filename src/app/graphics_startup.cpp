@@ -34,6 +34,8 @@
 #include "ui/states/menu_background.h"
 #include "ui/states/menu_states.h"
 #include "ui/text/screen_keyboard.h"
+#include "session/game_hud.h"
+#include "session/hud_bar.h"
 
 sprite* g_pointerSprite = nullptr;
 sprite* g_gogSprite = nullptr;
@@ -299,6 +301,7 @@ void release_graph() {
 
     delete g_hud;
     g_hud = nullptr;
+    free_hud_bar();
     delete g_game;
     g_game = nullptr;
     dump_texture_state();

@@ -26,6 +26,8 @@
 #include "records/records.h"
 #include "session/session_standin.h"
 #include "sound/sound_system.h"
+#include "session/game_hud.h"
+#include "session/hud_bar.h"
 
 int32_t g_startupLoadingState = STARTUP_LOADING_NOT_STARTED;
 ThreadTask* g_startupLoader = nullptr;

@@ -27,6 +27,7 @@
 #include "render/sprite_registry.h"
 #include "session/game_area.h"
 #include "session/pussi.h"
+#include "session/game_hud.h"
 #include "session/session_standin.h"
 
 Game* g_game = nullptr;

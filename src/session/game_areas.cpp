@@ -13,6 +13,7 @@
 #include "people/human_standin.h"
 #include "session/game.h"
 #include "session/game_area.h"
+#include "session/game_hud.h"
 #include "session/session_standin.h"
 
 namespace {

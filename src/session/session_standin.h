@@ -1,7 +1,6 @@
 #pragma once
-// Stand-in for the in-game view and the HUD, replaced by the in-game issue:
-// the view and the HUD draw and lay out nothing, and the HUD's messages go
-// nowhere.
+// Stand-in for the in-game view, replaced by the in-game issue: the view
+// draws and lays out nothing; the chat layout of the HUD waits for the chat.
 
 #include <cstdint>
 
@@ -10,34 +9,7 @@
 
 class TextureWrapper;
 class ThreadTask;
-class pussi;
 
-class GameHud {
-public:
-    virtual ~GameHud() = default;
-    // The HUD's frame step: its action code (2 and 3: the HUD took the input).
-    int update();
-    bool isCursorOnCloseButton();
-    // The pixel lies on one of the HUD's bars.
-    bool coversPoint(int x, int y);
-    // Where the menus place the chat pane (with its pane mode) and the chat input.
-    void setChatPaneRect(int32_t x, int32_t y, int32_t width, int32_t height, int32_t mode);
-    void setChatInputRect(int32_t x, int32_t y, int32_t width, int32_t height);
-
-    // Messages the game shows.
-    virtual void showMessages(int shown) { (void)shown; }
-    virtual void pushMainPaneSpacers(int lines) { (void)lines; }
-    virtual void showNewArea(int minutes) { (void)minutes; }
-    virtual void showQualified() {}
-    virtual void showDeparture(const char* name) { (void)name; }
-
-    int32_t mapCounter = 0;       // above 0 while the lake map is open
-    int32_t chatPane[5] = {};     // x, y, width, height, mode
-    int32_t chatInput[4] = {};    // x, y, width, height
-    pussi* followedBag = nullptr; // the catch bag the HUD lists
-    uint8_t qualifiedShown = 0;
-};
-extern GameHud* g_hud;
 // The lake build and the participants loader of a game load, while they exist.
 extern ThreadTask* g_lakeLoadTask;
 extern ThreadTask* g_participantsTask;
@@ -51,9 +23,6 @@ extern int32_t g_inGameViewConstant;
 int load_lake_content(void* unused, int step);
 // Stops the own human's worker and waits for it.
 void stop_own_human_task();
-// Builds the HUD bar, creating the HUD and the ice-hole view when absent;
-// the task's progress ends at 20. The stand-in has no pictures to load.
-int load_hud_bar_sprites(ThreadTask* task);
 // Deletes the in-game view object and the in-game action menu.
 void delete_in_game_view();
 void delete_action_menu();
@@ -62,9 +31,6 @@ extern int32_t g_viewTimerValue;
 
 void hud_layout_chat();
 void hud_layout_ice_view();
-void hud_show_time_to_go_home();
-void hud_show_competition_over();
-void hud_show_too_late_for_records();
 void handle_game_input(bool inputBlocked, bool mapOpen);
 void update_lake_and_listener();
 void draw_lake_view(bool hudPass, bool drawLake);

@@ -21,6 +21,7 @@
 #include "render/font.h"
 #include "render/sprite.h"
 #include "startup_test_env.h"
+#include "session/game_hud.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "records/records.h"
 #include "session/session_standin.h"
 #include "startup_test_env.h"
+#include "session/game_hud.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "render/render_state.h"
 #include "session/game.h"
 #include "session/session_standin.h"
+#include "session/game_hud.h"
 
 class FakeHud : public GameHud {
 public:

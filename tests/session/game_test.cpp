@@ -9,6 +9,7 @@
 #include "game_fixture.h"
 #include "render/sprite.h"
 #include "session_test_util.h"
+#include "session/game_hud.h"
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "ui/states/menu_background.h"
 #include "ui/widgets/menu_input.h"
 #include "ui/widgets/scroll_menu.h"
+#include "session/game_hud.h"
 
 char g_playerNameField[PLAYER_NAME_FIELD_SIZE] = {};
 bool g_playerChosen = false;
