@@ -180,10 +180,10 @@ std::string hud_speech_text(int kind, int32_t* greetingIndex, int a, int b, int3
         return quoted(get_text(1318));
     case 10:
         return quoted(get_text(1319));
-    case 11:
-        return quoted(std::string(get_text(1380)) + "\")."); // the inch mark
+    case 11: // the texts carry the inch mark themselves
+        return quoted(get_text(1380));
     case 12:
-        return quoted(std::string(get_text(1381)) + "\").");
+        return quoted(get_text(1381));
     case 13:
         return quoted(get_text(1315));
     case 14:
@@ -244,7 +244,7 @@ void GameHud::checkChallengeTasks() {
         if (!now) continue;
         if (written == 0) {
             mainPane->fnt = large();
-            mainPane->addText(" ", HUD_RULE_TEAL);
+            written += mainPane->addText(" ", HUD_RULE_TEAL);
         }
         const bool wrap = mainPane->wordWrap;
         mainPane->wordWrap = true;

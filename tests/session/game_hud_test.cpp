@@ -1,0 +1,381 @@
+// The HUD on the recording device with the installed pictures and the
+// English texts: the layout at 1279, 1280 and 1920 px, the message lines and
+// their hold times, the speech quoting, the challenge task notices, the
+// clock text with its tick and return warning, the action overlay, the close
+// button, the chat history, and the icon bar's positions.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../ui/ui_test_util.h"
+#include "career/challenge_level_standin.h"
+#include "core/settings.h"
+#include "core/thread_task.h"
+#include "icewin/ice_win_standin.h"
+#include "render/sprite.h"
+#include "session/game.h"
+#include "session/game_hud.h"
+#include "session/hud_bar.h"
+#include "session_test_util.h"
+#include "ui/widgets/menu.h"
+
+namespace {
+
+using namespace ui_test;
+
+class HudTest : public WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        g_settings = new Settings();
+        setScreen(1280, 720);
+        texts = std::make_unique<TextTableFixture>();
+        hover(600, 600);
+    }
+    void TearDown() override {
+        delete g_hud;
+        g_hud = nullptr;
+        free_hud_bar();
+        delete g_iceWin;
+        g_iceWin = nullptr;
+        delete g_game;
+        g_game = nullptr;
+        g_currentChallengeLevel = nullptr;
+        texts.reset();
+        delete g_settings;
+        g_settings = nullptr;
+        WidgetTest::TearDown();
+    }
+    static void setScreen(int32_t w, int32_t h) {
+        g_settings->screenWidth = w;
+        g_settings->screenHeight = h;
+    }
+    GameHud* makeHud() {
+        g_hud = new GameHud();
+        return g_hud;
+    }
+    // The texts of the main pane's lines, oldest first.
+    static std::vector<std::string> lines(const MessagePane& p) {
+        std::vector<std::string> out;
+        for (const auto& l : p.lines)
+            out.push_back(l->text);
+        return out;
+    }
+    std::unique_ptr<TextTableFixture> texts;
+};
+
+TEST_F(HudTest, LayoutFollowsTheScreenClass) {
+    struct Case {
+        int32_t width;
+        int values[13];
+        int32_t origin;
+        const char* topBar;
+    };
+    const Case cases[] = {
+        {1279, {249, 10, 240, 62, 58, 43, 90, 30, 50, 6, 12, 163, 8}, 0, "top.spr"},
+        {1280, {632, 25, 268, 64, 208, 25, 266, 64, 26, 19, 31, 514, 19}, 0, "top2.spr"},
+        {1920, {632, 25, 268, 64, 208, 25, 266, 64, 26, 19, 31, 514, 19}, 330, "top2.spr"},
+    };
+    for (const Case& c : cases) {
+        setScreen(c.width, 720);
+        const int got[13] = {hud_main_pane_x(),      hud_main_pane_y(),      hud_main_pane_width(),
+                             hud_main_pane_height(), hud_info_pane_x(),      hud_info_pane_y(),
+                             hud_info_pane_width(),  hud_info_pane_height(), hud_top_bar_x(),
+                             hud_top_bar_y(),        hud_clock_row_y(),      hud_clock_face_x(),
+                             hud_clock_face_y()};
+        for (int i = 0; i < 13; ++i)
+            EXPECT_EQ(got[i], c.values[i]) << c.width << " value " << i;
+        GameHud* hud = makeHud();
+        EXPECT_EQ(hud->originX, c.origin) << c.width;
+        EXPECT_EQ(hud->mainPane->homeX, c.origin + c.values[0]);
+        EXPECT_EQ(hud->mainPane->width, c.values[2]);
+        EXPECT_EQ(hud->infoPane->homeX, c.origin + c.values[4]);
+        EXPECT_EQ(hud->infoContent, c.width >= 1280 ? 4 : 0);
+        EXPECT_EQ(hud->paneSet->panes[3]->homeX, c.origin + 1172);
+        EXPECT_EQ(hud->paneSet->panes[1]->alignment, PANE_ALIGN_RIGHT);
+        EXPECT_NE(std::string(hud->topBar->fileName).find(c.topBar), std::string::npos);
+        EXPECT_GT(hud->topBar->frames, 0) << "the top bar is installed";
+        EXPECT_EQ(hud->closeSprite->frames, 2);
+        EXPECT_EQ(hud->weatherSprite->frames, 7);
+        EXPECT_EQ(hud->windSprite->frames, 9);
+        for (auto& face : hud->clockFaces)
+            EXPECT_GT(face->frames, 0);
+        delete g_hud;
+        g_hud = nullptr;
+    }
+}
+
+TEST_F(HudTest, SpeechQuotesTheWordsAndMovesAFinalFullStopOutside) {
+    GameHud* hud = makeHud();
+    int32_t greeting = -1;
+    hud->showSpeech("Esa", true, &greeting, 0, 4, 0, 0);
+    EXPECT_EQ(lines(*hud->mainPane), (std::vector<std::string>{" ", "Esa:", "\"Got a bite\"."}));
+    EXPECT_EQ(hud->periodLength, 30000);
+    // An exclamation mark before the closing quote stays where it is.
+    hud->mainPane->clear();
+    hud->showSpeech("Esa", true, &greeting, 0, 8, 0, 0);
+    EXPECT_EQ(lines(*hud->mainPane).back(), "\"Fish stole the lure!\"");
+    // Not every human speaks in the HUD, and kinds outside 0..20 say nothing.
+    hud->mainPane->clear();
+    hud->showSpeech("Esa", false, &greeting, 0, 4, 0, 0);
+    hud->showSpeech("Esa", true, &greeting, 0, 21, 0, 0);
+    EXPECT_TRUE(hud->mainPane->lines.empty());
+}
+
+TEST_F(HudTest, AHumanGreetsOnceAndReportsCatchesWithoutQuotes) {
+    GameHud* hud = makeHud();
+    int32_t greeting = 4; // 4 mod 3: "Good day boss!"
+    hud->showSpeech("Kalle", true, &greeting, 0, 0, 0, 0);
+    const size_t shown = hud->mainPane->lines.size();
+    ASSERT_GE(shown, 3u);
+    EXPECT_EQ(hud->mainPane->lines[1]->text, "Kalle:");
+    EXPECT_EQ(hud->mainPane->lines[2]->text.rfind("\"Good day boss! ", 0), 0u);
+    EXPECT_EQ(greeting, -1);
+    hud->showSpeech("Kalle", true, &greeting, 0, 0, 0, 0);
+    EXPECT_EQ(hud->mainPane->lines.size(), shown);
+
+    int32_t unused = -1;
+    EXPECT_EQ(hud_speech_text(3, &unused, 0, 500, 2), "");
+    const std::string report = hud_speech_text(3, &unused, 1, 500, 2);
+    EXPECT_NE(report.find(" 500g (All species total 2 pcs)"), std::string::npos) << report;
+    EXPECT_NE(report[0], '"');
+    EXPECT_EQ(hud_speech_text(11, &unused, 0, 0, 0), "\"Normal drill in use (4\").\"");
+}
+
+TEST_F(HudTest, MessageLinesKeepTheirColoursAndHoldTimes) {
+    GameHud* hud = makeHud();
+    g_hud = hud;
+    hud_show_no_drill_on_ground();
+    EXPECT_EQ(lines(*hud->mainPane).back(), "Don't drill to ground.");
+    EXPECT_EQ(hud->mainPane->lines.back()->colour, HUD_RULE_TEAL);
+    EXPECT_EQ(hud->periodLength, 6000);
+    EXPECT_EQ(hud->pageIndex, 7); // wide: the rotation's message page
+    EXPECT_EQ(hud->pageWritten, 999);
+    hud_show_competition_over();
+    EXPECT_EQ(hud->mainPane->lines.back()->text, "Next results.");
+    EXPECT_EQ(hud->mainPane->lines.back()->fnt, g_fontLg1b ? g_fontLg1b : hud_large_font());
+    hud_show_too_late_for_records();
+    EXPECT_EQ(hud->mainPane->lines.back()->colour, HUD_WARNING_RED);
+    hud->showText("two\nlines", 0x123456);
+    EXPECT_EQ(hud->periodLength, 5000);
+    hud->showNewArea(15);
+    EXPECT_EQ(lines(*hud->mainPane).end()[-2], "Duration of the new area: 15 min");
+    hud->showAreaChangeTime(3, 7, false);
+    EXPECT_EQ(lines(*hud->mainPane).end()[-3], "3:07");
+    hud->showRecordsUpdate(40);
+    EXPECT_EQ(lines(*hud->mainPane).back(), "Updating network records (40 %)");
+    EXPECT_EQ(hud->periodLength, 30000);
+}
+
+TEST_F(HudTest, ANameThatDoesNotFitPutsTheDepartureTextOnItsOwnLine) {
+    GameHud* hud = makeHud();
+    hud->showDeparture("Esa");
+    EXPECT_EQ(lines(*hud->mainPane).back(), "Esa has left the game.");
+    hud->showDeparture("Aleksanteri Kivinen-Hiidenvaara");
+    const std::vector<std::string> got = lines(*hud->mainPane);
+    EXPECT_EQ(got.end()[-2], "Aleksanteri Kivinen-Hiidenvaara");
+    EXPECT_EQ(got.back(), "has left the game.");
+}
+
+TEST_F(HudTest, ANoticeStaysFifteenHundredMillisecondsALineAndTwoSecondsMore) {
+    GameHud* hud = makeHud();
+    const int n = hud->showNotice("one\ntwo\nthree\nfour\nfive");
+    EXPECT_EQ(n, 5);
+    EXPECT_EQ(hud->periodLength, 9500);
+    EXPECT_EQ(hud->mainPane->lines.size(), 7u); // spacers around it
+    EXPECT_FALSE(hud->mainPane->wordWrap);      // restored
+}
+
+TEST_F(HudTest, ChallengeTasksAreAnnouncedOnceWithOneSpacerAndPaddedToFourLines) {
+    GameHud* hud = makeHud();
+    ChallengeLevel level;
+    g_currentChallengeLevel = &level;
+    set_time(10000);
+    hud->checkChallengeTasks(); // takes the level's flags as they are
+    level.goalSets[1].achieved = 1;
+    level.goalSets[2].achieved = 1;
+    hud->periodStart[1] = 8000; // a message 2 s ago delays the check
+    hud->checkChallengeTasks();
+    EXPECT_TRUE(hud->mainPane->lines.empty());
+    hud->periodStart[1] = 6000;
+    hud->checkChallengeTasks();
+    EXPECT_EQ(lines(*hud->mainPane),
+              (std::vector<std::string>{" ", "Task 2 completed!", "Task 3 completed!", " "}));
+    hud->mainPane->clear();
+    set_time(20000);
+    hud->checkChallengeTasks();
+    EXPECT_TRUE(hud->mainPane->lines.empty()); // announced once
+    // Task 1's long text wraps to four lines or more: no padding then.
+    hud->periodStart[1] = 0;
+    level.goalSets[0].achieved = 1;
+    hud->checkChallengeTasks();
+    EXPECT_GE(hud->mainPane->lines.size(), 4u);
+    EXPECT_EQ(hud->mainPane->lines[0]->text, " ");
+    EXPECT_NE(hud->mainPane->lines.back()->text, " ");
+}
+
+TEST_F(HudTest, ClockTextCountsDownBlinksInTheLastMinuteAndWarnsOnce) {
+    GameHud* hud = makeHud();
+    g_game = new Game();
+    g_game->gameType = 1;
+    g_game->countdown = 350;
+    hud_start_game();
+    EXPECT_EQ(hud->game, g_game);
+    EXPECT_EQ(g_game->hud, hud);
+    EXPECT_EQ(hud->lastClockSecond, 3);
+    char text[32];
+    uint32_t rgb = 0;
+    hud->clockText(text, sizeof text, &rgb);
+    EXPECT_STREQ(text, "3");
+    EXPECT_EQ(rgb, 0xFF6464u);
+
+    g_game->countdown = COUNTDOWN_STARTED;
+    g_game->clock = 6010; // 60 s
+    hud->clockText(text, sizeof text, &rgb);
+    EXPECT_STREQ(text, "1:00");
+    EXPECT_EQ(rgb, 0x376969u);
+    g_game->clock = 5985; // 59 s, hundredths 85
+    hud->clockText(text, sizeof text, &rgb);
+    EXPECT_EQ(rgb, 0xFF6464u);
+    EXPECT_TRUE(hud->mainPane->lines.empty());
+    g_game->clock = 5880; // 58 s, hundredths 80: not red
+    hud->clockText(text, sizeof text, &rgb);
+    EXPECT_STREQ(text, "0:58");
+    EXPECT_EQ(rgb, 0x376969u);
+    EXPECT_EQ(lines(*hud->mainPane),
+              (std::vector<std::string>{"Return to the start area", "before the time runs out."}));
+    g_game->clock = 5781;
+    hud->clockText(text, sizeof text, &rgb);
+    EXPECT_EQ(hud->mainPane->lines.size(), 2u);
+    // Qualified players get no warning.
+    hud_start_game();
+    hud->qualifiedShown = 1;
+    hud->lastClockSecond = 59;
+    hud->clockText(text, sizeof text, &rgb);
+    EXPECT_TRUE(hud->mainPane->lines.empty());
+}
+
+TEST_F(HudTest, TheActionOverlayRunsOnTheGameTimer) {
+    GameHud* hud = makeHud();
+    EXPECT_TRUE(hud->overlayFinished());
+    set_time(1000);
+    hud->startOverlay(2, 2500);
+    EXPECT_EQ(hud->actionFace, 2);
+    EXPECT_FALSE(hud->overlayFinished());
+    set_time(3499);
+    EXPECT_FALSE(hud->overlayFinished());
+    set_time(3500);
+    EXPECT_TRUE(hud->overlayFinished());
+    hud->startOverlay(1, 4000);
+    EXPECT_FALSE(hud->overlayFinished());
+    hud_start_game(); // a new game drops the overlay
+    EXPECT_TRUE(hud->overlayFinished());
+}
+
+TEST_F(HudTest, CloseButtonAreaDoublesUntilThePointerHasMoved) {
+    GameHud* hud = makeHud();
+    const int32_t w = hud->closeSprite->frame_screen_width();
+    ASSERT_GT(w, 0);
+    hover(w - 1, 5);
+    EXPECT_TRUE(hud->isCursorOnCloseButton());
+    hover(w + 1, 5);
+    EXPECT_FALSE(hud->isCursorOnCloseButton());
+    g_pointerUnseen = 1;
+    EXPECT_TRUE(hud->isCursorOnCloseButton());
+    g_pointerX = g_pointerY = 0;
+    EXPECT_FALSE(hud->isCursorOnCloseButton());
+    g_pointerUnseen = 0;
+    hover(3, 3);
+    hud->update();
+    EXPECT_EQ(hud->closeSprite->currentFrame, 2);
+    EXPECT_TRUE(hud->coversPoint(3, 3));
+    hover(600, 600);
+    hud->update();
+    EXPECT_EQ(hud->closeSprite->currentFrame, 1);
+}
+
+TEST_F(HudTest, ChatHistoryKeepsFiftyLinesWithoutRepeats) {
+    GameHud* hud = makeHud();
+    EXPECT_STREQ(hud->chatHistoryPrevious(), "");
+    hud->addChatHistory("hei");
+    hud->addChatHistory("hei");
+    EXPECT_EQ(hud->chatHistory.size(), 1u);
+    for (int i = 0; i < 50; ++i)
+        hud->addChatHistory(std::to_string(i).c_str());
+    ASSERT_EQ(hud->chatHistory.size(), 50u);
+    EXPECT_EQ(hud->chatHistory.front(), "0");
+    EXPECT_STREQ(hud->chatHistoryPrevious(), "49");
+    EXPECT_STREQ(hud->chatHistoryPrevious(), "48");
+    EXPECT_STREQ(hud->chatHistoryNext(), "49");
+    EXPECT_STREQ(hud->chatHistoryNext(), "");
+    EXPECT_STREQ(hud->chatHistoryNext(), "");
+}
+
+TEST_F(HudTest, BarOriginFollowsTheScreenAndItemsFiveAndSixShareAPlace) {
+    struct Case {
+        int32_t w, h, originY;
+    };
+    for (const Case c : {Case{1280, 720, 100}, Case{1920, 1080, 280}, Case{640, 480, 6}}) {
+        setScreen(c.w, c.h);
+        ASSERT_EQ(load_hud_bar_sprites(nullptr), 0);
+        ASSERT_NE(g_hudBar, nullptr);
+        ASSERT_EQ(g_hudBar->item_count(), HUD_BAR_ITEMS);
+        EXPECT_EQ(g_hudBarY, c.originY) << c.w;
+        const int32_t w6 = g_hudBar->get_item(HUD_BAR_BITE)->width();
+        EXPECT_EQ(g_hudBarX, c.w - w6 - (c.w >= 1280 ? 8 : 6));
+        EXPECT_EQ(g_hudBarPositions[5][0], g_hudBarPositions[6][0]);
+        EXPECT_EQ(g_hudBarPositions[5][1], g_hudBarPositions[6][1]);
+        EXPECT_EQ(g_hudBar->get_item(HUD_BAR_BITE)->visible, 0);
+        // Rows: 0 and 1 side by side, then 2 3 4, then 7 beside 8 above 9.
+        EXPECT_EQ(g_hudBarPositions[1][1], g_hudBarPositions[0][1]);
+        EXPECT_EQ(g_hudBarPositions[1][0], g_hudBar->get_item(0)->width());
+        EXPECT_EQ(g_hudBarPositions[8][0], g_hudBar->get_item(7)->width());
+        EXPECT_EQ(g_hudBarPositions[8][1], g_hudBarPositions[7][1]);
+        EXPECT_EQ(g_hudBarPositions[9][1],
+                  g_hudBarPositions[8][1] + g_hudBar->get_item(8)->height());
+        if (c.w >= 1280) {
+            // The column 0, 2, 6, 8, 9 with seven spare units fills 602 px.
+            int32_t column = 0;
+            for (int i : {0, 2, 6, 8, 9})
+                column += g_hudBar->get_item(i)->height();
+            const int32_t spare = (602 - column) / 7;
+            EXPECT_EQ(g_hudBarPositions[0][1], 2 * spare);
+            EXPECT_EQ(g_hudBarPositions[10][1] - g_hudBarPositions[7][1],
+                      g_hudBar->get_item(7)->height());
+        } else {
+            EXPECT_EQ(g_hudBarPositions[0][1], 0);
+        }
+        EXPECT_NE(g_hud, nullptr);
+        EXPECT_NE(g_iceWin, nullptr);
+        free_hud_bar();
+    }
+}
+
+TEST_F(HudTest, LakeViewPlacingLeavesHoveredTopIconsAndMenusSitBesideTheBar) {
+    ThreadTask task(nullptr);
+    ASSERT_EQ(load_hud_bar_sprites(&task), 0);
+    EXPECT_DOUBLE_EQ(task.progress, 20.0);
+    menuitem* drill = g_hudBar->get_item(HUD_BAR_DRILL);
+    menuitem* bait = g_hudBar->get_item(HUD_BAR_BAIT);
+    drill->y += 7;
+    bait->y += 7;
+    g_hudBar->hovered = HUD_BAR_HOLE;
+    hud_bar_place_icons(HUD_BAR_PLACE_LAKE_VIEW);
+    EXPECT_EQ(drill->y, g_hudBarPositions[0][1] + 7);
+    EXPECT_EQ(bait->y, g_hudBarPositions[3][1]);
+    g_hudBar->hovered = -1;
+    hud_bar_place_icons(HUD_BAR_PLACE_LAKE_VIEW);
+    EXPECT_EQ(drill->y, g_hudBarPositions[0][1]);
+
+    hud_place_team_menu();
+    EXPECT_EQ(g_hud->teamMenuPos[0], g_hudBarX + g_hudBarPositions[7][0]);
+    EXPECT_EQ(g_hud->teamMenuPos[1], g_hudBarY + g_hudBarPositions[7][1]);
+    const int32_t y = hud_place_spectator_menu();
+    const int32_t y2 = g_hudBarPositions[2][1], y7 = g_hudBarPositions[7][1];
+    EXPECT_EQ(y, g_hudBarY + y2 + (y7 - y2 - g_hudBar->get_item(2)->height()) / 2);
+    EXPECT_EQ(g_hud->spectatorMenuPos[0], g_hudBarX + g_hudBarPositions[2][0]);
+}
+
+} // namespace
