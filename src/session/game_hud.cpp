@@ -32,6 +32,7 @@ constexpr int32_t SOUND_CLOCK_TICK = 8;
 constexpr int TEXT_GAME_TYPE_NAMES = 419;
 constexpr int TEXT_CHALLENGE_GAME = 655;
 constexpr double HAND_SCALE_WIDE = 3.1;
+constexpr int32_t HAND_PROJECTION_DISTANCE = 800;
 
 const char* const kFaceWide[HUD_CLOCK_FACES] = {
     "gfx\\spr/clock/Big_clk_1.spr", "gfx\\spr/clock/Big_clk_2.spr", "gfx\\spr/clock/Big_clk_3.spr",
@@ -223,7 +224,7 @@ void GameHud::loadTopBarGraphics() {
     minuteHand = std::make_unique<obj_3d>("gfx\\obj/icewin/clk_m.obj");
     for (obj_3d* hand : {hourHand.get(), minuteHand.get()}) {
         if (wide) hand->scale(HAND_SCALE_WIDE, HAND_SCALE_WIDE, HAND_SCALE_WIDE);
-        hand->build_render_data();
+        if (hand->build_render_data()) hand->renderDataPresent = 1;
     }
     for (int i = 0; i < HUD_CLOCK_FACES; ++i)
         clockFaces[i] = load_sprite(wide ? kFaceWide[i] : kFaceNarrow[i]);
@@ -465,11 +466,13 @@ void GameHud::drawClockHands(int32_t x, int32_t y) {
     int32_t hx = 0, hy = 0;
     if (wide) {
         set_viewport(x + 491, y + 17, 128, 96);
-        handCamera->set_projection(128, 96, 3000);
+        // The focal length follows the viewport's width, as it does for
+        // the full-screen narrow clock.
+        handCamera->set_projection(128, 96, HAND_PROJECTION_DISTANCE * 128 / 640);
         handCamera->set_view(0, 0, -3000, 0.0f, 0.0f, 0.0f);
     } else {
         set_viewport(0, 0, 640, 480);
-        handCamera->set_projection(640, 480, 6000);
+        handCamera->set_projection(640, 480, HAND_PROJECTION_DISTANCE);
         handCamera->set_view(0, 0, -6000, 0.0f, 0.0f, 0.0f);
         hx = -1060;
         hy = -1350;

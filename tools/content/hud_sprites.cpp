@@ -14,7 +14,8 @@
 //   walking, waiting);
 // - gfx/spr/chat1.spr (lit) and chat2.spr: the chat icon;
 // - gfx/spr/bar24/icon*.spr: the nine bar icons, each normal, held (d) and
-//   active (a), 56 x 56; and the lure icon's start pictures
+//   active (a), sized so that each row of the bar is as wide as the hole
+//   action button (120 px); and the lure icon's start pictures
 //   gfx/spr/lures/sidebar/m11a/m11d/m11p.spr;
 // - gfx/obj/icewin/clk_h.obj and clk_m.obj: the clock hands, flat blades in
 //   the x-z plane pointing along +z, textured from gfx/txt/icewin/clk_hand.pcx.
@@ -154,7 +155,7 @@ Canvas top_bar(bool wide) {
         Canvas c(1232, 80);
         c.rounded(0, 0, 0, 1232, 80, 12, PANEL, EDGE);
         c.rect(0, 2, 2, 1230, 5, PANEL_LIGHT);
-        inset(c, 4, 4, 140, 76);    // clock text and game type
+        inset(c, 2, 4, 172, 76);    // clock text and game type
         inset(c, 180, 5, 450, 71);  // info pane (208..474 on screen)
         inset(c, 604, 5, 878, 71);  // main pane (632..900)
         inset(c, 912, 5, 1216, 71); // the catch list (940..1239)
@@ -324,14 +325,15 @@ Canvas chat_icon(bool lit) {
 }
 
 // State 0 normal, 1 held, 2 active (pointer over it).
-Canvas bar_icon(const std::string& kind, int state) {
-    Canvas c(56, 56);
+Canvas bar_icon(const std::string& kind, int state, int w, int h) {
+    Canvas c(w, h);
     const uint8_t fill = state == 1 ? BUTTON_DARK : (state == 2 ? BUTTON_LIGHT : BUTTON);
     const uint8_t edge = state == 2 ? HIGHLIGHT : EDGE;
-    c.rounded(0, 2, 2, 54, 54, 10, fill, edge);
-    if (state == 2) c.rounded(0, 3, 3, 53, 53, 9, fill, HIGHLIGHT);
+    const int r = std::min(w, h) / 5;
+    c.rounded(0, 1, 1, w - 1, h - 1, r, fill, edge);
+    if (state == 2) c.rounded(0, 2, 2, w - 2, h - 2, r - 1, fill, HIGHLIGHT);
     const int shift = state == 1 ? 1 : 0;
-    symbol(c, 0, kind, 28 + shift, 28 + shift, 40, WHITE);
+    symbol(c, 0, kind, w / 2.0 + shift, h / 2.0 + shift, std::min(w, h) * 0.72, WHITE);
     return c;
 }
 
@@ -370,24 +372,29 @@ int write_hud_sprites(const fs::path& root) {
     }
     result |= write(root, "gfx\\spr/chat1.spr", chat_icon(true));
     result |= write(root, "gfx\\spr/chat2.spr", chat_icon(false));
+    // The bar's rows fit the width of the hole-action button (item 6):
+    // drill and hole, lure bait and rod, the flashlight beside the two maps.
     const struct {
         const char* name;
         const char* kind;
-    } icons[] = {{"icon1", "drill"}, {"icon2", "hole"},  {"icon4", "bait"},
-                 {"icon5", "rod"},   {"icon6", "hook"},  {"icon72", "light"},
-                 {"icon8", "map"},   {"icon9", "depth"}, {"icon10", "eye"}};
+        int w, h;
+    } icons[] = {
+        {"icon1", "drill", 60, 56}, {"icon2", "hole", 60, 56},  {"icon4", "bait", 40, 56},
+        {"icon5", "rod", 40, 56},   {"icon6", "hook", 120, 56}, {"icon72", "light", 60, 56},
+        {"icon8", "map", 60, 28},   {"icon9", "depth", 60, 28}, {"icon10", "eye", 120, 40}};
     const char* const suffix[3] = {"", "d", "a"};
     for (const auto& icon : icons)
         for (int s = 0; s < 3; ++s)
             result |= write(root, std::string("gfx\\spr/bar24/") + icon.name + suffix[s] + ".spr",
-                            bar_icon(icon.kind, s));
+                            bar_icon(icon.kind, s, icon.w, icon.h));
+    // The lure icon's pictures: normal, held, active.
     const char* const lureSuffix[3] = {"a", "d", "p"};
     for (int s = 0; s < 3; ++s)
         result |= write(root, std::string("gfx\\spr/lures/sidebar/m11") + lureSuffix[s] + ".spr",
-                        bar_icon("lure", s == 0 ? 0 : (s == 1 ? 1 : 2)));
+                        bar_icon("lure", s, 40, 56));
     result |= write_hand_texture(root);
-    result |= write_hand(root, "gfx\\obj/icewin/clk_h.obj", 18, 3);
-    result |= write_hand(root, "gfx\\obj/icewin/clk_m.obj", 27, 2);
+    result |= write_hand(root, "gfx\\obj/icewin/clk_h.obj", 130, 16);
+    result |= write_hand(root, "gfx\\obj/icewin/clk_m.obj", 195, 10);
     return result != 0;
 }
 
