@@ -1,7 +1,10 @@
 #include "content_common.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <system_error>
+#include <utility>
 
 #include "render/pcx.h"
 #include "render/sprite.h"
@@ -73,6 +76,42 @@ SprImage blank_sprite(int width, int height, int frames, uint8_t transparent, co
         image.palette[i][2] = static_cast<uint8_t>(colours[i].b);
     }
     return image;
+}
+
+SpriteCanvas::SpriteCanvas(SprImage blank) : image(std::move(blank)) {}
+
+void SpriteCanvas::put(int frame, int x, int y, uint8_t c) {
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
+    image.pixels[(static_cast<size_t>(frame) * image.height + y) * image.width + x] = c;
+}
+
+void SpriteCanvas::rect(int frame, int x0, int y0, int x1, int y1, uint8_t c) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            put(frame, x, y, c);
+}
+
+void SpriteCanvas::outline(int frame, int x0, int y0, int x1, int y1, uint8_t c) {
+    rect(frame, x0, y0, x1, y0 + 1, c);
+    rect(frame, x0, y1 - 1, x1, y1, c);
+    rect(frame, x0, y0, x0 + 1, y1, c);
+    rect(frame, x1 - 1, y0, x1, y1, c);
+}
+
+void SpriteCanvas::disc(int frame, double cx, double cy, double r, uint8_t c) {
+    for (int y = static_cast<int>(cy - r); y <= static_cast<int>(cy + r) + 1; ++y)
+        for (int x = static_cast<int>(cx - r); x <= static_cast<int>(cx + r) + 1; ++x)
+            if ((x + 0.5 - cx) * (x + 0.5 - cx) + (y + 0.5 - cy) * (y + 0.5 - cy) <= r * r)
+                put(frame, x, y, c);
+}
+
+void SpriteCanvas::line(int frame, double x0, double y0, double x1, double y1, double r,
+                        uint8_t c) {
+    const int steps = std::max(1, static_cast<int>(std::hypot(x1 - x0, y1 - y0) * 2));
+    for (int i = 0; i <= steps; ++i) {
+        const double f = i / static_cast<double>(steps);
+        disc(frame, x0 + (x1 - x0) * f, y0 + (y1 - y0) * f, r, c);
+    }
 }
 
 int write_sprite(const fs::path& root, const std::string& gamePath, const SprImage& image) {

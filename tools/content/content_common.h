@@ -9,6 +9,7 @@
 #include <string>
 
 #include "render/obj_file_writer.h"
+#include "render/sprite_writer.h"
 
 class pcx;
 struct SprImage;
@@ -39,6 +40,19 @@ int write_sprite(const std::filesystem::path& root, const std::string& gamePath,
 // with the first count palette entries taken from colours.
 SprImage blank_sprite(int width, int height, int frames, uint8_t transparent, const Rgb* colours,
                       int count);
+
+// Painting on an 8-bit sprite image, frames stacked: pixels outside the
+// frame are skipped; discs and lines are drawn by pixel centres.
+struct SpriteCanvas {
+    explicit SpriteCanvas(SprImage blank);
+    void put(int frame, int x, int y, uint8_t c);
+    void rect(int frame, int x0, int y0, int x1, int y1, uint8_t c);
+    void outline(int frame, int x0, int y0, int x1, int y1, uint8_t c);
+    void disc(int frame, double cx, double cy, double r, uint8_t c);
+    // A round-ended stroke of radius r.
+    void line(int frame, double x0, double y0, double x1, double y1, double r, uint8_t c);
+    SprImage image;
+};
 
 // An object file built from integer vertices and triangles textured in whole
 // texels, every face drawn two-sided.

@@ -15,8 +15,7 @@
 // - gfx/spr/chat1.spr (lit) and chat2.spr: the chat icon;
 // - gfx/spr/bar24/icon*.spr: the nine bar icons, each normal, held (d) and
 //   active (a), sized so that each row of the bar is as wide as the hole
-//   action button (120 px); and the lure icon's start pictures
-//   gfx/spr/lures/sidebar/m11a/m11d/m11p.spr;
+//   action button (120 px) (the lure icon's pictures come with the tackle's);
 // - gfx/obj/icewin/clk_h.obj and clk_m.obj: the clock hands, flat blades in
 //   the x-z plane pointing along +z, textured from gfx/txt/icewin/clk_hand.pcx.
 // All 8-bit with palette index 254 transparent.
@@ -72,28 +71,9 @@ const Rgb kPalette[COLOUR_COUNT] = {
     {255, 220, 90},  {176, 184, 196}, {150, 96, 50},   {214, 120, 130}, {80, 170, 80},
     {40, 70, 120}};
 
-struct Canvas {
-    Canvas(int w, int h, int frames = 1) {
-        image.frames = frames;
-        image.width = w;
-        image.height = h;
-        image.transparent = CLEAR;
-        image.pixels.assign(static_cast<size_t>(w) * h * frames, CLEAR);
-        for (int i = 0; i < COLOUR_COUNT; ++i) {
-            image.palette[i][0] = static_cast<uint8_t>(kPalette[i].r);
-            image.palette[i][1] = static_cast<uint8_t>(kPalette[i].g);
-            image.palette[i][2] = static_cast<uint8_t>(kPalette[i].b);
-        }
-    }
-    void put(int f, int x, int y, uint8_t c) {
-        if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
-        image.pixels[(static_cast<size_t>(f) * image.height + y) * image.width + x] = c;
-    }
-    void rect(int f, int x0, int y0, int x1, int y1, uint8_t c) {
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                put(f, x, y, c);
-    }
+struct Canvas : SpriteCanvas {
+    Canvas(int w, int h, int frames = 1)
+        : SpriteCanvas(blank_sprite(w, h, frames, CLEAR, kPalette, COLOUR_COUNT)) {}
     // A rectangle with corners cut round by r and a one-pixel edge.
     void rounded(int f, int x0, int y0, int x1, int y1, int r, uint8_t fill, uint8_t edge) {
         for (int y = y0; y < y1; ++y)
@@ -106,12 +86,6 @@ struct Canvas {
                 put(f, x, y, border ? edge : fill);
             }
     }
-    void disc(int f, double cx, double cy, double r, uint8_t c) {
-        for (int y = static_cast<int>(cy - r) - 1; y <= static_cast<int>(cy + r) + 1; ++y)
-            for (int x = static_cast<int>(cx - r) - 1; x <= static_cast<int>(cx + r) + 1; ++x)
-                if ((x + 0.5 - cx) * (x + 0.5 - cx) + (y + 0.5 - cy) * (y + 0.5 - cy) <= r * r)
-                    put(f, x, y, c);
-    }
     void ring(int f, double cx, double cy, double r, double width, uint8_t c) {
         for (int y = static_cast<int>(cy - r) - 1; y <= static_cast<int>(cy + r) + 1; ++y)
             for (int x = static_cast<int>(cx - r) - 1; x <= static_cast<int>(cx + r) + 1; ++x) {
@@ -119,14 +93,6 @@ struct Canvas {
                 if (d <= r && d > r - width) put(f, x, y, c);
             }
     }
-    void line(int f, double x0, double y0, double x1, double y1, double r, uint8_t c) {
-        const int steps = std::max(1, static_cast<int>(std::hypot(x1 - x0, y1 - y0) * 2));
-        for (int i = 0; i <= steps; ++i) {
-            const double t = i / static_cast<double>(steps);
-            disc(f, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, r, c);
-        }
-    }
-    SprImage image;
 };
 
 int write(const fs::path& root, const std::string& path, const Canvas& c) {
@@ -297,10 +263,6 @@ void symbol(Canvas& c, int f, const std::string& kind, double cx, double cy, dou
         c.line(f, cx + s * 0.2, cy - s * 0.35, cx - s * 0.2, cy + s * 0.35, s * 0.05, ink);
         c.line(f, cx - s * 0.25, cy - s * 0.35, cx + s * 0.25, cy - s * 0.35, s * 0.05, ink);
         c.line(f, cx - s * 0.25, cy + s * 0.35, cx + s * 0.25, cy + s * 0.35, s * 0.05, ink);
-    } else if (kind == "lure") {
-        c.disc(f, cx, cy, s * 0.2, STEEL);
-        c.disc(f, cx + s * 0.12, cy, s * 0.14, RED);
-        c.line(f, cx - s * 0.2, cy, cx - s * 0.42, cy, 0.6, ink);
     }
 }
 
@@ -387,11 +349,6 @@ int write_hud_sprites(const fs::path& root) {
         for (int s = 0; s < 3; ++s)
             result |= write(root, std::string("gfx\\spr/bar24/") + icon.name + suffix[s] + ".spr",
                             bar_icon(icon.kind, s, icon.w, icon.h));
-    // The lure icon's pictures: normal, held, active.
-    const char* const lureSuffix[3] = {"a", "d", "p"};
-    for (int s = 0; s < 3; ++s)
-        result |= write(root, std::string("gfx\\spr/lures/sidebar/m11") + lureSuffix[s] + ".spr",
-                        bar_icon("lure", s, 40, 56));
     result |= write_hand_texture(root);
     result |= write_hand(root, "gfx\\obj/icewin/clk_h.obj", 130, 16);
     result |= write_hand(root, "gfx\\obj/icewin/clk_m.obj", 195, 10);
