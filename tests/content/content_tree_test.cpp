@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -39,6 +41,20 @@ TEST(ContentTree, SecondRunWritesTheSameBytes) {
     // Sounds, pictures, fonts, pointers, people, fishing and lake content.
     EXPECT_GT(compared, 900);
     fs::remove_all(again);
+}
+
+// Content names are matched ignoring case, so two files or folders whose
+// paths differ only in case would be one name with two contents.
+TEST(ContentTree, NoTwoPathsDifferOnlyInCase) {
+    std::map<std::string, std::string> seen;
+    for (const auto& entry : fs::recursive_directory_iterator(PV2_GAME_DIR)) {
+        const std::string path = fs::relative(entry.path(), PV2_GAME_DIR).string();
+        std::string folded = path;
+        for (char& c : folded)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const auto [it, fresh] = seen.emplace(folded, path);
+        EXPECT_TRUE(fresh) << path << " and " << it->second;
+    }
 }
 
 // The tool runs again over an installation that holds the program: the

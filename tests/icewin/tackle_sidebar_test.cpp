@@ -36,6 +36,7 @@ TEST(SidebarFiles, IconAndModelNames) {
 }
 
 TEST(SidebarFiles, EveryIconFileIsInstalled) {
+    set_installation_folder(PV2_GAME_DIR);
     std::vector<IconFiles> all = {lure_icon_files(-1, -1), drill_icon_files(0),
                                   drill_icon_files(1)};
     for (int id = 0; id < 48; ++id)
@@ -44,14 +45,12 @@ TEST(SidebarFiles, EveryIconFileIsInstalled) {
         all.push_back(bait_icon_files(b));
     for (int r = 0; r < 4; ++r)
         all.push_back(rod_icon_files(r));
-    auto file = [](std::string p) {
-        for (char& c : p)
-            if (c == '\\') c = '/';
-        return fs::path(PV2_GAME_DIR) / p;
-    };
+    // Found as the game finds them: names match ignoring case.
+    auto file = [](const std::string& p) { return fs::path(resolve_content_path(p.c_str())); };
     for (const IconFiles& f : all)
         for (const std::string* p : {&f.normal, &f.disabled, &f.active})
             EXPECT_TRUE(fs::is_regular_file(file(*p))) << *p;
+    set_installation_folder(nullptr);
 }
 
 TEST(LureMoves, NameByBaitKindVariantAndLife) {

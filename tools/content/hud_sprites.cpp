@@ -341,7 +341,7 @@ int write_hud_sprites(const fs::path& root) {
         const char* kind;
         int w, h;
     } icons[] = {
-        {"icon1", "drill", 60, 56}, {"icon2", "hole", 60, 56},  {"icon4", "bait", 40, 56},
+        {"icon2", "hole", 60, 56},  {"icon4", "bait", 40, 56},
         {"icon5", "rod", 40, 56},   {"icon6", "hook", 120, 56}, {"icon72", "light", 60, 56},
         {"icon8", "map", 60, 28},   {"icon9", "depth", 60, 28}, {"icon10", "eye", 120, 40}};
     const char* const suffix[3] = {"", "d", "a"};

@@ -2,8 +2,8 @@
 // each checked, unchecked and both disabled), scroll arrows in four colours
 // (gfx/spr/scroll, each active and disabled, and the blinking down arrow),
 // slider knobs and the slider tooltip (gfx/spr/slider), the icons of the
-// on-screen keyboard (gfx/spr/keyboard), the start-screen badge
-// (gfx/spr/misc/start.spr), the pie texture (gfx/txt/misc/pie.pcx) and the
+// on-screen keyboard (gfx/spr/keyboard), the pie texture
+// (gfx/txt/misc/pie.pcx) and the
 // two advertisement pictures of the loading screens in the three menu
 // picture sizes. 8-bit sprites with palette index 254 transparent.
 #include <cmath>
@@ -166,16 +166,6 @@ SprImage key_icon(const std::string& name) {
     return image;
 }
 
-// The start badge: a small blue plate with a white triangle.
-SprImage start_badge() {
-    SprImage image = blank(48, 32);
-    rect(image, 0, 1, 1, 47, 31, BLUE);
-    frame_rect(image, 0, 0, 0, 48, 32, INK);
-    for (int row = 0; row < 16; ++row)
-        rect(image, 0, 18, 8 + row, 18 + (row < 8 ? row : 15 - row) + 1, 9 + row, PAPER);
-    return image;
-}
-
 // The pie texture: a 64 x 64 disc with a light rim and a blue inside.
 int write_pie(const fs::path& root) {
     pcx image;
@@ -234,7 +224,6 @@ int write_menu_widgets(const fs::path& root) {
     for (const char* icon : {"close", "shift", "back", "left", "right", "up", "down"})
         result |=
             write_sprite(root, std::string("gfx\\spr\\keyboard\\") + icon + ".spr", key_icon(icon));
-    result |= write_sprite(root, "gfx\\spr/misc/start.spr", start_badge());
     result |= write_pie(root);
     const struct {
         const char* folder;

@@ -437,10 +437,12 @@ int write_bar_icons(const fs::path& root) {
                        [id](Canvas& c) { draw_lure(c, id, 2); }) != 0)
             return -1;
     }
-    const std::string bar = "gfx\\spr/BAR24/";
+    // One folder with the bar's own icons, spelt in lower case (names are
+    // matched ignoring case, so two spellings would be two files for one name).
+    const std::string bar = "gfx\\spr/bar24/";
     for (int b = 0; b <= 10; ++b) {
-        const std::string tail = b == 10 ? "_E.spr" : "_" + std::to_string(b) + ".spr";
-        if (write_icon(root, bar + "ICON4" + tail, bar + "ICON4D" + tail, bar + "ICON4A" + tail,
+        const std::string tail = b == 10 ? "_e.spr" : "_" + std::to_string(b) + ".spr";
+        if (write_icon(root, bar + "icon4" + tail, bar + "icon4d" + tail, bar + "icon4a" + tail,
                        [b](Canvas& c) {
                            if (b < 10)
                                draw_bait(c, kBaitLooks[b], 2);
@@ -452,7 +454,7 @@ int write_bar_icons(const fs::path& root) {
     const uint8_t blanks[4] = {BLACKISH, GREEN, BLUE, BLACKISH};
     for (int r = 0; r < 4; ++r) {
         const std::string tail = "_" + std::to_string(r) + ".spr";
-        if (write_icon(root, bar + "ICON5" + tail, bar + "ICON5D" + tail, bar + "ICON5A" + tail,
+        if (write_icon(root, bar + "icon5" + tail, bar + "icon5d" + tail, bar + "icon5a" + tail,
                        [&blanks, r](Canvas& c) {
                            c.line(0, 24, 64, 24, 44, 3, BROWN);
                            c.disc(0, 29, 40, 5, r == 0 ? RED : SILVER);
@@ -461,8 +463,8 @@ int write_bar_icons(const fs::path& root) {
             return -1;
     }
     for (int size = 0; size < 2; ++size) {
-        const std::string stem = bar + (size == 0 ? "ICON1" : "ICON1_1");
-        if (write_icon(root, stem + ".spr", stem + "D.spr", stem + "A.spr", [size](Canvas& c) {
+        const std::string stem = bar + (size == 0 ? "icon1" : "icon1_1");
+        if (write_icon(root, stem + ".spr", stem + "d.spr", stem + "a.spr", [size](Canvas& c) {
                 // An auger: the handle across, the shaft and the blade's
                 // turns, wider for the 6-inch drill.
                 c.line(0, 10, 12, 38, 12, 2, BROWN);
