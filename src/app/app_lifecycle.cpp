@@ -25,7 +25,8 @@
 #include "host/game_server_standin.h"
 #include "icewin/external_controller.h"
 #include "net/game_client_standin.h"
-#include "people/human_standin.h"
+#include "people/human.h"
+#include "people/human_list.h"
 #include "records/records.h"
 #include "render/display_device.h"
 #include "render/font.h"
@@ -234,7 +235,7 @@ void advance_frame_time(bool tickSprites) {
         std::lock_guard<std::recursive_mutex> sprites(g_spriteLock);
         g_spriteRegistry->lastTick = g_gameTime;
     }
-    if (g_humanList) g_humanList->updateAll();
+    if (g_humanList) g_humanList->updateAll(g_gameTime);
     hier_anim_tick();
     if (g_gameTimer) g_gameTimer->update(g_gameTime);
     if (g_realTimer) g_realTimer->update(now);

@@ -19,7 +19,7 @@
 #include "menus/menus_standin.h"
 #include "net/game_client_standin.h"
 #include "online/challenge_updater_standin.h"
-#include "people/human_standin.h"
+#include "people/human.h"
 #include "render/font.h"
 #include "render/primitives_2d.h"
 #include "render/render_state.h"

@@ -13,3 +13,5 @@ bool ChallengeGoalSet::isComplete() const {
     if (goalCount > 0 && goals[0].kind == 0) return done >= goals[0].params[0];
     return done == goalCount;
 }
+
+void challenge_report_event(int32_t, int32_t, const void*, int32_t) {}

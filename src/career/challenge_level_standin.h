@@ -34,3 +34,7 @@ public:
 
 // The level being played; null unless a challenge level is played.
 extern ChallengeLevel* g_currentChallengeLevel;
+
+// An event of the level being played (kind 3: a hole was drilled); the
+// stand-in checks no goal.
+void challenge_report_event(int32_t kind, int32_t value, const void* detail, int32_t extra);

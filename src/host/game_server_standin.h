@@ -9,6 +9,7 @@
 
 class Cup;
 class Game;
+class List;
 class Records;
 class lake;
 
@@ -31,6 +32,27 @@ public:
     virtual void sendEndOwnGame(int32_t humanIndex) { (void)humanIndex; }
     // Starts a new day's daily records when the day has changed.
     virtual void rotateDailyRecords() {}
+    // What a human did, relayed to every client (PLAYER_COMMAND_ACTION_MSG):
+    // the human's index, the action code, its value, the hole, the spot,
+    // the heading and one more word.
+    virtual void relayPlayerAction(int32_t humanIndex, int32_t code, int32_t value, int32_t hole,
+                                   int32_t x, int32_t y, int32_t heading, int32_t extra) {
+        (void)humanIndex, (void)code, (void)value, (void)hole, (void)x, (void)y, (void)heading,
+            (void)extra;
+    }
+    // A human's walk: its hole, heading, the waypoints (RouteWaypoint*),
+    // the fog-on-ice flag and its endurance.
+    virtual void relayWalk(int32_t humanIndex, int32_t hole, int32_t heading, List* route,
+                           int32_t fogOnIce, int32_t endurance) {
+        (void)humanIndex, (void)hole, (void)heading, (void)route, (void)fogOnIce, (void)endurance;
+    }
+    virtual void relayEndurance(int32_t humanIndex, int32_t fogOnIce, int32_t endurance) {
+        (void)humanIndex, (void)fogOnIce, (void)endurance;
+    }
+    // A human landed a fish (HUMAN_STATE_MSG).
+    virtual void sendHumanState(int32_t humanIndex, int32_t species, int32_t weight) {
+        (void)humanIndex, (void)species, (void)weight;
+    }
 
     uint8_t gameEnded = 0;
     uint8_t hostOnIce = 0;

@@ -7,7 +7,7 @@
 #include "core/geometry.h"
 #include "core/settings.h"
 #include "lake/lake.h"
-#include "people/human_state_standin.h"
+#include "people/human.h"
 #include "session/game.h"
 
 namespace {

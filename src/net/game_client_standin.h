@@ -10,6 +10,7 @@
 
 class Cup;
 class Game;
+class List;
 class lake;
 
 constexpr int32_t BITE_REQUEST_VALUES = 14;
@@ -44,6 +45,16 @@ public:
         BiteResult result;
         int32_t threshold = 0, timeDivisor = 0, startOffset = 0;
     } biteAnswer;
+    // What an own human did (PLAYER_COMMAND_ACTION_MSG), as the host's relay.
+    virtual void sendPlayerAction(int32_t humanIndex, int32_t code, int32_t value, int32_t hole,
+                                  int32_t x, int32_t y, int32_t heading, int32_t extra) {
+        (void)humanIndex, (void)code, (void)value, (void)hole, (void)x, (void)y, (void)heading,
+            (void)extra;
+    }
+    // An own human's walk: its hole, heading and waypoints (RouteWaypoint*).
+    virtual void sendWalk(int32_t humanIndex, int32_t hole, int32_t heading, List* route) {
+        (void)humanIndex, (void)hole, (void)heading, (void)route;
+    }
 
     int32_t connectionState = 2; // 0 ended, 2 registered
     uint8_t inGame = 1;          // 0 once the client has left the game

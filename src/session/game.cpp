@@ -20,7 +20,8 @@
 #include "host/game_server_standin.h"
 #include "lake/lake.h"
 #include "net/game_client_standin.h"
-#include "people/human_standin.h"
+#include "people/human.h"
+#include "people/human_list.h"
 #include "platform/clock.h"
 #include "render/render_state.h"
 #include "render/sprite.h"
@@ -52,7 +53,7 @@ Player* player_of(ListNode* n) {
 // game's.
 bool on_start_area(Game* game, human* h) {
     lake* where = h->onLake ? h->onLake : game->boundLake;
-    return where && where->in_start_area(game->startAreaIndex, h->x, h->z);
+    return where && where->in_start_area(game->startAreaIndex, h->x, h->y);
 }
 
 // Calls fn with the human of every participant that is still in the game.
@@ -68,7 +69,7 @@ double offset_x(const human* h, int32_t x) {
     return static_cast<double>(h->x) - x;
 }
 double offset_z(const human* h, int32_t z) {
-    return static_cast<double>(h->z) - z;
+    return static_cast<double>(h->y) - z;
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "lake/start_area.h"
 #include "lake/tackle_setup.h"
 #include "net/game_client_standin.h"
-#include "people/human_standin.h"
+#include "people/human.h"
 #include "session/game.h"
 #include "session/game_area.h"
 #include "session/game_hud.h"

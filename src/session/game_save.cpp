@@ -12,7 +12,7 @@
 #include "core/program_state.h"
 #include "core/thread_task.h"
 #include "host/game_server_standin.h"
-#include "people/human_standin.h"
+#include "people/human.h"
 #include "records/records.h"
 #include "session/game.h"
 #include "session/pussi.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "career/cup_standin.h"
-#include "people/human_standin.h"
+#include "people/human.h"
 #include "session/pussi.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "host/game_server_standin.h"
 #include "lake/lake.h"
 #include "net/game_client_standin.h"
-#include "people/human_standin.h"
+#include "people/human.h"
 #include "session/game.h"
 #include "session/pussi.h"
 

@@ -14,7 +14,7 @@
 #include "core/timer.h"
 #include "fake_services.h"
 #include "net/game_client_standin.h"
-#include "people/human_standin.h"
+#include "people/human.h"
 #include "records/records.h"
 #include "records/records_viewer_standin.h"
 #include "render/camera.h"

@@ -28,7 +28,7 @@
 #include "core/state_machine.h"
 #include "fake_services.h"
 #include "lake/lake_file.h"
-#include "people/human_standin.h"
+#include "people/human.h"
 #include "platform/window.h"
 #include "records/records.h"
 #include "render/pcx_pixels.h"

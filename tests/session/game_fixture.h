@@ -18,7 +18,8 @@
 #include "lake/lake.h"
 #include "lake/start_area.h"
 #include "net/game_client_standin.h"
-#include "people/human_standin.h"
+#include "people/human.h"
+#include "people/human_list.h"
 #include "records/records.h"
 #include "render/render_state.h"
 #include "session/game.h"
@@ -144,13 +145,8 @@ protected:
         std::snprintf(h->name, sizeof h->name, "%s", name);
         std::snprintf(h->teamName, sizeof h->teamName, "%s", team);
         h->controlKind = control;
-        h->x = x;
-        h->z = z;
-        for (human*& e : g_humanList->entries)
-            if (!e) {
-                e = h;
-                break;
-            }
+        h->set_position(x, z);
+        g_humanList->add(h);
         g_game->addHuman(h, static_cast<int32_t>(g_game->standings.count), nullptr);
         return h;
     }

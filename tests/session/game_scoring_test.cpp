@@ -275,9 +275,9 @@ TEST_F(GameTest, WholeGameRunsThroughItsClockToItsStandings) {
                                  0, 0, 0, -1, g_gameTime, 0, true, -1, 0, 0, 0, 0, game->hourOfDay);
             game->computeStandings(true, false);
         }
-        if (left == 50) me->x = me->z = 500; // back in the start area
-        if (left == 30) bot->x = bot->z = 600;
-        if (left == 0) late->x = late->z = 700; // the clock has run out
+        if (left == 50) me->x = me->y = 500; // back in the start area
+        if (left == 30) bot->x = bot->y = 600;
+        if (left == 0) late->x = late->y = 700; // the clock has run out
     }
     ASSERT_TRUE(started);
     EXPECT_EQ(left, 0);

@@ -143,7 +143,7 @@ TEST_F(GameTest, QualificationRunsOncePerSecondOfTheLastMinute) {
     EXPECT_EQ(hud.events, std::vector<std::string>{"qualified"});
 
     // B walks in during second 59: the pass of that second has run.
-    b->x = b->z = 100;
+    b->x = b->y = 100;
     game->clock = 5950;
     game->update();
     EXPECT_EQ(pb->qualified, 0);
@@ -278,7 +278,7 @@ TEST_F(GameTest, TeamsMatchIgnoringCaseButTeammatesExactly) {
     human* a = join("A", 0, 0, HUMAN_CONTROL_LOCAL, "blue");
     human* b = join("B", 0, 0, HUMAN_CONTROL_COMPUTER, "BLUE");
     human* c = join("C", 0, 0, HUMAN_CONTROL_COMPUTER, "blue");
-    a->followCaptain = 1;
+    b->followCaptain = c->followCaptain = 0; // the captains; a follows
     PlayerTeam* blue = game->findOrAddTeam("blue");
     EXPECT_EQ(game->findOrAddTeam("BLUE"), blue);
     EXPECT_NE(game->findOrAddTeam(""), game->findOrAddTeam(""));
