@@ -49,7 +49,11 @@ void apply_accessory(Hier_obj* model, int32_t index) {
     Hier_part* part = model->parts[HUMAN_ACCESSORY_PART];
     if (!part) return;
     if (index == 0) {
+        // Every move switch copies the moves' disabled flags into the parts.
         part->hidden = 1;
+        if (model->moves)
+            for (int32_t m = 0; m < HIER_MAX_MOVES; ++m)
+                model->moves->disabled[m][HUMAN_ACCESSORY_PART] = 1;
         return;
     }
     float scale = 1.0f;

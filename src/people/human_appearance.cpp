@@ -85,10 +85,21 @@ void set3(float out[3], float a, float b, float c) {
     out[2] = c;
 }
 
+// The voice's place in the cycle, -1 when it is not there.
 int32_t cycle_position(int32_t voice) {
     for (int32_t i = 0; i < HUMAN_VOICE_COUNT; ++i)
         if (kVoiceCycle[i] == voice) return i;
-    return 0;
+    return -1;
+}
+
+// Steps through the cycle; a voice outside it gives voice 0.
+int32_t step_voice(int32_t voice, int32_t direction) {
+    int32_t i = cycle_position(voice);
+    if (i < 0) return 0;
+    do {
+        i = (i + direction + HUMAN_VOICE_COUNT) % HUMAN_VOICE_COUNT;
+    } while (kVoiceCycle[i] == 5 && !prize_voice_unlocked());
+    return kVoiceCycle[i];
 }
 
 } // namespace
@@ -215,19 +226,11 @@ void human_apply_body_shape(Hier_obj* model, int32_t type) {
 }
 
 int32_t human_next_voice(int32_t voice) {
-    int32_t i = cycle_position(voice);
-    do {
-        i = (i + 1) % HUMAN_VOICE_COUNT;
-    } while (kVoiceCycle[i] == 5 && !prize_voice_unlocked());
-    return kVoiceCycle[i];
+    return step_voice(voice, 1);
 }
 
 int32_t human_previous_voice(int32_t voice) {
-    int32_t i = cycle_position(voice);
-    do {
-        i = (i + HUMAN_VOICE_COUNT - 1) % HUMAN_VOICE_COUNT;
-    } while (kVoiceCycle[i] == 5 && !prize_voice_unlocked());
-    return kVoiceCycle[i];
+    return step_voice(voice, -1);
 }
 
 int32_t human_voice_sample_sound(int32_t voice) {
