@@ -1,0 +1,66 @@
+// Catches and the bite ring.
+#include <gtest/gtest.h>
+
+#include "lake/bite_curve.h"
+#include "people_env.h"
+
+namespace {
+
+class FishingTest : public PeopleTest {};
+
+TEST_F(FishingTest, TheSixtyFifthBiteOverwritesTheFirst) {
+    human* h = person(4000, 4000);
+    const int32_t first = h->new_bite_record()->biteId;
+    HumanBiteRecord* firstSlot = h->find_bite_record(first);
+    ASSERT_NE(firstSlot, nullptr);
+    for (int i = 1; i < 64; ++i)
+        h->new_bite_record();
+    EXPECT_EQ(h->find_bite_record(first), firstSlot); // 64 bites fit
+    HumanBiteRecord* r = h->new_bite_record();
+    EXPECT_EQ(r, firstSlot);
+    EXPECT_EQ(h->find_bite_record(first), nullptr);
+    EXPECT_EQ(h->find_bite_record(r->biteId), r);
+    EXPECT_EQ(h->find_bite_record(-1), nullptr); // an unused slot's id
+    EXPECT_GE(r->threshold, 0);
+    EXPECT_LT(r->threshold, 80);
+    EXPECT_GE(r->timeDivisor, 1);
+    EXPECT_LE(r->timeDivisor, 5);
+}
+
+TEST_F(FishingTest, TheCatchCheckStaysInsideTheBiteCurve) {
+    BiteCurve curve;
+    HumanBiteRecord r;
+    r.bite.curve = &curve;
+    r.timeDivisor = 1;
+    r.startOffset = 0;
+    r.threshold = 0;
+    EXPECT_TRUE(human::bite_record_is_catch(r, 10));
+    EXPECT_FALSE(human::bite_record_is_catch(r, -5));
+    EXPECT_FALSE(human::bite_record_is_catch(r, 1 << 30)); // far past the curve
+    r.bite.curve = nullptr;
+    EXPECT_FALSE(human::bite_record_is_catch(r, 10));
+}
+
+TEST_F(FishingTest, MinimumWeightsDecideWhatCounts) {
+    human* h = person(4000, 4000);
+    struct Case {
+        int32_t species, weight;
+        const char* version;
+        bool counts;
+    } cases[] = {{4, 400, nullptr, true}, {4, 399, nullptr, false}, {12, 80, "1.7.2", false},
+                 {12, 80, "1.8.0", true}, {12, 80, nullptr, true},  {11, 175, nullptr, true},
+                 {6, 649, nullptr, false}};
+    int32_t counted = 0, undersized = 0;
+    for (const Case& c : cases) {
+        HumanBiteRecord r;
+        r.bite.species = c.species;
+        r.bite.setWeight(c.weight);
+        h->add_catch(&r, c.version);
+        (c.counts ? counted : undersized) += 1;
+        SCOPED_TRACE(c.species);
+        EXPECT_EQ(h->bag.counted.count, counted);
+        EXPECT_EQ(h->bag.undersized.count, undersized);
+    }
+}
+
+} // namespace
