@@ -626,11 +626,19 @@ void human::action_step() {
             augerAngle = wrap360(530 - heading);
         }
         if (m == 23 || m == 24) place_backpack(this);
+        bool placed = false;
         if (augerHandle < 0) {
             augerHandle = onLake->mov_add(augerModel, augerShadow, nullptr, 0);
-            onLake->add_ice_object(augerX, augerY, 0, 0, 180, drill_mark_kind(), m != 20, nullptr);
+            // A human that sat down at an existing hole first shows its auger
+            // in the fishing move: it is laid beside the human once, without
+            // a drill mark, since move 24 never moves it.
+            if (m == 24)
+                placed = true;
+            else
+                onLake->add_ice_object(augerX, augerY, 0, 0, 180, drill_mark_kind(), m != 20,
+                                       nullptr);
         }
-        if (m != 24) onLake->mov_update(augerHandle, augerX, augerY, z, augerAngle, 0, 0);
+        if (m != 24 || placed) onLake->mov_update(augerHandle, augerX, augerY, z, augerAngle, 0, 0);
     }
 
     // The finished hole.

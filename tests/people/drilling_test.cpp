@@ -104,6 +104,28 @@ TEST_F(DrillingTest, FishingCommandRefusals) {
     h->onLake = none;
 }
 
+TEST_F(DrillingTest, SittingDownAtAnExistingHoleLaysTheAugerBesideWithoutADrillMark) {
+    human* h = driller(0);
+    ASSERT_EQ(lk->add_hole(4000, 4075, ICE_HOLE_SMALL, -1), 0);
+    List before;
+    lk->list_ice_objects(&before);
+    h->take_place_at_hole(4000, 4000, 0);
+    ASSERT_GE(h->hole, 0);
+    EXPECT_EQ(h->drillStage, 0);
+    ASSERT_TRUE(run_until([&] { return h->current_move() == 24; }, 60000, 20));
+    step(20);
+    List after;
+    lk->list_ice_objects(&after);
+    EXPECT_EQ(after.count, before.count); // no drill mark
+    ASSERT_GE(h->augerHandle, 0);
+    objinfo* auger = lk->movable(h->augerHandle);
+    ASSERT_NE(auger, nullptr);
+    int32_t sx, sy;
+    h->auger_spot(&sx, &sy, true);
+    EXPECT_EQ(auger->x, sx);
+    EXPECT_EQ(auger->y, sy);
+}
+
 TEST_F(DrillingTest, DrillPauseSeconds) {
     human* h = person(4000, 4000);
     struct Case {
