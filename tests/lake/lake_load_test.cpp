@@ -19,15 +19,6 @@ namespace {
 
 class LakeLoadTest : public LakeTest {};
 
-// Threads of this process.
-size_t thread_count() {
-    size_t n = 0;
-    for ([[maybe_unused]] const auto& entry :
-         std::filesystem::directory_iterator("/proc/self/task"))
-        ++n;
-    return n;
-}
-
 TEST_F(LakeLoadTest, EveryGeneratedLakeLoadsOnItsWorkerAndTearsDown) {
     ASSERT_EQ(lake_list_scan(&g_lakeList, LAKE_LIST_SCAN_SPAN, nullptr), 46);
     const size_t threadsBefore = thread_count();

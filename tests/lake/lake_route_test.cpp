@@ -309,12 +309,21 @@ TEST_F(RouteTest, AnAnswerForAWalkerThatLeftIsFreed) {
 TEST_F(RouteTest, TeardownStopsRunningSearches) {
     Walker w;
     MessageRouter::registerClient(&w, ROUTER_ID_HUMAN_BASE);
+    const size_t threadsBefore = thread_count();
     ring(7000, 3000, 1200); // an unreachable target: a long search
     for (int32_t tag = 1; tag <= 3; ++tag) {
         ask(w, 2000, 3000, 7000, 3000, tag);
         message_router_dispatch();
     }
     lk.reset(); // waits for every thread; their answers are freed with the queue
+    // No search outlives the lake (a finished thread may take a moment to go)
+    // and no answer reaches the walker afterwards.
+    for (int wait = 0; wait < 200 && thread_count() > threadsBefore; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(thread_count(), threadsBefore);
+    message_router_dispatch();
+    w.collect();
+    EXPECT_TRUE(w.answers.empty());
     MessageRouter::unregisterClient(&w);
 }
 

@@ -19,6 +19,15 @@
 #include "lake/lake.h"
 #include "platform/window.h"
 
+// Threads of this process.
+inline size_t thread_count() {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/task"))
+        ++n;
+    return n;
+}
+
 // Content from the generated installation, data folders in a temporary home.
 class LakeTest : public ::testing::Test {
 protected:
