@@ -28,6 +28,7 @@
 #include "ui/states/menu_states.h"
 #include "ui/text/screen_keyboard.h"
 #include "session/game_hud.h"
+#include "session/lake_map_overlay.h"
 
 int32_t g_appMode = APP_MODE_START;
 int32_t g_appModePhase = APP_PHASE_ENTER;
@@ -230,7 +231,7 @@ void ice_run() {
 
     if (lake_map_open()) {
         draw_lake_map_position();
-        draw_lake_map_overlay(1);
+        draw_lake_map_overlay(true);
         if (g_screenKeyboardState == 0) draw_pointer();
     }
 

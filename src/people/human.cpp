@@ -93,7 +93,7 @@ void human::init() {
     teamName[0] = 0;
     extraLabel[0] = 0;
     MessageRouter::registerClient(this, routerId);
-    voice = random_int(HUMAN_VOICE_COUNT);
+    build_speech_rules(random_int(HUMAN_VOICE_COUNT));
 }
 
 void human::apply_appearance_files(char* texture, int32_t textureSize) {
@@ -259,17 +259,28 @@ int human::order_walk_to(int32_t tx, int32_t ty) {
         return dx * dx + dy * dy < 1500.0 * 1500.0;
     };
     const bool answers = !(movementMode == 0 && (closer(targetX, targetY) || closer(x, y)));
-    (void)answers; // the spoken answer belongs to the speech rules
+    // Speech kind 1 "on my way", 2 "back to the start area".
+    auto answer = [&](int32_t kind) {
+        if (answers) human_say(this, kind, -1, -1);
+    };
     orderedX = tx;
     orderedY = ty;
     ownTarget = 0;
     delete_list_and_items(presetRoute);
     presetRoute = nullptr;
+    const bool toStart = game && onLake && onLake->in_start_area(game->startAreaIndex, tx, ty);
     if (game && onLake && game->updateCountdown()) {
-        if (onLake->in_start_area(game->startAreaIndex, tx, ty)) post_ai_event(AI_EVENT_NEW_TARGET);
+        if (toStart)
+            post_ai_event(AI_EVENT_NEW_TARGET);
+        else
+            answer(1);
         return 0;
     }
     post_ai_event(AI_EVENT_NEW_TARGET);
+    if (!toStart)
+        answer(1);
+    else if (!is_in_start_area())
+        answer(2);
     return 0;
 }
 

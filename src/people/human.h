@@ -9,6 +9,7 @@
 // Headings are degrees, 0 toward growing y and 90 toward growing x.
 
 #include <cstdint>
+#include <vector>
 
 #include "core/list.h"
 #include "core/message_router.h"
@@ -16,6 +17,7 @@
 #include "core/timer.h"
 #include "lake/bite_curve.h"
 #include "lake/tackle_setup.h"
+#include "people/speech_rules.h"
 #include "session/pussi.h"
 
 class Game;
@@ -212,6 +214,20 @@ public:
     // Game seconds left; a large number without a game.
     int32_t seconds_left() const;
 
+    // ---- speech (human_speech.cpp) ----
+    // The rule list of a voice; the same voice keeps the rules and their
+    // spent uses. Returns 0.
+    int build_speech_rules(int32_t newVoice);
+    // A chance to speak about a catch or bite (null: none), a lost fish, a
+    // stolen lure, a hooked fish or a chosen bait kind (-1 none); true when a
+    // remark was played.
+    bool speak(const BiteResult* record, int32_t gotAway, int32_t lureStolen, int32_t hooked,
+               int32_t baitKind);
+    // The idle speech timer; run first in every update.
+    void idle_speech_tick();
+    // What the rules are matched against now (the event flags left 0).
+    SpeechSituation speech_situation(const BiteResult* record);
+
     // ---- appearance and identity ----
     int32_t appearanceType = 0;
     int32_t accessoryIndex = 1;
@@ -335,6 +351,7 @@ public:
     int32_t actionSoundStage = -1;
     int32_t speechSound = -1;
     uint8_t speechEnabled = 0;
+    std::vector<HumanSpeechRule> speechRules;
     TimerHandle fishTimer = 0;
     int32_t fishTimerValue = 0;
     TimerHandle speechTimer = 0;

@@ -438,6 +438,7 @@ bool human::bite_record_is_catch(const HumanBiteRecord& r, int32_t reportedMs) {
 int32_t human::add_catch(HumanBiteRecord* r, const char* reporterVersion) {
     if (!r) return 0;
     lastCatchTime = g_gameTime.load();
+    speak(&r->bite, 0, 0, 0, -1);
     const int32_t species = r->bite.species;
     const int32_t weight = r->bite.weight();
     if (g_gameServer) g_gameServer->sendHumanState(index(), species, weight);
@@ -473,14 +474,16 @@ int32_t human::add_catch(HumanBiteRecord* r, const char* reporterVersion) {
 }
 
 int human::on_fish_got_away(HumanBiteRecord* r) {
-    (void)r;
     if (g_hud && announce) human_say(this, 7, -1, -1);
+    speak(r ? &r->bite : nullptr, 1, 0, 0, -1);
     return 0;
 }
 
 int human::on_lure_stolen(HumanBiteRecord* r) {
     if (r) r->lureStolen = 1;
     if (g_hud && announce) human_say(this, 8, -1, -1);
+    // Nothing was caught: the remarks about a stolen lure fit no catch weight.
+    speak(nullptr, 0, 1, 0, -1);
     return 0;
 }
 

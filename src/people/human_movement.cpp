@@ -181,6 +181,7 @@ void human::place_figure() {
 // ---- the per-frame update ----
 
 int human::update(int32_t ms) {
+    idle_speech_tick();
     const int32_t moveAtStart = current_move();
     walker.step();
 

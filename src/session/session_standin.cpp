@@ -22,8 +22,6 @@ void handle_game_input(bool, bool) {}
 void update_lake_and_listener() {}
 void draw_lake_view(bool, bool) {}
 void update_camera_offset() {}
-void draw_lake_map_position() {}
-void draw_lake_map_overlay(int) {}
 void reset_view_camera_moves() {}
 void enable_action_menu() {}
 void layout_action_menu(int) {}

@@ -35,8 +35,6 @@ void handle_game_input(bool inputBlocked, bool mapOpen);
 void update_lake_and_listener();
 void draw_lake_view(bool hudPass, bool drawLake);
 void update_camera_offset();
-void draw_lake_map_position();
-void draw_lake_map_overlay(int mode);
 void reset_view_camera_moves();
 // Enables the in-game action menu's entries for play.
 void enable_action_menu();
