@@ -211,6 +211,7 @@ int human::fish_here() {
     const bool toHole = walkingToHole != 0;
     const int r = begin_here();
     if (r != 1) return r;
+    if (!toHole) human_say(this, 9, -1, -1); // "Making a new hole now."
     relay_spot_action(toHole ? 3 : 2);
     return 1;
 }

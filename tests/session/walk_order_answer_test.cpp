@@ -1,7 +1,8 @@
-// A team member's spoken answer to its captain's walk order, in the HUD's
-// main pane: "on my way" for a spot out on the ice, "back to the start area"
-// for the start area, nothing when the order hardly changes its walk, and
-// only the answer while the start countdown runs.
+// What a team member says in the HUD's main pane: its answer to the
+// captain's walk order ("on my way" for a spot out on the ice, "back to the
+// start area" for the start area, nothing when the order hardly changes its
+// walk, only the answer while the start countdown runs) and the word that
+// it starts a new hole.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,10 +12,12 @@
 #include "../ui/ui_test_util.h"
 #include "core/settings.h"
 #include "core/text_table.h"
+#include "icewin/tackle_box.h"
 #include "lake/lake.h"
 #include "lake/start_area.h"
 #include "people/human.h"
 #include "people/human_list.h"
+#include "render/hier_anim_registry.h"
 #include "session/game.h"
 #include "session/game_hud.h"
 #include "session_test_util.h"
@@ -53,6 +56,7 @@ protected:
         game_attach_lake();
         g_game->countdown = COUNTDOWN_STARTED;
         g_hud = new GameHud();
+        hier_anim_registry_create();
         member = new human();
         std::snprintf(member->name, sizeof member->name, "%s", "Kalle");
         member->announce = 1;
@@ -147,6 +151,21 @@ TEST_F(WalkOrderAnswer, DuringTheCountdownOnlyTheStartAreaOrderCounts) {
     EXPECT_EQ(new_target_events(), 0u);
     EXPECT_TRUE(order(1500, 1500).empty());
     EXPECT_EQ(new_target_events(), 1u);
+}
+
+TEST_F(WalkOrderAnswer, AMemberSaysSoWhenItStartsANewHole) {
+    member->create_tackle_box(600);
+    for (int i = 0; i < 100 && member->current_move() != 5; ++i) {
+        member->update(50);
+        hier_anim_tick();
+    }
+    ASSERT_EQ(member->current_move(), 5);
+    const size_t before = g_hud->mainPane->lines.size();
+    ASSERT_EQ(member->fish_here(), 1);
+    std::vector<std::string> added;
+    for (size_t i = before; i < g_hud->mainPane->lines.size(); ++i)
+        added.push_back(g_hud->mainPane->lines[i]->text);
+    EXPECT_EQ(speech(added), words(get_text(1318)));
 }
 
 } // namespace
