@@ -619,6 +619,21 @@ TEST_F(SpeechTest, CatchesLostFishAndStolenLuresOfferSpeech) {
         escaped.insert(g_played.begin(), g_played.end());
     }
     EXPECT_EQ(escaped, (std::set<int32_t>{152}));
+    // With nothing fitting the events stay silent (no ambient noise), and
+    // without a game nothing is said at all.
+    g_played.clear();
+    speaker->speechRules.clear();
+    for (int i = 0; i < 50; ++i) {
+        speaker->on_fish_got_away(r);
+        speaker->on_lure_stolen(r);
+    }
+    EXPECT_TRUE(g_played.empty());
+    speaker->build_speech_rules(1);
+    speaker->voice = -1;
+    speaker->build_speech_rules(4);
+    speaker->game = nullptr;
+    EXPECT_FALSE(speaker->speak(nullptr, 0, 1, 0, -1));
+    speaker->game = game;
     // A landed fish goes through the same chance.
     g_played.clear();
     r->bite.setWeight(2500);

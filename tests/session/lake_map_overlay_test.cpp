@@ -364,6 +364,16 @@ TEST_P(LakeMapPicture, LakeMapAndDepthMapForTheScreenClass) {
     EXPECT_GE(surface_test::red_of(at(lakeMap, rx + mx, ry + my)), 200)
         << describe(at(lakeMap, rx + mx, ry + my));
 
+    // One standing beyond the map's lake rectangle is drawn on its border.
+    ASSERT_TRUE(lake_world_to_map(lx(1.4), ly(0.5), &mx, &my, scaled));
+    int32_t vw = 0, vh = 0;
+    lake_visual_map_size(&vw, &vh, scaled);
+    EXPECT_NEAR(mx, g_lake->visualMap.mapX + vw, 1);
+    // Its marker reaches the map's last column.
+    const uint16_t border = at(lakeMap, rx + g_lake->visualMap.mapX + vw - 1, ry + my);
+    EXPECT_GE(red_of(border), 200) << describe(border);
+    EXPECT_LE(blue_of(border), 60) << describe(border);
+
     // While dragging, the part the view cannot reach darkens.
     g_mapDragState = 1;
     picture("lake_map_drag_" + suffix, [] { draw_lake_map_overlay(true); });
