@@ -54,7 +54,9 @@ std::vector<int32_t> fight_path(int32_t lureDepth, int32_t startDepth, int32_t t
             const int32_t d = lo + random_int(width);
             if (std::abs(d - goal) < std::abs(best - goal)) best = d;
         }
-        if (i < count - 1) best = std::max(best, 60);
+        // Entries before the last stay 60 cm down, or at the bottom of a
+        // shallower hole.
+        if (i < count - 1) best = std::max(best, std::min(60, holeDepth));
         path[i] = best;
     }
     return path;
