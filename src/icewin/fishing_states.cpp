@@ -377,6 +377,11 @@ void FishingStates::update(const FishingFrame& frame) {
     mode = frame.mode;
     commands_ = frame.commands;
     depthInput_ = mode == 0 ? frame.depthInput : 0;
+    // The press is followed in every state, so that one held while a change
+    // ran does not count as a new one, nor a new one go unseen.
+    const bool freshBait = (commands_ & FISHING_CMD_FRESH_BAIT) != 0;
+    freshBaitPress_ = freshBait && !freshBaitHeld_;
+    freshBaitHeld_ = freshBait;
     if (!view_->hasIconMenu()) {
         debug_log_line("PANIC! ICE WIN lacks ICON MENU!");
         g_quitNow = 1;
@@ -512,10 +517,9 @@ void FishingStates::ready() {
         nextState = FISHING_POKE_POINTER;
     } else if (commands_ & FISHING_CMD_CONTROLLER_BAIT) {
         nextState = FISHING_POKE_CONTROLLER;
-    } else if (commands_ & FISHING_CMD_FRESH_BAIT) {
-        if (!freshBaitHeld_) freshBaitAsked();
+    } else if (freshBaitPress_) {
+        freshBaitAsked();
     }
-    freshBaitHeld_ = (commands_ & FISHING_CMD_FRESH_BAIT) != 0;
 }
 
 void FishingStates::freshBaitAsked() {

@@ -306,7 +306,7 @@ private:
     int32_t depthInput_ = 0;
     int32_t depthDirection_ = 0; // 3 raise, 4 lower
     int32_t reelSteps_ = 0;
-    bool freshBaitHeld_ = false;
+    bool freshBaitHeld_ = false, freshBaitPress_ = false;
     bool fishOnAnswer_ = false;
     int32_t pokeX_ = 0, pokeY_ = 0;
     int32_t controllerStart_ = 0;

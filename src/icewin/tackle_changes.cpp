@@ -39,7 +39,8 @@ void bait_picture_origin(int32_t screenWidth, int32_t* x, int32_t* y) {
 // ---- challenge goals ----
 
 void FishingStates::markGoalSet(ChallengeGoalSet* set) {
-    if (set->achieved || !set->isComplete()) return;
+    // A level may use fewer than three sets; an empty one is never complete.
+    if (set->goalCount <= 0 || set->achieved || !set->isComplete()) return;
     set->achieved = 1;
     set->newlyAchieved = 1;
     view_->commitSettings();

@@ -33,6 +33,23 @@ public:
     std::vector<std::vector<int32_t>> requests;
 };
 
+// A live bait that answers a poke with five times its drag in x and
+// records the curl it is given.
+class RecordingBait : public LiveBait {
+public:
+    double poke(int32_t midX, int32_t midY, int32_t dx, int32_t) override {
+        pokeX = midX;
+        pokeY = midY;
+        return dx * 5.0;
+    }
+    void addCurl(double amount) override {
+        curl += amount;
+        curls.push_back(amount);
+    }
+    int32_t pokeX = 0, pokeY = 0;
+    std::vector<double> curls;
+};
+
 class FakeView : public FishingView {
 public:
     FakeView() {
@@ -185,7 +202,7 @@ public:
     FishingPose place;
     LineEntry line;
     std::unique_ptr<TackleBox> box;
-    LiveBait bait;
+    RecordingBait bait;
     std::unique_ptr<LurePanel> lures;
     std::unique_ptr<BaitPanel> baits;
     std::unique_ptr<RodPanel> rods;
