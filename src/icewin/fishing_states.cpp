@@ -857,12 +857,15 @@ void FishingStates::outOfWater() {
         removeTimers();
         goInitial();
         view_->humanEndTakeUp();
-        if (mode == 0) {
-            view_->setIconItemShown(ICON_ITEM_TAKE_UP, false);
-            view_->setIconItemShown(ICON_ITEM_START, true);
-            view_->setIconItemEnabled(ICON_ITEM_BACK, true);
-        }
+        if (mode == 0) resetIconMenu();
     }
+}
+
+// The take-up button back to the start button, the way back open.
+void FishingStates::resetIconMenu() {
+    view_->setIconItemShown(ICON_ITEM_TAKE_UP, false);
+    view_->setIconItemShown(ICON_ITEM_START, true);
+    view_->setIconItemEnabled(ICON_ITEM_BACK, true);
 }
 
 // ---- hooked and the fight ----
@@ -1020,9 +1023,7 @@ void FishingStates::landing() {
     if (!running(LURE_HEIGHT)) {
         stop(LURE_HEIGHT);
         view_->humanEndTakeUp();
-        view_->setIconItemShown(ICON_ITEM_TAKE_UP, false);
-        view_->setIconItemShown(ICON_ITEM_START, true);
-        view_->setIconItemEnabled(ICON_ITEM_BACK, true);
+        resetIconMenu();
         view_->setLureAnimation(0);
         checkWeightCopy();
         const int32_t grams = bite.weight.get();
@@ -1185,9 +1186,7 @@ void FishingStates::lureLost() {
     goInitial();
     view_->humanEndTakeUp();
     if (LiveBait* liveBait = view_->activeLiveBait()) liveBait->setInWater(false);
-    view_->setIconItemShown(ICON_ITEM_TAKE_UP, false);
-    view_->setIconItemShown(ICON_ITEM_START, true);
-    view_->setIconItemEnabled(ICON_ITEM_BACK, true);
+    if (mode == 0) resetIconMenu();
     view_->setLureAnimation(0);
 }
 

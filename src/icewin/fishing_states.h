@@ -250,6 +250,7 @@ private:
     bool lineToPointRunning();
     void lureToBase();
     void lureRestInHole();
+    void resetIconMenu();
     void rodToBase();
     void rodToRest(int32_t ms, bool withX);
     void poseSteps(int32_t ms);

@@ -117,7 +117,8 @@ public:
     virtual void setLureIcon(int32_t group, int32_t index) = 0;
     virtual void setBaitIcon(int32_t baitNumber) = 0;
     virtual void setRodIcon(int32_t rod) = 0;
-    // A fresh bait on the hook, one unit of its stock used.
+    // A fresh bait on the hook, one unit of its stock used. The machine
+    // reports the usage to the host right after it.
     virtual void useBait() = 0;
     // 1: the chosen lure uses a unit of bait; 0: it does not.
     virtual void setLureChoice(int32_t flag) = 0;
@@ -132,7 +133,8 @@ public:
     // A text of the text table in the HUD's message area for 5000 ms and
     // in its message pane, with an empty line after it when blankLine.
     virtual void showMessage(int32_t textId, uint32_t colour, bool blankLine) = 0;
-    // A text of the text table through the HUD's text line.
+    // A text of the text table through the HUD's text line, an empty line
+    // in the same colour after it.
     virtual void showHudText(int32_t textId, uint32_t colour) = 0;
     // The HUD clock's action overlay (faces 0..3).
     virtual void startOverlay(int32_t face, int32_t durationMs) = 0;

@@ -577,4 +577,48 @@ TEST(FightPath, DepthsStayBetweenTheIdealRiseAndTheHole) {
     }
 }
 
+TEST_F(FishingTest, PassiveModesBehindTheLakeView) {
+    startJigging();
+    // Mode 2: holding the rod does not switch to moving it, the depth bar is
+    // ignored.
+    view->held = ROD_HELD_POINTER;
+    frame(0, DEPTH_UP_CLICKED, 2);
+    EXPECT_EQ(states->state, FISHING_JIGGING);
+    view->held = ROD_HELD_NOT;
+    // Mode 1 (the line coming up): a lift during a bite hooks nothing.
+    armBite(4, 700);
+    ASSERT_TRUE(waitForBite());
+    frame(FISHING_CMD_LIFT, 0, 1);
+    EXPECT_EQ(states->state, FISHING_LIFTING);
+    ASSERT_TRUE(runUntil(FISHING_OUT_OF_WATER));
+    view->log.clear();
+    while (states->state == FISHING_OUT_OF_WATER)
+        frame(0, 0, 1);
+    EXPECT_EQ(states->state, FISHING_READY_BAIT);
+    EXPECT_TRUE(view->logged("end take-up"));
+    EXPECT_FALSE(view->logged("icon 5 shown")) << "the lake view keeps its icon menu";
+}
+
+TEST_F(FishingTest, ARestartPutsTheMachineInItsInitialStateWithEntryPending) {
+    startJigging();
+    armBite(4, 700);
+    ASSERT_TRUE(waitForBite());
+    frame(FISHING_CMD_STRIKE);
+    ASSERT_TRUE(runUntil(FISHING_FIGHT));
+    frame();
+    states->restart();
+    EXPECT_EQ(states->state, FISHING_READY_BAIT);
+    EXPECT_EQ(states->nextState, FISHING_READY_BAIT);
+    EXPECT_EQ(states->previousState, -1);
+    EXPECT_EQ(states->bite.curve, nullptr);
+    EXPECT_EQ(states->pull, 0);
+    EXPECT_TRUE(states->fight.path.empty());
+    // Nothing the fight started moves the lure any more.
+    const int32_t depth = view->depth.lureDepth;
+    for (int i = 0; i < 100; ++i)
+        frame();
+    EXPECT_EQ(view->depth.lureDepth, depth);
+    EXPECT_NE(states->bite.waitTimer, 0u) << "the bite-check cycle runs again";
+}
+
 } // namespace
