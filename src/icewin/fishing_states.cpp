@@ -57,6 +57,9 @@ std::vector<int32_t> fight_path(int32_t lureDepth, int32_t startDepth, int32_t t
         // Entries before the last stay 60 cm down, or at the bottom of a
         // shallower hole.
         if (i < count - 1) best = std::max(best, std::min(60, holeDepth));
+        // Never below the bottom, where the start depth of 70 cm lies deeper
+        // than the hole.
+        if (holeDepth > 0) best = std::min(best, holeDepth);
         path[i] = best;
     }
     return path;
@@ -236,6 +239,11 @@ void FishingStates::animateDepth(int32_t target, double sinkFactor, double reelS
     start(LURE_DEPTH, d.lureDepth, target, ms, &d.lureDepth, curve);
     const int32_t turn = static_cast<int32_t>(change * kReelDegreesPerCm * reelShare);
     start(REEL, reelAngle, reelAngle + turn, ms, &reelAngle, curve);
+}
+
+// The sinking lure stops 20 cm above the view depth, never above the ice.
+int32_t FishingStates::jigStartDepth() {
+    return std::max(0, view_->depths().viewDepth - 20);
 }
 
 // ---- the line's water-entry point ----
@@ -623,7 +631,7 @@ void FishingStates::intoWater() {
         stop(SPLASH);
         HoleDepths& d = view_->depths();
         d.lureDepth = 0;
-        start(LURE_DEPTH, 0, d.viewDepth - 20, view_->sinkTime(), &d.lureDepth);
+        start(LURE_DEPTH, 0, jigStartDepth(), view_->sinkTime(), &d.lureDepth);
         nextState = FISHING_SINKING;
     }
     lineEntryTail();
@@ -772,7 +780,9 @@ void FishingStates::depthMove() {
     HoleDepths& d = view_->depths();
     if (entering()) {
         const bool lowering = depthDirection_ == DEPTH_LOWER;
-        const int32_t target = lowering ? d.holeDepth - 5 : 50;
+        // Within the hole, also where it is shallower than 50 cm.
+        const int32_t target =
+            std::clamp(lowering ? d.holeDepth - 5 : 50, 0, std::max(0, d.holeDepth - 5));
         if (std::abs(d.lureDepth - target) <= 20) {
             nextState = FISHING_JIGGING;
             return;
@@ -818,7 +828,7 @@ void FishingStates::takingUp() {
         stop(TICK);
         stop(LINE_X);
         stop(LINE_Y);
-        start(LURE_DEPTH, d.lureDepth, d.viewDepth - 20, view_->sinkTime(), &d.lureDepth);
+        start(LURE_DEPTH, d.lureDepth, jigStartDepth(), view_->sinkTime(), &d.lureDepth);
         view_->humanResumeFishing();
         nextState = FISHING_SINKING;
         return;

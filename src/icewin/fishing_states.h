@@ -256,6 +256,7 @@ private:
     void poseSteps(int32_t ms);
     void sway();
     void fishSwing();
+    int32_t jigStartDepth();
     void animateDepth(int32_t target, double sinkFactor, double reelShare);
     void sendCatchIfClient(int32_t forced);
     void goInitial();

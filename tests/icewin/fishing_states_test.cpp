@@ -302,6 +302,34 @@ TEST_F(FishingTest, DepthBarInputWhileSinkingDeepStopsTheLure) {
     EXPECT_EQ(view->depth.lureDepth, stopped);
 }
 
+TEST_F(FishingTest, AShallowHoleKeepsTheLureInTheWater) {
+    view->depth.resetForHole(15);
+    ASSERT_LT(view->depth.viewDepth, 20);
+    frame(FISHING_CMD_LIFT | FISHING_CMD_ACTION);
+    for (int i = 0; i < 200 && states->state != FISHING_JIGGING; ++i) {
+        EXPECT_GE(view->depth.lureDepth, 0);
+        frame();
+    }
+    ASSERT_EQ(states->state, FISHING_JIGGING);
+    // Raising with the depth bar in a hole shallower than 50 cm.
+    frame(0, DEPTH_RAISE);
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_GE(view->depth.lureDepth, 0);
+        EXPECT_LE(view->depth.lureDepth, 15);
+        frame(0, DEPTH_RAISE);
+    }
+    // The fight stays above the bottom.
+    armBite(4, 700);
+    ASSERT_TRUE(waitForBite());
+    frame(FISHING_CMD_STRIKE);
+    ASSERT_TRUE(runUntil(FISHING_FIGHT));
+    while (states->state == FISHING_FIGHT) {
+        EXPECT_GE(view->depth.lureDepth, 0);
+        EXPECT_LE(view->depth.lureDepth, 15);
+        frame();
+    }
+}
+
 TEST_F(FishingTest, StartingWithoutALureOrOutsideTheAreaOnlySays) {
     view->box->rod(view->box->activeRod)->lure = nullptr;
     states->restart();
@@ -560,7 +588,7 @@ TEST_F(FishingTest, FishOnByState) {
 
 TEST(FightPath, DepthsStayBetweenTheIdealRiseAndTheHole) {
     pv_srand(11);
-    for (int32_t hole : {80, 200, 600}) {
+    for (int32_t hole : {50, 80, 200, 600}) {
         for (int32_t start : {0, 70, 150, 400}) {
             SCOPED_TRACE(std::to_string(hole) + " " + std::to_string(start));
             const int32_t d = std::max(start, 70), n = 60, t = 13;
@@ -569,9 +597,9 @@ TEST(FightPath, DepthsStayBetweenTheIdealRiseAndTheHole) {
             EXPECT_EQ(path[0], start);
             for (size_t i = 1; i < path.size(); ++i) {
                 const int32_t j = static_cast<int32_t>(i) * t;
-                EXPECT_GE(path[i], std::max(0, d - 25 * j));
+                EXPECT_GE(path[i], std::min(hole, std::max(0, d - 25 * j)));
                 if (i + 1 < path.size()) EXPECT_GE(path[i], std::min(60, hole));
-                EXPECT_LE(path[i], std::max(hole, d - 25 * j));
+                EXPECT_LE(path[i], hole);
             }
         }
     }
