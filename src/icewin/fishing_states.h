@@ -208,6 +208,10 @@ public:
     bool legalCatch = false;
 
 private:
+    // Lure placement values: x, height value; then z and three angles.
+    static constexpr int32_t PLACE_X = 0;
+    static constexpr int32_t PLACE_HEIGHT = 1;
+
     enum Anim : int32_t {
         ROD_X,
         ROD_HEIGHT,
@@ -254,7 +258,10 @@ private:
     void rodToBase();
     void rodToRest(int32_t ms, bool withX);
     void poseSteps(int32_t ms);
+    void bobAfterPlacement(int32_t xMs, int32_t heightMs);
     void sway();
+    void startReeling(int32_t steps, int32_t ms);
+    bool reelIn();
     void fishSwing();
     int32_t jigStartDepth();
     void animateDepth(int32_t target, double sinkFactor, double reelShare);
@@ -301,6 +308,8 @@ private:
     void pokeWithPointer();
     void pokeWithController();
     void markGoalSet(ChallengeGoalSet* set);
+    void startChange(int32_t* result, int32_t face, int32_t ms, int32_t workerMode, int32_t next);
+    void closePanel(int32_t* result);
 
     FishingView* view_;
     TimerHandle anims_[ANIM_COUNT] = {};

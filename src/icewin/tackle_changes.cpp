@@ -82,7 +82,21 @@ void FishingStates::markFishingGoals() {
     }
 }
 
-// ---- the lure panel ----
+// ---- panels ----
+
+// A chosen item starts its change on the worker behind the clock's overlay.
+void FishingStates::startChange(int32_t* result, int32_t face, int32_t ms, int32_t workerMode,
+                                int32_t next) {
+    view_->startOverlay(face, ms);
+    *result = PANEL_NOTHING;
+    view_->startSidebarWorker(workerMode);
+    nextState = next;
+}
+
+void FishingStates::closePanel(int32_t* result) {
+    *result = PANEL_NOTHING;
+    goInitial();
+}
 
 void FishingStates::lurePanelOpen() {
     if (tackleIcons(FISHING_CMD_LURE_ICON)) return;
@@ -144,13 +158,9 @@ void FishingStates::baitPanelOpen() {
     if (!panel) return;
     if (panel->result == BAIT_PANEL_CHOSEN) {
         view_->humanSpeakBait(panel->chosenBait());
-        view_->startOverlay(FACE_BAIT, BAIT_CHANGE_MS);
-        panel->result = PANEL_NOTHING;
-        view_->startSidebarWorker(3);
-        nextState = FISHING_BAIT_CHANGE;
+        startChange(&panel->result, FACE_BAIT, BAIT_CHANGE_MS, 3, FISHING_BAIT_CHANGE);
     } else if (panel->result == BAIT_PANEL_CLOSE) {
-        panel->result = PANEL_NOTHING;
-        goInitial();
+        closePanel(&panel->result);
     }
 }
 
@@ -185,15 +195,10 @@ void FishingStates::rodPanelOpen() {
     if (tackleIcons(FISHING_CMD_ROD_ICON)) return;
     RodPanel* panel = view_->rodPanel();
     if (!panel) return;
-    if (panel->result == ROD_PANEL_CHOSEN) {
-        view_->startOverlay(FACE_ROD, ROD_CHANGE_MS);
-        panel->result = PANEL_NOTHING;
-        nextState = FISHING_ROD_CHANGE;
-        view_->startSidebarWorker(2);
-    } else if (panel->result == ROD_PANEL_CLOSE) {
-        panel->result = PANEL_NOTHING;
-        goInitial();
-    }
+    if (panel->result == ROD_PANEL_CHOSEN)
+        startChange(&panel->result, FACE_ROD, ROD_CHANGE_MS, 2, FISHING_ROD_CHANGE);
+    else if (panel->result == ROD_PANEL_CLOSE)
+        closePanel(&panel->result);
 }
 
 void FishingStates::rodChange() {

@@ -598,7 +598,9 @@ TEST(FightPath, DepthsStayBetweenTheIdealRiseAndTheHole) {
             for (size_t i = 1; i < path.size(); ++i) {
                 const int32_t j = static_cast<int32_t>(i) * t;
                 EXPECT_GE(path[i], std::min(hole, std::max(0, d - 25 * j)));
-                if (i + 1 < path.size()) EXPECT_GE(path[i], std::min(60, hole));
+                if (i + 1 < path.size()) {
+                    EXPECT_GE(path[i], std::min(60, hole));
+                }
                 EXPECT_LE(path[i], hole);
             }
         }

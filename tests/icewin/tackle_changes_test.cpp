@@ -153,7 +153,9 @@ TEST_F(TackleChangeTest, TheLurePanelsAnswersByWhereTheLureSits) {
             EXPECT_TRUE(view->logged(line)) << line;
         for (const std::string& line : c.notLogged)
             EXPECT_FALSE(view->logged(line)) << line;
-        if (c.state == FISHING_READY_BAIT) EXPECT_FALSE(anyOverlay());
+        if (c.state == FISHING_READY_BAIT) {
+            EXPECT_FALSE(anyOverlay());
+        }
     }
     // Results 3 and 4 are no result: the panel stays open.
     frame(FISHING_CMD_LURE_ICON);
