@@ -12,6 +12,8 @@
 
 namespace {
 
+// The strongest pull the bite model gives (the light line's cap).
+constexpr double FISH_STRENGTH_MAX = 300.0;
 // The lure risen into the hole with a landed fish.
 constexpr int32_t LANDED_HEIGHT = -2200;
 
@@ -79,7 +81,11 @@ void FishingStates::setUpFight(bool forced) {
     fight.stepMs = (random_int(4) + 13) * 200;
     const int32_t t = fight.stepMs / 200;
     const int32_t depth = std::max(d.lureDepth, 70);
-    const double s = bite.record.pull;
+    // The strength may come from the host: held to the bite model's range so
+    // that a damaged answer cannot make an endless fight.
+    double s = bite.record.pull;
+    if (!(s >= 0.0)) s = 0.0;
+    s = std::min(s, FISH_STRENGTH_MAX);
     const double e = forced ? depth * 0.75 : (s * 0.5 + 0.8) * depth + s * 70;
     const int32_t n = std::max(1, static_cast<int32_t>(e * 0.04 + 0.5));
     fight.path = fight_path(d.lureDepth, depth, n, t, d.holeDepth);

@@ -6,6 +6,8 @@
 // depth moves; and the answer of fishOn by state.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/program_state.h"
 #include "fishing_test_view.h"
 
@@ -203,6 +205,24 @@ TEST_F(FishingTest, AForcedPullUpRebuildsAShorterPathWithTheForcedChances) {
     EXPECT_LT(states->fight.ticksToGo, ticks);
     ASSERT_TRUE(runUntil(FISHING_TAKING_UP));
     EXPECT_TRUE(view->logged("msg 1306"));
+}
+
+TEST_F(FishingTest, AStrengthBeyondTheBiteModelsRangeMakesNoEndlessFight) {
+    // A damaged answer's strength is held to 0..300, the light line's cap.
+    const std::pair<double, double> cases[] = {{1e12, 300.0}, {-5.0, 0.0}, {std::nan(""), 0.0}};
+    for (const auto& [strength, held] : cases) {
+        SCOPED_TRACE(strength);
+        states->restart();
+        startJigging();
+        armBite(4, 700, strength);
+        ASSERT_TRUE(waitForBite());
+        frame(FISHING_CMD_STRIKE);
+        ASSERT_TRUE(runUntil(FISHING_FIGHT));
+        frame();
+        const int32_t d = std::max(states->fight.path[0], 70);
+        const double e = (held * 0.5 + 0.8) * d + held * 70;
+        EXPECT_EQ(states->fight.ticksToGo, static_cast<int32_t>(e * 0.04 + 0.5));
+    }
 }
 
 TEST_F(FishingTest, TheOutcomeWaitsForTheFishModel) {
