@@ -370,14 +370,29 @@ TEST_F(FishingTest, StartingWithoutALureOrOutsideTheAreaOnlySays) {
 }
 
 TEST_F(FishingTest, LineWarningsWhenStarting) {
-    // The heavy rod's line (class 40) with a light lure is much too stiff.
-    view->box->setActiveRod(3);
-    view->box->selectLure(0, 0, LURE_CHOICE_SETUP);
-    view->box->activeLure()->weightClass = 2;
-    states->restart();
-    frame(FISHING_CMD_LIFT | FISHING_CMD_ACTION);
-    EXPECT_TRUE(view->logged("text 1339"));
-    EXPECT_FALSE(view->logged("text 1340"));
+    struct Case {
+        int32_t rod, weightClass;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {3, 2, {"text 1339"}},  // line class 40, a light lure: much too stiff
+        {2, 4, {"text 1338"}},  // line class 30: a bit too stiff
+        {0, 12, {"text 1340"}}, // the light line with a heavy lure may snap
+        {0, 3, {}},             // the light line with a light lure
+        {1, 21, {}},            // line class 20 takes any lure
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rod) + " " + std::to_string(c.weightClass));
+        view->log.clear();
+        view->box->setActiveRod(c.rod);
+        view->box->selectLure(0, 0, LURE_CHOICE_SETUP);
+        view->box->activeLure()->weightClass = c.weightClass;
+        states->restart();
+        frame(FISHING_CMD_LIFT | FISHING_CMD_ACTION);
+        std::vector<std::string> texts;
+        for (const std::string& line : view->log)
+            if (line.rfind("text ", 0) == 0) texts.push_back(line);
+        EXPECT_EQ(texts, c.texts);
+    }
 }
 
 TEST_F(FishingTest, TheZoneButtonsMoveTheLureBetweenZones) {
