@@ -110,6 +110,8 @@ public:
     virtual TackleBox* tackleBox() = 0;
     // The live bait of the active lure's bait kind (the larva without one).
     virtual LiveBait* activeLiveBait() = 0;
+    // The view draws the open panel (states 20, 22 and 25), which sets its
+    // result; the machine acts on the result and clears it.
     virtual LurePanel* lurePanel() = 0;
     virtual BaitPanel* baitPanel() = 0;
     virtual RodPanel* rodPanel() = 0;
