@@ -31,6 +31,8 @@
 #include "render/font.h"
 #include "render/sprite.h"
 #include "render/surface_handler.h"
+#include "session/lake_content_load.h"
+#include "session/participants.h"
 #include "session/session_standin.h"
 #include "ui/states/menu_background.h"
 #include "ui/states/menu_states.h"
@@ -262,6 +264,7 @@ void release_graph() {
         load_lake_content(nullptr, 30);
         sleep_ms(LOADER_POLL_MS);
     }
+    free_prepared_human();
     while (equipment_loader_running())
         sleep_ms(LOADER_POLL_MS);
     lake_list_free_items();

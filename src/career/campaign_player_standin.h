@@ -20,6 +20,19 @@ public:
     uint8_t recordsHost = 0;
     int32_t trusted = 0;
     std::vector<uint8_t> settingsCopy;
+
+    // What the game's loader takes of the profile for the own human.
+    int32_t look = 0; // appearance 1..22; 0 draws one
+    int32_t voice = 0;
+    char teamName[200] = {};
+    char extraLabel[20] = {};
+    int32_t drillSize = 0; // 0 the 4-inch, 1 the 6-inch auger
+    // The lure (group, index; group -1 none) and bait (-1 none) on each rod.
+    struct RodLure {
+        int32_t group = -1, index = -1, bait = -1;
+    };
+    RodLure rods[4];
+    int32_t activeRod = 1;
 };
 
 // The current profile; null when none.

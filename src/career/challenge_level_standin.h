@@ -30,6 +30,10 @@ public:
 class ChallengeLevel {
 public:
     ChallengeGoalSet goalSets[3];
+    // The level's forced drill size and the lure it forces on one rod; -1
+    // where the level forces nothing.
+    int32_t forcedDrillSize = -1;
+    int32_t forcedRod = -1, forcedLureGroup = -1, forcedLureIndex = -1;
 };
 
 // The level being played; null unless a challenge level is played.

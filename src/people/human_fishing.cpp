@@ -155,7 +155,10 @@ int human::choose_fishing_spot() {
     double best = -1e10;
     int32_t bestX = x, bestY = y;
     const int32_t third = seconds_left() / 3;
-    while (candidates > 0) {
+    // Draws that land on land or in the start area are no candidates; a
+    // lake whose waters lie all inside the start area must still end.
+    int32_t draws = 20000;
+    while (candidates > 0 && draws-- > 0) {
         int32_t cx = 0, cy = 0;
         // A failed draw is no candidate: scoring it would score an unset point.
         if (!random_candidate(onLake, &cx, &cy)) {

@@ -1,16 +1,8 @@
 #include "session/session_standin.h"
 
 int32_t g_viewTimerValue = 0;
-ThreadTask* g_lakeLoadTask = nullptr;
-ThreadTask* g_participantsTask = nullptr;
 TimerHandle g_viewTimerHandles[3] = {0, 0, 0};
 int32_t g_inGameViewConstant = 0;
-
-int load_lake_content(void*, int) {
-    return 100;
-}
-
-void stop_own_human_task() {}
 
 void delete_in_game_view() {}
 

@@ -8,21 +8,12 @@
 #include "session/game.h"
 
 class TextureWrapper;
-class ThreadTask;
 
-// The lake build and the participants loader of a game load, while they exist.
-extern ThreadTask* g_lakeLoadTask;
-extern ThreadTask* g_participantsTask;
 // The three game-Timer entries the in-game view keeps (0 none).
 extern TimerHandle g_viewTimerHandles[3];
 // A constant of the in-game view.
 extern int32_t g_inGameViewConstant;
 
-// The game's lake-content loader: progress 0..100 of the lake build and the
-// participants; the stand-in has no load running and answers 100.
-int load_lake_content(void* unused, int step);
-// Stops the own human's worker and waits for it.
-void stop_own_human_task();
 // Deletes the in-game view object and the in-game action menu.
 void delete_in_game_view();
 void delete_action_menu();

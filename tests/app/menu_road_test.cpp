@@ -175,20 +175,19 @@ TEST_F(MenuRoad, SingleGameFromTheStartScreenToTheResultsAndOut) {
     ASSERT_NE(g_game, nullptr);
     EXPECT_EQ(g_game->gameType, 1);
 
-    // The stand-in game never ends: a game whose clock has run out takes its place.
+    // The real load brought the player and five computer opponents onto
+    // the chosen lake.
+    ASSERT_NE(g_lake, nullptr);
+    EXPECT_EQ(g_game->boundLake, g_lake);
+    EXPECT_EQ(g_game->joinOrder.count, 6);
+    ASSERT_NE(g_ownHuman, nullptr);
+    EXPECT_STREQ(g_ownHuman->name, "Tester");
     for (int i = 0; i < 20; ++i)
         frame();
-    // The stand-in loader brings no humans: the player fishes one pike.
-    auto* over = new FakeGame();
-    over->setGameType(g_game->gameType, 0, 1);
-    std::snprintf(over->lakeName, sizeof over->lakeName, "%s", g_game->lakeName);
-    over->updateResult = 0;
-    delete g_game;
-    g_game = over;
-    auto* player = new human(); // the game owns its humans
-    std::snprintf(player->name, sizeof player->name, "Tester");
-    player->bag.add_catch(5, 4321, true);
-    over->addHuman(player, -1, nullptr);
+    // The player lands one pike; then the clock is set three seconds from
+    // its end, as a host's correction would, and the game ends by itself.
+    g_ownHuman->bag.add_catch(5, 4321, true);
+    g_game->adjustClock(300);
     g_fixedStepMode = 1;
     g_fixedStepMs = 100;
     run_until(MENU_RESULTS_START, 2000);

@@ -19,6 +19,8 @@
 #include "render/font.h"
 #include "render/texture_wrapper.h"
 #include "session/game.h"
+#include "session/game_hud.h"
+#include "session/lake_content_load.h"
 #include "session/session_standin.h"
 #include "sound/sound_system.h"
 #include "ui/states/menu_background.h"
@@ -82,6 +84,7 @@ public:
         g_game->seasonDay = day_;
         g_game->seasonMonth = month_;
         g_game->startAreaIndex = g_startPlaceIndex;
+        g_game->teamCaptain = g_teamCaptainGame;
         std::snprintf(g_game->lakeName, sizeof g_game->lakeName, "%s", g_lastChosenLakeName);
         menu_background_enter("load");
         advert_ = menu_load_advert_picture(&advertW_, &advertH_);
@@ -97,6 +100,8 @@ public:
         }
         drawScreen(progress);
         if (progress >= 100) {
+            // The lake was bound to the game by the load; the HUD follows it.
+            hud_start_game();
             ++g_gamesStarted;
             // Nothing of the menus before may reach the game.
             menu_events_flush();

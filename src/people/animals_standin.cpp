@@ -1,0 +1,3 @@
+#include "people/animals_standin.h"
+
+void add_lake_crows() {}

@@ -1,0 +1,5 @@
+#include "session/load_view_standin.h"
+
+void setup_view_for_game() {}
+void reset_session_timers() {}
+void set_lake_view_camera_mode(int) {}
