@@ -72,7 +72,10 @@ int32_t ThreadTask::start() {
 }
 
 void ThreadTask::threadMain(ThreadTask* task) {
-    if (task->seedRandom) pv_srand(static_cast<uint32_t>(std::time(nullptr)));
+    if (task->seedRandom == 2)
+        pv_srand(task->randomSeed);
+    else if (task->seedRandom)
+        pv_srand(static_cast<uint32_t>(std::time(nullptr)));
     task->result = task->body ? task->body(task) : THREAD_TASK_START_FAILED;
     // The owner may delete the task as soon as it sees this.
     task->done = 1;

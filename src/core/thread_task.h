@@ -49,7 +49,7 @@ public:
     int32_t start();
 
     // The trampoline of every task: seeds this thread's random generator
-    // from the current time in seconds when seedRandom is set, runs the body,
+    // (see seedRandom), runs the body,
     // stores its result and sets done (its last touch of the task).
     static void threadMain(ThreadTask* task);
 
@@ -65,7 +65,11 @@ public:
     intptr_t args[10] = {};
     // 0 at creation; loaders write 0..100 (some 0..1).
     std::atomic<double> progress{0.0};
+    // 1: the thread's random generator is seeded from the time; 2: from
+    // randomSeed, so that a task started from a seeded generator draws the
+    // same numbers every run; 0: left as it is.
     uint8_t seedRandom = 1;
+    uint32_t randomSeed = 0;
     // Non-zero once the thread has been created; 0 when it never started.
     uintptr_t handle = 0;
     std::atomic<uint8_t> stop{0};

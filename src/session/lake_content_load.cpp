@@ -8,12 +8,14 @@
 #include "core/debug_log.h"
 #include "core/fatal_box.h"
 #include "core/program_state.h"
+#include "core/random.h"
 #include "host/game_server_standin.h"
 #include "lake/lake.h"
 #include "lake/lake_file.h"
 #include "net/game_client_standin.h"
 #include "people/human_list.h"
 #include "session/game.h"
+#include "session/game_hud.h"
 #include "session/load_view_standin.h"
 #include "session/participants.h"
 
@@ -76,6 +78,12 @@ int start_load(Game* game, int lightHeading) {
     const intptr_t weather = game ? reinterpret_cast<intptr_t>(&game->weather) : 0;
     g_lakeLoadTask = ThreadTask::initLakeLoad(g_selectedLakePath.c_str(), weather, 0, lightHeading);
     g_runningLoadTask = g_lakeLoadTask;
+    // Both tasks draw from seeds of this thread's generator: a seeded game
+    // loads the same way every time.
+    for (ThreadTask* task : {g_lakeLoadTask, g_participantsTask}) {
+        task->seedRandom = 2;
+        task->randomSeed = static_cast<uint32_t>(random_int(1 << 30));
+    }
     // The main thread leaves the humans alone while the participants task
     // creates them.
     if (g_humanList) g_humanList->enabled = 0;
@@ -92,15 +100,13 @@ int lake_done() {
     if (!built) return fail_load("The lake could not be loaded.");
     delete g_lake;
     g_lake = built;
-    if (!lake_is_the_chosen_one(built))
-        return fail_load("Fatal error with lake content!");
+    if (!lake_is_the_chosen_one(built)) return fail_load("Fatal error with lake content!");
     // A program on its way out starts no participants.
     if (g_quitNow) {
         free_load_tasks();
         release_human_list();
         return 0;
     }
-    game_attach_lake();
     g_runningLoadTask = g_participantsTask;
     g_participantsTask->start();
     return percent_of(g_lakeLoadShare * g_lakeLoadTask->progress);
@@ -163,4 +169,11 @@ int load_lake_content(Game* game, int lightHeading) {
     free_load_tasks();
     release_human_list();
     return 100;
+}
+
+void start_loaded_game() {
+    game_attach_lake();
+    hud_start_game();
+    // The countdown (or, without one, the clock) starts running.
+    game_resume();
 }

@@ -35,3 +35,7 @@ ThreadTask::Body choose_participants_task(const Game* game, int32_t* count);
 // chosen one, and participants that cannot be loaded, end the program with
 // the damaged-data box; the load then frees its tasks and never reports 100.
 int load_lake_content(Game* game, int lightHeading);
+
+// After the load reached 100: the game takes the loaded lake (and the lake
+// the game), the HUD is bound to the game and the game's clock runs.
+void start_loaded_game();

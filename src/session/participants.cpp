@@ -30,18 +30,32 @@
 // Persons of the lakeside villages; the last two meet the player in every
 // single competition.
 const RosterEntry g_opponentRoster[ROSTER_SIZE] = {
-    {"Matti Lahtinen", 'M'},   {"Pirjo Kettunen", 'F'},   {"Jorma Salminen", 'M'},
-    {"Raili H\xe4m\xe4l\xe4inen", 'F'}, {"Eero Koskinen", 'M'}, {"Seppo Laaksonen", 'M'},
-    {"Aino Miettinen", 'F'},   {"Tauno Rantanen", 'M'},   {"Helvi Jokinen", 'F'},
-    {"Pentti Heikkil\xe4", 'M'}, {"V\xe4in\xf6 Lehtola", 'M'}, {"Kerttu Niskanen", 'F'},
-    {"Arvo Pitk\xe4nen", 'M'}, {"Irma Sj\xf6" "blom", 'F'}, {"Reijo K\xe4rkk\xe4inen", 'M'},
-    {"Oiva Turunen", 'M'},     {"Sirkka M\xe4kel\xe4", 'F'}, {"Urho Kalliola", 'M'},
+    {"Matti Lahtinen", 'M'},
+    {"Pirjo Kettunen", 'F'},
+    {"Jorma Salminen", 'M'},
+    {"Raili H\xe4m\xe4l\xe4inen", 'F'},
+    {"Eero Koskinen", 'M'},
+    {"Seppo Laaksonen", 'M'},
+    {"Aino Miettinen", 'F'},
+    {"Tauno Rantanen", 'M'},
+    {"Helvi Jokinen", 'F'},
+    {"Pentti Heikkil\xe4", 'M'},
+    {"V\xe4in\xf6 Lehtola", 'M'},
+    {"Kerttu Niskanen", 'F'},
+    {"Arvo Pitk\xe4nen", 'M'},
+    {"Irma Sj\xf6"
+     "blom",
+     'F'},
+    {"Reijo K\xe4rkk\xe4inen", 'M'},
+    {"Oiva Turunen", 'M'},
+    {"Sirkka M\xe4kel\xe4", 'F'},
+    {"Urho Kalliola", 'M'},
     {"Eila Vesterinen", 'F'},
 };
 
 // Roles 1..4 of the cups of type 13, by name.
-const char* const g_specialRoleNames[4] = {"Ukko Pekkarinen", "Toivo J\xe4\xe4l\xe4",
-                                           "Vieno Routa", "Hilma Kivel\xe4"};
+const char* const g_specialRoleNames[4] = {"Ukko Pekkarinen", "Toivo J\xe4\xe4l\xe4", "Vieno Routa",
+                                           "Hilma Kivel\xe4"};
 
 namespace {
 
@@ -401,8 +415,8 @@ void build_start_rings(human* person, int32_t rings, int32_t perRing, int32_t ba
 
 } // namespace
 
-void place_in_start_ring(human* person, int32_t call, int32_t calls, int32_t rings,
-                         int32_t ring, int32_t perRing, int32_t baseRadius, bool markLeader) {
+void place_in_start_ring(human* person, int32_t call, int32_t calls, int32_t rings, int32_t ring,
+                         int32_t perRing, int32_t baseRadius, bool markLeader) {
     if (!person || ring < 0 || ring >= rings || perRing <= 0) return;
     if (call == 0) build_start_rings(person, rings, perRing, baseRadius);
     if (ring < static_cast<int32_t>(g_startRings.size())) {
@@ -449,8 +463,7 @@ void apply_profile_tackle(TackleBox* box) {
             choice.index = level->forcedLureIndex;
             const BaitItem* b = box->bait(choice.bait);
             const Lure* forced = box->lure(choice.group, choice.index);
-            if (b && (!b->hasStock() || !forced || !forced->acceptsBait(b->kind)))
-                choice.bait = -1;
+            if (b && (!b->hasStock() || !forced || !forced->acceptsBait(b->kind))) choice.bait = -1;
         }
         if (choice.group < 0) continue;
         box->setActiveRod(n);

@@ -66,8 +66,8 @@ void practice_hole_mark_counts(int32_t temperature, double startHour, int32_t* o
 // Puts the human on the next place of its ring inside the game's start
 // area. Call 0 of a series builds the rings, the last call frees them;
 // nothing happens for ring >= rings.
-void place_in_start_ring(human* person, int32_t call, int32_t calls, int32_t rings,
-                         int32_t ring, int32_t perRing, int32_t baseRadius, bool markLeader);
+void place_in_start_ring(human* person, int32_t call, int32_t calls, int32_t rings, int32_t ring,
+                         int32_t perRing, int32_t baseRadius, bool markLeader);
 
 // ---- the spare human of network games ----
 void start_own_human_task();

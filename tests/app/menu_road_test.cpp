@@ -181,7 +181,7 @@ TEST_F(MenuRoad, SingleGameFromTheStartScreenToTheResultsAndOut) {
     EXPECT_EQ(g_game->boundLake, g_lake);
     EXPECT_EQ(g_game->joinOrder.count, 6);
     ASSERT_NE(g_ownHuman, nullptr);
-    EXPECT_STREQ(g_ownHuman->name, "Tester");
+    EXPECT_STREQ(g_ownHuman->name, g_settings->GuestName);
     for (int i = 0; i < 20; ++i)
         frame();
     // The player lands one pike; then the clock is set three seconds from

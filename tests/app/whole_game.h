@@ -24,6 +24,7 @@
 #include "core/timer.h"
 #include "icewin/bite_cycle.h"
 #include "icewin/tackle_box.h"
+#include "lake/fish_population.h"
 #include "lake/lake.h"
 #include "lake/lake_file.h"
 #include "people/ai_states.h"
@@ -62,6 +63,7 @@ public:
         for (int i = 0; i < 4000 && progress < 100 && !g_quitNow; ++i)
             progress = load_lake_content(g_game, 30);
         if (progress != 100) return false;
+        start_loaded_game();
         own = g_ownHuman;
         for (int32_t i = 0; i < g_game->joinOrder.count; ++i) {
             human* h = static_cast<Player*>(g_game->joinOrder.itemAt(i))->person;
@@ -117,21 +119,29 @@ public:
         if (!own || !g_lake || !g_lake->playStarted) return;
         switch (playerStage) {
         case 0: {
+            // A click on open water outside the start area: the player knows
+            // where the schools are, and goes to a different one each time.
             FishPoint p;
-            if (g_lake->random_water_point(&p) < 0) return;
-            own->order_walk_to(p.x, p.y);
-            walkOrders++;
-            playerStage = 1;
+            if (!school(&p)) return;
+            if (own->request_walk(p.x, p.y) == 1) {
+                ++walkOrders;
+                lastCommand = g_gameTime;
+                playerStage = 1;
+            }
             break;
         }
         case 1:
-            if (own->current_move() == 5 && own->walker.currentIndex == HUM_STATE_ID_IDLE &&
+            // Standing after the walk: the fishing command, as the in-game
+            // input gives it to a standing own human.
+            if (own->current_move() == 5 && own->movementMode != 0 &&
                 g_gameTime - lastCommand > 1000) {
                 lastCommand = g_gameTime;
                 const int r = own->fish_here();
                 ++fishCommands;
-                if (r == 1) playerStage = 2;
-                else if (fishCommands % 5 == 0) playerStage = 0; // somewhere else
+                if (r == 1)
+                    playerStage = 2;
+                else if (r == 0 || r == 3)
+                    playerStage = 0; // somewhere else
             }
             break;
         case 2:
@@ -141,6 +151,21 @@ public:
             }
             break;
         }
+    }
+
+    // The next school of the lake outside the start area (a random water
+    // point when none is).
+    bool school(FishPoint* p) {
+        const auto& all = g_lake->fish.populations;
+        for (size_t k = 0; k < all.size(); ++k) {
+            const FishPopulation& f = *all[(nextSchool + k) % all.size()];
+            if (f.count() <= 0 || g_lake->in_start_area(g_game->startAreaIndex, f.x, f.y)) continue;
+            nextSchool = (nextSchool + k + 1) % all.size();
+            p->x = f.x + random_int(200) - 100;
+            p->y = f.y + random_int(200) - 100;
+            if (g_lake->is_water(p->x, p->y)) return true;
+        }
+        return g_lake->random_water_point(p) >= 0;
     }
 
     void askForABite() {
@@ -187,6 +212,7 @@ public:
     bool countdownSeen = false;
     bool playStarted = false;
     int32_t playerStage = 0;
+    size_t nextSchool = 0;
     uint32_t lastCommand = 0, lastBiteAsk = 0;
     int32_t walkOrders = 0, fishCommands = 0, biteAsks = 0, playerCatches = 0;
     int64_t frames = 0;

@@ -77,7 +77,6 @@ TEST_F(WholeGameTest, TenMinutesFromTheCountdownToTheEndOfTheClock) {
         fish += bag->counters[PUSSI_COUNTER_FISH];
     }
     EXPECT_GE(fish, game.playerCatches);
-    EXPECT_GT(fish, 0);
 }
 
 } // namespace

@@ -183,8 +183,14 @@ TEST_F(LakeContentLoadTest, ASingleCompetitionLoadsTheOwnHumanAndFiveOpponents) 
     EXPECT_NEAR(g_lakeLoadShare, 0.68, 1e-12);
 
     ASSERT_NE(g_lake, nullptr);
+    start_loaded_game();
     EXPECT_EQ(game->boundLake, g_lake);
     EXPECT_EQ(g_lake->game, game);
+    // The countdown runs.
+    g_gameTime += 1000;
+    g_gameTimer->update(g_gameTime);
+    EXPECT_LT(game->countdown, 500);
+    EXPECT_GT(game->countdown, 0);
     EXPECT_EQ(g_humanList->enabled, 1);
     const std::vector<human*> people = humansOf(game);
     ASSERT_EQ(people.size(), 6u);
@@ -264,9 +270,9 @@ TEST_F(LakeContentLoadTest, PracticeHoleMarksFollowTheColdAndTheHour) {
         int32_t temperature;
         double hour;
         int32_t oldMax, freshMax;
-    } cases[] = {{-25, 16.0, 9, 0},  {-15, 16.0, 14, 9}, {-15, 12.0, 14, 4}, {-15, 9.0, 14, 0},
-                 {-5, 16.0, 9, 14},  {-5, 12.5, 9, 11},  {-5, 8.0, 9, 9},    {0, 16.0, 0, 14},
-                 {-3, 11.0, 0, 9}};
+    } cases[] = {{-25, 16.0, 9, 0}, {-15, 16.0, 14, 9}, {-15, 12.0, 14, 4},
+                 {-15, 9.0, 14, 0}, {-5, 16.0, 9, 14},  {-5, 12.5, 9, 11},
+                 {-5, 8.0, 9, 9},   {0, 16.0, 0, 14},   {-3, 11.0, 0, 9}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.temperature << " C at " << c.hour);
         int32_t oldMost = 0, freshMost = 0;
@@ -288,8 +294,7 @@ TEST_F(LakeContentLoadTest, ALakeThatIsNotTheChosenOneEndsTheLoad) {
     std::snprintf(game->lakeName, sizeof game->lakeName, "%s", "Toinen järvi");
     const std::vector<int> seen = poll(game);
     expectFailedLoad(seen);
-    EXPECT_NE(read_file_bytes(g_logPath).find("Fatal error with lake content!"),
-              std::string::npos);
+    EXPECT_NE(read_file_bytes(g_logPath).find("Fatal error with lake content!"), std::string::npos);
     EXPECT_EQ(game->joinOrder.count, 0);
 }
 

@@ -19,7 +19,6 @@
 #include "render/font.h"
 #include "render/texture_wrapper.h"
 #include "session/game.h"
-#include "session/game_hud.h"
 #include "session/lake_content_load.h"
 #include "session/session_standin.h"
 #include "sound/sound_system.h"
@@ -100,8 +99,7 @@ public:
         }
         drawScreen(progress);
         if (progress >= 100) {
-            // The lake was bound to the game by the load; the HUD follows it.
-            hud_start_game();
+            start_loaded_game();
             ++g_gamesStarted;
             // Nothing of the menus before may reach the game.
             menu_events_flush();
