@@ -15,6 +15,7 @@
 
 #include "app/app_lifecycle.h"
 #include "app/app_modes.h"
+#include "app/graphics_startup.h"
 #include "core/folders.h"
 #include "core/game_clock.h"
 #include "core/message_router.h"
@@ -194,12 +195,7 @@ public:
                 message_router_dispatch();
             }
         }
-        g_ownHuman = nullptr;
-        delete g_game;
-        g_game = nullptr;
-        if (g_humanList) g_humanList->clear();
-        delete g_lake;
-        g_lake = nullptr;
+        free_game_session();
         g_fixedStepMode = 0;
         g_fixedStepMs = 0;
         g_appNextMode = g_appMode;

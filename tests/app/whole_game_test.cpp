@@ -3,7 +3,7 @@
 // player fishing, and the end of the game when its clock runs out.
 #include <gtest/gtest.h>
 
-#include "../core/temp_home.h"
+#include "../lake/lake_test_env.h"
 #include "core/debug_log.h"
 #include "core/file_utils.h"
 #include "platform/window.h"
@@ -12,16 +12,11 @@
 
 namespace {
 
-class WholeGameTest : public ::testing::Test {
+class WholeGameTest : public LakeTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        set_installation_folder(PV2_GAME_DIR);
-        content_path_cache_clear();
+        LakeTest::SetUp();
         debug_log_init_paths();
-        platform::message_box_set_answer(platform::IDOK);
-        g_quitNow = 0;
     }
     void TearDown() override {
         game.release();
@@ -29,13 +24,8 @@ protected:
         g_humanList = nullptr;
         delete g_gameTimer;
         g_gameTimer = nullptr;
-        g_quitNow = 0;
-        platform::message_box_take_shown();
-        platform::message_box_set_answer(0);
-        set_installation_folder(nullptr);
-        content_path_cache_clear();
+        LakeTest::TearDown();
     }
-    TempHome home;
     WholeGame game;
 };
 

@@ -19,10 +19,12 @@
 #include "core/folders.h"
 #include "core/random.h"
 #include "core/settings.h"
+#include "core/start_options.h"
 #include "core/thread_task.h"
 #include "game_fixture.h"
 #include "icewin/tackle_box.h"
 #include "lake/lake_file.h"
+#include "lake/objinfo.h"
 #include "platform/window.h"
 #include "render/hier_anim_registry.h"
 #include "session/lake_content_load.h"
@@ -439,6 +441,61 @@ TEST_F(StartRingTest, AFishermanWhoseWatersAllLieInTheStartAreaStillChoosesASpot
     h->choose_fishing_spot();
     EXPECT_EQ(h->orderedX, h->x);
     EXPECT_EQ(h->orderedY, h->y);
+}
+
+// ---- cars ----
+
+TEST_F(LakeContentLoadTest, CarsParkInTheLakeCheckRunOnPerajarviAndInSpecialCups) {
+    char file[64] = "/Per\xe4j\xe4rvi.ves";
+    charset_latin1_to_game(file);
+    auto cars = [] {
+        std::vector<const objinfo*> out;
+        for (LakeAreaLists& lists : g_lake->areaLists)
+            for (int32_t i = 0; i < lists.placedObjects.count; ++i) {
+                auto* o = static_cast<const objinfo*>(lists.placedObjects.itemAt(i));
+                if (o->kind == LAKE_CAR_SLOT) out.push_back(o);
+            }
+        return out;
+    };
+    const struct {
+        const char* what;
+        uint8_t lakeCheck;
+        int32_t cupType, teamFlag;
+        size_t cars;
+    } cases[] = {
+        {"a single game", 0, -1, 0, 0},
+        {"the lake check run", 1, -1, 0, 8},
+        {"a cup of type 13", 0, 13, 0, 1},
+        {"a team cup of type 13", 0, 13, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        newGame();
+        g_lake = new lake(lakes_path(file).c_str(), nullptr, nullptr, nullptr, 0);
+        Cup cup;
+        cup.cupType = c.cupType;
+        cup.teamFlag = c.teamFlag;
+        g_currentCup = c.cupType >= 0 ? &cup : nullptr;
+        g_lakeCheckRun = c.lakeCheck;
+        add_lake_cars();
+        g_lakeCheckRun = 0;
+        g_currentCup = nullptr;
+        const std::vector<const objinfo*> found = cars();
+        ASSERT_EQ(found.size(), c.cars);
+        if (c.cars == 8) {
+            std::set<int32_t> headings;
+            for (const objinfo* car : found)
+                headings.insert(car->heading);
+            EXPECT_EQ(headings, (std::set<int32_t>{30, 75, 120, 165, 210, 255, 300, 345}));
+        }
+        if (c.cars == 1) {
+            EXPECT_EQ(g_lake->specialPointX, found[0]->x);
+            EXPECT_EQ(g_lake->specialPointZ, found[0]->y);
+            EXPECT_EQ((found[0]->heading - 30) % 45, 0);
+        }
+        delete g_lake;
+        g_lake = nullptr;
+    }
 }
 
 // ---- profile tackle ----
