@@ -189,6 +189,20 @@ TEST(ThreadTask, SeedsTheThreadsGeneratorFromTheTimeInSeconds) {
     EXPECT_EQ(unseeded.firstDraw, first_draw_after_seed(1));
 }
 
+TEST(ThreadTask, AGivenSeedMakesTheThreadDrawTheSameNumbers) {
+    for (uint32_t seed : {7u, 123456u}) {
+        SCOPED_TRACE(seed);
+        BodyRecord record;
+        ThreadTask task(recording_body);
+        task.args[0] = reinterpret_cast<intptr_t>(&record);
+        task.seedRandom = 2;
+        task.randomSeed = seed;
+        ASSERT_EQ(task.start(), 0);
+        ASSERT_TRUE(task.waitDone(1, WAIT_LIMIT_MS));
+        EXPECT_EQ(record.firstDraw, first_draw_after_seed(seed));
+    }
+}
+
 TEST(ThreadTask, WaitDoneGivesUpAfterItsLimit) {
     ThreadTask task(until_stopped_body);
     ASSERT_EQ(task.start(), 0);

@@ -229,6 +229,27 @@ TEST_F(LakeContentLoadTest, ASingleCompetitionLoadsTheOwnHumanAndFiveOpponents) 
         EXPECT_TRUE(g_lake->in_start_area(game->startAreaIndex, h->startX, h->startY)) << h->name;
 }
 
+TEST_F(LakeContentLoadTest, ASeededLoadPlacesTheSameParticipantsEveryTime) {
+    // The first build of a lake writes its fish cache, later ones read it
+    // (drawing fewer numbers): runs two and three are alike.
+    std::vector<std::string> runs;
+    for (int run = 0; run < 3; ++run) {
+        pv_srand(99);
+        Game* game = loadingGame(1);
+        ASSERT_EQ(poll(game).back(), 100);
+        std::string placed;
+        for (human* h : humansOf(game))
+            placed += std::string(h->name) + " " + std::to_string(h->x) + "," +
+                      std::to_string(h->y) + " " + std::to_string(h->skill) + "; ";
+        runs.push_back(placed);
+        delete g_game;
+        g_game = nullptr;
+        g_ownHuman = nullptr;
+        g_humanList->clear();
+    }
+    EXPECT_EQ(runs[1], runs[2]);
+}
+
 TEST_F(LakeContentLoadTest, OpponentsAreTheTwoFixedAndThreeDifferentDrawnOnes) {
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE(seed);
@@ -307,6 +328,21 @@ TEST_F(LakeContentLoadTest, ALakeTaskWithoutAThreadEndsTheLoad) {
     thread_task_set_start_failure(false);
     expectFailedLoad(seen);
     EXPECT_EQ(g_lake, nullptr);
+    EXPECT_EQ(game->joinOrder.count, 0);
+}
+
+TEST_F(LakeContentLoadTest, AParticipantsTaskWithoutAThreadEndsTheLoad) {
+    Game* game = loadingGame(1);
+    std::vector<int> seen;
+    seen.push_back(load_lake_content(game, 30));
+    ASSERT_NE(g_lakeLoadTask, nullptr);
+    ASSERT_TRUE(g_lakeLoadTask->waitDone(1, 60000));
+    // The lake is done; its thread is gone before the participants start.
+    thread_task_set_start_failure(true);
+    const std::vector<int> rest = poll(game, 50);
+    thread_task_set_start_failure(false);
+    seen.insert(seen.end(), rest.begin(), rest.end());
+    expectFailedLoad(seen);
     EXPECT_EQ(game->joinOrder.count, 0);
 }
 
