@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "career/cup_standin.h"
+#include "core/app_locks.h"
 #include "core/debug_log.h"
 #include "core/fatal_box.h"
 #include "core/program_state.h"
@@ -14,6 +15,7 @@
 #include "lake/lake_file.h"
 #include "net/game_client_standin.h"
 #include "people/human_list.h"
+#include "render/hier_anim_registry.h"
 #include "session/game.h"
 #include "session/game_hud.h"
 #include "session/load_view_standin.h"
@@ -44,15 +46,28 @@ void free_load_tasks() {
     g_runningLoadTask = nullptr;
 }
 
-// The humans are updated by the main thread again.
-void release_human_list() {
+// While the participants task creates the humans and their figures, the
+// main thread neither updates the humans nor animates the figures.
+int32_t g_animationWasPaused = 0;
+
+void hold_people() {
+    if (g_humanList) g_humanList->enabled = 0;
+    std::lock_guard<std::recursive_mutex> hold(g_objectLock);
+    if (!g_hierAnimRegistry) return;
+    g_animationWasPaused = g_hierAnimRegistry->paused;
+    g_hierAnimRegistry->paused = 1;
+}
+
+void release_people() {
     if (g_humanList) g_humanList->enabled = 1;
+    std::lock_guard<std::recursive_mutex> hold(g_objectLock);
+    if (g_hierAnimRegistry) g_hierAnimRegistry->paused = g_animationWasPaused;
 }
 
 int fail_load(const char* why) {
     debug_log_line(why);
     free_load_tasks();
-    release_human_list();
+    release_people();
     g_loadFailed = true;
     fatal_corrupted_data_box();
     return 0;
@@ -84,9 +99,7 @@ int start_load(Game* game, int lightHeading) {
         task->seedRandom = 2;
         task->randomSeed = static_cast<uint32_t>(random_int(1 << 30));
     }
-    // The main thread leaves the humans alone while the participants task
-    // creates them.
-    if (g_humanList) g_humanList->enabled = 0;
+    hold_people();
     // A thread that cannot start leaves the task done with no lake: the
     // next poll fails the load.
     g_lakeLoadTask->start();
@@ -104,7 +117,7 @@ int lake_done() {
     // A program on its way out starts no participants.
     if (g_quitNow) {
         free_load_tasks();
-        release_human_list();
+        release_people();
         return 0;
     }
     g_runningLoadTask = g_participantsTask;
@@ -167,7 +180,7 @@ int load_lake_content(Game* game, int lightHeading) {
     const bool loaded = g_participantsTask->result >= 0;
     if (!loaded) return fail_load("The participants of the game could not be loaded.");
     free_load_tasks();
-    release_human_list();
+    release_people();
     return 100;
 }
 

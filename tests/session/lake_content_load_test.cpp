@@ -194,6 +194,7 @@ TEST_F(LakeContentLoadTest, ASingleCompetitionLoadsTheOwnHumanAndFiveOpponents) 
     EXPECT_LT(game->countdown, 500);
     EXPECT_GT(game->countdown, 0);
     EXPECT_EQ(g_humanList->enabled, 1);
+    EXPECT_EQ(g_hierAnimRegistry->paused, 0);
     const std::vector<human*> people = humansOf(game);
     ASSERT_EQ(people.size(), 6u);
     EXPECT_EQ(people[0], g_ownHuman);
@@ -361,6 +362,9 @@ TEST_F(LakeContentLoadTest, KindsNotPlayableYetRefuseTheirParticipants) {
 TEST_F(LakeContentLoadTest, AProgramOnItsWayOutStartsNoParticipants) {
     Game* game = loadingGame(1);
     EXPECT_LT(load_lake_content(game, 30), 100);
+    // While loading, the main thread leaves the humans and figures alone.
+    EXPECT_EQ(g_humanList->enabled, 0);
+    EXPECT_EQ(g_hierAnimRegistry->paused, 1);
     g_quitNow = 1;
     // The shutdown's loop: it ends once both tasks are gone.
     int polls = 0;
@@ -372,6 +376,8 @@ TEST_F(LakeContentLoadTest, AProgramOnItsWayOutStartsNoParticipants) {
     EXPECT_EQ(g_participantsTask, nullptr);
     EXPECT_EQ(game->joinOrder.count, 0);
     EXPECT_TRUE(platform::message_box_take_shown().empty());
+    EXPECT_EQ(g_humanList->enabled, 1);
+    EXPECT_EQ(g_hierAnimRegistry->paused, 0);
 }
 
 // ---- start rings ----
