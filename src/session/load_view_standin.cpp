@@ -2,4 +2,3 @@
 
 void setup_view_for_game() {}
 void reset_session_timers() {}
-void set_lake_view_camera_mode(int) {}

@@ -7,5 +7,3 @@
 void setup_view_for_game();
 // Resets the in-game view's per-game timers (the first poll of a load).
 void reset_session_timers();
-// The lake view's camera mode (0 follows the chosen participant).
-void set_lake_view_camera_mode(int mode);

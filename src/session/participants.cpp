@@ -24,8 +24,7 @@
 #include "people/human_appearance.h"
 #include "people/human_list.h"
 #include "session/game.h"
-#include "session/load_view_standin.h"
-#include "session/session_standin.h"
+#include "session/in_game_view_standin.h"
 
 // Persons of the lakeside villages; the last two meet the player in every
 // single competition.
@@ -201,7 +200,7 @@ human* create_own_human(Game* game, lake* lk) {
     if (profile) {
         copy_text(h->teamName, sizeof h->teamName, profile->teamName, 199);
         copy_text(h->extraLabel, sizeof h->extraLabel, profile->extraLabel, 19);
-        h->voice = profile->voice;
+        h->build_speech_rules(profile->voice);
     }
     h->create_tackle_box(game_length(game));
     make_all_lures_available(h->tackle);
@@ -222,8 +221,9 @@ void finish_participants(ThreadTask* task) {
         g_iceWin->gameLink = g_game;
         g_iceWin->attachHuman(g_ownHuman);
     }
-    follow_participant(-1);
-    set_lake_view_camera_mode(0);
+    // The view follows the own human in the bird view.
+    g_followedPlayerIndex = -1;
+    g_spectatorCameraMode = 0;
     task->progress = 1.0;
 }
 
@@ -246,7 +246,7 @@ int32_t load_single_game_participants(ThreadTask* task) {
         human* o = new human(2 + j);
         o->create_tackle_box(game_length(game));
         copy_text(o->name, sizeof o->name, opponents[j].name, ROSTER_NAME_SIZE - 1);
-        o->voice = opponents[j].kind == 'F' ? FEMALE_VOICE : human_random_voice();
+        o->build_speech_rules(opponents[j].kind == 'F' ? FEMALE_VOICE : human_random_voice());
         if (g_humanList) g_humanList->add(o);
         o->join_lake(lk);
         o->join_game(game, -1, nullptr);

@@ -27,6 +27,7 @@
 #include "lake/objinfo.h"
 #include "platform/window.h"
 #include "render/hier_anim_registry.h"
+#include "session/in_game_view_standin.h"
 #include "session/lake_content_load.h"
 #include "session/participants.h"
 
@@ -170,6 +171,9 @@ TEST_F(LakeContentLoadTest, TheKindOfGameChoosesTheParticipantsTask) {
 
 TEST_F(LakeContentLoadTest, ASingleCompetitionLoadsTheOwnHumanAndFiveOpponents) {
     Game* game = loadingGame(1);
+    // A view left following someone else from land.
+    g_followedPlayerIndex = 3;
+    g_spectatorCameraMode = 2;
     const std::vector<int> seen = poll(game);
     ASSERT_FALSE(seen.empty());
     ASSERT_EQ(seen.back(), 100);
@@ -223,8 +227,15 @@ TEST_F(LakeContentLoadTest, ASingleCompetitionLoadsTheOwnHumanAndFiveOpponents) 
         if (j < 2) {
             EXPECT_STREQ(o->name, fixed[j].name);
         }
+        // A woman speaks with voice 3, by its rules.
+        if (j == 1) {
+            EXPECT_EQ(o->voice, 3);
+        }
+        EXPECT_FALSE(o->speechRules.empty());
     }
     EXPECT_EQ(names.size(), 5u);
+    EXPECT_EQ(g_followedPlayerIndex, -1);
+    EXPECT_EQ(g_spectatorCameraMode, 0);
     // Every human of the game stands in the start place it was given.
     for (human* h : people)
         EXPECT_TRUE(g_lake->in_start_area(game->startAreaIndex, h->startX, h->startY)) << h->name;
