@@ -403,16 +403,20 @@ protected:
         // Ice everywhere: a land-only area would refuse the points.
         std::fill(lk->map->depthMap.pixels.begin(), lk->map->depthMap.pixels.end(), 3);
         lk->map->buildWaterBlocks();
+        startArea(1000, 1000, 9000, 9000);
+        game_attach_lake();
+    }
+    // Start place 0 on the ice, with its clearing zone.
+    void startArea(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         StartArea area;
-        area.x0 = 1000;
-        area.y0 = 1000;
-        area.x1 = 9000;
-        area.y1 = 9000;
+        area.x0 = x0;
+        area.y0 = y0;
+        area.x1 = x1;
+        area.y1 = y1;
         area.onIce = 1;
         StartArea zone = area;
         zone.kind = START_AREA_CLEARING;
         lk->startAreas = {area, zone};
-        game_attach_lake();
     }
     human* member(int32_t control) {
         human* h = new human();
@@ -480,15 +484,7 @@ TEST_F(StartRingTest, ARingBeyondTheCountPlacesNobody) {
 }
 
 TEST_F(StartRingTest, AFishermanWhoseWatersAllLieInTheStartAreaStillChoosesASpot) {
-    StartArea all;
-    all.x0 = -100;
-    all.y0 = -100;
-    all.x1 = 20000;
-    all.y1 = 20000;
-    all.onIce = 1;
-    StartArea zone = all;
-    zone.kind = START_AREA_CLEARING;
-    lk->startAreas = {all, zone};
+    startArea(-100, -100, 20000, 20000);
     human* h = member(HUMAN_CONTROL_COMPUTER);
     // It returns, with no spot better than where it stands.
     h->choose_fishing_spot();
