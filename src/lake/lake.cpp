@@ -191,11 +191,11 @@ void lake::build(const char* path, const uint8_t* lurePercentages) {
     lake_strings_defaults(&stringsEn, 1);
 
     // Lure curves of the reference tackle: given, or drawn.
-    uint8_t percentages[LAKE_LURE_PERCENTAGES];
     for (int i = 0; i < LAKE_LURE_PERCENTAGES; ++i)
-        percentages[i] = lurePercentages ? lurePercentages[i]
-                                         : static_cast<uint8_t>(std::min(random_int(102), 100));
-    referenceTackle.setLureCurves(percentages);
+        this->lurePercentages[i] = lurePercentages
+                                       ? lurePercentages[i]
+                                       : static_cast<uint8_t>(std::min(random_int(102), 100));
+    referenceTackle.setLureCurves(this->lurePercentages);
 
     for (LakeModelSlot& slot : models)
         slot = LakeModelSlot();

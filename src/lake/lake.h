@@ -406,6 +406,9 @@ public:
     LakeFishMap fishMap{this};
     LakeFish fish{&fishMap};
     TackleBox referenceTackle;
+    // The 48 x 33 lure percentages the reference tackle was set from; every
+    // human that joins the lake sets its own tackle box from them.
+    uint8_t lurePercentages[LAKE_LURE_PERCENTAGES] = {};
 
     void check_bite(const TackleSetup& setup, BiteResult* result) {
         fish.check_bite(setup, result);

@@ -714,6 +714,9 @@ int human::join_lake(lake* lk) {
     switch_move(5);
     step_walk(0);
     startSignalDelay = -1;
+    // Everyone on one lake shares its lure curves (in a network game the
+    // host's): without them every lure's appeal stays 0 and nothing bites.
+    if (tackle) tackle->setLureCurves(lk->lurePercentages);
     return 0;
 }
 

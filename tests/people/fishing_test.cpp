@@ -1,12 +1,37 @@
 // Catches and the bite ring.
 #include <gtest/gtest.h>
 
+#include "icewin/tackle_box.h"
 #include "lake/bite_curve.h"
 #include "people_env.h"
 
 namespace {
 
 class FishingTest : public PeopleTest {};
+
+// A human's lures take the lake's curves when it joins, so its appeals are
+// the reference tackle's and not the 0 every new box starts with.
+TEST_F(FishingTest, JoiningALakeSetsTheTackleBoxesLureCurves) {
+    human* h = new human(0);
+    made.push_back(h);
+    h->create_tackle_box(3600);
+    int32_t nonZero = 0;
+    for (int32_t id = 0; id < LURE_COUNT; ++id)
+        for (const LureSpeciesValues& v : h->tackle->lures[id]->species)
+            nonZero += v.appeal != 0;
+    ASSERT_EQ(nonZero, 0);
+
+    h->join_lake(lk.get());
+    for (int32_t id = 0; id < LURE_COUNT; ++id) {
+        for (int32_t s = 0; s < LURE_SPECIES_COUNT; ++s) {
+            const int32_t appeal = h->tackle->lures[id]->species[s].appeal;
+            EXPECT_EQ(appeal, lk->referenceTackle.lures[id]->species[s].appeal)
+                << "lure " << id << " species " << s + 1;
+            nonZero += appeal != 0;
+        }
+    }
+    EXPECT_GT(nonZero, LURE_COUNT);
+}
 
 TEST_F(FishingTest, TheSixtyFifthBiteOverwritesTheFirst) {
     human* h = person(4000, 4000);
