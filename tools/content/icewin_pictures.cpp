@@ -92,7 +92,10 @@ struct HoleShape {
             const double light = std::clamp(0.7 - r * 0.5 - dy * 0.2, 0.0, 1.0);
             return WATER + static_cast<int>(light * 63);
         }
-        const int shade = std::min(63, static_cast<int>((r - 1.0) * 90));
+        // A narrow grey-blue edge where the ice falls into the hole, plain
+        // white ice beyond it, so that the plain patch stretched over the
+        // rest of the ice area meets the picture without a step.
+        const int shade = std::min(63, static_cast<int>((r - 1.0) * 600));
         return ICE + std::clamp(40 - shade, 0, 63);
     }
     double cx, cy, rx, ry;
@@ -127,17 +130,18 @@ int write_quarters(const fs::path& root, const std::string& folder, int holeSize
 }
 
 // The near ice in front of the hole, drawn over the underwater scene so
-// that the lure and fish pass under the ice edge: plain bright ice (the
-// colour the view also stretches over the rest of the ice area) with the
-// water of the hole picture cut out (transparent). (x0, y0) is the rim's
-// place in the hole picture's coordinates.
+// that the lure and fish pass under the ice edge: the hole picture's own ice
+// with its water cut out (transparent) along the hole's curve. (x0, y0) is
+// the rim's place in the hole picture's coordinates. The rim reaches the
+// ice area's right and bottom edges, so that only the plain ice left of it
+// is stretched from its patch.
 int write_rim(const fs::path& root, const std::string& path, int w, int h, bool slippery,
               const HoleShape& shape, int x0, int y0) {
     Image im(w, h, slippery);
     if (!im.ok) return -1;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            im.put(x, y, shape.radius(x + x0, y + y0) < 1.0 ? CLEAR : ICE);
+            im.put(x, y, shape.radius(x + x0, y + y0) < 1.0 ? CLEAR : shape.colour(x + x0, y + y0));
     return write_picture(root, path, im.picture);
 }
 
@@ -176,8 +180,8 @@ int write_icewin_pictures(const fs::path& root) {
             if (write_rim(root, folder + "icespr2.pcx", 100, 150, slippery, shape, 281, 194) != 0)
                 return 1;
         }
-    const WideClass classes[] = {{"hires", 540, 560, 10, 18, 204, 120, 163, 335},
-                                 {"hd", 810, 840, 15, 27, 306, 180, 244, 502}};
+    const WideClass classes[] = {{"hires", 540, 560, 10, 18, 267, 200, 163, 335},
+                                 {"hd", 810, 840, 15, 27, 401, 300, 244, 502}};
     for (const WideClass& c : classes) {
         const std::string folder = base + c.folder + "/";
         if (write_border(root, folder + "border1.pcx", c.viewW, c.e) != 0) return 1;

@@ -404,20 +404,34 @@ int write_depth_bar(const fs::path& root) {
 // ---- the hole view's icon bar ----
 
 // One icon item of the hole view's bar in its three files: normal,
-// disabled (greyed) and active (outlined).
-constexpr int ICON_W = 48, ICON_H = 72;
+// disabled (greyed) and active (outlined). The pictures are drawn on a
+// 48 x 72 board and centred into the bar's slot: the drill takes the 60 x 56
+// slot of row 0 beside the hole icon, the lure, bait and rod icons the three
+// 40 x 56 slots of row 1.
+constexpr int DRAW_W = 48, DRAW_H = 72;
+constexpr int DRILL_W = 60, TACKLE_W = 40, ICON_H = 56;
 
 template <class Draw>
 int write_icon(const fs::path& root, const std::string& normal, const std::string& disabled,
-               const std::string& active, Draw draw) {
+               const std::string& active, int width, Draw draw) {
     const struct {
         const std::string* path;
         State state;
     } states[] = {{&normal, State::Normal}, {&disabled, State::Disabled}, {&active, State::Active}};
+    Canvas board(DRAW_W, DRAW_H);
+    draw(board);
+    const int dx = (width - DRAW_W) / 2, dy = (ICON_H - DRAW_H) / 2;
     for (const auto& s : states) {
-        Canvas c(ICON_W, ICON_H);
+        Canvas c(width, ICON_H);
         button_frame(c, s.state, BUTTON);
-        draw(c);
+        // Inside the frame's one-pixel edge only.
+        for (int y = 1; y < ICON_H - 1; ++y)
+            for (int x = 1; x < width - 1; ++x) {
+                const int bx = x - dx, by = y - dy;
+                if (bx < 0 || by < 0 || bx >= DRAW_W || by >= DRAW_H) continue;
+                const uint8_t p = board.image.pixels[static_cast<size_t>(by) * DRAW_W + bx];
+                if (p != CLEAR) c.image.pixels[static_cast<size_t>(y) * width + x] = p;
+            }
         if (s.state == State::Disabled) grey_out(c);
         if (write(root, *s.path, c) != 0) return -1;
     }
@@ -426,14 +440,15 @@ int write_icon(const fs::path& root, const std::string& normal, const std::strin
 
 int write_bar_icons(const fs::path& root) {
     const std::string side = "gfx\\spr/lures/sidebar/m";
-    if (write_icon(root, side + "00a.spr", side + "00d.spr", side + "00p.spr", [](Canvas& c) {
-            c.line(0, 14, 20, 34, 52, 1.5, RED);
-            c.line(0, 34, 20, 14, 52, 1.5, RED);
-        }) != 0)
+    if (write_icon(root, side + "00a.spr", side + "00d.spr", side + "00p.spr", TACKLE_W,
+                   [](Canvas& c) {
+                       c.line(0, 14, 20, 34, 52, 1.5, RED);
+                       c.line(0, 34, 20, 14, 52, 1.5, RED);
+                   }) != 0)
         return -1;
     for (int id = 0; id < 48; ++id) {
         const std::string n = side + std::to_string(id / 16 + 1) + std::to_string(id % 16 + 1);
-        if (write_icon(root, n + "a.spr", n + "d.spr", n + "p.spr",
+        if (write_icon(root, n + "a.spr", n + "d.spr", n + "p.spr", TACKLE_W,
                        [id](Canvas& c) { draw_lure(c, id, 2); }) != 0)
             return -1;
     }
@@ -443,7 +458,7 @@ int write_bar_icons(const fs::path& root) {
     for (int b = 0; b <= 10; ++b) {
         const std::string tail = b == 10 ? "_e.spr" : "_" + std::to_string(b) + ".spr";
         if (write_icon(root, bar + "icon4" + tail, bar + "icon4d" + tail, bar + "icon4a" + tail,
-                       [b](Canvas& c) {
+                       TACKLE_W, [b](Canvas& c) {
                            if (b < 10)
                                draw_bait(c, kBaitLooks[b], 2);
                            else
@@ -455,7 +470,7 @@ int write_bar_icons(const fs::path& root) {
     for (int r = 0; r < 4; ++r) {
         const std::string tail = "_" + std::to_string(r) + ".spr";
         if (write_icon(root, bar + "icon5" + tail, bar + "icon5d" + tail, bar + "icon5a" + tail,
-                       [&blanks, r](Canvas& c) {
+                       TACKLE_W, [&blanks, r](Canvas& c) {
                            c.line(0, 24, 64, 24, 44, 3, BROWN);
                            c.disc(0, 29, 40, 5, r == 0 ? RED : SILVER);
                            c.line(0, 24, 44, 24, 8 - r, 1.0 + r * 0.5, blanks[r]);
@@ -464,22 +479,33 @@ int write_bar_icons(const fs::path& root) {
     }
     for (int size = 0; size < 2; ++size) {
         const std::string stem = bar + (size == 0 ? "icon1" : "icon1_1");
-        if (write_icon(root, stem + ".spr", stem + "d.spr", stem + "a.spr", [size](Canvas& c) {
-                // An auger: the handle across, the shaft and the blade's
-                // turns, wider for the 6-inch drill.
-                c.line(0, 10, 12, 38, 12, 2, BROWN);
-                c.line(0, 24, 12, 24, 60, 1.5, SILVER);
-                const double w = size == 0 ? 7 : 11;
-                for (int k = 0; k < 4; ++k)
-                    c.line(0, 24 - w, 40 + k * 6, 24 + w, 44 + k * 6, 1.2, GREY_LIGHT);
-            }) != 0)
+        if (write_icon(root, stem + ".spr", stem + "d.spr", stem + "a.spr", DRILL_W,
+                       [size](Canvas& c) {
+                           // An auger: the handle across, the shaft and the blade's
+                           // turns, wider for the 6-inch drill.
+                           c.line(0, 10, 12, 38, 12, 2, BROWN);
+                           c.line(0, 24, 12, 24, 60, 1.5, SILVER);
+                           const double w = size == 0 ? 7 : 11;
+                           for (int k = 0; k < 4; ++k)
+                               c.line(0, 24 - w, 40 + k * 6, 24 + w, 44 + k * 6, 1.2, GREY_LIGHT);
+                       }) != 0)
             return -1;
     }
     return 0;
 }
 
+// The live bait's close-up box of the hole view: a raised frame round a
+// 179 x 142 window (9 pixels in from the corner) where the bait is drawn.
+int write_bait_box(const fs::path& root) {
+    Canvas c(197, 160);
+    c.box(0, 0, 0, 197, 160, BUTTON, false);
+    c.box(0, 7, 7, 190, 153, PANEL_DARK, true);
+    return write(root, "gfx\\spr/lures/baitbox.spr", c);
+}
+
 int write_tackle_sprites(const fs::path& root) {
     if (write_bar_icons(root) != 0) return 1;
+    if (write_bait_box(root) != 0) return 1;
     if (write_bait_panel(root) != 0) return 1;
     if (write_lure_panel(root) != 0) return 1;
     if (write_rod_panel(root) != 0) return 1;
