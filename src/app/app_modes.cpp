@@ -5,16 +5,16 @@
 
 #include "app/app_lifecycle.h"
 #include "app/graphics_startup.h"
-#include "core/input.h"
 #include "app/update_thread.h"
 #include "career/campaign_player_standin.h"
 #include "career/career_state_standin.h"
 #include "core/app_locks.h"
+#include "core/input.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/state_machine.h"
 #include "host/game_server_standin.h"
-#include "icewin/ice_win_standin.h"
+#include "icewin/ice_win.h"
 #include "lake/lake.h"
 #include "menus/menus_standin.h"
 #include "net/game_client_standin.h"
@@ -24,11 +24,11 @@
 #include "render/primitives_2d.h"
 #include "render/render_state.h"
 #include "render/surface_handler.h"
+#include "session/game_hud.h"
+#include "session/lake_map_overlay.h"
 #include "session/session_standin.h"
 #include "ui/states/menu_states.h"
 #include "ui/text/screen_keyboard.h"
-#include "session/game_hud.h"
-#include "session/lake_map_overlay.h"
 
 int32_t g_appMode = APP_MODE_START;
 int32_t g_appModePhase = APP_PHASE_ENTER;
@@ -244,6 +244,16 @@ void hole_enter() {
     set_host_on_ice(1);
     if (g_ownHuman && g_iceWin) {
         g_iceWin->currentRod = g_ownHuman->currentRod;
+        // The view follows the own human to this hole: the lake, the hole's
+        // size (a 6-inch or a 4-inch hole) and the human with its tackle.
+        if (g_iceWin->lakeLink != g_lake) g_iceWin->attachLake(g_lake);
+        if (g_lake && g_ownHuman->hole >= 0)
+            g_iceWin->holeSize = g_lake->hole_is_big(g_ownHuman->hole) ? 1 : 0;
+        if (g_iceWin->attachedHuman != g_ownHuman)
+            g_iceWin->attachHuman(g_ownHuman);
+        else
+            g_iceWin->resetFishing(2, 2);
+        g_iceWin->gameLink = g_game;
         g_iceWin->setRodLayout(g_ownHuman->currentRod ? g_ownHuman->rodType : 1);
     }
     set_update_tick_flag(1, UPDATE_TICK_GAME);
@@ -263,6 +273,7 @@ void hole_enter() {
     if (g_ownHuman && view_follows_own_human()) g_ownHuman->show_marker(true);
     draw_dimmed_backdrop(g_holeBackdrop);
     layout_action_menu(0);
+    ice_win_draw(false);
 
     if (!action_menu_entry_enabled(ACTION_MENU_THIRD_ENTRY)) {
         enable_action_menu();
@@ -274,9 +285,17 @@ void hole_run() {
     bool leftGame = tick_left_game();
     bool closeFlag = close_button_hit();
     update_lake_and_listener();
-    if (g_iceWin) g_iceWin->update(0);
+    if (g_iceWin) {
+        g_iceWin->update(0);
+        // Leaving the hole: the view asks for the lake view.
+        if (g_iceWin->requestedMode) {
+            g_appNextMode = g_iceWin->requestedMode;
+            g_iceWin->requestedMode = 0;
+        }
+    }
     draw_dimmed_backdrop(g_holeBackdrop);
     layout_action_menu(0);
+    ice_win_draw(false);
     if (leftGame) return;
     handle_ice_keys(closeFlag, APP_MODE_HOLE);
     check_game_over();

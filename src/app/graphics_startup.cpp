@@ -18,7 +18,7 @@
 #include "core/settings.h"
 #include "core/timer.h"
 #include "host/game_server_standin.h"
-#include "icewin/ice_win_standin.h"
+#include "icewin/ice_win.h"
 #include "lake/lake.h"
 #include "menus/menus_register.h"
 #include "net/game_client_standin.h"

@@ -20,7 +20,7 @@
 #include "core/folders.h"
 #include "core/settings.h"
 #include "core/thread_task.h"
-#include "icewin/ice_win_standin.h"
+#include "icewin/ice_win.h"
 #include "icewin/tackle_sidebar.h"
 #include "online/service_locator_standin.h"
 #include "records/records.h"

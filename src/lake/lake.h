@@ -15,7 +15,7 @@
 
 #include "core/list.h"
 #include "core/message_router.h"
-#include "icewin/ice_win_standin.h"
+#include "icewin/tackle_box.h"
 #include "lake/lake_file.h"
 #include "lake/lake_fish.h"
 #include "lake/lake_fish_map.h"

@@ -4,7 +4,7 @@
 
 #include "core/settings.h"
 #include "core/thread_task.h"
-#include "icewin/ice_win_standin.h"
+#include "icewin/ice_win.h"
 #include "session/game_hud.h"
 #include "ui/widgets/menu.h"
 #include "ui/widgets/menuitem.h"
@@ -167,9 +167,15 @@ int load_hud_bar_sprites(ThreadTask* task) {
     }
     if (!g_hud) g_hud = new GameHud();
     advance(task, &progress, PROGRESS_STEP);
-    if (!g_iceWin) g_iceWin = new IceWin();
     advance(task, &progress, PROGRESS_STEP);
-    advance(task, &progress, PROGRESS_STEP);
+    if (!g_iceWin) {
+        g_iceWin = new IceWin();
+        IceWin::initScene();
+        g_iceWin->iconMenu = g_hudBar;
+        g_iceWin->hudLink = g_hud;
+        advance(task, &progress, PROGRESS_STEP);
+        ice_win_show_scene();
+    }
     if (task) task->progress = PROGRESS_END;
     return 0;
 }

@@ -16,7 +16,7 @@
 #include "core/start_options.h"
 #include "core/text_utils.h"
 #include "core/thread_task.h"
-#include "icewin/ice_win_standin.h"
+#include "icewin/ice_win.h"
 #include "icewin/tackle_box.h"
 #include "lake/lake.h"
 #include "people/animals_standin.h"

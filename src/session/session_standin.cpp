@@ -20,7 +20,6 @@ void layout_action_menu(int) {}
 void layout_map_action_menu() {}
 void layout_observer_action_menu() {}
 void follow_participant(int) {}
-void draw_dimmed_backdrop(TextureWrapper*) {}
 
 bool view_follows_own_human() {
     return false;

@@ -339,10 +339,10 @@ TEST_F(AppModes, GameEndsOnlyAfterTheMessagesHaveShownAndNoFishIsOn) {
         run_app_mode();
         EXPECT_EQ(g_appMode, APP_MODE_ICE);
         g_gameTime = 100000 + c.waitMs + 1;
-        g_iceWin->fishOn = 1;
+        g_iceWin->state = ICE_STATE_FIGHT; // a fish on the line
         run_app_mode();
         EXPECT_EQ(g_appMode, APP_MODE_ICE);
-        g_iceWin->fishOn = 0;
+        g_iceWin->state = ICE_STATE_READY;
         run_app_mode();
         EXPECT_EQ(g_appMode, APP_MODE_GAME_OVER);
         EXPECT_EQ(g_gameOverStage, 0);

@@ -22,7 +22,7 @@
 #include "core/state.h"
 #include "core/state_machine.h"
 #include "host/game_server_standin.h"
-#include "icewin/ice_win_standin.h"
+#include "icewin/ice_win.h"
 #include "lake/lake.h"
 #include "net/game_client_standin.h"
 #include "platform/window.h"

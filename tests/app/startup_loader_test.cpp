@@ -14,7 +14,7 @@
 #include "core/data_file.h"
 #include "core/folders.h"
 #include "core/thread_task.h"
-#include "icewin/ice_win_standin.h"
+#include "icewin/ice_win.h"
 #include "records/records.h"
 #include "session/session_standin.h"
 #include "startup_test_env.h"

@@ -11,7 +11,7 @@
 #include "core/random.h"
 #include "core/thread_task.h"
 #include "icewin/depth_bar.h"
-#include "icewin/ice_win_standin.h"
+#include "icewin/ice_win.h"
 #include "icewin/tackle_box.h"
 #include "icewin/tackle_panels.h"
 #include "picture_test.h"

@@ -13,7 +13,7 @@
 #include "career/challenge_level_standin.h"
 #include "core/settings.h"
 #include "core/thread_task.h"
-#include "icewin/ice_win_standin.h"
+#include "icewin/ice_win.h"
 #include "render/sprite.h"
 #include "session/game.h"
 #include "session/game_hud.h"

@@ -1,0 +1,366 @@
+// The hole view on screen: the frame and the hole picture, the depth bar,
+// the ice rim, the underwater scene with the lure, the fish, the rod and
+// the line, the snow in the hole, the flashlight at night, and the 2D
+// overlay of icons, panels, the live-bait close-up and the HUD.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "career/challenge_level_standin.h"
+#include "core/debug_log.h"
+#include "core/game_clock.h"
+#include "core/input.h"
+#include "core/program_state.h"
+#include "core/settings.h"
+#include "core/text_table.h"
+#include "icewin/depth_bar.h"
+#include "icewin/ice_win.h"
+#include "icewin/live_bait.h"
+#include "icewin/rod_model.h"
+#include "icewin/tackle_panels.h"
+#include "icewin/tackle_sidebar.h"
+#include "lake/fish_species.h"
+#include "lake/lake.h"
+#include "records/records.h"
+#include "render/camera.h"
+#include "render/font.h"
+#include "render/hier_obj.h"
+#include "render/obj_3d.h"
+#include "render/render_state.h"
+#include "render/sprite.h"
+#include "render/surface_mixer.h"
+#include "render/texture_wrapper.h"
+#include "session/game.h"
+#include "session/game_hud.h"
+#include "session/hud_bar.h"
+#include "ui/widgets/menu.h"
+#include "ui/widgets/menuitem.h"
+
+namespace {
+
+constexpr uint32_t kHintColour = 0x31696B;
+
+bool lure_drawn_in(int32_t state, int32_t initial) {
+    return state == initial || state == 7 || state == 10 || state == 11 || state == 13 ||
+           state == 14 || state == 32;
+}
+
+} // namespace
+
+void IceWin::depthBarPosition(int32_t* x, int32_t* y, bool leftEdge) const {
+    int32_t barWidth = 0;
+    if (depthBar && depthBar->scale) barWidth = depthBar->scale->frame_screen_width();
+    ice_win_depth_bar_position(screenWidth(), sideOffset, barWidth,
+                               depthBar ? depthBar->totalHeight() : 0, viewY, pictures.viewHeight,
+                               leftEdge, x, y);
+}
+
+void IceWin::holePictureOrigin(int32_t* x, int32_t* y) const {
+    int32_t bx = 0, by = 0;
+    depthBarPosition(&bx, &by, false);
+    pictures.holePictureOrigin(bx, sideOffset, viewY, holeSize, x, y);
+}
+
+void IceWin::drawHolePicture() {
+    int32_t bx = 0, by = 0;
+    depthBarPosition(&bx, &by, false);
+    pictures.drawHolePicture(bx, sideOffset, viewY, holeSize);
+}
+
+void IceWin::layoutHoleFrame() {
+    viewX = viewLeft();
+    viewY = viewTop();
+    pictures.drawFrame(viewX, viewY, holeSize);
+}
+
+void IceWin::drawIcePicture() {
+    pictures.drawIce(viewX, viewY, holeSize);
+}
+
+void IceWin::placeDepthBar() {
+    if (!depthBar) return;
+    int32_t x = 0, y = 0;
+    depthBarPosition(&x, &y, false);
+    depthBar->x = x;
+    depthBar->y = y;
+}
+
+void IceWin::applyLight() {
+    const auto c = [](double v) { return static_cast<int32_t>(std::clamp(v, 0.0, 1.0) * 255); };
+    const int32_t r = c(g_lightColour.r), g = c(g_lightColour.g), b = c(g_lightColour.b);
+    for (int32_t size = 0; size < 2; ++size) {
+        for (TextureWrapper* t : pictures.inner[size])
+            if (t) t->set_tint(true, r, g, b);
+        for (TextureWrapper* t : pictures.ice[size])
+            if (t) t->set_tint(true, r, g, b);
+    }
+    int32_t rgb[3] = {0xFF, 0xFF, 0xFF};
+    if (rod) std::copy(rod->lineColour, rod->lineColour + 3, rgb);
+    const int32_t lr = rgb[0] * r / 255, lg = rgb[1] * g / 255, lb = rgb[2] * b / 255;
+    lineColour = static_cast<uint16_t>(((lr >> 3) << 11) | ((lg >> 2) << 5) | (lb >> 3));
+}
+
+void IceWin::drawScene() {
+    const int32_t w = screenWidth();
+    const int32_t b = ice_win_frame_border(w);
+    const int32_t vx = viewX + b, vy = viewY + b;
+    const int32_t vw = pictures.viewWidth - 2 * b, vh = pictures.viewHeight - 2 * b;
+    if (!view || vw <= 0 || vh <= 0) return;
+    // 1: viewport, projection and the fixed camera.
+    set_viewport(vx, vy, vw, vh);
+    view->set_projection(444, 375, 800);
+    view->set_view(359, -1615, -1450, 49, -474, 1800);
+    const int32_t lureLight[3] = {0, 0, -200};
+    // 2: the lure.
+    if (lureModel && lure_drawn_in(state, initialState()))
+        lureModel->draw(static_cast<float>(pose.lure[0]), static_cast<float>(pose.lure[1]),
+                        static_cast<float>(pose.lure[2]), static_cast<float>(pose.lure[3]),
+                        static_cast<float>(pose.lure[4]), static_cast<float>(pose.lure[5]),
+                        lureLight);
+    // 3: a fish turned to the player.
+    const bool small = w < 1280;
+    if (state == 33 && hookedFish) {
+        fishPlacement[0] = pose.lure[0];
+        fishPlacement[1] = pose.lure[1];
+        fishPlacement[2] = pose.lure[2];
+        fishPlacement[4] = pose.lure[4];
+        fishPlacement[5] = pose.lure[5];
+        if (small) {
+            set_viewport(vx, vy, vw, vh - 10);
+            view->set_projection(444, 365, 800);
+        }
+        hookedFish->draw(static_cast<float>(fishPlacement[0]), static_cast<float>(fishPlacement[1]),
+                         static_cast<float>(fishPlacement[2]), static_cast<float>(fishPlacement[3]),
+                         static_cast<float>(fishPlacement[4]), static_cast<float>(fishPlacement[5]),
+                         lureLight);
+        set_viewport(vx, vy, vw, vh);
+        view->set_projection(444, 375, 800);
+    }
+    // 4: the fish hanging at the hook at the hole.
+    if (state == ICE_STATE_LANDING && hookedFish && lureModel) {
+        double hook[3] = {};
+        if (lureModel->get_point_position(-1, -1, hook, 0) != 0) {
+            debug_log_line("ICE_WIN: VETRKI has no koukku!");
+            g_quitNow = 1;
+        } else {
+            fishPlacement[4] = pose.lure[4] + 180;
+            fishPlacement[5] = pose.lure[5];
+            if (small) {
+                set_viewport(vx + 2 * b, vy + 2 * b, vw - 4 * b, vh - 4 * b - 10);
+                view->set_projection(444 - 4 * b, 375 - 4 * b - 10, 800);
+            }
+            hookedFish->draw(static_cast<float>(hook[0]), static_cast<float>(hook[1]),
+                             static_cast<float>(hook[2]), static_cast<float>(fishPlacement[3]),
+                             static_cast<float>(fishPlacement[4]),
+                             static_cast<float>(fishPlacement[5]), lureLight);
+            set_viewport(vx, vy, vw, vh);
+            view->set_projection(444, 375, 800);
+        }
+    }
+    // 5: rod and line always over lure and fish.
+    clear_depth_buffer();
+    // 6: the rod, the line under it, the rod lit, the line over the rod.
+    if (rod) {
+        const double load = jig.tipLoad(lureWeight);
+        fullBend = static_cast<int32_t>(rod->bend(load));
+        if (state != 26) {
+            rod->rebuild();
+            // The merged rod is drawn at a fifth of its model size.
+            if (!rod->separatePieces && rod->assembled) {
+                rod->assembled->scaleX = rod->assembled->scaleY = rod->assembled->scaleZ = 0.2f;
+                rod->assembled->scaleFlag = 1;
+            }
+            rod->setReelAngle(reelAngle);
+        }
+        int32_t light[3] = {0, 50, -100};
+        if (rod->type == 0 || rod->type == 7) light[2] = -13;
+        if (rod->type == 2) light[1] = 74;
+        if (rod->type == 5) {
+            light[0] = 206;
+            light[1] = 85;
+        }
+        if (g_settings && g_settings->Details3D >= 3) {
+            const int32_t x = light[0], z = light[2];
+            light[0] = static_cast<int32_t>((x - z) * 0.7071);
+            light[2] = static_cast<int32_t>((x + z) * 0.7071);
+        }
+        const double a = pose.turn * 0.01, t = pose.tilt * 0.01, r = pose.roll * 0.01;
+        rod->draw(pose.x, pose.height, pose.z, light, 1, a, t, r);
+        drawLine(state);
+        clear_depth_buffer();
+        rod->draw(pose.x, pose.height, pose.z, light, 0, a, t, r);
+        drawLine(-2);
+    } else {
+        drawLine(state);
+    }
+    // 7: the snow falling in the hole.
+    if (lakeLink && (!g_settings || g_settings->IceWindowSnowing)) {
+        lakeLink->draw_screen_particles();
+        clear_depth_buffer();
+    }
+    // 8, 9.
+    updateFlashlight();
+    set_viewport(0, 0, w, screenHeight());
+}
+
+void IceWin::updateFlashlight() {
+    if (!lakeLink) return;
+    if (g_lightLevel > 0.73) return;
+    if (!lightHintShown && !g_pointerUnseen) {
+        lightHintShown = 1;
+        if (hudLink) hudLink->showText(get_text(1426), kHintColour);
+    }
+    const bool overIcon = iconMenu && iconMenu->item_under_mouse() >= 0;
+    if (g_pointerInside && !lightLocked && !overIcon) {
+        lightX = g_pointerX - static_cast<int32_t>(0.3 * pictures.viewWidth);
+        lightY = g_pointerY - static_cast<int32_t>(0.2 * pictures.viewHeight);
+    }
+    const bool lightOn = g_settings && g_settings->flashLightOn;
+    if (g_ctrlDown && !ctrlWasDown && lightOn) {
+        lightLocked = !lightLocked;
+        if (hudLink) hudLink->showText(get_text(lightLocked ? 1424 : 1425), kHintColour);
+    }
+    ctrlWasDown = g_ctrlDown;
+    const bool shown = lightOn && (g_pointerInside || lightLocked);
+    lakeLink->draw_night_overlay(shown, lightX, lightY,
+                                 static_cast<int32_t>(0.4 * pictures.viewWidth));
+}
+
+void IceWin::drawBaitAmount(int32_t x, int32_t y) {
+    if (!iconMenu || iconMenu->item_count() < 4) return;
+    TackleBox* box = tackle();
+    if (!box) return;
+    const BaitItem* bait = nullptr;
+    if ((state == 21 || state == 26) && baitMenuItem >= 0)
+        bait = box->bait(baitMenuItem);
+    else
+        bait = lure_bait_of(box);
+    if (!bait || bait->step == 0) return;
+    menuitem* item = iconMenu->get_item(HUD_BAR_BAIT);
+    font* f = g_smallFont;
+    if (!item || !f) return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", bait->amount());
+    int32_t tx = 0, ty = 0;
+    bait_amount_position(x, y, item->x, item->y, item->width(), item->height(), f->text_width(text),
+                         f->line_height(), bait->number, item->highlighted == SPRITEM_PRESSED, &tx,
+                         &ty);
+    f->set_color(110, 110, 140);
+    f->begin_shadow_default();
+    f->draw_text(tx, ty, text);
+    f->end_shadow();
+}
+
+void IceWin::drawPanels() {
+    const int32_t w = screenWidth();
+    const int32_t cls = ice_win_screen_class(w);
+    const int32_t dx = sideOffset, dy = viewY - viewTop();
+    static const int32_t kLure[3][2] = {{34, 60}, {309, 110}, {463, 165}};
+    static const int32_t kOther[3][2] = {{173, 89}, {426, 121}, {639, 181}};
+    if (state == ICE_STATE_LURE_PANEL && lurePanel)
+        lurePanel->draw(kLure[cls][0] + dx, kLure[cls][1] + dy);
+    else if (state == ICE_STATE_BAIT_PANEL && baitPanel)
+        baitPanel->draw(kOther[cls][0] + dx, kOther[cls][1] + dy);
+    else if (state == ICE_STATE_ROD_PANEL && rodPanel)
+        rodPanel->draw(kOther[cls][0] + dx, kOther[cls][1] + dy);
+}
+
+void IceWin::drawBaitCloseUp() {
+    const int32_t w = screenWidth();
+    const int32_t cls = ice_win_screen_class(w);
+    static const int32_t kBox[3][2] = {{247, 110}, {480, 143}, {720, 214}};
+    const int32_t x = kBox[cls][0] + sideOffset, y = kBox[cls][1] + (viewY - viewTop());
+    if (baitBox) baitBox->draw(x, y);
+    LiveBait* live = activeLiveBait();
+    if (!live) return;
+    set_viewport(x + 9, y + 9, 179, 142);
+    if (Hier_obj* model = live->model()) {
+        (void)model;
+        live->draw();
+    }
+    set_viewport(0, 0, w, screenHeight());
+}
+
+void IceWin::drawHud() {
+    if (!hudLink) return;
+    hudLink->update();
+    hudLink->draw(hudLink->originX, hudLink->originY);
+}
+
+void IceWin::drawOverlay() {
+    if (iconMenu) {
+        iconMenu->draw(g_hudBarX, g_hudBarY);
+        drawBaitAmount(g_hudBarX, g_hudBarY);
+    }
+    clear_depth_buffer();
+    drawPanels();
+    if (state == 28 || state == 29 || state == ICE_STATE_BAITING) drawBaitCloseUp();
+    drawHud();
+}
+
+void IceWin::draw(bool barOnly) {
+    if (barOnly) {
+        placeDepthBar();
+        if (depthBar) depthBar->draw();
+        return;
+    }
+    applyLight();
+    updateSideOffset(false);
+    layoutHoleFrame();
+    placeDepthBar();
+    if (screenWidth() >= 1280 && sideAreaFree() && sideOffset == sideTarget) drawHolePicture();
+    if (depthBar) depthBar->draw();
+    drawIcePicture();
+    drawScene();
+    drawOverlay();
+}
+
+void ice_win_draw(bool barOnly) {
+    if (g_iceWin) g_iceWin->draw(barOnly);
+}
+
+void ice_win_draw_pull_indicator() {
+    IceWin* w = g_iceWin;
+    if (!w || !w->pullIndicator || !w->iconMenu) return;
+    const float pullNow = ice_win_bite_pull();
+    if (pullNow <= 0.0f) return;
+    menuitem* item = w->iconMenu->get_item(HUD_BAR_BITE);
+    if (!item) return;
+    w->pullIndicator->width = item->width();
+    w->pullIndicator->height = item->height();
+    w->pullIndicator->setLevel(std::clamp(static_cast<double>(pullNow), 0.0, 0.3));
+    w->pullIndicator->draw(item->x + g_hudBarX, item->y + g_hudBarY, MIXER_LAYERS_ALL, false);
+}
+
+float ice_win_snow_level() {
+    Game* game = g_iceWin ? g_iceWin->gameLink : nullptr;
+    if (!game) game = g_game;
+    if (!game) return 0.0f;
+    static const float kLevel[3] = {0.0f, 0.05f, 0.1f};
+    const int32_t p = std::clamp(game->weather.precipitation, 0, 2);
+    return kLevel[p] * static_cast<float>(g_lightLevel);
+}
+
+int32_t IceWin::announceCatch(const BiteResult& bite) {
+    const int32_t species = bite.species, grams = bite.weight();
+    const char* name = fish_species_valid(species) ? get_text(fish_species_text_id(species)) : "";
+    Records* records = merged_records ? merged_records : records_db;
+    const int32_t rank = records ? records->rankNewCatch(species, grams) : -1;
+    std::string lines[3];
+    const int32_t n =
+        catch_announcement(name ? name : "", grams, rank, get_text(1387), get_text(1388), lines);
+    if (hudLink)
+        for (int32_t i = 0; i < n; ++i)
+            hudLink->showCatchMessage(lines[i].c_str());
+    // Challenge goals reached by the catch.
+    if (ChallengeLevel* level = g_currentChallengeLevel; level && attachedHuman) {
+        for (ChallengeGoalSet& set : level->goalSets) {
+            if (set.achieved || !set.isComplete()) continue;
+            set.achieved = 1;
+            set.newlyAchieved = 1;
+            if (g_settings) g_settings->commit();
+        }
+    }
+    return n;
+}
