@@ -123,9 +123,15 @@ public:
     bool depthDragAllowed() override { return w_->hudLink != nullptr; }
 
     bool hasHuman() override { return w_->attachedHuman != nullptr; }
-    // Speech is the people's own (its rules come with the speech work).
-    void humanSpeakHooked(const BiteResult&) override {}
-    void humanSpeakBait(int32_t) override {}
+    void humanSpeakHooked(const BiteResult& bite) override {
+        if (human* h = w_->attachedHuman) h->speak(&bite, 0, 0, 1, -1);
+    }
+    void humanSpeakBait(int32_t baitNumber) override {
+        human* h = w_->attachedHuman;
+        TackleBox* box = w_->tackle();
+        const BaitItem* bait = box ? box->bait(baitNumber) : nullptr;
+        if (h) h->speak(nullptr, 0, 0, 0, bait ? bait->kind : -1);
+    }
     void humanBeginTakeUp() override {
         if (human* h = w_->attachedHuman) h->begin_take_up();
     }
