@@ -494,10 +494,21 @@ void IceWin::finishSidebarUpdate() {
     saveLiveBait();
 }
 
+thread_local bool t_onSidebarWorker = false;
+
 int32_t IceWin::sidebarWorkerMain(ThreadTask* task) {
     auto* self = reinterpret_cast<IceWin*>(task->arg(0));
+    t_onSidebarWorker = true;
     if (self) self->runSidebarWork();
     return 0;
+}
+
+bool IceWin::workerBusy() const {
+    return worker && !worker->done.load();
+}
+
+bool IceWin::modelsBusy() const {
+    return workerBusy() && (workerMode == SIDEBAR_LURE || workerMode == SIDEBAR_ROD);
 }
 
 void IceWin::runSidebarWork() {

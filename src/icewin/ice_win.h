@@ -138,6 +138,10 @@ public:
     static int32_t sidebarWorkerMain(ThreadTask* task);
     // The worker's body for the stored mode.
     void runSidebarWork();
+    // A worker runs on its thread.
+    bool workerBusy() const;
+    // It replaces the lure or the rod: neither is drawn or read meanwhile.
+    bool modelsBusy() const;
 
     // ---- operations of the machine and the mechanics ----
     LiveBait* activeLiveBait();
@@ -327,6 +331,8 @@ public:
     int32_t workerMode = 0;
     int32_t workerBait = -1;
     IconCache lureIcon, baitIcon, rodIcon;
+    // A rod rebuilt on the worker asks the main thread for the view's reset.
+    uint8_t rodResetPending = 0;
 
 private:
     // Waits for a worker that runs on its thread, then frees it.

@@ -107,20 +107,23 @@ void IceWin::drawScene() {
     const int32_t vx = viewX + b, vy = viewY + b;
     const int32_t vw = pictures.viewWidth - 2 * b, vh = pictures.viewHeight - 2 * b;
     if (!view || vw <= 0 || vh <= 0) return;
+    // While the sidebar worker replaces the lure or the rod, neither is
+    // drawn (nor the line, which hangs from both).
+    const bool busy = modelsBusy();
     // 1: viewport, projection and the fixed camera.
     set_viewport(vx, vy, vw, vh);
     view->set_projection(444, 375, 800);
     view->set_view(359, -1615, -1450, 49, -474, 1800);
     const int32_t lureLight[3] = {0, 0, -200};
     // 2: the lure.
-    if (lureModel && lure_drawn_in(state, initialState()))
+    if (!busy && lureModel && lure_drawn_in(state, initialState()))
         lureModel->draw(static_cast<float>(pose.lure[0]), static_cast<float>(pose.lure[1]),
                         static_cast<float>(pose.lure[2]), static_cast<float>(pose.lure[3]),
                         static_cast<float>(pose.lure[4]), static_cast<float>(pose.lure[5]),
                         lureLight);
     // 3: a fish turned to the player.
     const bool small = w < 1280;
-    if (state == 33 && hookedFish) {
+    if (!busy && state == 33 && hookedFish) {
         fishPlacement[0] = pose.lure[0];
         fishPlacement[1] = pose.lure[1];
         fishPlacement[2] = pose.lure[2];
@@ -138,7 +141,7 @@ void IceWin::drawScene() {
         view->set_projection(444, 375, 800);
     }
     // 4: the fish hanging at the hook at the hole.
-    if (state == ICE_STATE_LANDING && hookedFish && lureModel) {
+    if (!busy && state == ICE_STATE_LANDING && hookedFish && lureModel) {
         double hook[3] = {};
         if (lureModel->get_point_position(-1, -1, hook, 0) != 0) {
             debug_log_line("ICE_WIN: VETRKI has no koukku!");
@@ -161,7 +164,7 @@ void IceWin::drawScene() {
     // 5: rod and line always over lure and fish.
     clear_depth_buffer();
     // 6: the rod, the line under it, the rod lit, the line over the rod.
-    if (rod) {
+    if (rod && !busy) {
         const double load = jig.tipLoad(lureWeight);
         fullBend = static_cast<int32_t>(rod->bend(load));
         if (state != 26) {
@@ -191,7 +194,7 @@ void IceWin::drawScene() {
         clear_depth_buffer();
         rod->draw(pose.x, pose.height, pose.z, light, 0, a, t, r);
         drawLine(-2);
-    } else {
+    } else if (!busy) {
         drawLine(state);
     }
     // 7: the snow falling in the hole.

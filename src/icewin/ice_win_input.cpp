@@ -283,6 +283,7 @@ int32_t IceWin::readFishingInput() {
 
 ScreenPoint IceWin::lureLinePoint() const {
     double at[3] = {};
+    if (modelsBusy()) return {}; // the worker may be replacing the lure
     if (lureModel && lureModel->get_point_position(-2, -2, at, 2) == 0)
         return {static_cast<int32_t>(at[0]), static_cast<int32_t>(at[1])};
     return {};
@@ -330,6 +331,11 @@ int IceWin::update(int mode) {
         lightX = viewX + static_cast<int32_t>(0.4 * pictures.viewWidth);
         lightY = viewY + static_cast<int32_t>(0.4 * pictures.viewHeight);
         lightLocked = 1;
+    }
+    // A rod rebuilt on the worker: the view's reset for it, now.
+    if (rodResetPending && !workerBusy()) {
+        rodResetPending = 0;
+        resetFishing(3, 3);
     }
     // 3: the icon menu.
     if (!iconMenu) iconMenu = g_hudBar;

@@ -20,6 +20,8 @@
 #include "ui/widgets/menu.h"
 #include "ui/widgets/menuitem.h"
 
+extern thread_local bool t_onSidebarWorker;
+
 BaitItem* lure_bait_of(const TackleBox* box) {
     const Lure* lure = box ? box->activeLure() : nullptr;
     return lure ? lure->bait : nullptr;
@@ -166,13 +168,21 @@ void IceWin::buildRodModel() {
     const int32_t type = slot ? slot->rodType : 1;
     if (rod && rod->type == type) return;
     delete rod;
-    rod = new RodModel(type);
+    rod = nullptr;
+    // The new rod is made whole before the view sees it.
+    auto* fresh = new RodModel(type);
+    fresh->setCamera(view);
     setRodLayout(type);
-    resetFishing(3, 3);
-    rod->setCamera(view);
-    rod->setTipTension(std::clamp(tipTension(), 0, 100));
-    rod->bend(10.0);
+    fresh->setTipTension(std::clamp(tipTension(), 0, 100));
+    fresh->bend(10.0);
     fullBend = 0;
+    rod = fresh;
+    // The view's reset touches what the main thread draws and steps: on the
+    // worker it is left to the main thread's next frame.
+    if (t_onSidebarWorker)
+        rodResetPending = 1;
+    else
+        resetFishing(3, 3);
 }
 
 void IceWin::buildLureModel() {
