@@ -415,3 +415,34 @@ TEST_F(IceWinTest, HoldOnTheActionIconBeginsAndLatchesAfterThreeSeconds) {
 }
 
 } // namespace
+
+namespace {
+
+// A rod change on the worker's thread: the new rod is whole when the view
+// sees it, neither lure nor rod is drawn while it is built, and the view's
+// reset for the new rod comes in the main thread's next frame.
+TEST_F(IceWinTest, RodChangeOnTheWorkerLeavesTheResetToTheNextFrame) {
+    view->attachHuman(fisher.get());
+    TackleBox* box = fisher->tackle;
+    const int32_t before = box->rod(box->activeRod)->rodType;
+    int32_t other = -1;
+    for (int32_t n = 0; n < 4 && other < 0; ++n)
+        if (RodSlot* r = box->rod(n); r && r->owned && r->rodType != before) other = n;
+    if (other < 0) GTEST_SKIP() << "the box has one rod type only";
+    view->rodPanel->selectRod(other);
+    ASSERT_EQ(view->rodPanel->chosenRod(), other);
+    view->state = view->nextState = view->previousState = 26;
+    view->pose.height = -1500; // moved by the player
+    view->startSidebarWorker(SIDEBAR_ROD);
+    ASSERT_NE(view->worker, nullptr);
+    ASSERT_TRUE(view->worker->waitDone(5, 10000));
+    ASSERT_NE(view->rod, nullptr);
+    EXPECT_EQ(view->rod->type, box->rod(other)->rodType);
+    EXPECT_EQ(view->rodResetPending, 1);
+    EXPECT_EQ(view->pose.height, -1500); // the worker left the pose alone
+    view->update(0);
+    EXPECT_EQ(view->rodResetPending, 0);
+    EXPECT_EQ(view->pose.height, view->base.height);
+}
+
+} // namespace
