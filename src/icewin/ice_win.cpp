@@ -90,6 +90,17 @@ template <class Panel> void build_or_refresh(Panel*& panel, TackleBox* box) {
         panel = new Panel(box);
 }
 
+// A cached fish's last use, swing angles and scale.
+void touch_slot(FishModelSlot* s, uint32_t now, int32_t a, int32_t b, double sx, double sy,
+                double sz) {
+    s->lastUse = now;
+    s->poseA = a;
+    s->poseB = b;
+    s->scale[0] = sx;
+    s->scale[1] = sy;
+    s->scale[2] = sz;
+}
+
 } // namespace
 
 int32_t IceWin::screenWidth() {
@@ -343,12 +354,7 @@ Hier_obj* IceWin::fishModel(int32_t species, int32_t a, int32_t b, double sx, do
     for (int32_t i = 0; i < FISH_MODEL_SLOTS; ++i) {
         FishModelSlot& s = fishSlots[i];
         if (s.species != species) continue;
-        s.lastUse = now;
-        s.poseA = a;
-        s.poseB = b;
-        s.scale[0] = sx;
-        s.scale[1] = sy;
-        s.scale[2] = sz;
+        touch_slot(&s, now, a, b, sx, sy, sz);
         if (s.model)
             s.model->set_draw_scale(static_cast<float>(sx), static_cast<float>(sy), true,
                                     static_cast<float>(sz));
@@ -388,12 +394,7 @@ Hier_obj* IceWin::fishModel(int32_t species, int32_t a, int32_t b, double sx, do
     FishModelSlot& s = fishSlots[slot];
     s.species = species;
     s.model = model;
-    s.lastUse = now;
-    s.poseA = a;
-    s.poseB = b;
-    s.scale[0] = sx;
-    s.scale[1] = sy;
-    s.scale[2] = sz;
+    touch_slot(&s, now, a, b, sx, sy, sz);
     shownFishSlot = slot;
     return model;
 }
