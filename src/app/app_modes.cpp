@@ -16,7 +16,7 @@
 #include "host/game_server_standin.h"
 #include "icewin/ice_win.h"
 #include "lake/lake.h"
-#include "menus/menus_standin.h"
+#include "menus/frontend/play_state.h"
 #include "net/game_client_standin.h"
 #include "online/challenge_updater_standin.h"
 #include "people/human.h"
@@ -123,7 +123,9 @@ bool tick_left_game() {
 void menus_enter() {
     if (g_endGamePending) {
         g_endGamePending = 0;
-        finish_network_game();
+        // The hosted game ended on the ice: its catches are stored and the
+        // session freed as the host-stopped answer does.
+        question_answer_host_stopped();
     }
     g_sceneClear = 0;
     set_host_on_ice(0);

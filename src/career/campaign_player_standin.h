@@ -11,6 +11,8 @@ public:
     // Replaces the kept settings copy; marks the profile dirty only when the
     // length or a byte differs.
     void setSettingsCopy(const void* buffer, int32_t length);
+    // The profile may report the results of the games it hosts.
+    bool isTrustedRecordsHost() const { return recordsHost != 0 && trusted == 1; }
 
     int32_t id = 0;
     uint8_t dirty = 0;

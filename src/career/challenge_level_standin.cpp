@@ -14,4 +14,6 @@ bool ChallengeGoalSet::isComplete() const {
     return done == goalCount;
 }
 
+void ChallengeGoalSet::evaluateGameEnd(int32_t, bool) {}
+
 void challenge_report_event(int32_t, int32_t, const void*, int32_t) {}

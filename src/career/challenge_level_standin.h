@@ -20,6 +20,10 @@ public:
     // Every goal done; or, when the first goal is of kind 0, at least its
     // first parameter of goals done.
     bool isComplete() const;
+    // Judges the goals that depend on the game's end: the placing (1..3,
+    // 256 otherwise) and whether the player qualified. The stand-in judges
+    // none.
+    void evaluateGameEnd(int32_t placing, bool qualified);
 
     uint8_t achieved = 0;
     uint8_t newlyAchieved = 0;
@@ -34,6 +38,8 @@ public:
     // where the level forces nothing.
     int32_t forcedDrillSize = -1;
     int32_t forcedRod = -1, forcedLureGroup = -1, forcedLureIndex = -1;
+    int32_t bestPlacing = 256; // 1..3, 256 none
+    uint8_t changed = 0;       // a change the profile must save
 };
 
 // The level being played; null unless a challenge level is played.

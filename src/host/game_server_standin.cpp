@@ -13,3 +13,15 @@ bool GameServer::moveWaitingPlayersIn(int, int) {
 }
 
 void playlog_game_exit() {}
+
+void playlog_competition_started(Cup*) {}
+
+void playlog_local_competition_started(bool) {}
+
+void playlog_competition_aborted() {}
+
+void playlog_practice_ended() {}
+
+void results_write_logs() {}
+
+void host_pick_random_lures() {}

@@ -6,6 +6,7 @@
 #include "menus/frontend/lake_select.h"
 #include "menus/frontend/loading_pause.h"
 #include "menus/frontend/main_menus.h"
+#include "menus/frontend/play_state.h"
 #include "menus/frontend/player_select.h"
 #include "menus/frontend/question_dialog.h"
 #include "menus/frontend/setup_sequencer.h"
@@ -34,6 +35,7 @@ const ScreenFactory SCREENS[] = {
     {MENU_SELECT_START_PLACE, game_type_select_create},
     {MENU_LOADING_LAKE, loading_pause_create},
     {MENU_PAUSE, loading_pause_create},
+    {MENU_PLAY, play_state_create},
     {MENU_RESULTS_START, results_screens_create},
     {MENU_RESULTS_TOTAL, results_screens_create},
     {MENU_QUESTION, question_dialog_state_create},
@@ -53,5 +55,5 @@ bool menu_state_built(int32_t id) {
     for (const ScreenFactory& s : SCREENS)
         if (s.id == id) return true;
     // Screens of the menu layer itself.
-    return id == MENU_PLAY || id == MENU_PAUSE || id == MENU_QUIT;
+    return id == MENU_QUIT;
 }

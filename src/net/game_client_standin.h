@@ -10,6 +10,7 @@
 
 class Cup;
 class Game;
+class pussi;
 class List;
 class lake;
 
@@ -56,6 +57,20 @@ public:
         (void)humanIndex, (void)hole, (void)heading, (void)route;
     }
 
+    // Puts the cup copy taken by snapshotCup in place of the client's cup.
+    virtual void applyCupSnapshot() {}
+    // Adds a line to the client's notices.
+    virtual void addNotice(const char* text) { (void)text; }
+    // Reports to the host that the own bag differs from the host's record
+    // of it (FISH_BAG_ERROR_MSG): the own bag first.
+    virtual void sendFishBagError(pussi* own, pussi* host) { (void)own, (void)host; }
+    // Tells the host that the own human (its HumanList index, -1 none) left
+    // the lake.
+    virtual void sendClosedLake(int32_t humanIndex) { (void)humanIndex; }
+
+    // The network-records improvement block handed to the records save
+    // with the own catches (0 none).
+    int32_t recordsBlock = 0;
     int32_t connectionState = 2; // 0 ended, 2 registered
     uint8_t inGame = 1;          // 0 once the client has left the game
     int32_t clientMode = 0;      // 1 observing

@@ -23,17 +23,25 @@
 #include "core/game_clock.h"
 #include "core/input.h"
 #include "core/list.h"
+#include "core/program_state.h"
 #include "core/settings.h"
 #include "core/start_options.h"
 #include "core/state_machine.h"
+#include "core/text_table.h"
 #include "fake_services.h"
 #include "lake/lake_file.h"
+#include "menus/frontend/frontend_globals.h"
+#include "menus/frontend/loading_pause.h"
+#include "menus/frontend/question_dialog.h"
+#include "menus/results/results_screens.h"
 #include "people/human.h"
 #include "platform/window.h"
 #include "records/records.h"
+#include "render/display_device.h"
 #include "render/pcx_pixels.h"
 #include "render/render_state.h"
 #include "session/game.h"
+#include "session/player.h"
 #include "ui/states/menu_background.h"
 #include "ui/states/menu_services.h"
 #include "ui/states/menu_states.h"
@@ -158,11 +166,16 @@ TEST_F(MenuRoad, SingleGameFromTheStartScreenToTheResultsAndOut) {
     click_item(g_lakeListMenu, 0);
     frame();
     picture("menu_road_06_lake.png");
+    // Each row of choices stands on one line: seasons, times, Back/Info/Start.
+    for (int first : {0, 3, 13})
+        EXPECT_EQ(g_currentMenu->get_item(first)->y, g_currentMenu->get_item(first + 2)->y)
+            << "row from item " << first;
     click_item(g_currentMenu, 15); // Start...
     run_until(MENU_SELECT_GAME_TYPE);
     frame();
     picture("menu_road_07_game_type.png");
-    click_item(g_currentMenu, 2); // Start
+    EXPECT_EQ(g_currentMenu->get_item(0)->y, g_currentMenu->get_item(2)->y); // Back and Start
+    click_item(g_currentMenu, 2);                                            // Start
     for (int i = 0; i < 200 && current() != MENU_SELECT_START_PLACE && current() != MENU_PLAY; ++i)
         frame();
     if (current() == MENU_SELECT_START_PLACE) {
@@ -171,9 +184,43 @@ TEST_F(MenuRoad, SingleGameFromTheStartScreenToTheResultsAndOut) {
         picture("menu_road_08_start_place.png");
         click_item(g_currentMenu, 2);
     }
+    // The loading screen: the lake loads at once here, so the screen is
+    // drawn at two thirds over its background while it fades in.
+    for (int i = 0; i < 400 && current() != MENU_PLAY &&
+                    (current() != MENU_LOADING_LAKE ||
+                     g_menuMachine->currentState->phase == State::PHASE_ENTER);
+         ++i)
+        frame();
+    if (current() == MENU_LOADING_LAKE) {
+        ASSERT_EQ(device_begin_scene(), 0);
+        g_inScene = 1;
+        loading_screen_draw(66);
+        g_inScene = 0;
+        device_end_scene();
+        present_frame();
+        picture("menu_road_08b_loading.png");
+    }
     run_until(MENU_PLAY);
     ASSERT_NE(g_game, nullptr);
     EXPECT_EQ(g_game->gameType, 1);
+    // The game's date and weather come from the set-up: a day of 12..18.
+    EXPECT_GE(g_game->seasonDay, 12);
+    EXPECT_LE(g_game->seasonDay, 18);
+    EXPECT_EQ(g_game->weatherQueue.count > 0, true);
+
+    // Esc on the ice pauses; the pause menu, then Esc back to the game.
+    for (int i = 0; i < 5; ++i)
+        frame();
+    key(27);
+    run_until(MENU_PAUSE);
+    frame();
+    picture("menu_road_08c_pause.png");
+    ASSERT_NE(g_currentMenu, nullptr);
+    EXPECT_GE(g_currentMenu->item_count(), 5); // continue, quit and the column
+    // Continue and Quit stand on one line.
+    EXPECT_EQ(g_currentMenu->get_item(0)->y, g_currentMenu->get_item(1)->y);
+    key(27);
+    run_until(MENU_PLAY);
 
     // The real load brought the player and five computer opponents onto
     // the chosen lake.
@@ -192,14 +239,71 @@ TEST_F(MenuRoad, SingleGameFromTheStartScreenToTheResultsAndOut) {
     g_fixedStepMs = 100;
     run_until(MENU_RESULTS_START, 2000);
     g_fixedStepMode = 0;
+    frame();
+    picture("menu_road_09a_results_start.png");
     run_until(MENU_RESULTS_TOTAL);
     frame();
     picture("menu_road_09_results.png");
+    // The standings: the table shows the six participants in the game's
+    // order with their places, names and scores; the player's row carries
+    // the pike, and whoever did not qualify is marked so.
+    ASSERT_NE(g_game, nullptr);
+    ASSERT_EQ(g_game->standings.count, 6);
+    scroll_menu* places = results_table_column(0);
+    scroll_menu* names = results_table_column(1);
+    scroll_menu* scores = results_table_column(2);
+    scroll_menu* marks = results_table_column(3);
+    ASSERT_NE(places, nullptr);
+    ASSERT_NE(names, nullptr);
+    ASSERT_NE(scores, nullptr);
+    ASSERT_NE(marks, nullptr);
+    ASSERT_EQ(names->item_count(), 6);
+    int32_t ownRows = 0, lastPlace = 0;
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        auto* p = static_cast<Player*>(g_game->standings.itemAt(i));
+        const std::string place = p->place > 0 ? std::to_string(p->place) + "." : "-";
+        EXPECT_EQ(static_cast<fontitem*>(places->get_item(i))->text, place);
+        EXPECT_STREQ(static_cast<fontitem*>(names->get_item(i))->text, p->name());
+        EXPECT_EQ(std::string(static_cast<fontitem*>(scores->get_item(i))->text)
+                      .rfind(std::to_string(p->score) + " ", 0),
+                  0u);
+        if (!p->counts())
+            EXPECT_STREQ(static_cast<fontitem*>(marks->get_item(i))->text, get_text(1283));
+        if (p->place > 0) {
+            EXPECT_GE(p->place, lastPlace) << "places run down the table";
+            lastPlace = p->place;
+        }
+        if (p->isLocal()) {
+            ++ownRows;
+            if (p->counts()) EXPECT_EQ(p->score, 4321);
+        }
+    }
+    EXPECT_EQ(ownRows, 1);
     click_item(g_currentMenu, 0);
     run_until(MENU_SINGLE_PLAYER);
     EXPECT_EQ(g_game, nullptr);
     key(27);
     run_until(MENU_MAIN);
+
+    // A question over the main menu, answered with Esc.
+    menu_ask(183, 184, -1, QUESTION_YES_NO, MENU_MAIN, MENU_MAIN);
+    g_menuMachine->currentState->goToState(MENU_QUESTION);
+    run_until(MENU_QUESTION);
+    frame();
+    picture("menu_road_11_question.png");
+    key(27);
+    run_until(MENU_MAIN);
+    // The lake check scans the lakes again and comes back.
+    g_nextAfterLakeCheck = MENU_MAIN;
+    g_menuMachine->currentState->goToState(MENU_CHECK_LAKES);
+    frame();
+    for (int i = 0; i < 200 && current() == MENU_CHECK_LAKES; ++i) {
+        picture("menu_road_12_lake_check.png");
+        frame();
+    }
+    run_until(MENU_MAIN);
+
     key(27);
     run_until(MENU_END_SCREEN);
     // The credits scroll up a pixel a tick; a few hundred frames bring them in.
@@ -218,7 +322,8 @@ TEST_F(MenuRoad, SingleGameFromTheStartScreenToTheResultsAndOut) {
     // The road, each state once in order (states visited on the way between
     // these, such as the sequencer's own frames, may lie between).
     // MENU_QUIT (14) ends the program: the quit frame above shows it was reached.
-    const std::vector<int32_t> road = {1, 74, 2, 3, 4, 7, 4, 8, 9, 15, 16, 17, 3, 2, 11};
+    const std::vector<int32_t> road = {1,  74, 2,  3,  4, 7, 4,  8, 9, 15,
+                                       12, 15, 16, 17, 3, 2, 35, 2, 11};
     size_t at = 0;
     for (int32_t id : trace)
         if (at < road.size() && id == road[at]) ++at;

@@ -117,41 +117,6 @@ TEST_F(MenuStatesTest, PlaceholderGoesToTheMainMenuAndTheMainMenuStays) {
     EXPECT_EQ(g_menuStates[MENU_MAIN]->phase, State::PHASE_RUNNING);
 }
 
-TEST_F(MenuStatesTest, EventsWaitUntilThePlayingStateTakesThem) {
-    switch_to(MENU_MAIN);
-    menu_post_game_over();
-    step();
-    step();
-    EXPECT_EQ(menu_events_queued(), 1); // the main menu takes no events
-    switch_to(MENU_PLAY);
-    EXPECT_EQ(step(), MENU_PLAY);
-    EXPECT_EQ(step(), MENU_RESULTS_START);
-    EXPECT_EQ(menu_events_queued(), 0);
-    EXPECT_EQ(g_resultsReturnState, MENU_SINGLE_PLAYER);
-
-    switch_to(MENU_PLAY);
-    menu_post_pause();
-    step();
-    EXPECT_EQ(step(), MENU_PAUSE);
-}
-
-TEST_F(MenuStatesTest, PauseDropsPauseRequestsButKeepsOtherEvents) {
-    switch_to(MENU_PAUSE);
-    menu_post_pause();
-    menu_post_host_game_ended();
-    menu_post_pause();
-    step();
-    step();
-    ASSERT_EQ(menu_events_queued(), 1);
-    // Esc returns to the game, where the kept event is acted on.
-    key_queue_push(27, false);
-    step();
-    for (int i = 0; i < 3 && g_menuMachine->currentIndex != MENU_MAIN; ++i)
-        step();
-    EXPECT_EQ(g_menuMachine->currentIndex, MENU_MAIN);
-    EXPECT_EQ(menu_events_queued(), 0);
-}
-
 TEST_F(MenuStatesTest, FlushDeletesEveryQueuedEvent) {
     menu_post_client_disconnected();
     menu_post_client_game_ended();

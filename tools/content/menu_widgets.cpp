@@ -6,6 +6,7 @@
 // (gfx/txt/misc/pie.pcx) and the
 // two advertisement pictures of the loading screens in the three menu
 // picture sizes. 8-bit sprites with palette index 254 transparent.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -183,14 +184,38 @@ int write_pie(const fs::path& root) {
 }
 
 // An advertisement picture: a coloured plate with stripes.
+// An advertisement picture of our own: a framed gradient of the two colours
+// with a fish leaping out of an ice hole.
 int write_advert(const fs::path& root, const std::string& path, int w, int h, Rgb a, Rgb b) {
     pcx image;
     if (image.create_virtual(w, h, "advert", 8) != 0) return -1;
-    set_palette_entry(image, 0, a);
-    set_palette_entry(image, 1, b);
+    constexpr int STEPS = 16, FRAME = 16, FISH = 17, HOLE = 18;
+    for (int i = 0; i < STEPS; ++i)
+        set_palette_entry(image, i,
+                          {static_cast<uint8_t>(a.r + (b.r - a.r) * i / (STEPS - 1)),
+                           static_cast<uint8_t>(a.g + (b.g - a.g) * i / (STEPS - 1)),
+                           static_cast<uint8_t>(a.b + (b.b - a.b) * i / (STEPS - 1))});
+    set_palette_entry(image, FRAME, {235, 240, 250});
+    set_palette_entry(image, FISH, {250, 245, 215});
+    set_palette_entry(image, HOLE, {20, 30, 45});
+    const int border = std::max(2, h / 40);
+    // The fish's body is an ellipse tilted upwards, its tail a triangle behind.
+    const double cx = w * 0.55, cy = h * 0.42, rx = w * 0.16, ry = h * 0.13;
+    const double tilt = -0.35, cs = std::cos(tilt), sn = std::sin(tilt);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            image.pixels[static_cast<size_t>(y) * w + x] = ((x + y) / 16) % 2 ? 1 : 0;
+        for (int x = 0; x < w; ++x) {
+            uint8_t colour = static_cast<uint8_t>(y * STEPS / h);
+            const double dx = x - cx, dy = y - cy;
+            const double u = dx * cs + dy * sn, v = -dx * sn + dy * cs;
+            const bool body = (u * u) / (rx * rx) + (v * v) / (ry * ry) <= 1.0;
+            const double t = -u - rx * 0.85; // behind the body
+            const bool tail = t >= 0 && t <= rx * 0.5 && std::abs(v) <= t * 0.9;
+            const double hx = (x - w * 0.34) / (w * 0.12), hy = (y - h * 0.8) / (h * 0.07);
+            if (hx * hx + hy * hy <= 1.0) colour = HOLE;
+            if (body || tail) colour = FISH;
+            if (x < border || y < border || x >= w - border || y >= h - border) colour = FRAME;
+            image.pixels[static_cast<size_t>(y) * w + x] = colour;
+        }
     return write_picture(root, path, image);
 }
 
@@ -228,9 +253,9 @@ int write_menu_widgets(const fs::path& root) {
     const struct {
         const char* folder;
         int w, h;
-    } sizes[] = {{"gfx\\pic/menu/", 320, 120},
-                 {"gfx\\pic/menu/1280x720/", 640, 240},
-                 {"gfx\\pic/menu/1920x1080/", 960, 360}};
+    } sizes[] = {{"gfx\\pic/menu/", 240, 90},
+                 {"gfx\\pic/menu/1280x720/", 400, 150},
+                 {"gfx\\pic/menu/1920x1080/", 600, 225}};
     for (const auto& s : sizes) {
         result |= write_advert(root, std::string(s.folder) + "sarvelo_net.pcx", s.w, s.h,
                                {30, 60, 110}, {60, 110, 170});

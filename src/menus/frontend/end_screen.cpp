@@ -1,8 +1,12 @@
 #include "menus/frontend/end_screen.h"
 
+#include <cmath>
+
 #include "core/input.h"
+#include "core/program_hooks.h"
 #include "core/settings.h"
 #include "core/start_options.h"
+#include "core/timer.h"
 #include "lake/lake_file.h"
 #include "render/font.h"
 #include "sound/sound_system.h"
@@ -70,46 +74,92 @@ public:
     void enter() override {
         lake_list_free_items();
         menu_background_enter("loppu");
-        offset_ = 0;
-        lastTick_ = ui_game_time();
+        scroll_ = EndScreenScroll();
+        scroll_.lastTick = ui_game_time();
     }
 
     void execute() override {
         drawScreen();
-        const bool scrolledOut = end_screen_credits_draw((settings_screen_width() - 580) / 2,
-                                                         settings_screen_height() + offset_);
+        const int32_t x = (settings_screen_width() - 580) / 2;
+        const int32_t y = settings_screen_height() + scroll_.offset;
+        const bool scrolledOut = end_screen_credits_draw(x, y);
+        end_screen_credits_draw(x + 1, y - 1);
         const bool key = g_keyQueue.count > 0;
-        if (scrolledOut || key || ui_left_tap() || g_lakeCheckRun) {
+        // A short tap leaves; a long press or a drag only scrolls.
+        const bool tap =
+            g_leftButton.released && left_press_duration() < 200 && g_dragDistance < 25.0f;
+        if (scrolledOut || key || tap || g_lakeCheckRun) {
             if (g_soundSystem && g_menuMusicInstance > 0)
                 g_soundSystem->fadeTo(g_menuMusicInstance, 1700, 0.0);
             goToState(MENU_QUIT);
         }
-        const uint32_t now = ui_game_time();
-        if (!ui_left_down() && now - lastTick_ >= 9) {
-            lastTick_ = now;
-            --offset_;
-        }
+        program_draw_save_failure_warning();
+        float swingY = 0.0f;
+        if (g_leftButton.released) get_pointer_swing(nullptr, &swingY);
+        end_screen_scroll_step(&scroll_, ui_left_down(), g_leftButton.released,
+                               left_press_duration(), g_dragDistance, ui_pointer_y(), swingY,
+                               ui_game_time());
         drawPointerLast();
     }
 
-    void exit() override { menu_screen_exit(); }
+    void exit() override {
+        if (scroll_.speedTimer && g_gameTimer) g_gameTimer->remove(scroll_.speedTimer);
+        scroll_.speedTimer = 0;
+        menu_screen_exit();
+    }
 
 protected:
     // The fade-out keeps the credits standing.
     void drawOwnTransition() override {
         drawScreen();
         end_screen_credits_draw((settings_screen_width() - 580) / 2,
-                                settings_screen_height() + offset_);
+                                settings_screen_height() + scroll_.offset);
     }
 
 private:
     static void drawScreen() { menu_background_draw(); }
 
-    int32_t offset_ = 0;
-    uint32_t lastTick_ = 0;
+    EndScreenScroll scroll_;
 };
 
 } // namespace
+
+void end_screen_scroll_step(EndScreenScroll* s, bool held, bool released, uint32_t heldMs,
+                            float dragDistance, int32_t pointerY, float swingY, uint32_t now) {
+    if (held) {
+        if (!s->holding) {
+            s->holding = true;
+            s->lastPointerY = pointerY;
+        }
+        // A long still press stops the credits where they are.
+        if (heldMs >= 500 && dragDistance < 25.0f) {
+            if (s->speedTimer && g_gameTimer) g_gameTimer->remove(s->speedTimer);
+            s->speedTimer = 0;
+            s->speed = 0;
+        }
+        s->offset += pointerY - s->lastPointerY;
+        s->lastPointerY = pointerY;
+    }
+    if (released) {
+        s->holding = false;
+        // A flick runs on at 1.5 times its swing and slows down over a second.
+        if (s->speedTimer && g_gameTimer) g_gameTimer->remove(s->speedTimer);
+        s->speedTimer = 0;
+        const int32_t start = static_cast<int32_t>(std::lround(1.5 * swingY + s->speed));
+        s->speed = start;
+        if (g_gameTimer) s->speedTimer = g_gameTimer->add(start, 0, 1000, &s->speed, TIMER_KEEP);
+    }
+    if (!held && now - s->lastTick >= 9) {
+        s->lastTick = now;
+        const bool flickRuns =
+            s->speedTimer && g_gameTimer && !g_gameTimer->isFinished(s->speedTimer);
+        if (!flickRuns) --s->offset;
+        s->remainder += s->speed;
+        s->offset += s->remainder / 100;
+        s->remainder %= 100;
+    }
+    if (s->offset > 0) s->offset = 0;
+}
 
 bool end_screen_credits_draw(int32_t x, int32_t y) {
     for (const CreditLine& line : CREDITS) {

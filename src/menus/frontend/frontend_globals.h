@@ -45,6 +45,7 @@ constexpr int32_t MENU_NET_RECORDS_INFO = 73;
 constexpr int32_t MENU_LICENSE_AGREEMENT = 74;
 constexpr int32_t MENU_IMPORT_EXPORT = 76;
 constexpr int32_t MENU_CHALLENGE_LEVELS = 77;
+constexpr int32_t MENU_CHALLENGE_RESULT = 79;
 constexpr int32_t MENU_RECORDS_INDEX = 25;
 
 // The item colours of every front-end screen.

@@ -15,6 +15,7 @@
 #include "menus/frontend/lake_select.h"
 #include "render/font.h"
 #include "render/sprite.h"
+#include "render/sprite_registry.h"
 #include "render/surface_handler.h"
 #include "render/texture_wrapper.h"
 #include "ui/states/menu_background.h"
@@ -52,6 +53,7 @@ menu* bottom_menu(int32_t startText) {
     m->advanceByHeight = false;
     m->advanceByWidth = true;
     m->stepX = static_cast<int32_t>(0.05 * W);
+    m->stepY = 0; // the row stands on one line
     m->runX = W / 32;
     m->runY = static_cast<int32_t>(0.9 * H);
     m->add_item(menu_text_item(g_largeFont, 376, MENUITEM_NORMAL));
@@ -219,6 +221,9 @@ public:
         const int32_t pw = preview_ ? preview_->width() : 250;
         previewX_ = (W - pw - widest - 25) / 2 + widest + 25;
         marker_ = new sprite("gfx\\spr/misc/start.spr", true);
+        // The marker turns at 100 ms a frame.
+        marker_->play = 1;
+        sprite_registry_add(marker_, 100);
     }
 
     void execute() override {
@@ -272,6 +277,7 @@ public:
         rows_ = nullptr;
         if (preview_) SurfaceHandler::release(preview_);
         preview_ = nullptr;
+        if (marker_) sprite_registry_remove(marker_);
         delete marker_;
         marker_ = nullptr;
         menu_screen_exit();

@@ -131,6 +131,8 @@ public:
         m->advanceByHeight = false;
         m->advanceByWidth = true;
         m->stepX = 14;
+        m->stepY = 0; // each row on one line
+
         auto radio = [&](int32_t group, int32_t textId) {
             fontitem* item = new fontitem(g_isoFont, RADIO_NORMAL, RADIO_CHOSEN, RADIO_HOVER,
                                           MENUITEM_NORMAL, get_text(textId));

@@ -18,4 +18,8 @@ int32_t loading_game_length(int32_t gameType, int32_t lengthIndex);
 // The start hour of a local game (the time index reset to 0 when out of range).
 double loading_start_hour(int32_t timeIndex);
 
+// The loading screen at a progress of 0..100: background, advertisement,
+// progress bar, lake name, game type and the loading line.
+void loading_screen_draw(int32_t progress);
+
 State* loading_pause_create(int32_t id);

@@ -7,10 +7,19 @@
 #include <cstdint>
 
 class State;
+class scroll_menu;
 
 // Step words of state 16.
 constexpr int32_t RESULTS_STEP_SAVING = 0, RESULTS_STEP_HOST_REPORT = 1, RESULTS_STEP_WAITING = 2;
+// Further states the results lead to.
+constexpr int32_t MENU_RESULTS_OWN_PRIZES = 20, MENU_RESULTS_CUP_FINISHED = 21;
+// Seconds left of state 17's automatic continue (-1 none).
+extern int32_t g_resultsCountdown;
 // How long state 16 waits before it passes on by itself.
 int32_t results_start_wait_ms(int32_t gameType);
+
+// The standings table's columns while state 17 shows them (null else):
+// 0 place, 1 name, 2 score, 3 qualification or cup points.
+scroll_menu* results_table_column(int32_t column);
 
 State* results_screens_create(int32_t id);

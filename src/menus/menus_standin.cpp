@@ -1,3 +1,0 @@
-#include "menus/menus_standin.h"
-
-void finish_network_game() {}
