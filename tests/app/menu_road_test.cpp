@@ -264,7 +264,14 @@ TEST_F(MenuRoad, SingleGameFromTheStartScreenToTheResultsAndOut) {
         auto* p = static_cast<Player*>(g_game->standings.itemAt(i));
         const std::string place = p->place > 0 ? std::to_string(p->place) + "." : "-";
         EXPECT_EQ(static_cast<fontitem*>(places->get_item(i))->text, place);
-        EXPECT_STREQ(static_cast<fontitem*>(names->get_item(i))->text, p->name());
+        // The name, or its start with a dot where it is cut to fit.
+        const std::string shown = static_cast<fontitem*>(names->get_item(i))->text;
+        const std::string full = p->name();
+        if (shown != full) {
+            ASSERT_FALSE(shown.empty());
+            EXPECT_EQ(shown.back(), '.');
+            EXPECT_EQ(full.rfind(shown.substr(0, shown.size() - 1), 0), 0u) << shown;
+        }
         EXPECT_EQ(std::string(static_cast<fontitem*>(scores->get_item(i))->text)
                       .rfind(std::to_string(p->score) + " ", 0),
                   0u);
