@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/debug_log.h"
+#include "people/animal.h"
 #include "people/human.h"
 
 HumanList* g_humanList = nullptr;
@@ -29,7 +30,7 @@ int32_t HumanList::add(human* h) {
     return h->registryIndex;
 }
 
-int32_t HumanList::addBird(HumanListBird* bird) {
+int32_t HumanList::addBird(Animal* bird) {
     for (int32_t i = 0; i < birds.count; ++i)
         if (!birds.itemAt(i)) {
             birds.removeAt(i);
@@ -38,6 +39,14 @@ int32_t HumanList::addBird(HumanListBird* bird) {
         }
     birds.append(bird);
     return birds.count - 1;
+}
+
+void HumanList::emptyBird(const Animal* bird) {
+    if (!bird) return;
+    const int32_t i = birds.indexOf(bird);
+    if (i < 0) return;
+    birds.removeAt(i);
+    birds.insertAt(i, nullptr);
 }
 
 void HumanList::clear() {
@@ -78,7 +87,7 @@ void HumanList::updateAll(uint32_t now) {
         if (h) for_each_step(elapsed, [h](int32_t ms) { h->update(ms); });
     }
     for (int32_t i = 0; i < birds.count; ++i) {
-        auto* b = static_cast<HumanListBird*>(birds.itemAt(i));
+        auto* b = static_cast<Animal*>(birds.itemAt(i));
         if (b) for_each_step(elapsed, [b](int32_t ms) { b->update(ms); });
     }
     previousTime = now;

@@ -8,14 +8,8 @@
 
 #include "core/list.h"
 
+class Animal;
 class human;
-
-// A bird of the lake, advanced after the humans.
-class HumanListBird {
-public:
-    virtual ~HumanListBird() = default;
-    virtual int update(int32_t ms) = 0;
-};
 
 class HumanList {
 public:
@@ -26,7 +20,10 @@ public:
     // The human's slot: its stored index when it has one (-1 when that
     // slot is missing or holds another human), else a new slot at the end.
     int32_t add(human* h);
-    int32_t addBird(HumanListBird* bird);
+    // The first empty bird slot, else a new one at the end; its index.
+    int32_t addBird(Animal* bird);
+    // Empties the bird's slot (the slot stays).
+    void emptyBird(const Animal* bird);
     // Removes every slot; humans and birds are not freed.
     void clear();
     human* get(int32_t index);
@@ -57,7 +54,7 @@ public:
 
     uint32_t previousTime = 0; // 0: none yet
     List humans;               // human*, may hold null
-    List birds;                // HumanListBird*, may hold null
+    List birds;                // Animal* (the game's birds), may hold null
     uint8_t enabled = 1;
 };
 

@@ -20,6 +20,7 @@
 #include "host/game_server_standin.h"
 #include "lake/lake.h"
 #include "net/game_client_standin.h"
+#include "people/crows.h"
 #include "people/human.h"
 #include "people/human_list.h"
 #include "platform/clock.h"
@@ -103,7 +104,7 @@ Game::~Game() {
         }
         delete p;
     }
-    birds.clear(); // birds come with the animals; none are made yet
+    game_free_birds(this);
     setAreas(nullptr);
     joinOrder.clear();
     for (ListNode* n = teams.head->next; n != teams.tail; n = n->next)

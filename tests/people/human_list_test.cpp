@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "people/animal.h"
 #include "people/human_appearance.h"
 #include "people/human_list.h"
 #include "people_env.h"
@@ -12,7 +13,7 @@
 namespace {
 
 // A bird that keeps the steps it was advanced by.
-class RecordingBird : public HumanListBird {
+class RecordingBird : public Animal {
 public:
     int update(int32_t ms) override {
         steps.push_back(ms);
