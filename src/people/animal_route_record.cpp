@@ -44,7 +44,7 @@ bool AnimalRouteRecord::read(const uint8_t* data, size_t size) {
     for (float& f : v) {
         f = r.f32();
         // Positions and speeds from another machine become model positions.
-        if (!std::isfinite(f)) return false;
+        if (!std::isfinite(f) || std::fabs(f) > ANIMAL_ROUTE_VALUE_LIMIT) return false;
     }
     const int32_t m = r.i32();
     const int32_t d = r.i32();

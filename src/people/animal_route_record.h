@@ -22,6 +22,9 @@ class List;
 
 constexpr size_t ANIMAL_ROUTE_RECORD_SIZE = 72;
 constexpr float ANIMAL_ROUTE_DEFAULT_LIMIT = 5000.0f;
+// Read values beyond this (far outside any lake, speeds no bird flies) are
+// refused, so that playing a route never overflows.
+constexpr float ANIMAL_ROUTE_VALUE_LIMIT = 1.0e8f;
 
 // The program-wide counter of the records' sequence ids; never reset.
 extern int32_t g_animalRouteSequence;
@@ -42,7 +45,7 @@ public:
     // written) when size is below 72.
     bool write(uint8_t* buffer, size_t size) const;
     // Words 1..18 from the bytes; false (record untouched) when fewer than
-    // 72 are there or a value is not a finite number.
+    // 72 are there or a value is not a number within the value limit.
     bool read(const uint8_t* data, size_t size);
     // Words 1..18 of another record.
     void copyFrom(const AnimalRouteRecord& other);

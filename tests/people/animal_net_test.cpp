@@ -77,10 +77,19 @@ TEST(AnimalRouteRecord, TheWireFormHasTheEighteenWordsInOrder) {
     ASSERT_TRUE(back.read(bytes, sizeof bytes));
     expect_same_words(back, *r);
     EXPECT_NE(back.sequence, r->sequence); // the sequence stays local
-    // Not a number anywhere: refused.
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    std::memcpy(bytes + 24, &nan, 4);
-    EXPECT_FALSE(back.read(bytes, sizeof bytes));
+    // Not a number, or one far beyond any lake: refused.
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(),
+                      std::numeric_limits<float>::infinity(), 3.0e38f, -2.0e8f}) {
+        SCOPED_TRACE(bad);
+        uint8_t copy[sizeof bytes];
+        std::memcpy(copy, bytes, sizeof copy);
+        std::memcpy(copy + 24, &bad, 4);
+        EXPECT_FALSE(back.read(copy, sizeof copy));
+    }
+    const float far = 9.0e7f; // still inside the limit
+    std::memcpy(bytes + 24, &far, 4);
+    EXPECT_TRUE(back.read(bytes, sizeof bytes));
+    EXPECT_FLOAT_EQ(back.startHeading, far);
     delete r;
 }
 
@@ -137,7 +146,9 @@ TEST(AnimalRouteBody, TheReaderKeepsToTheBody) {
         const int32_t n = animal_route_read(c.body.data(), c.body.size(), &index, &out);
         EXPECT_EQ(n, c.result);
         EXPECT_EQ(out.count, std::max(0, c.result));
-        if (c.result >= 0) EXPECT_EQ(index, 2);
+        if (c.result >= 0) {
+            EXPECT_EQ(index, 2);
+        }
         if (c.result > 0 && std::string(c.name) != "extra bytes") {
             AnimalRouteRecord* first = numbered_record(0);
             expect_same_words(*static_cast<AnimalRouteRecord*>(out.itemAt(0)), *first);
