@@ -228,7 +228,7 @@ void ANIMAL_STATE_GO_ROUTE::execute() {
             goToState(ANIMAL_STATE_ID_DECIDE_ACTION);
         } else if (g_gameTimer) {
             const int32_t d = who->segmentDuration;
-            who->segmentTimer = g_gameTimer->add(0, d, d, &who->segmentElapsed, TIMER_KEEP);
+            who->segmentTimer = g_gameTimer->addLocked(0, d, d, &who->segmentElapsed, TIMER_KEEP);
         }
     }
     StateEvent* e = popEvent();

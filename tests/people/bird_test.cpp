@@ -100,7 +100,7 @@ TEST_F(CrowTest, ScareEventsComeWhenAPersonCrossesEachRadius) {
     a.game = game;
     a.x = static_cast<float>(cx);
     a.y = static_cast<float>(cy);
-    human* h = person(cx + 4000, cy);
+    human* h = participant(cx + 4000, cy);
     const struct {
         int32_t distance;
         std::vector<int32_t> events;
@@ -136,7 +136,7 @@ TEST_F(CrowTest, AFlyingCrowIgnoresBothScares) {
     int32_t cx = 0, cy = 0;
     ASSERT_TRUE(open_ice(3000, &cx, &cy));
     Bird* b = crow(static_cast<float>(cx), static_cast<float>(cy));
-    person(cx + 1000, cy);
+    participant(cx + 1000, cy);
     b->flying = 1;
     b->checkProximity();
     EXPECT_TRUE(take_events(*b).empty());
@@ -153,7 +153,7 @@ TEST_F(CrowTest, APersonWalkingUpMakesTheCrowHopThenFlyOffAndLandAgain) {
     int32_t cx = 0, cy = 0;
     ASSERT_TRUE(open_ice(4000, &cx, &cy));
     ScaredBird* b = crow<ScaredBird>(static_cast<float>(cx), static_cast<float>(cy), 90);
-    human* walker = person(cx + 3500, cy);
+    human* walker = participant(cx + 3500, cy);
     step(50);
     step(50);
     walker->request_walk(cx - 3000, cy);
@@ -371,7 +371,7 @@ TEST_F(CrowTest, TheLandingHoleNeedsACatchNobodyNearAndADescentThatWorks) {
     // Too slow to glide that far while slowing down: no real root.
     EXPECT_FALSE(
         b->findLandingHole(z, 0, static_cast<float>(cx), static_cast<float>(cy), 100, &found));
-    human* fisher = person(hx + 500, hy);
+    human* fisher = participant(hx + 500, hy);
     EXPECT_FALSE(
         b->findLandingHole(z, 0, static_cast<float>(cx), static_cast<float>(cy), 1250, &found));
     fisher->set_position(hx + 2400, hy);

@@ -1,38 +1,23 @@
 #pragma once
-// What the crow tests share: a generated lake with its game, the game clock
-// and Timer, the animated-object registry that plays the crow's moves and
-// the human list that advances the birds.
+// What the crow tests share: the people tests' clock, registries and frame
+// step on a generated lake (Haukilahti) with its game.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
-#include <thread>
 
-#include "../lake/lake_test_env.h"
-#include "core/game_clock.h"
-#include "core/message_router.h"
-#include "core/random.h"
-#include "core/timer.h"
 #include "lake/lake.h"
 #include "people/bird.h"
-#include "people/human.h"
-#include "people/human_list.h"
-#include "render/hier_anim_registry.h"
+#include "people_env.h"
 #include "session/game.h"
 
-class CrowTest : public LakeTest {
+class CrowTest : public PeopleTest {
 protected:
     void SetUp() override {
-        LakeTest::SetUp();
+        PeopleTest::SetUp();
         pv_srand(4321);
-        g_gameTime = 100000;
-        g_gameTimer = new Timer();
-        g_gameTimer->update(g_gameTime);
-        hier_anim_registry_create();
-        g_humanList = new HumanList();
         lk = std::make_unique<lake>((std::string(PV2_GAME_DIR) + "/lakes/Haukilahti.ves").c_str(),
                                     nullptr, nullptr, nullptr, 0);
         game = new Game();
@@ -40,16 +25,11 @@ protected:
         lk->game = game;
     }
     void TearDown() override {
-        // The game takes its humans and birds with it.
+        // The game takes its participants and birds with it.
         delete game;
         game = nullptr;
         lk->game = nullptr;
-        lk.reset();
-        delete g_humanList;
-        g_humanList = nullptr;
-        delete g_gameTimer;
-        g_gameTimer = nullptr;
-        LakeTest::TearDown();
+        PeopleTest::TearDown();
     }
 
     // A crow of the game at (px, py) on the ground, heading h.
@@ -63,7 +43,7 @@ protected:
         return b;
     }
     // A participant of the game standing at (px, py).
-    human* person(int32_t px, int32_t py) {
+    human* participant(int32_t px, int32_t py) {
         human* h = new human();
         g_humanList->add(h);
         h->join_lake(lk.get());
@@ -93,24 +73,6 @@ protected:
             }
         return false;
     }
-    // One frame of ms as the program runs it.
-    void step(uint32_t ms = 50) {
-        g_gameTime += ms;
-        g_humanList->updateAll(g_gameTime);
-        hier_anim_tick();
-        g_gameTimer->update(g_gameTime);
-        message_router_dispatch();
-    }
-    template <class Cond> bool run_until(Cond cond, uint32_t maxMs, uint32_t stepMs = 50) {
-        for (uint32_t t = 0; t < maxMs; t += stepMs) {
-            if (cond()) return true;
-            step(stepMs);
-            // Route searches of walking people run on threads of their own.
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
-        return cond();
-    }
 
-    std::unique_ptr<lake> lk;
     Game* game = nullptr;
 };

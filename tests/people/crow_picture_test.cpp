@@ -7,8 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "../render/surface_test_util.h"
-#include "../ui/png_writer.h"
+#include "../icewin/picture_test.h"
 #include "core/game_clock.h"
 #include "core/timer.h"
 #include "lake/lake.h"
@@ -25,15 +24,14 @@ namespace {
 
 using namespace surface_test;
 
-class CrowPictureTest : public SurfaceTest {
+class CrowPictureTest : public picture_test::PictureTest {
 protected:
     void SetUp() override {
-        SurfaceTest::SetUp();
+        PictureTest::SetUp();
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         open_gl();
         g_settings->screenWidth = 1280;
         g_settings->screenHeight = 720;
-        set_viewport(0, 0, 1280, 720);
         g_gameTime = 100000;
         g_gameTimer = new Timer();
         g_gameTimer->update(g_gameTime);
@@ -50,7 +48,7 @@ protected:
         lk.reset();
         delete g_gameTimer;
         g_gameTimer = nullptr;
-        SurfaceTest::TearDown();
+        PictureTest::TearDown();
     }
     Bird* crow(float x, float y, float z, float heading, int32_t move) {
         Bird* b = new Bird();
@@ -121,22 +119,11 @@ TEST_F(CrowPictureTest, FourCrowsOnTheIce) {
     g_lightLevel = 1.0;
     const int32_t light[3] = {-30, -100, 20};
     lk->set_view(&cam);
-    clear_to(0x000000);
-    g_d3dDevice->BeginScene();
-    g_inScene = 1;
+    begin_picture(0x000000);
     lake_draw(&cam, nullptr, light, false, -1, -1, nullptr, nullptr);
-    g_inScene = 0;
-    g_d3dDevice->EndScene();
-    int32_t width = 0;
-    const Pixels16 screen = back_buffer(&width);
+    const Pixels16 screen = end_picture("crows.png");
     lk->game = nullptr;
-    ASSERT_EQ(width, 1280);
-    std::vector<uint8_t> rgb;
-    for (uint16_t p : screen)
-        rgb.insert(rgb.end(), {static_cast<uint8_t>(red_of(p)), static_cast<uint8_t>(green_of(p)),
-                               static_cast<uint8_t>(blue_of(p))});
-    ASSERT_TRUE(ui_test::write_png(std::string(PV2_BINARY_DIR) + "/crows.png", width,
-                                   static_cast<int>(screen.size() / width), rgb));
+    const int32_t width = 1280;
     // Dark crows stand out of the bright ice in the middle band of the frame.
     int dark = 0;
     for (int y = 250; y < 600; ++y)
