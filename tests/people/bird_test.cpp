@@ -432,9 +432,13 @@ TEST_F(CrowTest, TheCrowsOfAGameComeByLakeSizeAndGoWithTheGame) {
         EXPECT_TRUE(lk->is_water(b->roundedX(), b->roundedY()));
     }
     EXPECT_EQ(lk->movableObjects.count, movables + made);
-    game_free_birds(game);
-    EXPECT_EQ(game->birds.count, 0);
+    // The game's end takes them off the lake and out of the human list.
+    delete game;
+    g_game = game = new Game();
+    game->boundLake = lk.get();
+    lk->game = game;
     EXPECT_EQ(lk->movableObjects.count, movables);
+    EXPECT_EQ(g_humanList->birds.count, made);
     for (int32_t i = 0; i < g_humanList->birds.count; ++i)
         EXPECT_EQ(g_humanList->birds.itemAt(i), nullptr);
     // A new bird takes the first empty slot.
@@ -442,6 +446,62 @@ TEST_F(CrowTest, TheCrowsOfAGameComeByLakeSizeAndGoWithTheGame) {
     EXPECT_EQ(g_humanList->birds.itemAt(0), static_cast<Animal*>(again));
     g_game = nullptr;
     g_lake = nullptr;
+}
+
+TEST_F(CrowTest, AHopTurnsAsideFromThePersonOnTheSideNearerTheCrowsHeading) {
+    int32_t cx = 0, cy = 0;
+    ASSERT_TRUE(open_ice(3000, &cx, &cy));
+    Bird* b = crow(static_cast<float>(cx), static_cast<float>(cy), 0);
+    const int32_t hop = b->moveLength(1);
+    ASSERT_GT(hop, 200);
+    const struct {
+        int32_t dx, dy; // the person's place from the crow
+        float turnedTo;
+    } cases[] = {
+        {0, -2000, 10},    // away is 90: 10 is nearer 0 than 170
+        {0, 2000, -10},    // away is -90: -10 rather than -170
+        {-2000, 0, -80},   // away is 0: both sides as near, the first taken
+        {1500, 1500, -55}, // away is -135: of 145 (-215) and -55 the latter
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.turnedTo);
+        b->placeAt(static_cast<float>(cx), static_cast<float>(cy), 0, 0);
+        human* h = participant(cx + c.dx, cy + c.dy);
+        EXPECT_EQ(b->onFarScare(), ANIMAL_STATE_ID_GO_ROUTE);
+        ASSERT_EQ(b->route.count, 2);
+        const auto* first = static_cast<AnimalRouteRecord*>(b->route.itemAt(0));
+        const auto* second = static_cast<AnimalRouteRecord*>(b->route.itemAt(1));
+        EXPECT_EQ(first->move, 1);
+        EXPECT_EQ(first->duration, 200);
+        EXPECT_FLOAT_EQ(first->startSpeed, 0);
+        EXPECT_EQ(second->move, -1);
+        EXPECT_EQ(second->duration, hop - 200);
+        // The simulation runs 20 ms past the 200 ms turn, so it ends 10 % on.
+        EXPECT_NEAR(heading_near(first->endHeading, 0), c.turnedTo * 1.1f, 0.5);
+        EXPECT_FLOAT_EQ(second->startHeading, first->endHeading);
+        EXPECT_FLOAT_EQ(second->endHeading, first->endHeading);
+        game->removeHuman(h, false);
+    }
+}
+
+TEST_F(CrowTest, IdleCrowsWalkToTheNearestFreeHoleAndStayBesideIt) {
+    int32_t cx = 0, cy = 0;
+    ASSERT_TRUE(open_ice(3000, &cx, &cy));
+    const int32_t hx = cx + 1800, hy = cy + 600;
+    ASSERT_EQ(lk->add_hole(hx, hy, ICE_HOLE_SMALL, -1), 0);
+    Bird* b = crow(static_cast<float>(cx), static_cast<float>(cy), 200);
+    double nearest = 1e9;
+    ASSERT_TRUE(run_until(
+        [&] {
+            nearest = std::min<double>(nearest, std::hypot(b->x - hx, b->y - hy));
+            return b->nearHole == 1;
+        },
+        300000));
+    EXPECT_LT(nearest, 400.0);
+    // Beside the hole it wanders without a goal, but does not go far.
+    for (int i = 0; i < 600; ++i)
+        step(50);
+    EXPECT_LT(std::hypot(b->x - hx, b->y - hy), 1500.0);
 }
 
 } // namespace
