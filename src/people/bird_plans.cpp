@@ -224,8 +224,9 @@ bool Bird::planWalk() {
     // Simulates the segment; one that ends blocked turns to a clear heading
     // and is simulated again.
     auto turn_clear = [&](AnimalRouteRecord* r) {
+        const float meant = r->endHeading; // the simulation overwrites it
         if (simulateSegment(r, false) != SEGMENT_BLOCKED) return;
-        r->endHeading = clearDirection(r->startX, r->startY, r->endHeading, WALK_CLEAR_DISTANCE);
+        r->endHeading = clearDirection(r->startX, r->startY, meant, WALK_CLEAR_DISTANCE);
         simulateSegment(r, false);
     };
     // A continuing segment kept unless it ends blocked.
