@@ -459,8 +459,22 @@ bool Bird::planFlight(float escape) {
         return true;
     };
 
+    // Simulates a flight segment with the landing check and counts it; one
+    // that comes down where it cannot land is dropped, any other taken.
+    int32_t added = 0;
+    auto fly = [&](AnimalRouteRecord* s) {
+        const int32_t result = simulateSegment(s, true);
+        ++added;
+        if (result == SEGMENT_BLOCKED) {
+            delete s;
+        } else {
+            route.append(s);
+            previous = s;
+        }
+        return result;
+    };
     bool descending = false;
-    for (int32_t added = 0; added < CRUISE_SEGMENTS;) {
+    while (added < CRUISE_SEGMENTS) {
         float steer = 0;
         const bool steered = steering(previous, &steer);
         auto* segment = new AnimalRouteRecord(previous);
@@ -477,17 +491,13 @@ bool Bird::planFlight(float escape) {
                 (3 + random_int(4)) * moveLength(MOVE_FLY) + moveLength(MOVE_DESCEND);
             set_vertical(segment, previous->verticalEnd, DESCENT_SPEED, 0);
         }
-        const int32_t result = simulateSegment(segment, true);
-        ++added;
+        const int32_t result = fly(segment);
+        // Down where it cannot land: on with the cruise from before it.
         if (result == SEGMENT_BLOCKED) {
-            // Down where it cannot land: on with the cruise from before it.
-            delete segment;
             descending = false;
             continue;
         }
-        route.append(segment);
-        previous = segment;
-        if (result == SEGMENT_LANDS) return land(segment);
+        if (result == SEGMENT_LANDS) return land(previous);
         if (descending) continue;
 
         // The descent: a glide, towards a landing hole when one is found,
@@ -520,17 +530,11 @@ bool Bird::planFlight(float escape) {
                 set_vertical(glide, hole.verticalSpeed, hole.verticalSpeed, hole.verticalSpeed);
             }
         }
-        const int32_t glided = simulateSegment(glide, true);
-        ++added;
-        if (glided == SEGMENT_BLOCKED) {
-            delete glide;
-            continue;
-        }
-        route.append(glide);
-        previous = glide;
-        if (glided == SEGMENT_LANDS) return land(glide);
+        const int32_t glided = fly(glide);
+        if (glided == SEGMENT_BLOCKED) continue;
+        if (glided == SEGMENT_LANDS) return land(previous);
 
-        auto* sink = new AnimalRouteRecord(glide);
+        auto* sink = new AnimalRouteRecord(previous);
         sink->move = MOVE_KEEP;
         sink->speedLimit = FLIGHT_LIMIT;
         if (toHole) {
@@ -542,15 +546,9 @@ bool Bird::planFlight(float escape) {
             set_vertical(sink, 0, SINK_SPEED, SINK_SPEED);
             sink->duration = moveLength(MOVE_SINK) / 2;
         }
-        const int32_t sank = simulateSegment(sink, true);
-        ++added;
-        if (sank == SEGMENT_BLOCKED) {
-            delete sink;
-            continue;
-        }
-        route.append(sink);
-        previous = sink;
-        if (sank == SEGMENT_LANDS) return land(sink);
+        const int32_t sank = fly(sink);
+        if (sank == SEGMENT_BLOCKED) continue;
+        if (sank == SEGMENT_LANDS) return land(previous);
         descending = true;
     }
     animal_route_list_free(&route);
