@@ -65,6 +65,10 @@ void Bird::joinLake(lake* lk) {
     if (lk->random_water_point(&p) == 0) {
         x = static_cast<float>(p.x);
         y = static_cast<float>(p.y);
+    } else {
+        // A lake without water: its middle rather than its corner.
+        x = static_cast<float>(lk->xExtent / 2);
+        y = static_cast<float>(lk->yExtent / 2);
     }
     z = lk->map ? static_cast<float>(lk->map->landHeightAt(roundedX(), roundedY())) : 0.0f;
     placeModel();
