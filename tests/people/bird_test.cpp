@@ -504,4 +504,17 @@ TEST_F(CrowTest, IdleCrowsWalkToTheNearestFreeHoleAndStayBesideIt) {
     EXPECT_LT(std::hypot(b->x - hx, b->y - hy), 1500.0);
 }
 
+TEST_F(CrowTest, ACrowOnALakeWithoutWaterStandsInItsMiddleAndLeavesItsLakeClean) {
+    lake dry("", nullptr, nullptr, nullptr, 0); // blank land
+    const int32_t before = dry.movableObjects.count;
+    Bird b;
+    b.joinLake(&dry);
+    EXPECT_FLOAT_EQ(b.x, static_cast<float>(dry.xExtent / 2));
+    EXPECT_FLOAT_EQ(b.y, static_cast<float>(dry.yExtent / 2));
+    EXPECT_EQ(dry.movableObjects.count, before + 1);
+    b.joinLake(lk.get());
+    EXPECT_EQ(dry.movableObjects.count, before);
+    EXPECT_TRUE(lk->is_water(b.roundedX(), b.roundedY()));
+}
+
 } // namespace
