@@ -19,7 +19,7 @@
 #include "icewin/ice_win.h"
 #include "icewin/tackle_box.h"
 #include "lake/lake.h"
-#include "people/animals_standin.h"
+#include "people/crows.h"
 #include "people/human.h"
 #include "people/human_appearance.h"
 #include "people/human_list.h"

@@ -1,3 +1,0 @@
-#include "people/animals_standin.h"
-
-void add_lake_crows() {}
