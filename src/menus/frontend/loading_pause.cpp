@@ -16,6 +16,7 @@
 #include "core/thread_task.h"
 #include "core/timer.h"
 #include "host/game_server_standin.h"
+#include "icewin/ice_win.h"
 #include "lake/lake.h"
 #include "lake/lake_file.h"
 #include "menus/frontend/frontend_globals.h"
@@ -393,6 +394,10 @@ private:
         } else if (g_gameClient) {
             next = MENU_LAN_CLIENT_WAITING_GAME;
             g_gameClient->applyCupSnapshot();
+            // The tackle changed at the hole reaches the host before the
+            // player leaves the lake.
+            if (g_iceWin && g_ownHuman && !g_ownHuman->is_in_start_area())
+                g_iceWin->finishSidebarUpdate();
             g_gameClient->sendClosedLake(
                 g_ownHuman && g_humanList ? g_humanList->indexOf(g_ownHuman) : -1);
         } else if (g_currentChallengeLevel) {
