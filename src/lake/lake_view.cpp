@@ -115,8 +115,10 @@ void lake::set_view(camera* cam) {
     cameraYaw = static_cast<int32_t>(std::atan2(dir[0], dir[2]) * 1800.0 / kPi);
     cameraPitch = static_cast<int32_t>(std::asin(std::clamp(-dir[1], -1.0, 1.0)) * 1800.0 / kPi);
 
-    // The ground under the pointer.
-    const Ray pointer = camera_ray(*cam, view.pointerX - w / 2.0, h / 2.0 - view.pointerY, f);
+    // The ground under the pointer. The projection lifts the picture by 1/12
+    // of its height, so its centre (the view direction) is at 5/12.
+    const Ray pointer =
+        camera_ray(*cam, view.pointerX - w / 2.0, h * 5.0 / 12.0 - view.pointerY, f);
     double px = 0, py = 0;
     bool hit = false;
     switch (view.pickMode) {

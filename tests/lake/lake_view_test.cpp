@@ -40,10 +40,10 @@ TEST_F(WaterLakeTest, SetViewPicksTheGroundUnderThePointer) {
     camera_eye_and_direction(cam, eye, dir);
     lk->view.pickMode = PICK_PLANE;
     lk->view.pointerX = 320;
-    lk->view.pointerY = 240;
+    lk->view.pointerY = 200; // 5/12 of the height: where the view direction shows
     lk->set_view(&cam);
     ASSERT_EQ(lk->view.pickHit, 1);
-    // The screen centre's ray meets the ice where the view direction does.
+    // The projection centre's ray meets the ice where the view direction does.
     const double t = -eye[1] / dir[1];
     EXPECT_NEAR(lk->view.pickedX, std::clamp(eye[0] + t * dir[0], 1500.0, lk->xExtent - 5500.0),
                 30);
@@ -72,6 +72,40 @@ TEST_F(WaterLakeTest, SetViewPicksTheGroundUnderThePointer) {
     lk->view.valid = 0;
     lk->set_view(&cam);
     EXPECT_EQ(lk->view.iceBounds[2], 2147483647);
+}
+
+// The picked point is the ground the projection draws under the pointer:
+// carried through the camera's view and projection it lands on the pixel.
+TEST_F(WaterLakeTest, ThePickedPointIsWhatTheProjectionShowsUnderThePointer) {
+    camera cam;
+    aim(cam, *lk, 1000, 3700, 2000, 0.7);
+    lk->view.pickMode = PICK_PLANE;
+    int checked = 0;
+    for (const int32_t sy : {150, 240, 330, 420})
+        for (const int32_t sx : {100, 320, 540}) {
+            SCOPED_TRACE(testing::Message() << sx << "," << sy);
+            lk->view.pointerX = sx;
+            lk->view.pointerY = sy;
+            lk->view.valid = 0;
+            lk->set_view(&cam);
+            ASSERT_EQ(lk->view.pickHit, 1);
+            const double p[4] = {static_cast<double>(lk->view.pickedX), 0.0,
+                                 -static_cast<double>(lk->view.pickedY), 1.0};
+            if (lk->view.pickedX == 1500 || lk->view.pickedY == 1500 ||
+                lk->view.pickedX == lk->xExtent - 5500 || lk->view.pickedY == lk->yExtent - 5500)
+                continue; // held at the ice margin
+            double v[4] = {0, 0, 0, 0}, q[4] = {0, 0, 0, 0};
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i)
+                    v[j] += p[i] * cam.view.m[i][j];
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i)
+                    q[j] += v[i] * cam.projection.m[i][j];
+            EXPECT_NEAR(320 + q[0] / q[3] * 320, sx, 1.5);
+            EXPECT_NEAR(240 - q[1] / q[3] * 240, sy, 1.5);
+            ++checked;
+        }
+    EXPECT_GE(checked, 6); // most pixels show open ice
 }
 
 TEST_F(WaterLakeTest, ObjectsBehindTheCameraAreCulled) {
