@@ -24,9 +24,14 @@
 #include "render/primitives_2d.h"
 #include "render/render_state.h"
 #include "render/surface_handler.h"
+#include "session/action_menu.h"
 #include "session/game_hud.h"
+#include "session/in_game_camera.h"
+#include "session/in_game_input.h"
+#include "session/in_game_view.h"
 #include "session/lake_map_overlay.h"
 #include "session/session_standin.h"
+#include "session/view_parts_standin.h"
 #include "ui/states/menu_states.h"
 #include "ui/text/screen_keyboard.h"
 
@@ -53,10 +58,6 @@ constexpr uint32_t GAME_OVER_WAIT_OTHER_MS = 2500;
 // frame's input.
 constexpr int HUD_CODE_INPUT_TAKEN_FIRST = 2;
 constexpr int HUD_CODE_INPUT_TAKEN_LAST = 3;
-// In-game action menu entries by index: entering the hole view refreshes the
-// menu for play when the third is disabled, and then enables the seventh.
-constexpr int ACTION_MENU_THIRD_ENTRY = 2;
-constexpr int ACTION_MENU_SEVENTH_ENTRY = 6;
 
 // The picture of the lake view behind the ice-hole view, while mode 21 lasts.
 TextureWrapper* g_holeBackdrop = nullptr;
@@ -142,8 +143,8 @@ void menus_run() {
         break;
     case MENU_PLAY:
         if (g_iceWin && g_ownHuman) g_iceWin->setDrillIcon(g_ownHuman->currentDrill);
-        enable_action_menu();
-        if (observing_client()) follow_participant(-1);
+        open_bar_submenu();
+        if (observing_client()) start_auto_spectator(-1);
         g_appNextMode = APP_MODE_ICE;
         break;
     default:
@@ -200,11 +201,13 @@ void ice_enter() {
     set_update_tick_flag(1, UPDATE_TICK_GAME);
     if (g_hud) g_hud->holeView = 0;
     hud_layout_chat();
-    if (!(g_game && g_game->teamCaptain && lake_map_open())) {
+    if (!(g_game && g_game->teamCaptain && g_hud && g_hud->selectedMember > 0)) {
         close_lake_map();
-        reset_view_camera_moves();
+        reset_map_drag();
     }
-    g_viewTimerValue = 0;
+    g_view.zoomExtra = 0;
+    // A request made under the pause menus is not carried into the ice.
+    g_holeViewRequest = 0;
     g_sceneClear = 1;
 }
 
@@ -227,9 +230,11 @@ void ice_run() {
     if (g_leftHeld && !mapOpen && hud_covers(g_leftButton.pressX, g_leftButton.pressY))
         blocked = true;
 
-    handle_game_input(blocked, mapOpen);
+    const bool teammateSelected = g_hud && g_hud->selectedMember > 0;
+    handle_game_input(blocked, teammateSelected);
+    if (take_hole_view_request()) g_appNextMode = APP_MODE_HOLE;
     update_lake_and_listener();
-    draw_lake_view(true, !mapOpen);
+    draw_lake_view(true, !teammateSelected);
 
     if (lake_map_open()) {
         draw_lake_map_position();
@@ -262,7 +267,7 @@ void hole_enter() {
     if (g_hud) g_hud->holeView = 1;
     hud_layout_ice_view();
     close_lake_map();
-    reset_view_camera_moves();
+    prepare_bar_for_hole_view();
     g_sceneClear = 0;
 
     // The lake view once, without the HUD, becomes the hole view's backdrop.
@@ -274,13 +279,7 @@ void hole_enter() {
 
     if (g_ownHuman && view_follows_own_human()) g_ownHuman->show_marker(true);
     draw_dimmed_backdrop(g_holeBackdrop);
-    layout_action_menu(0);
-    ice_win_draw(false);
-
-    if (!action_menu_entry_enabled(ACTION_MENU_THIRD_ENTRY)) {
-        enable_action_menu();
-        action_menu_set_entry_enabled(ACTION_MENU_SEVENTH_ENTRY, true);
-    }
+    draw_hole_view_overlay();
 }
 
 void hole_run() {
@@ -296,8 +295,7 @@ void hole_run() {
         }
     }
     draw_dimmed_backdrop(g_holeBackdrop);
-    layout_action_menu(0);
-    ice_win_draw(false);
+    draw_hole_view_overlay();
     if (leftGame) return;
     handle_ice_keys(closeFlag, APP_MODE_HOLE);
     check_game_over();

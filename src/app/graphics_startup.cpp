@@ -31,6 +31,8 @@
 #include "render/font.h"
 #include "render/sprite.h"
 #include "render/surface_handler.h"
+#include "session/in_game_camera.h"
+#include "session/in_game_view.h"
 #include "session/lake_content_load.h"
 #include "session/participants.h"
 #include "session/session_standin.h"
@@ -311,7 +313,6 @@ void release_graph() {
     dump_texture_state();
     delete g_teamInfo;
     g_teamInfo = nullptr;
-    delete_action_menu();
 
     screen_keyboard_hide_now();
     screen_keyboard_free_sprites();

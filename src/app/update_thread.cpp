@@ -11,6 +11,8 @@
 #include "lake/lake.h"
 #include "net/game_client_standin.h"
 #include "platform/window.h"
+#include "session/in_game_camera.h"
+#include "session/in_game_view.h"
 #include "session/session_standin.h"
 #include "sound/sound_system.h"
 

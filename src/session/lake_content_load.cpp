@@ -18,7 +18,7 @@
 #include "render/hier_anim_registry.h"
 #include "session/game.h"
 #include "session/game_hud.h"
-#include "session/load_view_standin.h"
+#include "session/in_game_camera.h"
 #include "session/participants.h"
 
 ThreadTask* g_lakeLoadTask = nullptr;

@@ -19,7 +19,8 @@
 #include "session/game.h"
 #include "session/game_area.h"
 #include "session/game_hud.h"
-#include "session/in_game_view_standin.h"
+#include "session/in_game_camera.h"
+#include "session/in_game_input.h"
 
 LakeMapPointerTarget g_lakeMapPointerTarget;
 
@@ -134,21 +135,10 @@ void diamond(int32_t px, int32_t py, int32_t h, uint16_t colour) {
     fill_triangle_2d(px, py - h, px, py + h, px + h, py, colour);
 }
 
-// The followed human, the own human with the own view; null when a
-// followed participant has none.
-human* followed_human() {
-    if (g_followedPlayerIndex == -1) return g_ownHuman;
-    return game_human_at(g_followedPlayerIndex);
-}
-
 // The HUD's selected team member: 0 the own human, k the k-th teammate.
 human* selected_member(int32_t* index) {
     *index = g_hud ? g_hud->selectedMember : -1;
-    if (*index < 0 || !g_game || !g_ownHuman) return nullptr;
-    if (*index == 0) return g_ownHuman;
-    List mates;
-    g_game->collectTeammates(&mates, g_ownHuman);
-    return *index - 1 < mates.count ? static_cast<human*>(mates.itemAt(*index - 1)) : nullptr;
+    return hud_selected_member();
 }
 
 // Step 3 of the lake map: lines across the whole visual map through the

@@ -24,7 +24,7 @@
 #include "people/human_appearance.h"
 #include "people/human_list.h"
 #include "session/game.h"
-#include "session/in_game_view_standin.h"
+#include "session/in_game_camera.h"
 
 // Persons of the lakeside villages; the last two meet the player in every
 // single competition.

@@ -207,23 +207,30 @@ TEST_F(AppModes, HostOnTheIceFlagFollowsTheMode) {
     }
 }
 
-TEST_F(AppModes, EnteringTheIceClosesTheMapUnlessATeamCaptainHasItOpen) {
+TEST_F(AppModes, EnteringTheIceClosesTheMapAndEndsTheZoomIn) {
+    // Only a team captain with a teammate selected in the HUD keeps the
+    // map; without a HUD nobody is selected.
     for (uint8_t teamCaptain : {0, 1}) {
         SCOPED_TRACE(int(teamCaptain));
         delete g_game;
         g_game = new FakeGame();
         g_game->teamCaptain = teamCaptain;
         g_game->mapSwitch[0] = 1;
-        g_viewTimerValue = 99;
+        g_view.zoomExtra = 99;
+        g_view.mapDragState = 1;
+        g_holeViewRequest = 1;
         g_appMode = MODE_WITHOUT_WORK;
         g_appModePhase = APP_PHASE_LEAVE;
         g_appNextMode = APP_MODE_ICE;
         run_app_mode();
         EXPECT_EQ(g_appMode, APP_MODE_ICE);
-        EXPECT_EQ(g_game->mapSwitch[0], teamCaptain);
-        EXPECT_EQ(g_viewTimerValue, 0);
+        EXPECT_EQ(g_game->mapSwitch[0], 0);
+        EXPECT_EQ(g_view.zoomExtra, 0);
+        EXPECT_EQ(g_view.mapDragState, 3); // the map drag was ended
+        EXPECT_EQ(g_holeViewRequest, 0);
         EXPECT_EQ(g_sceneClear, 1);
     }
+    reset_in_game_view_state();
 }
 
 TEST_F(AppModes, F5LetsWaitingPlayersInAndSendsTheGameOnlyWhenAnyMoved) {

@@ -22,6 +22,8 @@
 #include "render/sprite.h"
 #include "startup_test_env.h"
 #include "session/game_hud.h"
+#include "session/in_game_camera.h"
+#include "session/in_game_view.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "lake/objinfo.h"
 #include "platform/window.h"
 #include "render/hier_anim_registry.h"
-#include "session/in_game_view_standin.h"
+#include "session/in_game_camera.h"
 #include "session/lake_content_load.h"
 #include "session/participants.h"
 

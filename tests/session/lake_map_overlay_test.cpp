@@ -23,7 +23,7 @@
 #include "session/game.h"
 #include "session/game_area.h"
 #include "session/game_hud.h"
-#include "session/in_game_view_standin.h"
+#include "session/in_game_camera.h"
 #include "session/lake_map_overlay.h"
 
 namespace {
