@@ -24,10 +24,6 @@ constexpr int32_t DRILL_CHANGE_MS = 1500;
 // The flashlight helps at this daylight level or darker.
 constexpr double FLASHLIGHT_DAYLIGHT = 0.73;
 
-bool spectator_client() {
-    return g_gameClient && g_gameClient->clientMode == 1;
-}
-
 bool item_shown(int index) {
     menuitem* item = g_hudBar ? g_hudBar->get_item(index) : nullptr;
     return item && item->visible;

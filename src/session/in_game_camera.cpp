@@ -58,10 +58,6 @@ void start_area_centre(int32_t* x, int32_t* y) {
     if (g_game && g_lake) lake_start_area_centre(g_game->startAreaIndex, x, y);
 }
 
-bool spectator_client() {
-    return g_gameClient && g_gameClient->clientMode == 1;
-}
-
 // The pan in use: the pan plus the rounded pending pan.
 void pan_in_use(int32_t* x, int32_t* y) {
     *x = g_view.pan[0] + round_half(g_view.pendingPan[0]);
@@ -69,6 +65,10 @@ void pan_in_use(int32_t* x, int32_t* y) {
 }
 
 } // namespace
+
+bool spectator_client() {
+    return g_gameClient && g_gameClient->clientMode == 1;
+}
 
 void reset_in_game_view_state() {
     g_view = InGameViewState();

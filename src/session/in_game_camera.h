@@ -125,6 +125,9 @@ extern TimerHandle g_viewTimerHandles[3];
 // Timer, a test).
 void reset_in_game_view_state();
 
+// This machine watches a network game as a spectator client.
+bool spectator_client();
+
 // Wide screen: a settings screen width of at least 1280.
 bool view_wide_screen();
 int32_t zoom_near_limit();

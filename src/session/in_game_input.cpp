@@ -65,10 +65,6 @@ bool network_game() {
     return g_gameServer || g_gameClient;
 }
 
-bool spectator_client() {
-    return g_gameClient && g_gameClient->clientMode == 1;
-}
-
 void hud_teal_line(int textId) {
     if (g_hud) g_hud->showRuleLine(get_text(textId));
 }

@@ -54,19 +54,6 @@ constexpr int32_t POINTER_SPRITE_HEIGHT = 32;
 
 std::unique_ptr<camera> g_lakeCamera;
 
-uint8_t clamp_byte(int v) {
-    return static_cast<uint8_t>(std::clamp(v, 0, 255));
-}
-
-uint16_t rgb565(int r, int g, int b) {
-    return static_cast<uint16_t>(((clamp_byte(r) >> 3) << 11) | ((clamp_byte(g) >> 2) << 5) |
-                                 (clamp_byte(b) >> 3));
-}
-
-bool spectator_client() {
-    return g_gameClient && g_gameClient->clientMode == 1;
-}
-
 bool pointer_over_bar_item() {
     return g_hudBar && g_hudBar->item_under_mouse() != -1;
 }
@@ -87,10 +74,6 @@ void hover_point(int32_t* x, int32_t* y) {
 
 int32_t animation_of(const human* h) {
     return h ? h->current_move() : -1;
-}
-
-bool fishing_at_hole(int32_t a) {
-    return a == 24 || a == 36 || a == 39 || a == 40;
 }
 
 void each_participant(void (*fn)(human*, void*), void* data) {
@@ -158,7 +141,7 @@ void draw_hud_pieces(bool barVisible) {
             g_iceWin->depthBarPosition(&g_iceWin->depthBar->x, &g_iceWin->depthBar->y, false);
             g_iceWin->depthBar->draw();
         }
-    } else if (g_iceWin && fishing_at_hole(a)) {
+    } else if (g_iceWin && anim_fishing_at_hole(a)) {
         g_iceWin->update(2);
         if (barVisible) ice_win_draw_pull_indicator();
     }
