@@ -510,6 +510,19 @@ int handle_game_input(bool hudClaimsPointer, bool teammateSelected) {
     return 0;
 }
 
+EnduranceGauge endurance_gauge_lengths(double endurance, double threshold, int32_t height) {
+    const double a = (1000.0 - endurance) * 0.001, b = (1000.0 - threshold) * 0.001;
+    const int32_t la = a > 0 ? static_cast<int32_t>(height * a) : 0;
+    const int32_t lb = b > 0 ? static_cast<int32_t>(height * b) : 0;
+    EnduranceGauge g;
+    g.grey = std::min(la, lb);
+    if (g.grey != 0 && la > lb) {
+        g.redFrom = lb;
+        g.redTo = la;
+    }
+    return g;
+}
+
 void draw_endurance_gauge() {
     human* own = g_ownHuman;
     if (!own) return;
@@ -517,8 +530,6 @@ void draw_endurance_gauge() {
     if (!teammate && g_hudBar) {
         menuitem* item = g_hudBar->get_item(HUD_BAR_DRILL);
         if (item) {
-            const double a = (1000.0 - own->endurance) * 0.001;
-            const double b = (1000.0 - own->enduranceThreshold) * 0.001;
             int32_t x = g_hudBarX + item->x + item->width() - 14;
             int32_t y = g_hudBarY + item->y + item->height() - 14;
             const int32_t fullHeight = item->height() - 28;
@@ -534,15 +545,14 @@ void draw_endurance_gauge() {
                 return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (bl >> 3));
             };
             const uint16_t grey = to565(c, c, c), red = to565(c + 40, c - 50, c - 50);
-            const int32_t la = a > 0 ? static_cast<int32_t>(fullHeight * a) : 0;
-            const int32_t lb = b > 0 ? static_cast<int32_t>(fullHeight * b) : 0;
-            const int32_t shorter = std::min(la, lb);
-            if (shorter != 0) {
+            const EnduranceGauge g =
+                endurance_gauge_lengths(own->endurance, own->enduranceThreshold, fullHeight);
+            if (g.grey != 0)
                 for (int32_t col = 0; col < 3; ++col) {
-                    draw_line_rgb565(x + col, y, x + col, y - shorter, grey);
-                    if (la > lb) draw_line_rgb565(x + col, y - lb, x + col, y - la, red);
+                    draw_line_rgb565(x + col, y, x + col, y - g.grey, grey);
+                    if (g.redTo > g.redFrom)
+                        draw_line_rgb565(x + col, y - g.redFrom, x + col, y - g.redTo, red);
                 }
-            }
         }
     }
     endurance_messages();

@@ -33,7 +33,14 @@ human* hud_selected_member();
 bool select_clicked_team_member(int32_t x, int32_t y);
 bool order_team_member_walk(human* who, int32_t x, int32_t y);
 
-// The endurance gauge on the first bar item.
+// The endurance gauge on the first bar item: grey up to the shorter of the
+// fatigue and the threshold level, red from the threshold to the fatigue
+// beyond it; pixels from the bottom of a gauge of the height.
+struct EnduranceGauge {
+    int32_t grey = 0;
+    int32_t redFrom = 0, redTo = 0;
+};
+EnduranceGauge endurance_gauge_lengths(double endurance, double threshold, int32_t height);
 void draw_endurance_gauge();
 // The lake-view pieces over the ice-hole view, every frame of mode 21.
 void draw_hole_view_overlay();

@@ -233,6 +233,24 @@ TEST_F(AppModes, EnteringTheIceClosesTheMapAndEndsTheZoomIn) {
     reset_in_game_view_state();
 }
 
+TEST_F(AppModes, TheSessionsRequestForTheHoleViewEntersMode21) {
+    delete g_game;
+    g_game = new FakeGame();
+    g_appMode = APP_MODE_ICE;
+    g_appModePhase = APP_PHASE_RUN;
+    g_appNextMode = APP_MODE_ICE;
+    g_holeViewRequest = 1;
+    run_app_mode();
+    EXPECT_EQ(g_holeViewRequest, 0);
+    EXPECT_EQ(g_appMode, APP_MODE_HOLE);
+    // Without a request the ice stays.
+    g_appMode = APP_MODE_ICE;
+    g_appModePhase = APP_PHASE_RUN;
+    g_appNextMode = APP_MODE_ICE;
+    run_app_mode();
+    EXPECT_EQ(g_appMode, APP_MODE_ICE);
+}
+
 TEST_F(AppModes, F5LetsWaitingPlayersInAndSendsTheGameOnlyWhenAnyMoved) {
     g_gameServer = new FakeGameServer();
     g_game = new FakeGame();

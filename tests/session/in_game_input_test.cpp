@@ -315,6 +315,26 @@ TEST_F(InputTest, TheBarTogglesItsSubMenuMapsAndFlashlight) {
     EXPECT_EQ(g_hudBar->get_item(HUD_BAR_BITE)->visible, 1);
 }
 
+TEST(EnduranceGauge, GreyToTheShorterLevelAndRedBeyondTheThreshold) {
+    struct Case {
+        double endurance, threshold;
+        int32_t grey, redFrom, redTo;
+    };
+    const Case cases[] = {
+        {1000, 200, 0, 0, 0},                         // fresh: nothing drawn
+        {100, 200, 80, 80, 90},                       // lower 80 % grey, the next 10 % red
+        {900, 200, 10, 0, 0},                         // tired below the threshold: grey only
+        {0, 200, 80, 80, 100},  {500, 1000, 0, 0, 0}, // a threshold of 1000 leaves no grey
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.endurance << " " << c.threshold);
+        const EnduranceGauge g = endurance_gauge_lengths(c.endurance, c.threshold, 100);
+        EXPECT_EQ(g.grey, c.grey);
+        EXPECT_EQ(g.redFrom, c.redFrom);
+        EXPECT_EQ(g.redTo, c.redTo);
+    }
+}
+
 TEST_F(InputTest, EnduranceMessagesGoToTheMainPane) {
     g_hud = new GameHud();
     human* h = own(3500, 5000);
