@@ -5,7 +5,10 @@
 // rings.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "in_game_env.h"
 #include "render/camera.h"
@@ -310,6 +313,88 @@ TEST_F(CameraTest, SmoothingRingsUnwrapAnglesAndPushOneSampleEvery16Ms) {
     // Two calls in the same millisecond still push one each.
     smoothing_ring_add(&ring, 70.0f, false);
     EXPECT_NEAR(ring.average(), 11.0, 1e-6);
+}
+
+} // namespace
+
+namespace {
+
+class FollowTest : public InGameTest {
+protected:
+    // Six participants in join order, the first the own human.
+    void six() {
+        own(3000, 3000);
+        for (int i = 1; i < 6; ++i) {
+            human* h = person(3000 + 300 * i, 4000);
+            g_game->addHuman(h, -1, nullptr);
+        }
+        ASSERT_EQ(g_game->joinOrder.count, 6);
+    }
+};
+
+TEST_F(FollowTest, StepsThroughTheParticipantsAndWraps) {
+    six();
+    g_view.followedIndex = FOLLOW_NOBODY;
+    ASSERT_TRUE(follow_next_participant(false)); // back from nobody: the last
+    EXPECT_EQ(g_view.followedIndex, 5);
+    ASSERT_TRUE(follow_next_participant(true)); // forward past the end: the first
+    EXPECT_EQ(g_view.followedIndex, 0);
+    g_view.followedIndex = FOLLOW_NOBODY;
+    ASSERT_TRUE(follow_next_participant(true));
+    EXPECT_EQ(g_view.followedIndex, 0);
+    // One who left the lake is stepped over.
+    game_human_at(1)->onLake = nullptr;
+    ASSERT_TRUE(follow_next_participant(true));
+    EXPECT_EQ(g_view.followedIndex, 2);
+    game_human_at(1)->onLake = lk.get();
+    // The view follows the participant's human; -1 is the own view again.
+    EXPECT_EQ(followed_human(), game_human_at(2));
+    follow_participant(-1);
+    EXPECT_EQ(followed_human(), g_ownHuman);
+}
+
+TEST_F(FollowTest, TheAutomaticSpectatorPrefersThoseAtWork) {
+    six();
+    // Let everyone stand, then send all but the first walking.
+    for (int i = 0; i < 100; ++i)
+        step(20);
+    for (int i = 1; i < 6; ++i)
+        game_human_at(i)->request_walk(5000, 3000 + 200 * i);
+    for (int i = 0; i < 60; ++i) {
+        step(20);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    std::vector<int> seen(6, 0);
+    for (int i = 0; i < 300; ++i) {
+        const int32_t k = pick_spectated_participant();
+        ASSERT_GE(k, 0);
+        ++seen[static_cast<size_t>(k)];
+    }
+    // The five walkers are busy, the one standing is not picked.
+    EXPECT_EQ(seen[0], 0);
+    for (int i = 1; i < 6; ++i)
+        EXPECT_GT(seen[static_cast<size_t>(i)], 20) << i;
+    // Nobody on the lake: nobody to pick.
+    for (int i = 0; i < 6; ++i)
+        game_human_at(i)->onLake = nullptr;
+    EXPECT_EQ(pick_spectated_participant(), -1);
+    for (int i = 0; i < 6; ++i)
+        game_human_at(i)->onLake = lk.get();
+}
+
+TEST_F(FollowTest, TheListenerStaysWithTheFollowedHuman) {
+    human* h = own(3000, 3500);
+    update_lake_and_listener();
+    EXPECT_EQ(lk->soundEmitters.listenerX, 3000);
+    EXPECT_EQ(lk->soundEmitters.listenerZ, 3500);
+    h->x = 4200;
+    update_lake_and_listener();
+    EXPECT_EQ(lk->soundEmitters.listenerX, 4200);
+    // A followed participant without a human leaves the listener where it is.
+    g_view.followedIndex = FOLLOW_NOBODY;
+    h->x = 100;
+    update_lake_and_listener();
+    EXPECT_EQ(lk->soundEmitters.listenerX, 4200);
 }
 
 } // namespace
