@@ -680,6 +680,10 @@ int human::set_position_and_heading(int32_t wx, int32_t wy, double h) {
 int human::set_position(int32_t wx, int32_t wy) {
     x = wx;
     y = wy;
+    // A human put somewhere has no walk target elsewhere (the view leads
+    // ahead toward the target); a route taken after this sets its own.
+    targetX = wx;
+    targetY = wy;
     z = onLake && onLake->map ? onLake->map->landHeightAt(x, y) : 0;
     place_figure();
     px = x;

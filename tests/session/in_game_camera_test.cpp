@@ -75,6 +75,14 @@ TEST_F(CameraTest, AWalkTarget401AwayStartsTheLeadAheadAnd400DoesNot) {
     }
 }
 
+TEST_F(CameraTest, AHumanJustPutOnTheIceGetsNoLeadAhead) {
+    own(4000, 4000);
+    run(1100);
+    EXPECT_FALSE(view_timer_exists(g_viewTimerHandles[0]));
+    EXPECT_EQ(g_view.offset[0], 0);
+    EXPECT_EQ(g_view.offset[1], 0);
+}
+
 TEST_F(CameraTest, NearTheTargetTheOffsetReturnsOncePerApproach) {
     human* h = own(4000, 4000);
     h->targetX = 9000;
