@@ -38,6 +38,12 @@ GlowOffset glow_offset(const Hier_obj* figure, double heading) {
     return out;
 }
 
+float placed_shadow_heading(int32_t lightHeading, const Hier_obj* figure) {
+    const float heading = static_cast<float>(lightHeading);
+    if (!figure || figure->partCount < 9 || !figure->parts[7] || !figure->parts[8]) return heading;
+    return heading - (figure->parts[7]->angleSlot[0] + figure->parts[8]->angleSlot[0]) * 0.5f;
+}
+
 int lake::draw_area_objects(List* list, const int32_t* light, List* lights, List* smoke) {
     for (ListNode* n = list->head->next; n != list->tail; n = n->next) {
         auto* o = static_cast<objinfo*>(n->item);
@@ -115,7 +121,8 @@ int lake::draw_object_shadows(List* list, const int32_t* lightDirection, int32_t
             mesh->parentMatrix = nullptr;
             continue;
         }
-        mesh->draw_lit(o->x, -10 - o->z, -o->y, lightDirection, lightHeading, o->shadowTiltX,
+        mesh->draw_lit(o->x, -10 - o->z, -o->y, lightDirection,
+                       placed_shadow_heading(lightHeading, o->animatedModel), o->shadowTiltX,
                        o->shadowTiltZ);
         if (renderReady && !o->animatedModel) {
             mesh->get_world_matrix(o->shadowMatrix);

@@ -44,6 +44,10 @@ struct GlowOffset {
     float extraHeading = 0.0f;
 };
 GlowOffset glow_offset(const Hier_obj* figure, double heading);
+// The heading (degrees) a placed object's ground shadow is drawn with: the
+// light's, turned back by the mean turn of a figure's hands (parts 7 and 8)
+// so that an animated model's shadow follows its pose.
+float placed_shadow_heading(int32_t lightHeading, const Hier_obj* figure);
 
 // Whether mesh i of an area's distant layer shows for the area's direction
 // flags: seen along one axis only every other mesh stands out.

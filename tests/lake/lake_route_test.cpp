@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -327,6 +328,79 @@ TEST_F(RouteTest, TeardownStopsRunningSearches) {
     MessageRouter::unregisterClient(&w);
 }
 
+// The answers of the search on fixed scatters of obstacles, pinned so that
+// a faster search must find exactly the same routes.
+std::string route_text(const Route& r) {
+    std::string s;
+    for (const RouteWaypoint& p : r.points)
+        s += std::to_string(p.x) + "," + std::to_string(p.y) + (p.flag ? "*" : "") + " ";
+    return s;
+}
+
+class PinnedRouteTest : public RouteTest {
+protected:
+    // 200 occupied holes scattered as in the benchmark, away from the two ends.
+    void scatter() {
+        pv_srand(5);
+        for (int32_t i = 0; i < 200; ++i) {
+            const int32_t x = 1000 + random_int(9000), y = 1000 + random_int(9000);
+            if (std::abs(x - 2000) < 900 && std::abs(y - 2000) < 900) continue;
+            if (std::abs(x - 9000) < 600 && std::abs(y - 9000) < 600) continue;
+            occupiedHole(x, y);
+        }
+    }
+};
+
+TEST_F(PinnedRouteTest, ScatteredHolesGiveTheSameRoutes) {
+    scatter();
+    struct Case {
+        int32_t sx, sy, tx, ty;
+        const char* route;
+    };
+    const Case cases[] = {
+        {2000, 2000, 9000, 9000,
+         "2000,2000 3132,3132 3202,3929 4002,3945 4195,5532 4993,5475 5311,6071 6111,6050 "
+         "6326,5280 7101,5477 6898,7059 7486,7602 7587,8396 7948,9110 9000,9000 "},
+        {9000, 2500, 2500, 9500,
+         "9000,2500 9150,2500* 9102,3298 8057,4592 7458,5122 5865,5230 5890,6030 5095,6109 "
+         "5817,6790 5669,7576 5036,9039 2500,9500 "},
+        {5500, 5500, 1500, 9800,
+         "5500,5500 5500,5350* 6147,5773 5328,6123 4531,6177 5858,6712 5656,7486 4998,8940 "
+         "1500,9800 "},
+        {1800, 9000, 9800, 1200, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sx << "," << c.sy << " -> " << c.tx << "," << c.ty);
+        pv_srand(11);
+        const Route r = route(c.sx, c.sy, c.tx, c.ty);
+        EXPECT_EQ(route_text(r), c.route);
+    }
+}
+
+TEST_F(PinnedRouteTest, FencedBoxedAndBlockedCasesGiveTheSameRoutes) {
+    scatter();
+    ring(9000, 9000, 1200);
+    ring(2000, 2000, 600);
+    occupiedHole(6000, 1500);
+    struct Case {
+        int32_t sx, sy, tx, ty;
+        const char* route;
+    };
+    const Case cases[] = {
+        {5000, 5000, 9000, 9000, ""}, // fenced target
+        {2000, 2000, 5000, 7000, ""}, // boxed in
+        {6100, 1500, 3000, 8000,
+         "6100,1500 6100,1100* 4534,793 4368,1575 3569,1548 3004,2113 3004,3713 3792,3853 "
+         "3643,4639 2844,4628 2360,5264 3000,8000 "}, // blocked start
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sx << "," << c.sy << " -> " << c.tx << "," << c.ty);
+        pv_srand(11);
+        const Route r = route(c.sx, c.sy, c.tx, c.ty);
+        EXPECT_EQ(route_text(r), c.route);
+    }
+}
+
 } // namespace
 
 // Routes across a generated lake never lead through a placed object.
@@ -363,4 +437,30 @@ TEST_F(GeneratedLakeRouteTest, NoWaypointLiesInAFootprint) {
         }
     }
     EXPECT_GE(tried, 3);
+}
+
+// The same routes past the objects of the generated lake, pinned.
+TEST_F(GeneratedLakeRouteTest, RoutesPastObjectsStayTheSame) {
+    auto lk = std::make_unique<lake>("lakes\\Lehmilampi.ves", nullptr, nullptr, nullptr, 30);
+    std::vector<std::string> routes;
+    for (size_t a = 0; a < lk->areaLists.size() && routes.size() < 4; ++a) {
+        List& objects = lk->areaLists[a].placedObjects;
+        for (int32_t i = 0; i < objects.count && routes.size() < 4; i += 5) {
+            const auto* o = static_cast<objinfo*>(objects.itemAt(i));
+            if (o->footprintEntry < 0 ||
+                lk->footprints[static_cast<size_t>(o->footprintEntry)].triangles.empty())
+                continue;
+            const int32_t sx = o->x - 2500, sy = o->y - 300, tx = o->x + 2500, ty = o->y + 400;
+            if (!lk->is_free_spot(sx, sy, NO_HOLE) || !lk->is_free_spot(tx, ty, NO_HOLE)) continue;
+            pv_srand(3);
+            ThreadTask task(route_task_body);
+            task.args[ROUTE_ARG_IGNORE_HOLE] = NO_HOLE;
+            task.args[ROUTE_ARG_DETOUR] = 1;
+            routes.push_back(route_text(take(lk->find_route({sx, sy, 0}, {tx, ty, 0}, &task, 0))));
+        }
+    }
+    const std::vector<std::string> expected = {
+        "2191,1244 5191,1424 7191,1944 ", "-910,2341 4090,3041 ", "-964,3052 2036,3232 4036,3752 ",
+        "635,4234 3571,4885 5635,4934 "};
+    EXPECT_EQ(routes, expected);
 }

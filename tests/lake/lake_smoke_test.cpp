@@ -156,4 +156,25 @@ TEST(GlowOffset, TheHandsPushTheLightOutAlongTheHeading) {
     EXPECT_EQ(glow_offset(nullptr, 1.0).dx, 0);
 }
 
+TEST(PlacedShadowHeading, AFiguresShadowTurnsBackByItsHandsMeanTurn) {
+    Hier_obj figure("");
+    figure.partCount = 9;
+    figure.parts[7] = new Hier_part(nullptr);
+    figure.parts[8] = new Hier_part(nullptr);
+    struct Case {
+        float a, b;
+        int32_t light;
+        float heading;
+    } cases[] = {{10.0f, 30.0f, 45, 25.0f}, {0.0f, 0.0f, 120, 120.0f}, {-20.0f, 10.0f, 0, 5.0f}};
+    for (const Case& c : cases) {
+        figure.parts[7]->ownAngles[0] = c.a;
+        figure.parts[8]->ownAngles[0] = c.b;
+        EXPECT_FLOAT_EQ(placed_shadow_heading(c.light, &figure), c.heading) << c.a << " " << c.b;
+    }
+    // Without a figure, or one without hands, the light's heading stays.
+    EXPECT_FLOAT_EQ(placed_shadow_heading(70, nullptr), 70.0f);
+    figure.partCount = 8;
+    EXPECT_FLOAT_EQ(placed_shadow_heading(70, &figure), 70.0f);
+}
+
 } // namespace
