@@ -23,6 +23,10 @@ void pv_srand(uint32_t seed) {
     t_seed = seed;
 }
 
+uint32_t pv_rand_state() {
+    return t_seed;
+}
+
 int pv_rand() {
     t_seed = t_seed * 214013u + 2531011u;
     return static_cast<int>((t_seed >> 16) & 0x7fff);

@@ -9,6 +9,9 @@ constexpr int PV_RAND_MAX = 0x7fff;
 // Seeds the calling thread's generator.
 void pv_srand(uint32_t seed);
 
+// The calling thread's generator state; pv_srand of it goes back there.
+uint32_t pv_rand_state();
+
 // Next draw of the calling thread's generator, 0..PV_RAND_MAX.
 int pv_rand();
 

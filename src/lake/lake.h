@@ -156,7 +156,8 @@ struct LakeAreaLists {
     List iceObjects;
     List holes;
     // The occupied holes of the hole list (position and handle), the
-    // obstacles the route tests walk; kept under the obstacle lock.
+    // obstacles the route tests walk; kept under the obstacle lock, sorted by
+    // x so that a test looks only at the holes of its x range.
     std::vector<LakeHoleSpot> occupiedHoles;
     List meshListA;
     List meshListB;
@@ -308,6 +309,9 @@ public:
     int random_start_spot(int32_t place, LakePoint* out, int32_t* heading);
     bool is_free_spot(int32_t x, int32_t y, int32_t ignoreHole);
     bool segment_is_clear(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t ignoreHole);
+    // The same test for a caller that holds the obstacle lock (shared).
+    bool segment_is_clear_locked(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                                 int32_t ignoreHole);
     int find_free_spot_near(int32_t x, int32_t y, int32_t* outX, int32_t* outY, int32_t ignoreHole,
                             int32_t startDistance);
     bool nearest_hole(int32_t x, int32_t y, int32_t radius, int32_t* outX, int32_t* outY);
@@ -457,8 +461,8 @@ private:
     void stop_route_tasks();
     void read_objects_block(const std::vector<uint8_t>& block);
     template <class BoxTest, class TriangleTest, class HoleTest>
-    bool obstacle_hit(const int32_t* near, int32_t n, int32_t ignoreHole, BoxTest box,
-                      TriangleTest triangle, HoleTest hole);
+    bool obstacle_hit(const int32_t* near, int32_t n, int32_t ignoreHole, int32_t holeMinX,
+                      int32_t holeMaxX, BoxTest box, TriangleTest triangle, HoleTest hole);
     // Reading step 14: the fish blocks into the lake's populations and
     // feeding areas, with the per-lake cache (progress 60 to 85).
     void load_fish_data(const char* path, bool* damaged);

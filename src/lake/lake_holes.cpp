@@ -1,4 +1,5 @@
 // Marks on the ice, drilled holes and the walk-target arrow.
+#include <algorithm>
 #include <climits>
 #include <mutex>
 #include <vector>
@@ -258,7 +259,11 @@ int lake::occupy_hole(int32_t handle) {
         std::unique_lock<std::shared_mutex> guard(obstacleLock);
         if (h->occupied) return -1;
         h->occupied = 1;
-        areaLists[static_cast<size_t>(handle >> 16)].occupiedHoles.push_back({h->x, h->y, handle});
+        auto& spots = areaLists[static_cast<size_t>(handle >> 16)].occupiedHoles;
+        const auto at = std::upper_bound(
+            spots.begin(), spots.end(), h->x,
+            [](int32_t x, const LakeHoleSpot& spot) { return x < spot.x; });
+        spots.insert(at, {h->x, h->y, handle});
     }
     // Waiters are told once; a callback may register or remove movables.
     std::vector<objinfo*> waiting;

@@ -4,6 +4,7 @@
 // lock shared and walks the nodes without moving the lists' cursors.
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -107,9 +108,12 @@ public:
         for (;;) {
             std::this_thread::yield();
             candidates.clear();
-            if (!(task && task->stop))
+            if (!(task && task->stop)) {
+                // One hold of the obstacle lock for the whole beam step.
+                std::shared_lock<std::shared_mutex> guard(lk.obstacleLock);
                 for (RouteNode* node : frontier)
                     expand(node, &candidates);
+            }
             std::vector<RouteNode*> taken;
             std::vector<uint8_t> used(candidates.size(), 0);
             RouteNode* onTarget = nullptr;
@@ -140,8 +144,7 @@ public:
 
 private:
     RouteNode* make(int32_t x, int32_t y, RouteNode* parent) {
-        nodes.push_back(std::make_unique<RouteNode>());
-        RouteNode* n = nodes.back().get();
+        RouteNode* n = &nodes.emplace_back();
         n->x = x;
         n->y = y;
         n->parent = parent;
@@ -175,7 +178,7 @@ private:
         if (node->depth >= kMaxDepth) return;
         const int64_t tdx = targetX - node->x, tdy = targetY - node->y;
         if (tdx * tdx + tdy * tdy < static_cast<int64_t>(kStep) * kStep &&
-            lk.segment_is_clear(node->x, node->y, targetX, targetY, ignoreHole)) {
+            lk.segment_is_clear_locked(node->x, node->y, targetX, targetY, ignoreHole)) {
             RouteNode* c = make(targetX, targetY, node);
             c->score = SCORE_ON_TARGET;
             out->push_back(c);
@@ -202,7 +205,7 @@ private:
                 const double py = side == 0 ? dy * c + dx * s : dy * c - dx * s;
                 const int32_t x = node->x + static_cast<int32_t>(px + 0.5);
                 const int32_t y = node->y + static_cast<int32_t>(py + 0.5);
-                if (lk.segment_is_clear(node->x, node->y, x, y, ignoreHole)) {
+                if (lk.segment_is_clear_locked(node->x, node->y, x, y, ignoreHole)) {
                     add_candidate(node, x, y, out);
                     ++found;
                     hit = true;
@@ -218,7 +221,7 @@ private:
     ThreadTask* task;
     int32_t ignoreHole;
     int32_t targetX = 0, targetY = 0;
-    std::vector<std::unique_ptr<RouteNode>> nodes;
+    std::deque<RouteNode> nodes; // grows in blocks; a node never moves
     int32_t recentX[kRecent] = {}, recentY[kRecent] = {};
     int32_t recentCount = 0;
 };
@@ -242,6 +245,71 @@ bool stopped(const ThreadTask* task) {
 
 void drop_route(void* list) {
     delete_list_and_items(static_cast<List*>(list));
+}
+
+// Argument word of a detour search's answer (a waypoint list).
+constexpr int32_t DETOUR_ARG_ROUTE = 9;
+
+// A detour search on a thread of its own: the sub-route from the detour
+// point (from) to the target, kind 1.
+int32_t detour_task_body(ThreadTask* task) {
+    auto* lk = reinterpret_cast<lake*>(task->arg(ROUTE_ARG_LAKE));
+    const RouteWaypoint from{static_cast<int32_t>(task->arg(ROUTE_ARG_FROM_X)),
+                             static_cast<int32_t>(task->arg(ROUTE_ARG_FROM_Y)), 0};
+    const RouteWaypoint to{static_cast<int32_t>(task->arg(ROUTE_ARG_TO_X)),
+                           static_cast<int32_t>(task->arg(ROUTE_ARG_TO_Y)), 0};
+    task->args[DETOUR_ARG_ROUTE] = reinterpret_cast<intptr_t>(lk->find_route(from, to, task, 1));
+    return 0;
+}
+
+// An escape search on a thread of its own: the smoothed beam search from
+// the escape spot (from) to the target, no hole ignored.
+int32_t escape_task_body(ThreadTask* task) {
+    auto* lk = reinterpret_cast<lake*>(task->arg(ROUTE_ARG_LAKE));
+    auto* route = new List;
+    BeamSearch(*lk, task, NO_HOLE)
+        .run(static_cast<int32_t>(task->arg(ROUTE_ARG_FROM_X)),
+             static_cast<int32_t>(task->arg(ROUTE_ARG_FROM_Y)),
+             static_cast<int32_t>(task->arg(ROUTE_ARG_TO_X)),
+             static_cast<int32_t>(task->arg(ROUTE_ARG_TO_Y)), route);
+    smooth(*lk, route, NO_HOLE);
+    task->args[DETOUR_ARG_ROUTE] = reinterpret_cast<intptr_t>(route);
+    return 0;
+}
+
+// A search of a route task's own started on its own thread: the task's
+// arguments with from and to replaced; null when the thread does not start.
+std::unique_ptr<ThreadTask> start_side_search(ThreadTask::Body body, lake* lk,
+                                              const ThreadTask* owner, RouteWaypoint from,
+                                              RouteWaypoint to) {
+    auto search = std::make_unique<ThreadTask>(body);
+    search->seedRandom = 0;
+    if (owner) std::copy_n(owner->args, 10, search->args);
+    search->args[ROUTE_ARG_LAKE] = reinterpret_cast<intptr_t>(lk);
+    search->args[ROUTE_ARG_FROM_X] = from.x;
+    search->args[ROUTE_ARG_FROM_Y] = from.y;
+    search->args[ROUTE_ARG_TO_X] = to.x;
+    search->args[ROUTE_ARG_TO_Y] = to.y;
+    search->args[ROUTE_ARG_DETOUR] = 0;
+    search->args[DETOUR_ARG_ROUTE] = 0;
+    if (search->start() != 0) return nullptr;
+    return search;
+}
+
+// Waits for a side search, passing the route task's stop request on; its
+// route (the caller owns it).
+List* wait_side_search(ThreadTask* search, const ThreadTask* owner) {
+    while (!search->waitDone(1, 1))
+        if (owner && owner->stop) search->stop = 1;
+    return reinterpret_cast<List*>(search->args[DETOUR_ARG_ROUTE]);
+}
+
+// Stops the side searches and frees what they found.
+void drop_side_searches(std::unique_ptr<ThreadTask>* searches, int32_t n, const ThreadTask* owner) {
+    for (int32_t k = 0; k < n; ++k)
+        if (searches[k]) searches[k]->stop = 1;
+    for (int32_t k = 0; k < n; ++k)
+        if (searches[k]) delete_list_and_items(wait_side_search(searches[k].get(), owner));
 }
 
 } // namespace
@@ -335,14 +403,14 @@ int lake::random_start_spot(int32_t place, LakePoint* out, int32_t* heading) {
 }
 
 // Walks the footprint triangles (corners in lake units) of the placed
-// objects and the occupied holes (but the ignored one) of the listed areas
-// under the obstacle lock; true as soon as a test hits. An object whose
+// objects and the occupied holes (but the ignored one) of the listed areas,
+// with the obstacle lock held; true as soon as a test hits. An object whose
 // footprint bounds (lake units) the box test turns down cannot be hit and
-// its triangles are not walked.
+// its triangles are not walked; only holes with holeMinX < x < holeMaxX
+// are handed to the hole test (the others cannot hit).
 template <class BoxTest, class TriangleTest, class HoleTest>
-bool lake::obstacle_hit(const int32_t* near, int32_t n, int32_t ignoreHole, BoxTest box,
-                        TriangleTest triangle, HoleTest hole) {
-    std::shared_lock<std::shared_mutex> guard(obstacleLock);
+bool lake::obstacle_hit(const int32_t* near, int32_t n, int32_t ignoreHole, int32_t holeMinX,
+                        int32_t holeMaxX, BoxTest box, TriangleTest triangle, HoleTest hole) {
     for (int32_t k = 0; k < n; ++k) {
         const LakeAreaLists& lists = areaLists[static_cast<size_t>(near[k])];
         for (ListNode* node = lists.placedObjects.head->next; node != lists.placedObjects.tail;
@@ -362,8 +430,12 @@ bool lake::obstacle_hit(const int32_t* near, int32_t n, int32_t ignoreHole, BoxT
                 if (triangle(c)) return true;
             }
         }
-        for (const LakeHoleSpot& h : lists.occupiedHoles)
-            if (h.handle != ignoreHole && hole(h)) return true;
+        const auto& spots = lists.occupiedHoles;
+        for (auto h = std::upper_bound(
+                 spots.begin(), spots.end(), holeMinX,
+                 [](int32_t x, const LakeHoleSpot& spot) { return x < spot.x; });
+             h != spots.end() && h->x < holeMaxX; ++h)
+            if (h->handle != ignoreHole && hole(*h)) return true;
     }
     return false;
 }
@@ -371,8 +443,10 @@ bool lake::obstacle_hit(const int32_t* near, int32_t n, int32_t ignoreHole, BoxT
 bool lake::is_free_spot(int32_t x, int32_t y, int32_t ignoreHole) {
     int32_t near[4];
     const int32_t n = areas_near(*this, 1000, &x, &y, 1, near);
+    std::shared_lock<std::shared_mutex> guard(obstacleLock);
+    // A hole 300 units away or more along x is not within 300 units.
     return !obstacle_hit(
-        near, n, ignoreHole,
+        near, n, ignoreHole, x - 300, x + 300,
         [&](int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
             return x0 <= x && x <= x1 && y0 <= y && y <= y1;
         },
@@ -386,13 +460,19 @@ bool lake::is_free_spot(int32_t x, int32_t y, int32_t ignoreHole) {
 }
 
 bool lake::segment_is_clear(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t ignoreHole) {
+    std::shared_lock<std::shared_mutex> guard(obstacleLock);
+    return segment_is_clear_locked(x0, y0, x1, y1, ignoreHole);
+}
+
+bool lake::segment_is_clear_locked(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                                   int32_t ignoreHole) {
     const int32_t xs[2] = {x0, x1}, ys[2] = {y0, y1};
     int32_t near[4];
     const int32_t n = areas_near(*this, 2000, xs, ys, 2, near);
     const int32_t minX = std::min(x0, x1), maxX = std::max(x0, x1);
     const int32_t minY = std::min(y0, y1), maxY = std::max(y0, y1);
     return !obstacle_hit(
-        near, n, ignoreHole,
+        near, n, ignoreHole, minX - 200, maxX + 200,
         // An edge whose bounds miss the segment's is never crossed, and every
         // edge lies within the footprint's bounds.
         [&](int64_t bx0, int64_t by0, int64_t bx1, int64_t by1) {
@@ -471,13 +551,46 @@ List* lake::find_route(RouteWaypoint start, RouteWaypoint target, ThreadTask* ta
         if (result->count == 0 && task && task->args[ROUTE_ARG_DETOUR] &&
             dx * dx + dy * dy < 15000LL * 15000LL) {
             task->args[ROUTE_ARG_DETOUR] = 0;
-            for (int32_t a = 0; a < 360; a += 60) {
-                const RouteWaypoint d{start.x + static_cast<int32_t>(1500 * std::sin(a * kRadians)),
-                                      start.y + static_cast<int32_t>(1500 * std::cos(a * kRadians)),
-                                      0};
-                if (!segment_is_clear(start.x, start.y, d.x, d.y, NO_HOLE)) continue;
-                List* sub = find_route(d, target, task, 1);
+            // The six detour searches do not depend on each other: those
+            // from a free detour point run side by side on threads of their
+            // own, and the first route in direction order is taken, as one
+            // search after the other would take it. A detour point that is
+            // not free (its search draws random escape spots) or whose thread
+            // does not start is searched here in its turn.
+            RouteWaypoint detours[6];
+            bool clear[6];
+            std::unique_ptr<ThreadTask> searches[6];
+            for (int32_t k = 0; k < 6; ++k) {
+                const double a = 60 * k * kRadians;
+                RouteWaypoint& d = detours[k];
+                d = {start.x + static_cast<int32_t>(1500 * std::sin(a)),
+                     start.y + static_cast<int32_t>(1500 * std::cos(a)), 0};
+                clear[k] = segment_is_clear(start.x, start.y, d.x, d.y, NO_HOLE);
+                if (clear[k] && is_free_spot(d.x, d.y, ignore))
+                    searches[k] = start_side_search(detour_task_body, this, task, d, target);
+            }
+            bool found = false;
+            for (int32_t k = 0; k < 6; ++k) {
+                if (!clear[k]) continue;
+                List* sub = nullptr;
+                if (searches[k]) {
+                    if (found) searches[k]->stop = 1;
+                    sub = wait_side_search(searches[k].get(), task);
+                    if (!sub) continue;
+                    if (found) {
+                        delete_list_and_items(sub);
+                        continue;
+                    }
+                } else if (found) {
+                    continue;
+                } else {
+                    sub = find_route(detours[k], target, task, 1);
+                }
                 if (sub->count > 0) {
+                    // Later searches are not needed any more.
+                    for (int32_t j = k + 1; j < 6; ++j)
+                        if (searches[j]) searches[j]->stop = 1;
+                    found = true;
                     result->append(waypoint(start.x, start.y));
                     // The sub-route starts at the detour point.
                     while (sub->count > 0) {
@@ -485,7 +598,7 @@ List* lake::find_route(RouteWaypoint start, RouteWaypoint target, ThreadTask* ta
                         sub->removeAt(0);
                     }
                     delete sub;
-                    break;
+                    continue;
                 }
                 delete_list_and_items(sub);
             }
@@ -508,20 +621,53 @@ List* lake::find_route(RouteWaypoint start, RouteWaypoint target, ThreadTask* ta
         return find_route(start, target, task, 2);
     }
 
-    for (int32_t g = 50; g <= 1050 && !stopped(task); g += 50) {
-        RouteWaypoint escape;
-        if (find_free_spot_near(start.x, start.y, &escape.x, &escape.y, ignore,
-                                (kind == 2 ? 800 : 100) + g) != 0) {
-            result->append(waypoint(start.x, start.y));
-            result->append(waypoint(target.x, target.y));
-            return result;
+    // The escape spots ring out 50 units further each time. Six at a time
+    // are drawn here in order, their searches run side by side on threads
+    // of their own, and the first route in ring order is taken; the random
+    // draws go back to where the one-by-one search would have left them.
+    constexpr int32_t kSideBySide = 6;
+    for (int32_t g = 50; g <= 1050 && !stopped(task);) {
+        RouteWaypoint spots[kSideBySide];
+        uint32_t drawsAfter[kSideBySide];
+        bool none[kSideBySide] = {};
+        std::unique_ptr<ThreadTask> searches[kSideBySide];
+        int32_t n = 0;
+        while (n < kSideBySide && g <= 1050) {
+            none[n] = find_free_spot_near(start.x, start.y, &spots[n].x, &spots[n].y, ignore,
+                                          (kind == 2 ? 800 : 100) + g) != 0;
+            drawsAfter[n] = pv_rand_state();
+            g += 50;
+            if (none[n++]) break;
+            searches[n - 1] = start_side_search(escape_task_body, this, task, spots[n - 1], target);
         }
-        BeamSearch(*this, task, NO_HOLE).run(escape.x, escape.y, target.x, target.y, result);
-        smooth(*this, result, NO_HOLE);
-        if (result->count > 0) {
-            waypoint_at(result, 0)->flag = 1;
-            result->pushFront(waypoint(start.x, start.y));
-            return result;
+        for (int32_t k = 0; k < n; ++k) {
+            List* route = nullptr;
+            if (!none[k]) {
+                if (searches[k]) {
+                    route = wait_side_search(searches[k].get(), task);
+                    searches[k].reset();
+                } else {
+                    route = new List;
+                    BeamSearch(*this, task, NO_HOLE)
+                        .run(spots[k].x, spots[k].y, target.x, target.y, route);
+                    smooth(*this, route, NO_HOLE);
+                }
+                if (route && route->count == 0) {
+                    delete_list_and_items(route);
+                    continue;
+                }
+            }
+            drop_side_searches(searches + k + 1, n - k - 1, task);
+            pv_srand(drawsAfter[k]);
+            if (none[k]) {
+                result->append(waypoint(start.x, start.y));
+                result->append(waypoint(target.x, target.y));
+                return result;
+            }
+            delete result;
+            waypoint_at(route, 0)->flag = 1;
+            route->pushFront(waypoint(start.x, start.y));
+            return route;
         }
     }
     return result;
