@@ -390,7 +390,7 @@ public:
     TextureWrapper* lightTexture = nullptr;
     TextureWrapper* lightCircleTextures[15] = {};
     obj_3d* lightCircleModels[30] = {};
-    obj_3d* viewLines = nullptr;
+    obj_3d* viewLines = nullptr; // the view frame: its ten points placed by set_view
     TextureWrapper* mapPicture = nullptr;
     TextureWrapper* depthPicture = nullptr;
     TextureWrapper* scaledMapPicture = nullptr;

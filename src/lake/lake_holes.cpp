@@ -260,9 +260,9 @@ int lake::occupy_hole(int32_t handle) {
         if (h->occupied) return -1;
         h->occupied = 1;
         auto& spots = areaLists[static_cast<size_t>(handle >> 16)].occupiedHoles;
-        const auto at = std::upper_bound(
-            spots.begin(), spots.end(), h->x,
-            [](int32_t x, const LakeHoleSpot& spot) { return x < spot.x; });
+        const auto at =
+            std::upper_bound(spots.begin(), spots.end(), h->x,
+                             [](int32_t x, const LakeHoleSpot& spot) { return x < spot.x; });
         spots.insert(at, {h->x, h->y, handle});
     }
     // Waiters are told once; a callback may register or remove movables.

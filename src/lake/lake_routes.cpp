@@ -431,9 +431,9 @@ bool lake::obstacle_hit(const int32_t* near, int32_t n, int32_t ignoreHole, int3
             }
         }
         const auto& spots = lists.occupiedHoles;
-        for (auto h = std::upper_bound(
-                 spots.begin(), spots.end(), holeMinX,
-                 [](int32_t x, const LakeHoleSpot& spot) { return x < spot.x; });
+        for (auto h =
+                 std::upper_bound(spots.begin(), spots.end(), holeMinX,
+                                  [](int32_t x, const LakeHoleSpot&spot) { return x < spot.x; });
              h != spots.end() && h->x < holeMaxX; ++h)
             if (h->handle != ignoreHole && hole(*h)) return true;
     }

@@ -75,16 +75,38 @@ struct Ray {
     double d[3];
 };
 
-// The ray through a point of the camera's image plane, given in camera
-// space (x right, y up, z the focal distance).
-Ray camera_ray(const camera& view, double cx, double cy, double cz) {
+// The ray from the eye through a point given in camera space (x right, y
+// up, z ahead).
+Ray camera_ray(const camera& view, const double* point) {
     Ray r;
     double dir[3];
     camera_eye_and_direction(view, r.o, dir);
     const auto& m = view.view.m;
     for (int i = 0; i < 3; ++i)
-        r.d[i] = cx * m[i][0] + cy * m[i][1] + cz * m[i][2];
+        r.d[i] = point[0] * m[i][0] + point[1] * m[i][1] + point[2] * m[i][2];
     return r;
+}
+
+// The view frame's ten points in camera space for a w x h screen at focal
+// length f: the four near corners at depth 722, the eye point, the pointer
+// point and the four far corners at the focal distance. The projection is
+// lifted by a twelfth of the screen height, so the pointer point is too.
+void view_frame_points(int32_t w, int32_t h, double f, int32_t pointerX, int32_t pointerY,
+                       double out[VIEW_FRAME_POINTS][3]) {
+    const double top = h / 2.0 - h * 67.0 / 480, bottom = -h * 67.0 / 480 - h / 2.0;
+    const double cornerX[4] = {-w / 2.0, w / 2.0, -w / 2.0, w / 2.0};
+    const double cornerY[4] = {top, top, bottom, bottom};
+    for (int i = 0; i < 4; ++i) {
+        out[VIEW_FRAME_NEAR + i][0] = out[VIEW_FRAME_FAR + i][0] = cornerX[i];
+        out[VIEW_FRAME_NEAR + i][1] = out[VIEW_FRAME_FAR + i][1] = cornerY[i];
+        out[VIEW_FRAME_NEAR + i][2] = 722.0;
+        out[VIEW_FRAME_FAR + i][2] = f;
+    }
+    out[VIEW_FRAME_EYE][0] = out[VIEW_FRAME_EYE][1] = 0.0;
+    out[VIEW_FRAME_EYE][2] = f;
+    out[VIEW_FRAME_POINTER][0] = pointerX - w / 2.0;
+    out[VIEW_FRAME_POINTER][1] = h / 2.0 - h / 12.0 - pointerY;
+    out[VIEW_FRAME_POINTER][2] = f;
 }
 
 // Where the ray meets the ground at height h (3D y = -h); false when it
@@ -115,10 +137,24 @@ void lake::set_view(camera* cam) {
     cameraYaw = static_cast<int32_t>(std::atan2(dir[0], dir[2]) * 1800.0 / kPi);
     cameraPitch = static_cast<int32_t>(std::asin(std::clamp(-dir[1], -1.0, 1.0)) * 1800.0 / kPi);
 
-    // The ground under the pointer. The projection lifts the picture by 1/12
-    // of its height, so its centre (the view direction) is at 5/12.
-    const Ray pointer =
-        camera_ray(*cam, view.pointerX - w / 2.0, h * 5.0 / 12.0 - view.pointerY, f);
+    // The view frame, placed with the camera: its world points are the eye
+    // plus the turned camera-space points.
+    double frame[VIEW_FRAME_POINTS][3];
+    view_frame_points(w, h, f, view.pointerX, view.pointerY, frame);
+    if (viewLines && viewLines->vertexCapacity >= VIEW_FRAME_POINTS) {
+        viewLines->vertexCount = VIEW_FRAME_POINTS;
+        for (int32_t i = 0; i < VIEW_FRAME_POINTS; ++i) {
+            const Ray r = camera_ray(*cam, frame[i]);
+            viewLines->vertices[i] = {static_cast<int32_t>(frame[i][0]),
+                                      static_cast<int32_t>(frame[i][1]),
+                                      static_cast<int32_t>(frame[i][2])};
+            viewLines->worldVertices[i] = {clamp_int(r.o[0] + r.d[0]), clamp_int(r.o[1] + r.d[1]),
+                                           clamp_int(r.o[2] + r.d[2])};
+        }
+    }
+
+    // The ground under the pointer.
+    const Ray pointer = camera_ray(*cam, frame[VIEW_FRAME_POINTER]);
     double px = 0, py = 0;
     bool hit = false;
     switch (view.pickMode) {
@@ -177,13 +213,10 @@ void lake::set_view(camera* cam) {
     g_pickedGround[2] = view.pickHit;
 
     // The screen corners on the ice.
-    const double cornerX[4] = {-w / 2.0, w / 2.0, -w / 2.0, w / 2.0};
-    const double cornerY[4] = {h / 2.0 - h * 67.0 / 480, h / 2.0 - h * 67.0 / 480,
-                               -h * 67.0 / 480 - h / 2.0, -h * 67.0 / 480 - h / 2.0};
     bool allOnIce = true;
     for (int i = 0; i < 4; ++i) {
         double cx = 0, cy = 0;
-        if (ray_at_height(camera_ray(*cam, cornerX[i], cornerY[i], f), 0, &cx, &cy)) {
+        if (ray_at_height(camera_ray(*cam, frame[VIEW_FRAME_FAR + i]), 0, &cx, &cy)) {
             viewCorners[i].x = clamp_int(cx);
             viewCorners[i].y = clamp_int(cy);
         } else {
@@ -291,11 +324,28 @@ bool lake::update_object_visibility(camera* cam, int32_t area, bool movingOnly,
                 hidden = (flags & AREA_FAR) ? ((o->viewMask & flags) == 0 || (o->viewMask & 0x20))
                                             : (o->viewMask & flags) == 0;
             }
+            const int32_t px = o->x, py = -(o->z + o->heightOffset), pz = -o->y;
             int32_t depth = 0;
-            const bool visible =
-                !hidden && on_screen(o->x, -(o->z + o->heightOffset), -o->y, &depth);
-            const int32_t culled = visible ? 0 : 1;
+            bool visible = !hidden && on_screen(px, py, pz, &depth);
             o->pointDepth[0] = depth;
+            // A tall model stays in view while its top is: any of its
+            // attachment points on the screen keeps it (the first one's
+            // depth is kept beside the position's).
+            obj_3d* model = o->ownModel ? o->ownModel
+                            : o->animatedModel || o->kind < 0 || o->kind >= LAKE_MODEL_SLOTS
+                                ? nullptr
+                                : models[o->kind].model;
+            if (!hidden && model && model->attachmentCount > 0) {
+                model->rotate_attachment_points(o->heading, o->tiltB, o->tiltA);
+                for (int32_t i = 0; i < std::min(model->attachmentCount, OBJ_MAX_ATTACHMENT_POINTS);
+                     ++i) {
+                    const obj_vertex& a = model->rotatedAttachmentPoints[i];
+                    int32_t d = 0;
+                    if (on_screen(px + a.x, py + a.y, pz + a.z, &d)) visible = true;
+                    if (i == 0) o->pointDepth[1] = d;
+                }
+            }
+            const int32_t culled = visible ? 0 : 1;
             const int32_t slot = std::clamp(o->kind, 0, 21);
             if (o->hidden != culled) {
                 o->hidden = culled;
@@ -303,7 +353,24 @@ bool lake::update_object_visibility(camera* cam, int32_t area, bool movingOnly,
                 changed = true;
             }
             if (o->shadowEntry >= 0) {
-                const int32_t shadowCulled = culled;
+                // A ground shadow is in view while one of its ends is.
+                obj_3d* shadow = o->shadowEntry < static_cast<int32_t>(groundShadows.size())
+                                     ? groundShadows[static_cast<size_t>(o->shadowEntry)].shadow
+                                     : nullptr;
+                bool shadowVisible = visible;
+                if (!hidden && shadow && shadow->attachmentCount > 0) {
+                    shadowVisible = false;
+                    shadow->rotate_attachment_points(lightHeading, o->shadowTiltX, o->shadowTiltZ);
+                    for (int32_t i = 0;
+                         i < std::min(shadow->attachmentCount, OBJ_MAX_ATTACHMENT_POINTS) &&
+                         !shadowVisible;
+                         ++i) {
+                        const obj_vertex& a = shadow->rotatedAttachmentPoints[i];
+                        int32_t d = 0;
+                        shadowVisible = on_screen(o->x + a.x, -10 - o->z + a.y, -o->y + a.z, &d);
+                    }
+                }
+                const int32_t shadowCulled = shadowVisible ? 0 : 1;
                 if (o->shadowHidden != shadowCulled) {
                     o->shadowHidden = shadowCulled;
                     shadowChanges[slot] = 1;
@@ -474,6 +541,7 @@ void lake_mark_meshes_changed() {
         if (lists.terrain) lists.terrain->renderDataPresent = 0;
         if (lists.powerLineMesh) lists.powerLineMesh->renderDataPresent = 0;
     }
+    if (g_lake->viewLines) g_lake->viewLines->renderDataPresent = 0;
     g_lake->view.valid = 0;
 }
 

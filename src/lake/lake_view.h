@@ -13,6 +13,13 @@ constexpr int32_t PICK_BOTTOM = 1;  // down to the lake bottom
 constexpr int32_t PICK_PLANE = 2;   // the ice plane only
 constexpr int32_t PICK_TERRAIN = 3; // march along the ray over the terrain (sky view)
 
+// The points of the view frame object (the lake's viewLines).
+constexpr int32_t VIEW_FRAME_NEAR = 0; // four near corners
+constexpr int32_t VIEW_FRAME_EYE = 4;
+constexpr int32_t VIEW_FRAME_POINTER = 5;
+constexpr int32_t VIEW_FRAME_FAR = 6; // four far corners
+constexpr int32_t VIEW_FRAME_POINTS = 10;
+
 struct LakeViewState {
     int32_t pickMode = PICK_ICE;
     uint8_t skyView = 0;

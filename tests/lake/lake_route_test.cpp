@@ -3,6 +3,7 @@
 // occupies holes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -442,25 +443,32 @@ TEST_F(GeneratedLakeRouteTest, NoWaypointLiesInAFootprint) {
 // The same routes past the objects of the generated lake, pinned.
 TEST_F(GeneratedLakeRouteTest, RoutesPastObjectsStayTheSame) {
     auto lk = std::make_unique<lake>("lakes\\Lehmilampi.ves", nullptr, nullptr, nullptr, 30);
-    std::vector<std::string> routes;
-    for (size_t a = 0; a < lk->areaLists.size() && routes.size() < 4; ++a) {
-        List& objects = lk->areaLists[a].placedObjects;
-        for (int32_t i = 0; i < objects.count && routes.size() < 4; i += 5) {
-            const auto* o = static_cast<objinfo*>(objects.itemAt(i));
-            if (o->footprintEntry < 0 ||
-                lk->footprints[static_cast<size_t>(o->footprintEntry)].triangles.empty())
-                continue;
-            const int32_t sx = o->x - 2500, sy = o->y - 300, tx = o->x + 2500, ty = o->y + 400;
-            if (!lk->is_free_spot(sx, sy, NO_HOLE) || !lk->is_free_spot(tx, ty, NO_HOLE)) continue;
-            pv_srand(3);
-            ThreadTask task(route_task_body);
-            task.args[ROUTE_ARG_IGNORE_HOLE] = NO_HOLE;
-            task.args[ROUTE_ARG_DETOUR] = 1;
-            routes.push_back(route_text(take(lk->find_route({sx, sy, 0}, {tx, ty, 0}, &task, 0))));
+    // Objects with footprints in the order of their places (the area lists'
+    // order depends on whether the lake was made ready to draw).
+    std::vector<const objinfo*> objects;
+    for (LakeAreaLists& lists : lk->areaLists)
+        for (int32_t i = 0; i < lists.placedObjects.count; ++i) {
+            const auto* o = static_cast<objinfo*>(lists.placedObjects.itemAt(i));
+            if (o->footprintEntry >= 0 &&
+                !lk->footprints[static_cast<size_t>(o->footprintEntry)].triangles.empty())
+                objects.push_back(o);
         }
+    std::sort(objects.begin(), objects.end(), [](const objinfo* a, const objinfo* b) {
+        return a->x != b->x ? a->x < b->x : a->y < b->y;
+    });
+    std::vector<std::string> routes;
+    for (size_t i = 0; i < objects.size() && routes.size() < 4; i += 5) {
+        const objinfo* o = objects[i];
+        const int32_t sx = o->x - 2500, sy = o->y - 300, tx = o->x + 2500, ty = o->y + 400;
+        if (!lk->is_free_spot(sx, sy, NO_HOLE) || !lk->is_free_spot(tx, ty, NO_HOLE)) continue;
+        pv_srand(3);
+        ThreadTask task(route_task_body);
+        task.args[ROUTE_ARG_IGNORE_HOLE] = NO_HOLE;
+        task.args[ROUTE_ARG_DETOUR] = 1;
+        routes.push_back(route_text(take(lk->find_route({sx, sy, 0}, {tx, ty, 0}, &task, 0))));
     }
     const std::vector<std::string> expected = {
-        "2191,1244 5191,1424 7191,1944 ", "-910,2341 4090,3041 ", "-964,3052 2036,3232 4036,3752 ",
-        "635,4234 3571,4885 5635,4934 "};
+        "-1197,25847 3339,26536 3803,26547 ", "-1010,8906 3526,9595 3990,9606 ",
+        "-937,26996 2799,27666 4063,27696 ", "-822,5489 4178,6189 "};
     EXPECT_EQ(routes, expected);
 }

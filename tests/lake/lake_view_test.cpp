@@ -8,6 +8,7 @@
 #include "lake/lake.h"
 #include "lake_life_env.h"
 #include "render/camera.h"
+#include "render/obj_3d.h"
 #include "render/render_state.h"
 #include "session/game.h"
 
@@ -39,8 +40,41 @@ TEST_F(WaterLakeTest, SetViewPicksTheGroundUnderThePointer) {
     double eye[3], dir[3];
     camera_eye_and_direction(cam, eye, dir);
     lk->view.pickMode = PICK_PLANE;
+    // The picked point of the ice is drawn under the pointer: projected with
+    // the camera's matrices it lands on the pointer's pixel.
+    const int32_t pointers[][2] = {{320, 240}, {600, 400}, {50, 300}, {320, 470}};
+    for (const auto& at : pointers) {
+        SCOPED_TRACE(testing::Message() << at[0] << "," << at[1]);
+        lk->view.pointerX = at[0];
+        lk->view.pointerY = at[1];
+        lk->view.valid = 0;
+        lk->set_view(&cam);
+        ASSERT_EQ(lk->view.pickHit, 1);
+        const double v[4] = {static_cast<double>(lk->view.pickedX), 0.0,
+                             -static_cast<double>(lk->view.pickedY), 1.0};
+        double eyeSpace[4] = {}, clip[4] = {};
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r)
+                eyeSpace[c] += v[r] * cam.view.m[r][c];
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r)
+                clip[c] += eyeSpace[r] * cam.projection.m[r][c];
+        ASSERT_GT(clip[3], 0.0);
+        EXPECT_NEAR((clip[0] / clip[3] + 1) * 320, at[0], 2.0);
+        EXPECT_NEAR((1 - clip[1] / clip[3]) * 240, at[1], 2.0);
+        // The frame's pointer point lies on the same ray, at the focal distance.
+        const obj_vertex& p = lk->viewLines->worldVertices[VIEW_FRAME_POINTER];
+        const obj_vertex& e = lk->viewLines->worldVertices[VIEW_FRAME_EYE];
+        EXPECT_NEAR(std::hypot(e.x - eye[0], e.y - eye[1], e.z - eye[2]), 800, 2);
+        const double ray[3] = {p.x - eye[0], p.y - eye[1], p.z - eye[2]};
+        const double hit[3] = {v[0] - eye[0], -eye[1], v[2] - eye[2]};
+        const double scale = hit[1] / ray[1];
+        EXPECT_NEAR(ray[0] * scale, hit[0], 20);
+        EXPECT_NEAR(ray[2] * scale, hit[2], 20);
+    }
     lk->view.pointerX = 320;
     lk->view.pointerY = 200; // 5/12 of the height: where the view direction shows
+    lk->view.valid = 0;
     lk->set_view(&cam);
     ASSERT_EQ(lk->view.pickHit, 1);
     // The projection centre's ray meets the ice where the view direction does.
@@ -119,6 +153,55 @@ TEST_F(WaterLakeTest, ObjectsBehindTheCameraAreCulled) {
     lk->set_view(&cam);
     EXPECT_EQ(ahead->hidden, 0);
     EXPECT_EQ(behind->hidden, 1);
+}
+
+TEST_F(WaterLakeTest, TallObjectsAndLongShadowsStayInViewByTheirEnds) {
+    camera cam;
+    aim(cam, *lk, 4000, 5000, 1000, 0.0);
+    // A pole 1500 units ahead: its foot lies below the screen, its top (the
+    // attachment point, at eye height) on it.
+    obj_3d pole(10);
+    auto* o = new objinfo;
+    o->kind = -1;
+    o->x = 5500, o->y = 5000;
+    o->ownModel = &pole;
+    o->shadowEntry = -1;
+    List& placed =
+        lk->areaLists[static_cast<size_t>(lk->area_containing(5500, 5000))].placedObjects;
+    placed.append(o);
+    lk->set_view(&cam);
+    EXPECT_EQ(o->hidden, 1);
+    pole.attachmentCount = 1;
+    pole.attachmentPoints[0] = {0, -1000, 0};
+    lk->view.valid = 0;
+    lk->set_view(&cam);
+    EXPECT_EQ(o->hidden, 0);
+    EXPECT_GT(o->pointDepth[1], 0);
+
+    // An object behind the camera whose ground shadow reaches far ahead:
+    // the object is culled, its shadow is not.
+    aim(cam, *lk, 4000, 5000, 800, 0.3);
+    obj_3d shadow(10);
+    shadow.attachmentCount = 2;
+    shadow.attachmentPoints[0] = {0, 0, 0};
+    shadow.attachmentPoints[1] = {3000, 0, 0};
+    lk->groundShadows.push_back({nullptr, 0, &shadow});
+    o->x = 3500;
+    o->ownModel = nullptr;
+    o->shadowEntry = static_cast<int32_t>(lk->groundShadows.size()) - 1;
+    o->shadowHidden = 1;
+    lk->view.valid = 0;
+    lk->set_view(&cam);
+    EXPECT_EQ(o->hidden, 1);
+    EXPECT_EQ(o->shadowHidden, 0);
+    // With only its near end the shadow goes out of view with the object.
+    shadow.attachmentCount = 1;
+    lk->view.valid = 0;
+    lk->set_view(&cam);
+    EXPECT_EQ(o->shadowHidden, 1);
+    lk->groundShadows.back().shadow = nullptr;
+    placed.removeAt(placed.count - 1);
+    delete o;
 }
 
 TEST(SkyBlend, DaylightAndWeatherChangesMixTheDomes) {
