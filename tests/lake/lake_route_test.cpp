@@ -228,6 +228,15 @@ TEST_F(RouteTest, RequestsAreAnsweredByTheirThreadsWhileHolesAreDrilled) {
         occupiedHole(5000, y);
     for (int32_t tag = 1; tag <= 4; ++tag)
         ask(w, 2500, 2000 + 500 * tag, 8000, 4500, tag);
+    // A second walker asks for a fenced target (its detour searches run on
+    // threads of their own), a third starts inside a hole's circle (its
+    // escape searches do).
+    ring(8500, 8500, 1200);
+    Walker fenced, blocked;
+    MessageRouter::registerClient(&fenced, ROUTER_ID_HUMAN_BASE + 1);
+    MessageRouter::registerClient(&blocked, ROUTER_ID_HUMAN_BASE + 2);
+    ask(fenced, 3000, 7000, 8500, 8500, 1);
+    ask(blocked, 5000, 3300, 8000, 2000, 1);
     // The game keeps drilling and occupying while the searches run.
     for (int i = 0; i < 60; ++i) {
         message_router_dispatch();
@@ -238,6 +247,16 @@ TEST_F(RouteTest, RequestsAreAnsweredByTheirThreadsWhileHolesAreDrilled) {
         lk->add_ice_object(x, 8500, 0, 0, 0, ICE_FOOTPRINT, false, nullptr);
     }
     pump_until(w, 4, *lk);
+    pump_until(fenced, 1, *lk);
+    pump_until(blocked, 1, *lk);
+    ASSERT_EQ(fenced.answers.size(), 1u);
+    EXPECT_EQ(fenced.answers[0]->pointer, nullptr);
+    ASSERT_EQ(blocked.answers.size(), 1u);
+    auto* escape = static_cast<List*>(blocked.answers[0]->pointer);
+    ASSERT_NE(escape, nullptr);
+    EXPECT_EQ(static_cast<RouteWaypoint*>(escape->itemAt(1))->flag, 1);
+    MessageRouter::unregisterClient(&fenced);
+    MessageRouter::unregisterClient(&blocked);
     ASSERT_EQ(w.answers.size(), 4u);
     int routes = 0;
     for (RouterMessage* m : w.answers) {
