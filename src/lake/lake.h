@@ -149,6 +149,16 @@ public:
     List viewListB;
 };
 
+// A render batch of an area: the visible placed objects of one model slot,
+// drawn with one instanced draw of the slot model from a render buffer of
+// their world matrices (count of them; the buffer has room for capacity).
+struct AreaBatch {
+    int32_t kind = 0;
+    int32_t count = 0;
+    int32_t handle = -1; // render-handle table entry, -1 none
+    int32_t capacity = 0;
+};
+
 // What one area owns besides its record.
 struct LakeAreaLists {
     List placedObjects; // objinfo*
@@ -161,7 +171,8 @@ struct LakeAreaLists {
     std::vector<LakeHoleSpot> occupiedHoles;
     List meshListA;
     List meshListB;
-    List renderBatches;
+    List renderBatches;              // AreaBatch*
+    int32_t batchedPlacedCount = -1; // the placed-object count the batches were filled for
     std::unique_ptr<MapBlockDistance> distance;
     obj_3d* terrain = nullptr;
     obj_3d* powerLineMesh = nullptr;
@@ -265,6 +276,16 @@ public:
     int32_t build_light_cone(float alpha, int32_t radius, int32_t segments);
     void create_area_buffers(int32_t area, int32_t level);
     void free_area_buffers(int32_t area);
+    // Whether a placed object is drawn from its area's batches: a plain slot
+    // model that carries no light and makes no smoke, on a lake ready to
+    // draw with batches on.
+    bool drawn_in_batch(const objinfo* o) const;
+    // Fills the area's batches from its visible placed objects.
+    void fill_area_batches(int32_t area);
+    // The instanced draws of the area's batches of model slots below
+    // LAKE_MODEL_SLOTS.
+    int draw_area_batches(int32_t area, const int32_t* lightDirection);
+    uint8_t batchDrawing = 1; // 0 draws every placed object on its own
 
     // ---- drawing objects ----
     int draw_area_objects(List* list, const int32_t* lightDirection, List* lights, List* smoke);

@@ -32,6 +32,8 @@ int lake::create_block_map(const char* depthFile, const char* typeFile, int32_t 
 }
 
 void lake::free_areas() {
+    for (int32_t a = 0; a < area_count(); ++a)
+        free_area_buffers(a);
     for (LakeAreaLists& lists : areaLists) {
         while (lists.placedObjects.count > 0)
             delete static_cast<objinfo*>(lists.placedObjects.popBack());

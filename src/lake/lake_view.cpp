@@ -11,6 +11,8 @@
 #include "render/hier_obj.h"
 #include "render/obj_3d.h"
 #include "render/primitives_2d.h"
+#include "render/render_buffer.h"
+#include "render/render_handles.h"
 #include "render/render_state.h"
 #include "render/texture_wrapper.h"
 #include "session/game.h"
@@ -458,16 +460,103 @@ void lake::draw_shore_pass(const int32_t* lightDirection) {
         LakeAreaLists& lists = areaLists[static_cast<size_t>(a)];
         if (areas[static_cast<size_t>(a)].directionFlags == 0)
             draw_mesh_list(&lists.meshListA, lightDirection);
+        draw_area_batches(a, lightDirection);
     }
 }
 
-void lake::create_area_buffers(int32_t, int32_t) {
-    // The area batches hold no instances yet: every object is drawn on its own.
+// The level (objects or shadows) makes no difference: an area's batches
+// are refilled whole.
+void lake::create_area_buffers(int32_t area, int32_t) {
+    if (area < 0) {
+        for (int32_t a = 0; a < area_count(); ++a)
+            if (areas[static_cast<size_t>(a)].visible) fill_area_batches(a);
+        return;
+    }
+    if (area < area_count()) fill_area_batches(area);
 }
 
 void lake::free_area_buffers(int32_t area) {
-    if (area >= 0 && area < area_count())
-        areaLists[static_cast<size_t>(area)].renderBatches.clear();
+    if (area < 0 || area >= area_count()) return;
+    LakeAreaLists& lists = areaLists[static_cast<size_t>(area)];
+    while (lists.renderBatches.count > 0) {
+        auto* batch = static_cast<AreaBatch*>(lists.renderBatches.popBack());
+        if (batch->handle != -1) release_render_buffer(batch->handle);
+        delete batch;
+    }
+    lists.batchedPlacedCount = -1;
+}
+
+bool lake::drawn_in_batch(const objinfo* o) const {
+    if (!renderReady || !batchDrawing || o->ownModel || o->animatedModel || o->lightKind != 0 ||
+        o->kind == 79 || o->kind < 0 || o->kind >= LAKE_MODEL_SLOTS)
+        return false;
+    const obj_3d* model = models[o->kind].model;
+    return model && model->renderDataPresent;
+}
+
+void lake::fill_area_batches(int32_t area) {
+    if (area < 0 || area >= area_count()) return;
+    LakeAreaLists& lists = areaLists[static_cast<size_t>(area)];
+    lists.batchedPlacedCount = lists.placedObjects.count;
+    if (!renderReady || !batchDrawing) return;
+    // The instances of each kind in list order (farthest first, as the
+    // objects are drawn one by one).
+    std::vector<std::vector<objinfo*>> byKind(LAKE_MODEL_SLOTS);
+    for (ListNode* n = lists.placedObjects.head->next; n != lists.placedObjects.tail; n = n->next) {
+        auto* o = static_cast<objinfo*>(n->item);
+        if (!o->hidden && drawn_in_batch(o)) byKind[static_cast<size_t>(o->kind)].push_back(o);
+    }
+    for (ListNode* n = lists.renderBatches.head->next; n != lists.renderBatches.tail; n = n->next)
+        static_cast<AreaBatch*>(n->item)->count = 0;
+    for (int32_t kind = 0; kind < LAKE_MODEL_SLOTS; ++kind) {
+        const std::vector<objinfo*>& objects = byKind[static_cast<size_t>(kind)];
+        if (objects.empty()) continue;
+        AreaBatch* batch = nullptr;
+        for (ListNode* n = lists.renderBatches.head->next; n != lists.renderBatches.tail && !batch;
+             n = n->next)
+            if (static_cast<AreaBatch*>(n->item)->kind == kind)
+                batch = static_cast<AreaBatch*>(n->item);
+        if (!batch) {
+            batch = new AreaBatch;
+            batch->kind = kind;
+            lists.renderBatches.append(batch);
+        }
+        const auto needed = static_cast<int32_t>(objects.size());
+        if (batch->capacity < needed) {
+            if (batch->handle != -1) release_render_buffer(batch->handle);
+            batch->capacity = std::max(needed, 2 * batch->capacity);
+            batch->handle = handle_table_alloc(
+                new render_buffer(RENDER_BUFFER_BYTES, batch->capacity * OBJ_INSTANCE_BYTES));
+        }
+        render_buffer* store = render_handle_lookup(batch->handle);
+        if (!store || !store->data) continue;
+        obj_3d* model = models[kind].model;
+        auto* matrices = reinterpret_cast<float*>(store->data);
+        for (int32_t i = 0; i < needed; ++i) {
+            const objinfo* o = objects[static_cast<size_t>(i)];
+            model->compute_placement_matrix(o->x, -(o->z + o->heightOffset), -o->y, o->heading,
+                                            o->tiltB, o->tiltA, matrices + 16 * i);
+        }
+        batch->count = needed;
+    }
+}
+
+int lake::draw_area_batches(int32_t area, const int32_t* lightDirection) {
+    if (area < 0 || area >= area_count()) return 0;
+    LakeAreaLists& lists = areaLists[static_cast<size_t>(area)];
+    if (lists.batchedPlacedCount != lists.placedObjects.count) fill_area_batches(area);
+    for (ListNode* n = lists.renderBatches.head->next; n != lists.renderBatches.tail; n = n->next) {
+        const auto* batch = static_cast<AreaBatch*>(n->item);
+        obj_3d* model = batch->count > 0 ? slot_model(batch->kind) : nullptr;
+        if (!model) continue;
+        model->viewCamera = activeCamera ? activeCamera : &viewCamera;
+        model->instanceHandle = batch->handle;
+        model->instanceCount = batch->count;
+        model->draw_lit(0, 0, 0, lightDirection, 0, 0, 0);
+        model->instanceHandle = -1;
+        model->instanceCount = 0;
+    }
+    return 0;
 }
 
 int32_t lake::build_light_cone(float alpha, int32_t radius, int32_t segments) {

@@ -33,6 +33,8 @@ constexpr int32_t OBJ_DEFAULT_FACE_CAPACITY = 2000;
 constexpr int32_t OBJ_DEFAULT_VERTEX_CAPACITY = 1000;
 // Indices are 16-bit: a model with more render vertices is not built.
 constexpr int32_t OBJ_MAX_RENDER_VERTICES = 65536;
+// One instance of an instanced draw: its world matrix.
+constexpr int32_t OBJ_INSTANCE_BYTES = 16 * 4;
 
 // The two object-file magics (18 bytes with the terminator).
 constexpr const char* OBJ_MAGIC_OLDER = "Pro Vetrki object";
@@ -222,6 +224,12 @@ public:
     // render data is present; what draw returns, or 0.
     int draw_lit(int32_t x, int32_t y, int32_t z, const int32_t* lightDirection, double a1,
                  double a2, double a3);
+    // The world matrix draw would use for this placement (also kept as the
+    // model's world matrix), without touching the device.
+    void compute_placement_matrix(int32_t x, int32_t y, int32_t z, double a1, double a2, double a3,
+                                  float* out) {
+        compute_world_matrix(x, y, z, nullptr, a1, a2, a3, out);
+    }
     // The world matrix as draw computes it, set on the device without drawing.
     void load_world_transform(int32_t x, int32_t y, int32_t z, const float* extraMatrix, double a1,
                               double a2, double a3);
@@ -339,7 +347,12 @@ public:
     const float* parentMatrix = nullptr; // replaces the placement
     float scaleX = 1.0f, scaleY = 1.0f, scaleZ = 1.0f;
     uint8_t scaleFlag = 0;
-    int32_t instanceHandle = -1; // while not -1 the triangle draws are skipped
+    // Instanced drawing: while the handle is not -1 it names a render buffer
+    // of instanceCount world matrices (16 floats each, OBJ_INSTANCE_BYTES)
+    // and one draw draws the model once with each of them, the states set
+    // once for all.
+    int32_t instanceHandle = -1;
+    int32_t instanceCount = 0;
     int32_t currentProjectedSlot = -1;
 
 private:
@@ -351,6 +364,8 @@ private:
     void clear_loaded_content();
     void compute_world_matrix(int32_t x, int32_t y, int32_t z, const float* extra, double a1,
                               double a2, double a3, float* out);
+    // The triangle passes (through draw_pass) and the lines of one draw.
+    template <class Pass> void draw_geometry(Pass& draw_pass);
 };
 
 // Header peeks of an object file: the vertex count (first int32 after the

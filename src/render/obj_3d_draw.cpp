@@ -2,6 +2,7 @@
 // render-state caches, so consecutive models with the same switches repeat
 // no state change; the world transform is set for every model.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -13,6 +14,8 @@
 #include "render/matrix.h"
 #include "render/obj_3d.h"
 #include "render/primitives_2d.h"
+#include "render/render_buffer.h"
+#include "render/render_handles.h"
 #include "render/render_state.h"
 
 namespace {
@@ -113,13 +116,16 @@ void obj_3d::load_world_transform(int32_t x, int32_t y, int32_t z, const float* 
 
 int obj_3d::draw(int32_t x, int32_t y, int32_t z, const float* extra, double a1, double a2,
                  double a3) {
-    if (zTest) {
-        set_zfunc_cached(static_cast<uint32_t>(zCompare));
-        set_render_switch(RENDER_SWITCH_Z_TEST, 1);
-    } else {
-        set_render_switch(RENDER_SWITCH_Z_TEST, 0);
-    }
-    set_render_switch(RENDER_SWITCH_Z_WRITE, zWrite ? 1 : 0);
+    auto depth_states = [&] {
+        if (zTest) {
+            set_zfunc_cached(static_cast<uint32_t>(zCompare));
+            set_render_switch(RENDER_SWITCH_Z_TEST, 1);
+        } else {
+            set_render_switch(RENDER_SWITCH_Z_TEST, 0);
+        }
+        set_render_switch(RENDER_SWITCH_Z_WRITE, zWrite ? 1 : 0);
+    };
+    depth_states();
     load_world_transform(x, y, z, extra, a1, a2, a3);
 
     if (viewCamera)
@@ -133,21 +139,20 @@ int obj_3d::draw(int32_t x, int32_t y, int32_t z, const float* extra, double a1,
         disable_clip_planes_cached();
     }
 
-    if (ownLight) {
-        set_render_switch(RENDER_SWITCH_LIGHTING, 1);
-        set_sun_light_cached(lightDirection[0], lightDirection[1], lightDirection[2], lit != 0,
-                             diffuseLevel, ambientLevel, lightAlpha);
-    } else if (lit) {
-        set_render_switch(RENDER_SWITCH_LIGHTING, 1);
-        set_sun_light_cached(0.0, -1.0, 0.0, true, 0.0, 1.0, lightAlpha);
-    } else {
-        set_render_switch(RENDER_SWITCH_LIGHTING, 0);
-    }
-    set_material_cached(0, 0.0f, 0.0f, 0.0f);
-
-    set_render_switch(RENDER_SWITCH_VERTEX_ALPHA, 0);
-    set_render_switch(RENDER_SWITCH_WRAP, textureWrap ? 1 : 0);
-    set_render_mode_switches(renderMode);
+    auto light_states = [&] {
+        if (ownLight) {
+            set_render_switch(RENDER_SWITCH_LIGHTING, 1);
+            set_sun_light_cached(lightDirection[0], lightDirection[1], lightDirection[2], lit != 0,
+                                 diffuseLevel, ambientLevel, lightAlpha);
+        } else if (lit) {
+            set_render_switch(RENDER_SWITCH_LIGHTING, 1);
+            set_sun_light_cached(0.0, -1.0, 0.0, true, 0.0, 1.0, lightAlpha);
+        } else {
+            set_render_switch(RENDER_SWITCH_LIGHTING, 0);
+        }
+        set_material_cached(0, 0.0f, 0.0f, 0.0f);
+    };
+    light_states();
 
     const int32_t slots = textureSlotCount < OBJ_MAX_TEXTURES ? textureSlotCount : OBJ_MAX_TEXTURES;
     auto surface_of = [&](int32_t slot) {
@@ -157,11 +162,36 @@ int obj_3d::draw(int32_t x, int32_t y, int32_t z, const float* extra, double a1,
         for (int32_t slot = 0; slot < slots; ++slot) {
             if (counts[slot] <= 0 || !g_inScene) continue;
             set_texture_cached(surface_of(slot));
-            if (instanceHandle == -1)
-                draw_indexed_buffers(vertexHandle, handles[slot], counts[slot],
-                                     counts[slot] == 4 ? BUFFER_TRIANGLE_STRIP : 0);
+            draw_indexed_buffers(vertexHandle, handles[slot], counts[slot],
+                                 counts[slot] == 4 ? BUFFER_TRIANGLE_STRIP : 0);
         }
     };
+    // An instanced draw repeats the geometry with each instance's matrix;
+    // the state caches make every repeat after the first free of changes.
+    if (instanceHandle == -1) {
+        draw_geometry(draw_pass);
+        return 0;
+    }
+    const render_buffer* instances = render_handle_lookup(instanceHandle);
+    if (!instances || !instances->data) return 0;
+    const int32_t n = std::min(instanceCount, instances->size / OBJ_INSTANCE_BYTES);
+    for (int32_t i = 0; i < n; ++i) {
+        // The lines of the instance before may have changed these.
+        if (i > 0) {
+            depth_states();
+            light_states();
+        }
+        ::set_world_transform(reinterpret_cast<const float*>(
+            instances->data + static_cast<size_t>(i) * OBJ_INSTANCE_BYTES));
+        draw_geometry(draw_pass);
+    }
+    return 0;
+}
+
+template <class Pass> void obj_3d::draw_geometry(Pass& draw_pass) {
+    set_render_switch(RENDER_SWITCH_VERTEX_ALPHA, 0);
+    set_render_switch(RENDER_SWITCH_WRAP, textureWrap ? 1 : 0);
+    set_render_mode_switches(renderMode);
     if (oneSidedTotal > 0) set_render_switch(RENDER_SWITCH_CULLING, 1);
     draw_pass(oneSidedHandles, oneSidedCounts);
     if (twoSidedTotal > 0) set_render_switch(RENDER_SWITCH_CULLING, 0);
@@ -199,7 +229,6 @@ int obj_3d::draw(int32_t x, int32_t y, int32_t z, const float* extra, double a1,
         draw_indexed_buffers(vertexHandle, lineSegmentHandle, lineSegmentIndexCount,
                              BUFFER_LINE_LIST);
     }
-    return 0;
 }
 
 bool light_direction_normalised(const int32_t* light, double out[3]) {

@@ -104,14 +104,40 @@ TEST_F(LakeFrameTest, TheSampleLakeUnderAWinterSky) {
         visible += a.visible ? 1 : 0;
     EXPECT_GT(visible, 0);
 
-    clear_to(0x000000);
-    g_d3dDevice->BeginScene();
-    g_inScene = 1;
-    lake_draw(&cam, nullptr, light, false, -1, -1, nullptr, nullptr);
-    g_inScene = 0;
-    g_d3dDevice->EndScene();
+    auto draw_frame = [&](int32_t* width) {
+        clear_to(0x000000);
+        g_d3dDevice->BeginScene();
+        g_inScene = 1;
+        lake_draw(&cam, nullptr, light, false, -1, -1, nullptr, nullptr);
+        g_inScene = 0;
+        g_d3dDevice->EndScene();
+        return back_buffer(width);
+    };
     int32_t width = 0;
-    const Pixels16 screen = back_buffer(&width);
+    const Pixels16 screen = draw_frame(&width);
+    // The placed objects came from their areas' batches.
+    int32_t instances = 0;
+    for (LakeAreaLists& lists : lk->areaLists)
+        for (int32_t i = 0; i < lists.renderBatches.count; ++i)
+            instances += static_cast<AreaBatch*>(lists.renderBatches.itemAt(i))->count;
+    EXPECT_GT(instances, 20);
+    // Drawn one by one the frame looks the same (without the snow, which
+    // falls on between frames): only a few edge pixels of blended textures
+    // may differ, as the batches draw kind by kind.
+    lk->set_precipitation(0, false);
+    const Pixels16 batched = draw_frame(&width);
+    lk->batchDrawing = 0;
+    const Pixels16 single = draw_frame(&width);
+    lk->batchDrawing = 1;
+    ASSERT_EQ(single.size(), batched.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < batched.size(); ++i) {
+        const int d = std::abs(red_of(batched[i]) - red_of(single[i])) +
+                      std::abs(green_of(batched[i]) - green_of(single[i])) +
+                      std::abs(blue_of(batched[i]) - blue_of(single[i]));
+        differing += d > 24 ? 1 : 0;
+    }
+    EXPECT_LT(differing, batched.size() / 1000) << differing << " pixels differ";
     lk->game = nullptr;
     ASSERT_EQ(width, 1280);
     std::vector<uint8_t> rgb;

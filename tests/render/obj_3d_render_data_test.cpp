@@ -8,6 +8,8 @@
 
 #include "obj_3d_test_util.h"
 #include "render/primitives_2d.h"
+#include "render/render_buffer.h"
+#include "render/render_handles.h"
 
 namespace {
 
@@ -286,13 +288,32 @@ TEST_F(ObjRenderData, DrawSetsStateThroughTheCachesAndDrawsEachSlotAndPass) {
     EXPECT_EQ(count(second, "SetTransform"), 1);
     EXPECT_LT(second.size(), first.size());
 
-    // While an instance is drawn elsewhere, only the lines are drawn; outside
-    // the scene likewise.
-    m->instanceHandle = 3;
+    // An instanced draw draws the whole model once per instance matrix of
+    // its buffer (no more than the buffer holds), each after its own world
+    // transform; a handle that names no buffer draws nothing.
+    auto* instances = new render_buffer(RENDER_BUFFER_BYTES, 3 * OBJ_INSTANCE_BYTES);
+    for (int i = 0; i < 3; ++i) {
+        float* w = reinterpret_cast<float*>(instances->data + i * OBJ_INSTANCE_BYTES);
+        for (int k = 0; k < 16; ++k)
+            w[k] = k % 5 == 0 ? 1.0f : 0.0f;
+        w[12] = 100.0f * i;
+    }
+    const int32_t handle = handle_table_alloc(instances);
+    m->instanceHandle = handle;
+    for (const auto& [asked, drawn] : {std::pair{3, 3}, std::pair{2, 2}, std::pair{7, 3}}) {
+        m->instanceCount = asked;
+        clear_calls();
+        m->draw(0, 0, 0, nullptr, 0, 0, 0);
+        EXPECT_EQ(count(calls(), "DrawIndexedPrimitiveVB"), 3 * drawn) << asked;
+        EXPECT_EQ(count(calls(), "SetTransform"), 1 + drawn) << asked;
+    }
+    release_render_buffer(handle);
     clear_calls();
     m->draw(0, 0, 0, nullptr, 0, 0, 0);
-    EXPECT_EQ(count(calls(), "DrawIndexedPrimitiveVB"), 1);
+    EXPECT_EQ(count(calls(), "DrawIndexedPrimitiveVB"), 0);
     m->instanceHandle = -1;
+    m->instanceCount = 0;
+    // Outside the scene only the lines are drawn.
     g_inScene = 0;
     clear_calls();
     m->draw(0, 0, 0, nullptr, 0, 0, 0);
