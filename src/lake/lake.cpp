@@ -232,6 +232,7 @@ void lake::build(const char* path, const uint8_t* lurePercentages) {
     build_scaled_maps();
     build_sky_domes();
     build_tree_walls(snowValue == 1 || snowValue == 2);
+    build_distant_layers();
     load_line_models();
     scenery.built = 1;
     set_progress(90);

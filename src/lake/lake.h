@@ -49,6 +49,8 @@ constexpr int32_t LAKE_AREA_SPAN = 12 * LAKE_BLOCK_SIZE; // neighbours overlap b
 constexpr int32_t LAKE_LURE_PERCENTAGES = 48 * 33;
 constexpr int32_t LAKE_CAR_SLOT = 200;
 constexpr int32_t AREA_FAR = 0x400;
+// The view mark of the small objects a far area hides.
+constexpr int32_t DISTANT_LAYER_MARK = 0x20;
 
 // Read results of lake::read_lake_file.
 constexpr int LAKE_READ_OK = 0;
@@ -318,6 +320,11 @@ public:
     // Tree walls go into each area's tree list (meshListA).
     void build_tree_walls(bool snowy);
     void build_power_lines();
+    // Each area's distant layer (meshListB): per kind of the small objects a
+    // far area hides (view mark DISTANT_LAYER_MARK), two merged meshes of
+    // every other one of them, so that seen along one axis a far area shows
+    // half of them in one draw and seen aslant both halves.
+    void build_distant_layers();
     // The line's count wire points, each (x, y, -height).
     int power_line_endpoints(const PowerLine& line, int32_t count, obj_vertex* out);
     void add_wire(const obj_vertex& p, const obj_vertex& q);

@@ -244,6 +244,65 @@ void lake::build_tree_walls(bool snowy) {
     }
 }
 
+void lake::build_distant_layers() {
+    // Geometry copies of the slot models (the slots may keep only their
+    // render data), loaded when a kind is first needed.
+    std::vector<obj_3d*> sources(LAKE_MODEL_SLOTS, nullptr);
+    auto source_of = [&](int32_t kind) -> obj_3d* {
+        obj_3d*& s = sources[static_cast<size_t>(kind)];
+        const obj_3d* slot = models[kind].model;
+        if (!s && slot && slot->fileName[0]) {
+            s = obj_3d::obj_3d_from_file(slot->fileName);
+            if (models[kind].scale != 1.0f)
+                s->scale(models[kind].scale, models[kind].scale, models[kind].scale);
+        }
+        return s && s->vertexCount > 0 && s->faceCount > 0 ? s : nullptr;
+    };
+    for (LakeAreaLists& lists : areaLists) {
+        std::vector<std::vector<const objinfo*>> byKind(LAKE_MODEL_SLOTS);
+        for (ListNode* n = lists.placedObjects.head->next; n != lists.placedObjects.tail;
+             n = n->next) {
+            const auto* o = static_cast<const objinfo*>(n->item);
+            if ((o->viewMask & DISTANT_LAYER_MARK) && o->kind >= 0 && o->kind < LAKE_MODEL_SLOTS &&
+                !o->ownModel && !o->animatedModel)
+                byKind[static_cast<size_t>(o->kind)].push_back(o);
+        }
+        for (int32_t kind = 0; kind < LAKE_MODEL_SLOTS; ++kind) {
+            const std::vector<const objinfo*>& objects = byKind[static_cast<size_t>(kind)];
+            obj_3d* source = objects.empty() ? nullptr : source_of(kind);
+            if (!source) continue;
+            const obj_3d* slot = models[kind].model;
+            obj_3d* halves[2];
+            for (obj_3d*& half : halves)
+                half = obj_3d::obj_3d_with_capacity(
+                    source->faceCount * static_cast<int32_t>((objects.size() + 1) / 2) + 1);
+            for (size_t i = 0; i < objects.size(); ++i) {
+                const objinfo* o = objects[i];
+                obj_3d* half = halves[i % 2];
+                // A mesh stays within the 16-bit indices of its render data.
+                if (half->vertexCount + source->vertexCount >= OBJ_MAX_RENDER_VERTICES) continue;
+                source->place(o->x, -(o->z + o->heightOffset), -o->y,
+                              static_cast<float>(o->heading), static_cast<float>(o->tiltB),
+                              static_cast<float>(o->tiltA));
+                half->append_object(source);
+            }
+            for (obj_3d* half : halves) {
+                half->drawable = 1;
+                half->diffuseLevel = slot->diffuseLevel;
+                half->ambientLevel = slot->ambientLevel;
+                half->lit = slot->lit;
+                half->renderMode = slot->renderMode;
+                half->textureWrap = slot->textureWrap;
+                half->viewCamera = &viewCamera;
+                set_model_render_data(half, renderReady != 0);
+                lists.meshListB.append(half);
+            }
+        }
+    }
+    for (obj_3d* s : sources)
+        if (s) s->destroy();
+}
+
 int lake::power_line_endpoints(const PowerLine& line, int32_t count, obj_vertex* out) {
     const int32_t cx = (line.x0 + line.x1) / 2, cy = (line.y0 + line.y1) / 2;
     const obj_vertex centre{cx, -(map ? map->landHeightAt(cx, cy) : 0), 0};
@@ -367,8 +426,10 @@ void lake::free_scenery() {
         if (m) m->destroy(), m = nullptr;
     for (obj_3d*& m : scenery.lineModels)
         if (m) m->destroy(), m = nullptr;
-    for (LakeAreaLists& lists : areaLists)
+    for (LakeAreaLists& lists : areaLists) {
         free_model_list(&lists.meshListA);
+        free_model_list(&lists.meshListB);
+    }
     scenery.built = 0;
 }
 

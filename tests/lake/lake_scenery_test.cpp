@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "lake/lake.h"
@@ -63,6 +64,49 @@ TEST_F(SceneryTest, TreeWallsNeedEnoughTreesOnLand) {
         static_cast<obj_3d*>(lk->areaLists[static_cast<size_t>(a)].meshListA.itemAt(0));
     for (int f = 0; f < wall->faceCount; ++f)
         EXPECT_EQ(wall->faces[f].hidden, 1);
+}
+
+TEST_F(SceneryTest, TheDistantLayerHalvesTheSmallObjectsOfEachKind) {
+    lk->free_scenery();
+    const obj_3d* tree = lk->models[0].model;
+    ASSERT_NE(tree, nullptr);
+    ASSERT_GT(tree->faceCount, 0);
+    const int32_t a = lk->area_containing(2000, 2000);
+    for (int i = 0; i < 5; ++i)
+        place(0, 1500 + 300 * i, 2000 + 50 * i);
+    place(30, 3000, 3000); // seen from afar as it is
+    lk->mark_area_silhouettes();
+    lk->build_distant_layers();
+    List& layer = lk->areaLists[static_cast<size_t>(a)].meshListB;
+    ASSERT_EQ(layer.count, 2);
+    const auto* even = static_cast<obj_3d*>(layer.itemAt(0));
+    const auto* odd = static_cast<obj_3d*>(layer.itemAt(1));
+    EXPECT_EQ(even->faceCount, 3 * tree->faceCount);
+    EXPECT_EQ(odd->faceCount, 2 * tree->faceCount);
+    // The first copy stands where the first tree is drawn.
+    const objinfo* first = nullptr;
+    List& placed = lk->areaLists[static_cast<size_t>(a)].placedObjects;
+    for (int32_t i = 0; i < placed.count && !first; ++i) {
+        const auto* o = static_cast<objinfo*>(placed.itemAt(i));
+        if (o->kind == 0 && o->x == 1500) first = o;
+    }
+    ASSERT_NE(first, nullptr);
+    obj_3d copy(tree->fileName);
+    copy.scale(lk->models[0].scale, lk->models[0].scale, lk->models[0].scale);
+    float m[16];
+    copy.compute_placement_matrix(first->x, -(first->z + first->heightOffset), -first->y,
+                                  first->heading, first->tiltB, first->tiltA, m);
+    for (int32_t v = 0; v < copy.vertexCount; v += std::max(1, copy.vertexCount / 7)) {
+        const obj_vertex& p = copy.vertices[v];
+        const double x = p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12];
+        const double y = p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13];
+        const double z = p.x * m[2] + p.y * m[6] + p.z * m[10] + m[14];
+        EXPECT_NEAR(even->vertices[v].x, x, 1.5) << v;
+        EXPECT_NEAR(even->vertices[v].y, y, 1.5) << v;
+        EXPECT_NEAR(even->vertices[v].z, z, 1.5) << v;
+    }
+    lk->free_scenery();
+    EXPECT_EQ(layer.count, 0);
 }
 
 TEST(CableSag, FivePercentOfTheSpanInTheMiddle) {
