@@ -151,6 +151,10 @@ public:
     List viewListB;
 };
 
+// Batch kinds from this one up are ground shadows: the kind less this is
+// the shadow entry.
+constexpr int32_t SHADOW_BATCH_BASE = 1000;
+
 // A render batch of an area: the visible placed objects of one model slot,
 // drawn with one instanced draw of the slot model from a render buffer of
 // their world matrices (count of them; the buffer has room for capacity).
@@ -285,8 +289,10 @@ public:
     // Fills the area's batches from its visible placed objects.
     void fill_area_batches(int32_t area);
     // The instanced draws of the area's batches of model slots below
-    // LAKE_MODEL_SLOTS.
+    // LAKE_MODEL_SLOTS, and of its batches of ground shadows (kind
+    // SHADOW_BATCH_BASE + the shadow entry).
     int draw_area_batches(int32_t area, const int32_t* lightDirection);
+    int draw_shadow_batches(const int32_t* lightDirection, int32_t area);
     uint8_t batchDrawing = 1; // 0 draws every placed object on its own
 
     // ---- drawing objects ----

@@ -66,7 +66,7 @@ int lake::draw_area_objects(List* list, const int32_t* light, List* lights, List
         }
         obj_3d* model = model_of(*this, o);
         if (!model) continue;
-        if (placedList && drawn_in_batch(o)) continue;
+        if (placedList && o->inBatch && drawn_in_batch(o)) continue;
         if (lights && o->lightKind) lights->append(o);
         if (smoke && o->kind == 79) smoke->append(o);
         model->viewCamera = activeCamera ? activeCamera : &viewCamera;
@@ -117,6 +117,8 @@ int lake::draw_object_shadows(List* list, const int32_t* lightDirection, int32_t
             o->shadowHidden)
             continue;
         if (viewFilter != 0 && (o->viewMask & viewFilter) == 0) continue;
+        // With batches on, the shadows of an area's batches are drawn with them.
+        if (viewFilter == 0 && o->shadowInBatch && renderReady && batchDrawing) continue;
         obj_3d* mesh = groundShadows[static_cast<size_t>(o->shadowEntry)].shadow;
         if (!mesh) continue;
         mesh->viewCamera = activeCamera ? activeCamera : &viewCamera;
@@ -132,6 +134,9 @@ int lake::draw_object_shadows(List* list, const int32_t* lightDirection, int32_t
         if (renderReady && !o->animatedModel) {
             mesh->get_world_matrix(o->shadowMatrix);
             o->shadowMatrixValid = 1;
+            // The area's shadow batches take it from the next frame on.
+            if (o->area >= 0 && o->area < area_count())
+                areaLists[static_cast<size_t>(o->area)].batchedPlacedCount = -1;
         }
     }
     if (movableShadowMesh && movableShadowMesh->faceCount > 0) {

@@ -500,15 +500,25 @@ void lake::fill_area_batches(int32_t area) {
     lists.batchedPlacedCount = lists.placedObjects.count;
     if (!renderReady || !batchDrawing) return;
     // The instances of each kind in list order (farthest first, as the
-    // objects are drawn one by one).
-    std::vector<std::vector<objinfo*>> byKind(LAKE_MODEL_SLOTS);
+    // objects are drawn one by one): the models of the visible objects, and
+    // the shadows in view whose world matrices are cached.
+    const auto shadowKinds = static_cast<int32_t>(groundShadows.size());
+    std::vector<std::vector<objinfo*>> byKind(static_cast<size_t>(SHADOW_BATCH_BASE + shadowKinds));
     for (ListNode* n = lists.placedObjects.head->next; n != lists.placedObjects.tail; n = n->next) {
         auto* o = static_cast<objinfo*>(n->item);
-        if (!o->hidden && drawn_in_batch(o)) byKind[static_cast<size_t>(o->kind)].push_back(o);
+        o->inBatch = !o->hidden && drawn_in_batch(o);
+        if (o->inBatch) byKind[static_cast<size_t>(o->kind)].push_back(o);
+        const obj_3d* shadow = o->shadowEntry >= 0 && o->shadowEntry < shadowKinds
+                                   ? groundShadows[static_cast<size_t>(o->shadowEntry)].shadow
+                                   : nullptr;
+        o->shadowInBatch = shadow && shadow->renderDataPresent && !shadow->postFlag &&
+                           !o->shadowHidden && o->shadowMatrixValid && !o->animatedModel;
+        if (o->shadowInBatch)
+            byKind[static_cast<size_t>(SHADOW_BATCH_BASE + o->shadowEntry)].push_back(o);
     }
     for (ListNode* n = lists.renderBatches.head->next; n != lists.renderBatches.tail; n = n->next)
         static_cast<AreaBatch*>(n->item)->count = 0;
-    for (int32_t kind = 0; kind < LAKE_MODEL_SLOTS; ++kind) {
+    for (int32_t kind = 0; kind < static_cast<int32_t>(byKind.size()); ++kind) {
         const std::vector<objinfo*>& objects = byKind[static_cast<size_t>(kind)];
         if (objects.empty()) continue;
         AreaBatch* batch = nullptr;
@@ -530,24 +540,48 @@ void lake::fill_area_batches(int32_t area) {
         }
         render_buffer* store = render_handle_lookup(batch->handle);
         if (!store || !store->data) continue;
-        obj_3d* model = models[kind].model;
         auto* matrices = reinterpret_cast<float*>(store->data);
         for (int32_t i = 0; i < needed; ++i) {
             const objinfo* o = objects[static_cast<size_t>(i)];
-            model->compute_placement_matrix(o->x, -(o->z + o->heightOffset), -o->y, o->heading,
-                                            o->tiltB, o->tiltA, matrices + 16 * i);
+            if (kind >= SHADOW_BATCH_BASE)
+                std::copy_n(o->shadowMatrix, 16, matrices + 16 * i);
+            else
+                models[kind].model->compute_placement_matrix(o->x, -(o->z + o->heightOffset), -o->y,
+                                                             o->heading, o->tiltB, o->tiltA,
+                                                             matrices + 16 * i);
         }
         batch->count = needed;
     }
 }
 
+int lake::draw_shadow_batches(const int32_t* lightDirection, int32_t area) {
+    if (area < 0 || area >= area_count() || !renderReady || !batchDrawing) return 0;
+    LakeAreaLists& lists = areaLists[static_cast<size_t>(area)];
+    for (ListNode* n = lists.renderBatches.head->next; n != lists.renderBatches.tail; n = n->next) {
+        const auto* batch = static_cast<AreaBatch*>(n->item);
+        const int32_t entry = batch->kind - SHADOW_BATCH_BASE;
+        if (batch->count <= 0 || entry < 0 || entry >= static_cast<int32_t>(groundShadows.size()))
+            continue;
+        obj_3d* mesh = groundShadows[static_cast<size_t>(entry)].shadow;
+        if (!mesh) continue;
+        mesh->viewCamera = activeCamera ? activeCamera : &viewCamera;
+        mesh->instanceHandle = batch->handle;
+        mesh->instanceCount = batch->count;
+        mesh->draw_lit(0, 0, 0, lightDirection, 0, 0, 0);
+        mesh->instanceHandle = -1;
+        mesh->instanceCount = 0;
+    }
+    return 0;
+}
+
 int lake::draw_area_batches(int32_t area, const int32_t* lightDirection) {
-    if (area < 0 || area >= area_count()) return 0;
+    if (area < 0 || area >= area_count() || !renderReady || !batchDrawing) return 0;
     LakeAreaLists& lists = areaLists[static_cast<size_t>(area)];
     if (lists.batchedPlacedCount != lists.placedObjects.count) fill_area_batches(area);
     for (ListNode* n = lists.renderBatches.head->next; n != lists.renderBatches.tail; n = n->next) {
         const auto* batch = static_cast<AreaBatch*>(n->item);
-        obj_3d* model = batch->count > 0 ? slot_model(batch->kind) : nullptr;
+        obj_3d* model =
+            batch->count > 0 && batch->kind < LAKE_MODEL_SLOTS ? slot_model(batch->kind) : nullptr;
         if (!model) continue;
         model->viewCamera = activeCamera ? activeCamera : &viewCamera;
         model->instanceHandle = batch->handle;
@@ -677,6 +711,7 @@ void lake_draw(camera* cam, const int32_t* lightPosition, const int32_t* lightDi
     for (int32_t a : order) {
         LakeAreaLists& lists = lk->areaLists[static_cast<size_t>(a)];
         lk->draw_object_shadows(&lists.placedObjects, lightDirection, 0);
+        lk->draw_shadow_batches(lightDirection, a);
         lk->draw_object_shadows(&lists.movables, lightDirection, 0);
         lk->draw_area_objects(&lists.movables, lightDirection, &lights, &smoke);
         const float distance = lists.distance->distance;

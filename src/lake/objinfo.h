@@ -40,4 +40,7 @@ public:
     void (*callback)(void*) = nullptr;
     void* callbackArgument = nullptr;
     int32_t keyWord = 0;
+    // Drawn from its area's batches since their last filling: the model, the
+    // ground shadow.
+    uint8_t inBatch = 0, shadowInBatch = 0;
 };

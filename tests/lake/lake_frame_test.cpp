@@ -115,17 +115,21 @@ TEST_F(LakeFrameTest, TheSampleLakeUnderAWinterSky) {
     };
     int32_t width = 0;
     const Pixels16 screen = draw_frame(&width);
-    // The placed objects came from their areas' batches.
-    int32_t instances = 0;
+    // Drawn again, the placed objects and their shadows come from their
+    // areas' batches (the shadows once their matrices are cached).
+    lk->set_precipitation(0, false);
+    const Pixels16 batched = draw_frame(&width);
+    int32_t models = 0, shadows = 0;
     for (LakeAreaLists& lists : lk->areaLists)
-        for (int32_t i = 0; i < lists.renderBatches.count; ++i)
-            instances += static_cast<AreaBatch*>(lists.renderBatches.itemAt(i))->count;
-    EXPECT_GT(instances, 20);
+        for (int32_t i = 0; i < lists.renderBatches.count; ++i) {
+            const auto* batch = static_cast<AreaBatch*>(lists.renderBatches.itemAt(i));
+            (batch->kind >= SHADOW_BATCH_BASE ? shadows : models) += batch->count;
+        }
+    EXPECT_GT(models, 20);
+    EXPECT_GT(shadows, 20);
     // Drawn one by one the frame looks the same (without the snow, which
     // falls on between frames): only a few edge pixels of blended textures
     // may differ, as the batches draw kind by kind.
-    lk->set_precipitation(0, false);
-    const Pixels16 batched = draw_frame(&width);
     lk->batchDrawing = 0;
     const Pixels16 single = draw_frame(&width);
     lk->batchDrawing = 1;
