@@ -250,14 +250,17 @@ void drop_route(void* list) {
 // Argument word of a detour search's answer (a waypoint list).
 constexpr int32_t DETOUR_ARG_ROUTE = 9;
 
+// The point of a route task's argument words x (at word) and y (the next).
+RouteWaypoint route_task_point(const ThreadTask* task, int32_t word) {
+    return {static_cast<int32_t>(task->arg(word)), static_cast<int32_t>(task->arg(word + 1)), 0};
+}
+
 // A detour search on a thread of its own: the sub-route from the detour
 // point (from) to the target, kind 1.
 int32_t detour_task_body(ThreadTask* task) {
     auto* lk = reinterpret_cast<lake*>(task->arg(ROUTE_ARG_LAKE));
-    const RouteWaypoint from{static_cast<int32_t>(task->arg(ROUTE_ARG_FROM_X)),
-                             static_cast<int32_t>(task->arg(ROUTE_ARG_FROM_Y)), 0};
-    const RouteWaypoint to{static_cast<int32_t>(task->arg(ROUTE_ARG_TO_X)),
-                           static_cast<int32_t>(task->arg(ROUTE_ARG_TO_Y)), 0};
+    const RouteWaypoint from = route_task_point(task, ROUTE_ARG_FROM_X);
+    const RouteWaypoint to = route_task_point(task, ROUTE_ARG_TO_X);
     task->args[DETOUR_ARG_ROUTE] = reinterpret_cast<intptr_t>(lk->find_route(from, to, task, 1));
     return 0;
 }
@@ -267,11 +270,9 @@ int32_t detour_task_body(ThreadTask* task) {
 int32_t escape_task_body(ThreadTask* task) {
     auto* lk = reinterpret_cast<lake*>(task->arg(ROUTE_ARG_LAKE));
     auto* route = new List;
-    BeamSearch(*lk, task, NO_HOLE)
-        .run(static_cast<int32_t>(task->arg(ROUTE_ARG_FROM_X)),
-             static_cast<int32_t>(task->arg(ROUTE_ARG_FROM_Y)),
-             static_cast<int32_t>(task->arg(ROUTE_ARG_TO_X)),
-             static_cast<int32_t>(task->arg(ROUTE_ARG_TO_Y)), route);
+    const RouteWaypoint from = route_task_point(task, ROUTE_ARG_FROM_X);
+    const RouteWaypoint to = route_task_point(task, ROUTE_ARG_TO_X);
+    BeamSearch(*lk, task, NO_HOLE).run(from.x, from.y, to.x, to.y, route);
     smooth(*lk, route, NO_HOLE);
     task->args[DETOUR_ARG_ROUTE] = reinterpret_cast<intptr_t>(route);
     return 0;
@@ -692,10 +693,8 @@ void route_post_answer(lake* from, int32_t requester, int32_t tag, List* waypoin
 
 int32_t route_task_body(ThreadTask* task) {
     auto* lk = reinterpret_cast<lake*>(task->arg(ROUTE_ARG_LAKE));
-    const RouteWaypoint from{static_cast<int32_t>(task->arg(ROUTE_ARG_FROM_X)),
-                             static_cast<int32_t>(task->arg(ROUTE_ARG_FROM_Y)), 0};
-    const RouteWaypoint to{static_cast<int32_t>(task->arg(ROUTE_ARG_TO_X)),
-                           static_cast<int32_t>(task->arg(ROUTE_ARG_TO_Y)), 0};
+    const RouteWaypoint from = route_task_point(task, ROUTE_ARG_FROM_X);
+    const RouteWaypoint to = route_task_point(task, ROUTE_ARG_TO_X);
     List* route = lk->find_route(from, to, task, 0);
     if (route->count == 0 || task->stop) {
         delete_list_and_items(route);

@@ -554,6 +554,21 @@ void lake::fill_area_batches(int32_t area) {
     }
 }
 
+namespace {
+
+// One instanced draw of a model from a batch's matrices.
+void draw_batch(obj_3d* model, const AreaBatch& batch, camera* view,
+                const int32_t* lightDirection) {
+    model->viewCamera = view;
+    model->instanceHandle = batch.handle;
+    model->instanceCount = batch.count;
+    model->draw_lit(0, 0, 0, lightDirection, 0, 0, 0);
+    model->instanceHandle = -1;
+    model->instanceCount = 0;
+}
+
+} // namespace
+
 int lake::draw_shadow_batches(const int32_t* lightDirection, int32_t area) {
     if (area < 0 || area >= area_count() || !renderReady || !batchDrawing) return 0;
     LakeAreaLists& lists = areaLists[static_cast<size_t>(area)];
@@ -564,12 +579,7 @@ int lake::draw_shadow_batches(const int32_t* lightDirection, int32_t area) {
             continue;
         obj_3d* mesh = groundShadows[static_cast<size_t>(entry)].shadow;
         if (!mesh) continue;
-        mesh->viewCamera = activeCamera ? activeCamera : &viewCamera;
-        mesh->instanceHandle = batch->handle;
-        mesh->instanceCount = batch->count;
-        mesh->draw_lit(0, 0, 0, lightDirection, 0, 0, 0);
-        mesh->instanceHandle = -1;
-        mesh->instanceCount = 0;
+        draw_batch(mesh, *batch, activeCamera ? activeCamera : &viewCamera, lightDirection);
     }
     return 0;
 }
@@ -583,12 +593,7 @@ int lake::draw_area_batches(int32_t area, const int32_t* lightDirection) {
         obj_3d* model =
             batch->count > 0 && batch->kind < LAKE_MODEL_SLOTS ? slot_model(batch->kind) : nullptr;
         if (!model) continue;
-        model->viewCamera = activeCamera ? activeCamera : &viewCamera;
-        model->instanceHandle = batch->handle;
-        model->instanceCount = batch->count;
-        model->draw_lit(0, 0, 0, lightDirection, 0, 0, 0);
-        model->instanceHandle = -1;
-        model->instanceCount = 0;
+        draw_batch(model, *batch, activeCamera ? activeCamera : &viewCamera, lightDirection);
     }
     return 0;
 }
