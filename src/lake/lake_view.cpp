@@ -587,7 +587,6 @@ int lake::draw_shadow_batches(const int32_t* lightDirection, int32_t area) {
 int lake::draw_area_batches(int32_t area, const int32_t* lightDirection) {
     if (area < 0 || area >= area_count() || !renderReady || !batchDrawing) return 0;
     LakeAreaLists& lists = areaLists[static_cast<size_t>(area)];
-    if (lists.batchedPlacedCount != lists.placedObjects.count) fill_area_batches(area);
     for (ListNode* n = lists.renderBatches.head->next; n != lists.renderBatches.tail; n = n->next) {
         const auto* batch = static_cast<AreaBatch*>(n->item);
         obj_3d* model =
@@ -687,6 +686,14 @@ void lake_draw(camera* cam, const int32_t* lightPosition, const int32_t* lightDi
     if (!lk || !cam) return;
     lk->activeCamera = cam;
     lk->set_camera(cam);
+    // Batches whose area's objects changed are filled before any object of
+    // the frame is drawn, so that none is drawn twice or not at all.
+    for (int32_t a = 0; a < lk->area_count(); ++a) {
+        const LakeAreaLists& lists = lk->areaLists[static_cast<size_t>(a)];
+        if (lk->areas[static_cast<size_t>(a)].visible &&
+            lists.batchedPlacedCount != lists.placedObjects.count)
+            lk->fill_area_batches(a);
+    }
     if (lk->view.skyView) lk->draw_sky(lightDirection);
     for (int32_t a = 0; a < lk->area_count(); ++a)
         if (lk->areas[static_cast<size_t>(a)].visible &&
