@@ -154,6 +154,9 @@ public:
 // Batch kinds from this one up are ground shadows: the kind less this is
 // the shadow entry.
 constexpr int32_t SHADOW_BATCH_BASE = 1000;
+// Batch kinds from this one up to the shadows are marks on the ice: the kind
+// less this is the model slot.
+constexpr int32_t ICE_BATCH_BASE = 500;
 
 // A render batch of an area: the visible placed objects of one model slot,
 // drawn with one instanced draw of the slot model from a render buffer of
@@ -177,8 +180,10 @@ struct LakeAreaLists {
     std::vector<LakeHoleSpot> occupiedHoles;
     List meshListA;
     List meshListB;
-    List renderBatches;              // AreaBatch*
-    int32_t batchedPlacedCount = -1; // the placed-object count the batches were filled for
+    List renderBatches; // AreaBatch*
+    // The placed-object count the batches were filled for; -1 when they
+    // must be filled again (marks on the ice or a cached shadow changed).
+    int32_t batchedPlacedCount = -1;
     std::unique_ptr<MapBlockDistance> distance;
     obj_3d* terrain = nullptr;
     obj_3d* powerLineMesh = nullptr;
@@ -293,6 +298,10 @@ public:
     // SHADOW_BATCH_BASE + the shadow entry).
     int draw_area_batches(int32_t area, const int32_t* lightDirection);
     int draw_shadow_batches(const int32_t* lightDirection, int32_t area);
+    // The instanced draws of the area's batches of marks on the ice.
+    int draw_area_ice_batches(int32_t area, const int32_t* lightDirection);
+    // The batches of kinds base .. base + LAKE_MODEL_SLOTS - 1 (model slots).
+    int draw_slot_batches(int32_t area, const int32_t* lightDirection, int32_t base);
     uint8_t batchDrawing = 1; // 0 draws every placed object on its own
 
     // ---- drawing objects ----

@@ -45,10 +45,12 @@ float placed_shadow_heading(int32_t lightHeading, const Hier_obj* figure) {
 }
 
 int lake::draw_area_objects(List* list, const int32_t* light, List* lights, List* smoke) {
-    // Plain slot models of an area's placed objects come from its batches.
-    const bool placedList =
-        std::any_of(areaLists.begin(), areaLists.end(),
-                    [list](const LakeAreaLists& lists) { return list == &lists.placedObjects; });
+    // Plain slot models of an area's placed objects and marks on the ice
+    // come from its batches.
+    const bool batchedList =
+        std::any_of(areaLists.begin(), areaLists.end(), [list](const LakeAreaLists& lists) {
+            return list == &lists.placedObjects || list == &lists.iceObjects;
+        });
     for (ListNode* n = list->head->next; n != list->tail; n = n->next) {
         auto* o = static_cast<objinfo*>(n->item);
         if (o->hidden) continue;
@@ -66,7 +68,7 @@ int lake::draw_area_objects(List* list, const int32_t* light, List* lights, List
         }
         obj_3d* model = model_of(*this, o);
         if (!model) continue;
-        if (placedList && o->inBatch && drawn_in_batch(o)) continue;
+        if (batchedList && o->inBatch && drawn_in_batch(o)) continue;
         if (lights && o->lightKind) lights->append(o);
         if (smoke && o->kind == 79) smoke->append(o);
         model->viewCamera = activeCamera ? activeCamera : &viewCamera;

@@ -112,6 +112,7 @@ int lake::add_ice_object(int32_t x, int32_t y, int32_t heading, int32_t tiltA, i
     std::unique_lock<std::shared_mutex> guard(obstacleLock);
     List& objects = areaLists[static_cast<size_t>(area)].iceObjects;
     objects.append(object);
+    areaLists[static_cast<size_t>(area)].batchedPlacedCount = -1;
     if (objects.count > ICE_OBJECTS_PER_AREA) {
         // The oldest footprint goes; marks and holes stay.
         const int32_t now = object->time;
@@ -161,6 +162,7 @@ int lake::remove_ice_object(int32_t x, int32_t y, int32_t type) {
         if (targetMark.object == gone) targetMark.object = nullptr;
         objects.removeAt(best);
         delete gone;
+        areaLists[static_cast<size_t>(area)].batchedPlacedCount = -1;
     }
     return 0;
 }
@@ -174,9 +176,11 @@ void lake::list_ice_objects(List* out) {
 
 int lake::clear_ice_objects() {
     std::unique_lock<std::shared_mutex> guard(obstacleLock);
-    for (LakeAreaLists& lists : areaLists)
+    for (LakeAreaLists& lists : areaLists) {
         while (lists.iceObjects.count > 0)
             delete static_cast<objinfo*>(lists.iceObjects.popBack());
+        lists.batchedPlacedCount = -1;
+    }
     targetMark.object = nullptr;
     return 0;
 }

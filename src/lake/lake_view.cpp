@@ -504,6 +504,11 @@ void lake::fill_area_batches(int32_t area) {
     // the shadows in view whose world matrices are cached.
     const auto shadowKinds = static_cast<int32_t>(groundShadows.size());
     std::vector<std::vector<objinfo*>> byKind(static_cast<size_t>(SHADOW_BATCH_BASE + shadowKinds));
+    for (ListNode* n = lists.iceObjects.head->next; n != lists.iceObjects.tail; n = n->next) {
+        auto* o = static_cast<objinfo*>(n->item);
+        o->inBatch = !o->hidden && drawn_in_batch(o);
+        if (o->inBatch) byKind[static_cast<size_t>(ICE_BATCH_BASE + o->kind)].push_back(o);
+    }
     for (ListNode* n = lists.placedObjects.head->next; n != lists.placedObjects.tail; n = n->next) {
         auto* o = static_cast<objinfo*>(n->item);
         o->inBatch = !o->hidden && drawn_in_batch(o);
@@ -546,9 +551,10 @@ void lake::fill_area_batches(int32_t area) {
             if (kind >= SHADOW_BATCH_BASE)
                 std::copy_n(o->shadowMatrix, 16, matrices + 16 * i);
             else
-                models[kind].model->compute_placement_matrix(o->x, -(o->z + o->heightOffset), -o->y,
-                                                             o->heading, o->tiltB, o->tiltA,
-                                                             matrices + 16 * i);
+                models[kind >= ICE_BATCH_BASE ? kind - ICE_BATCH_BASE : kind]
+                    .model->compute_placement_matrix(o->x, -(o->z + o->heightOffset), -o->y,
+                                                     o->heading, o->tiltB, o->tiltA,
+                                                     matrices + 16 * i);
         }
         batch->count = needed;
     }
@@ -584,15 +590,24 @@ int lake::draw_shadow_batches(const int32_t* lightDirection, int32_t area) {
     return 0;
 }
 
+int lake::draw_area_ice_batches(int32_t area, const int32_t* lightDirection) {
+    return draw_slot_batches(area, lightDirection, ICE_BATCH_BASE);
+}
+
 int lake::draw_area_batches(int32_t area, const int32_t* lightDirection) {
+    return draw_slot_batches(area, lightDirection, 0);
+}
+
+int lake::draw_slot_batches(int32_t area, const int32_t* lightDirection, int32_t base) {
     if (area < 0 || area >= area_count() || !renderReady || !batchDrawing) return 0;
     LakeAreaLists& lists = areaLists[static_cast<size_t>(area)];
     for (ListNode* n = lists.renderBatches.head->next; n != lists.renderBatches.tail; n = n->next) {
         const auto* batch = static_cast<AreaBatch*>(n->item);
+        const int32_t slot = batch->kind - base;
         obj_3d* model =
-            batch->count > 0 && batch->kind < LAKE_MODEL_SLOTS ? slot_model(batch->kind) : nullptr;
-        if (!model) continue;
-        draw_batch(model, *batch, activeCamera ? activeCamera : &viewCamera, lightDirection);
+            batch->count > 0 && slot >= 0 && slot < LAKE_MODEL_SLOTS ? slot_model(slot) : nullptr;
+        if (model)
+            draw_batch(model, *batch, activeCamera ? activeCamera : &viewCamera, lightDirection);
     }
     return 0;
 }
@@ -701,9 +716,11 @@ void lake_draw(camera* cam, const int32_t* lightPosition, const int32_t* lightDi
             lk->areaLists[static_cast<size_t>(a)].terrain->draw_lit(0, 0, 0, lightDirection, 0,
                                                                     kTerrainTilt, 0);
     for (int32_t a = 0; a < lk->area_count(); ++a)
-        if (lk->areas[static_cast<size_t>(a)].visible)
+        if (lk->areas[static_cast<size_t>(a)].visible) {
             lk->draw_area_objects(&lk->areaLists[static_cast<size_t>(a)].iceObjects, lightDirection,
                                   nullptr, nullptr);
+            lk->draw_area_ice_batches(a, lightDirection);
+        }
     if (lk->view.skyView)
         lk->draw_shore_pass(lightDirection);
     else

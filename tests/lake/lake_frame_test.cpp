@@ -119,13 +119,16 @@ TEST_F(LakeFrameTest, TheSampleLakeUnderAWinterSky) {
     // areas' batches (the shadows once their matrices are cached).
     lk->set_precipitation(0, false);
     const Pixels16 batched = draw_frame(&width);
-    int32_t models = 0, shadows = 0;
+    int32_t models = 0, marks = 0, shadows = 0;
     for (LakeAreaLists& lists : lk->areaLists)
         for (int32_t i = 0; i < lists.renderBatches.count; ++i) {
             const auto* batch = static_cast<AreaBatch*>(lists.renderBatches.itemAt(i));
-            (batch->kind >= SHADOW_BATCH_BASE ? shadows : models) += batch->count;
+            (batch->kind >= SHADOW_BATCH_BASE ? shadows
+             : batch->kind >= ICE_BATCH_BASE  ? marks
+                                              : models) += batch->count;
         }
     EXPECT_GT(models, 20);
+    EXPECT_GE(marks, 6); // the holes and footprints in front of the camera
     EXPECT_GT(shadows, 20);
     // Drawn one by one the frame looks the same (without the snow, which
     // falls on between frames): only a few edge pixels of blended textures
