@@ -52,6 +52,12 @@ public:
         (void)humanIndex, (void)code, (void)value, (void)hole, (void)x, (void)y, (void)heading,
             (void)extra;
     }
+    // The local path of the copy of a content file that came from the host,
+    // or null when none came.
+    virtual const char* findDownloadedFile(const char* name) {
+        (void)name;
+        return nullptr;
+    }
     // An own human's walk: its hole, heading and waypoints (RouteWaypoint*).
     virtual void sendWalk(int32_t humanIndex, int32_t hole, int32_t heading, List* route) {
         (void)humanIndex, (void)hole, (void)heading, (void)route;

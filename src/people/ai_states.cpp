@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/random.h"
+#include "core/text_table.h"
 #include "lake/lake.h"
 #include "people/human.h"
 #include "session/game.h"
@@ -31,12 +32,16 @@ void say(human* h, int32_t kind) {
     if (h->announce && g_hud) human_say(h, kind, -1, -1);
 }
 
-// A line of texts formatted by the state itself, shown as the speech kinds
-// 13..16 and 20 show theirs.
+// One text, or two joined by a blank, in quotes under the speaker line, as
+// the HUD shows the speech kinds 13..16 and 20.
 void say_texts(human* h, int32_t first, int32_t second) {
     if (!h->announce || !g_hud) return;
-    (void)first, (void)second;
-    human_say(h, second ? 16 : 13, -1, -1);
+    char line[600];
+    if (second)
+        std::snprintf(line, sizeof line, "\"%s %s\"", get_text(first), get_text(second));
+    else
+        std::snprintf(line, sizeof line, "\"%s\"", get_text(first));
+    g_hud->showSpeakerLine(h->name, line);
 }
 
 void disable_running(human* h) {

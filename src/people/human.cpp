@@ -12,6 +12,7 @@
 #include "icewin/tackle_box.h"
 #include "lake/lake.h"
 #include "lake/route_task.h"
+#include "net/game_client_standin.h"
 #include "people/ai_states.h"
 #include "people/human_appearance.h"
 #include "people/walker_states.h"
@@ -31,6 +32,10 @@ constexpr const char* kBackpackModel = "gfx\\obj/hum/reppu2.obj";
 constexpr const char* kBackpackShadow = "gfx\\obj/hum/shad/reppu2.obj";
 constexpr const char* kShadowTexture = "gfx\\txt/hum/humshad.pcx";
 constexpr const char* kMarkerModel = "gfx\\obj/misc/HumanMark.obj";
+constexpr const char* kFallbackModel = "gfx\\3ds/human.3ds";
+constexpr const char* kRingTexture = "gfx\\txt/misc/D_col.pcx";
+// The marker's outline: pairs of its points joined by lines.
+constexpr int32_t kMarkerPairs[7][2] = {{0, 2}, {2, 5}, {5, 4}, {4, 1}, {1, 3}, {3, 6}, {6, 0}};
 constexpr double kPi = 3.14159265358979323846;
 
 TextureWrapper* load_texture(const char* name) {
@@ -105,9 +110,15 @@ void human::apply_appearance_files(char* texture, int32_t textureSize) {
 void human::load_model() {
     if (model) return;
     const char* file = human_model_file(appearanceType);
-    if (!file_exists(resolve_content_path(file).c_str())) file = "gfx\\3ds/human.3ds";
     char texture[260];
     apply_appearance_files(texture, sizeof texture);
+    // A network client takes the copies of the files the host sent.
+    if (g_gameClient) {
+        if (const char* got = g_gameClient->findDownloadedFile(file)) file = got;
+        if (const char* got = g_gameClient->findDownloadedFile(texture))
+            std::snprintf(texture, sizeof texture, "%s", got);
+    }
+    if (!file_exists(file)) file = kFallbackModel;
     {
         std::lock_guard<std::recursive_mutex> hold(g_objectLock);
         model = new Hier_obj(file);
@@ -286,16 +297,33 @@ int human::order_walk_to(int32_t tx, int32_t ty) {
 
 void human::create_ground_ring() {
     if (!ringModel) {
-        ringModel = obj_3d::obj_3d_with_capacity(60);
-        for (int32_t i = 0; i < 30; ++i) {
-            const double a = i * 12.0 * kPi / 180.0;
-            ringModel->add_vertex(static_cast<int32_t>(std::sin(a) * 220), 0,
-                                  static_cast<int32_t>(std::cos(a) * 220));
-            ringModel->add_vertex(static_cast<int32_t>(std::sin(a) * 300), 0,
-                                  static_cast<int32_t>(std::cos(a) * 300));
+        // A flat ring on the ice, 30 segments of 12 degrees between the
+        // radii 220 and 300, half see-through.
+        constexpr int32_t kSegments = 30;
+        ringModel = obj_3d::obj_3d_with_capacity(kSegments * 2);
+        auto at = [](int32_t i, double radius) {
+            const double a = (i % kSegments) * 12.0 * kPi / 180.0;
+            return obj_vertex{static_cast<int32_t>(std::sin(a) * radius), 0,
+                              static_cast<int32_t>(std::cos(a) * radius)};
+        };
+        const int32_t c = obj_texcoord(8);
+        const int32_t uv[6] = {c, c, c, c, c, c};
+        for (int32_t i = 0; i < kSegments; ++i) {
+            const obj_vertex in0 = at(i, 220), out0 = at(i, 300);
+            const obj_vertex in1 = at(i + 1, 220), out1 = at(i + 1, 300);
+            ringModel->set_face(2 * i, in0, out0, in1, 0, uv);
+            ringModel->set_face(2 * i + 1, out0, out1, in1, 0, uv);
+            ringModel->faces[2 * i].flags = ringModel->faces[2 * i + 1].flags = OBJ_FACE_TWO_SIDED;
         }
+        ringModel->faceCount = kSegments * 2;
+        if (TextureWrapper* t = load_texture(kRingTexture))
+            if (ringModel->add_texture(t) < 0) SurfaceHandler::release(t);
+        ringModel->renderMode = OBJ_RENDER_BLENDED;
+        ringModel->renderModeValue = 0.5f;
+        ringModel->lightAlpha = 0.5f;
         ringModel->diffuseLevel = 0.9;
         ringModel->ambientLevel = 0.1;
+        ringModel->drawable = 1;
     }
     if (onLake && ringHandle < 0) ringHandle = onLake->mov_add(ringModel, nullptr, nullptr, 0);
     ringShown = 1;
@@ -312,6 +340,14 @@ void human::show_marker(bool on) {
         markerModel = obj_3d::obj_3d_from_file(kMarkerModel);
         markerModel->scaleX = markerModel->scaleY = markerModel->scaleZ = 0.6f;
         markerModel->scaleFlag = 1;
+        for (const auto& pair : kMarkerPairs) {
+            if (markerModel->lineSegmentCount >= OBJ_MAX_LINE_SEGMENTS) break;
+            if (pair[0] >= markerModel->vertexCount || pair[1] >= markerModel->vertexCount) continue;
+            obj_line_segment& seg = markerModel->lineSegments[markerModel->lineSegmentCount++];
+            seg.a = pair[0];
+            seg.b = pair[1];
+        }
+        markerModel->drawLineSegments = markerModel->lineSegmentCount > 0 ? 1 : 0;
     }
     markerShown = 1;
     if (onLake && markerHandle < 0)

@@ -389,6 +389,10 @@ int32_t minimum_catch_weight(int32_t species, const char* reporterVersion);
 // The move the human's figure plays (-1 none): what the lake asks of a
 // person near a hole (0..5 and the running steps 30, 31 are quiet moves).
 int32_t human_animation_state(const human* person);
+// The draw scale (x, y, z) of a caught fish shown over its catcher: by the
+// species' size classes at the weight, times 0.7, fading out while the show's
+// timer (0..1000) passes 900; zeros for an unknown species.
+void shown_fish_scale(int32_t species, int32_t weight, int32_t timerValue, float out[3]);
 // What the human says in the HUD (speech kind, species and grams or -1);
 // nothing without a HUD.
 void human_say(human* who, int32_t kind, int32_t species, int32_t weight);

@@ -19,6 +19,7 @@
 #include "render/hier_obj.h"
 #include "render/obj_3d.h"
 #include "session/game.h"
+#include "session/game_area.h"
 #include "session/game_hud.h"
 
 namespace {
@@ -186,7 +187,9 @@ bool human::spot_ahead_is_shallow() {
 
 bool human::spot_ahead_in_area() {
     if (!game || !game->isAreaGame() || !game->currentArea) return true;
-    return true; // the area test belongs to the area games
+    int32_t ax, ay;
+    auger_spot(&ax, &ay, false);
+    return game->currentArea->contains(ax, ay);
 }
 
 int human::check_spot_here() {

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
+#include "core/app_locks.h"
 #include "core/game_clock.h"
 #include "core/random.h"
 #include "core/version_number.h"
@@ -17,6 +19,8 @@
 #include "lake/route_task.h"
 #include "net/game_client_standin.h"
 #include "people/human.h"
+#include "render/hier_anim_registry.h"
+#include "render/hier_obj.h"
 #include "session/game.h"
 #include "session/game_hud.h"
 
@@ -46,6 +50,15 @@ void clamp_to_lake(const lake* lk, int32_t* px, int32_t* py) {
     const int32_t w = lk->xExtent, h = lk->yExtent;
     *px = std::max(1500, std::min(*px, std::max(1500, w - 5500)));
     *py = std::max(1500, std::min(*py, std::max(1500, h - 5500)));
+}
+
+// The lake's population that the bite came from; null for a stray fish or
+// an id the lake does not have (the population list may have changed).
+FishPopulation* population_of(lake* lk, const HumanBiteRecord* r) {
+    if (!lk || !r) return nullptr;
+    const int32_t id = r->bite.populationId;
+    if (id < 0 || static_cast<size_t>(id) >= lk->fish.populations.size()) return nullptr;
+    return lk->fish.populations[static_cast<size_t>(id)].get();
 }
 
 bool timer_finished(TimerHandle& handle) {
@@ -442,6 +455,8 @@ int32_t human::add_catch(HumanBiteRecord* r, const char* reporterVersion) {
     if (!r) return 0;
     lastCatchTime = g_gameTime.load();
     speak(&r->bite, 0, 0, 0, -1);
+    FishPopulation* population = population_of(onLake, r);
+    const bool populationFlag = population && population->fishLanded();
     const int32_t species = r->bite.species;
     const int32_t weight = r->bite.weight();
     if (g_gameServer) g_gameServer->sendHumanState(index(), species, weight);
@@ -468,7 +483,8 @@ int32_t human::add_catch(HumanBiteRecord* r, const char* reporterVersion) {
     }
     const int32_t markWeight = species == 3 ? 670 : 470;
     if (counts && weight > markWeight &&
-        (!g_gameServer && !g_gameClient ? true : controlKind == HUMAN_CONTROL_COMPUTER))
+        (populationFlag || (!g_gameServer && !g_gameClient) ||
+         controlKind == HUMAN_CONTROL_COMPUTER))
         drop_fish_mark();
     if (!game) return 0;
     game->computeStandings(false, game->teamCaptain != 0);
@@ -479,6 +495,7 @@ int32_t human::add_catch(HumanBiteRecord* r, const char* reporterVersion) {
 int human::on_fish_got_away(HumanBiteRecord* r) {
     if (g_hud && announce) human_say(this, 7, -1, -1);
     speak(r ? &r->bite : nullptr, 1, 0, 0, -1);
+    if (FishPopulation* population = population_of(onLake, r)) population->fishEscaped();
     return 0;
 }
 
@@ -487,6 +504,7 @@ int human::on_lure_stolen(HumanBiteRecord* r) {
     if (g_hud && announce) human_say(this, 8, -1, -1);
     // Nothing was caught: the remarks about a stolen lure fit no catch weight.
     speak(nullptr, 0, 1, 0, -1);
+    if (FishPopulation* population = population_of(onLake, r)) population->fishEscaped();
     return 0;
 }
 
@@ -494,12 +512,62 @@ void human::show_caught_fish(int32_t species, int32_t weight) {
     remove_shown_fish();
     shownSpecies = species;
     shownWeight = weight;
+    if (fish_species_valid(species)) {
+        {
+            std::lock_guard<std::recursive_mutex> hold(g_objectLock);
+            shownFish = new Hier_obj(g_fishSpecies[static_cast<size_t>(species)].modelPath);
+        }
+        shownFish->set_light_levels(0.5, 0.5);
+        shownFish->show();
+        shownFish->disable_lighting();
+        shownFish->set_draw_scale(0.0f, 0.0f, false, 0.0f);
+        shownFish->set_render_ready(true);
+        if (Hier_moves* moves = shownFish->moves; moves && moves->moveCount > 0) {
+            shownFish->pendingMove = 0;
+            // The pose barely moves while it is shown.
+            moves->timeScale[0] = moves->pendingTimeScale[0] = 1000.0f;
+        }
+        hier_anim_register(shownFish);
+    }
     if (g_gameTimer) fishTimer = g_gameTimer->add(0, 1000, 10000, &fishTimerValue, TIMER_KEEP);
+    if (shownFish && onLake) shownFishHandle = onLake->mov_add(nullptr, nullptr, shownFish, 0);
+}
+
+void shown_fish_scale(int32_t species, int32_t weight, int32_t timerValue, float out[3]) {
+    out[0] = out[1] = out[2] = 0.0f;
+    if (!fish_species_valid(species)) return;
+    const FishSpecies& f = g_fishSpecies[static_cast<size_t>(species)];
+    const int32_t n = std::min(f.classCount, FISH_SIZE_CLASSES);
+    if (n <= 0) return;
+    const double w = std::clamp(static_cast<double>(weight), f.classes[0].lowerWeight,
+                                f.classes[n - 1].upperWeight);
+    const FishSizeClass* c = nullptr;
+    for (int32_t i = 0; i < n && !c; ++i)
+        if (w >= f.classes[i].lowerWeight && w <= f.classes[i].upperWeight) c = &f.classes[i];
+    if (!c) return;
+    const double span = c->upperWeight - c->lowerWeight;
+    const double t = span > 0 ? (w - c->lowerWeight) / span : 0.0;
+    // Fades out over the last tenth of the show.
+    const double fade = timerValue > 900 ? (1000 - timerValue) * 0.01 : 1.0;
+    for (int k = 0; k < 3; ++k)
+        out[k] = static_cast<float>(
+            (c->lowerScale[k] + (c->upperScale[k] - c->lowerScale[k]) * t) * 0.7 * fade);
 }
 
 void human::update_shown_fish() {
     if (!fishTimer) return;
-    if (!g_gameTimer || g_gameTimer->isFinished(fishTimer)) remove_shown_fish();
+    if (!g_gameTimer || g_gameTimer->isFinished(fishTimer)) {
+        remove_shown_fish();
+        return;
+    }
+    if (!shownFish) return;
+    float scale[3];
+    shown_fish_scale(shownSpecies, shownWeight, fishTimerValue, scale);
+    shownFish->set_draw_scale(scale[0], scale[1], false, scale[2]);
+    if (onLake && shownFishHandle >= 0) {
+        const int32_t turn = static_cast<int32_t>(std::lround(onLake->cameraYaw / 10.0));
+        onLake->mov_update(shownFishHandle, x, y, z + 400, 223, 90, turn);
+    }
 }
 
 void human::drop_fish_mark() {

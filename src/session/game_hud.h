@@ -109,6 +109,9 @@ public:
     // a blank, "name:", and the words in quotes (the greeting once only).
     void showSpeech(const char* name, bool speaksInHud, int32_t* greetingIndex, int32_t bagCount,
                     int kind, int a, int b);
+    // A speaker line ("name:") and words already in quotes, shown as the
+    // speech is; a full stop before the closing quote moves behind it.
+    void showSpeakerLine(const char* name, std::string text);
     // The lines written.
     int showText(const char* text, uint32_t colour);
     int showNotice(const char* text);

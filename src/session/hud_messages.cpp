@@ -210,6 +210,10 @@ void GameHud::showSpeech(const char* name, bool speaksInHud, int32_t* greetingIn
     if (!speaksInHud || kind < 0 || kind > 20) return;
     std::string text = hud_speech_text(kind, greetingIndex, a, b, bagCount);
     if (text.empty()) return;
+    showSpeakerLine(name, text);
+}
+
+void GameHud::showSpeakerLine(const char* name, std::string text) {
     showMessages(HOLD_LONG_MS);
     mainPane->fnt = g_mainFont ? g_mainFont : large();
     mainPane->addText(" ", HUD_NOTICE_BLUE);

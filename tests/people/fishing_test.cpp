@@ -1,13 +1,39 @@
 // Catches and the bite ring.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "host/game_server_standin.h"
 #include "icewin/tackle_box.h"
 #include "lake/bite_curve.h"
+#include "lake/fish_population.h"
 #include "people_env.h"
 
 namespace {
 
-class FishingTest : public PeopleTest {};
+class FishingTest : public PeopleTest {
+protected:
+    // A population of the lake with fish of which the bite came.
+    FishPopulation* population(int32_t species, int32_t fish) {
+        auto p = std::make_unique<FishPopulation>();
+        p->setBasics(species, 500, fish, fish);
+        FishPopulation* raw = p.get();
+        lk->fish.add_population(std::move(p));
+        return raw;
+    }
+    static HumanBiteRecord bite_of(const FishPopulation* p, int32_t weight) {
+        HumanBiteRecord r;
+        r.bite.species = p->species;
+        r.bite.setWeight(weight);
+        r.bite.populationId = p->id;
+        return r;
+    }
+    int32_t ice_objects() {
+        List all;
+        lk->list_ice_objects(&all);
+        return all.count;
+    }
+};
 
 // A human's lures take the lake's curves when it joins, so its appeals are
 // the reference tackle's and not the 0 every new box starts with.
@@ -86,6 +112,49 @@ TEST_F(FishingTest, MinimumWeightsDecideWhatCounts) {
         EXPECT_EQ(h->bag.counted.count, counted);
         EXPECT_EQ(h->bag.undersized.count, undersized);
     }
+}
+
+TEST_F(FishingTest, LandedAndLostFishAreToldToTheirPopulation) {
+    human* h = person(4000, 4000);
+    FishPopulation* school = population(SPECIES_PERCH, 60);
+    HumanBiteRecord landed = bite_of(school, 200);
+    h->add_catch(&landed, nullptr);
+    EXPECT_EQ(school->count(), 59);
+    HumanBiteRecord lost = bite_of(school, 200);
+    h->on_fish_got_away(&lost);
+    EXPECT_EQ(school->count(), 59); // an escape lowers the mood, not the count
+    EXPECT_LT(school->mood, 0);
+    const int32_t moodAfterEscape = school->mood;
+    HumanBiteRecord thief = bite_of(school, 200);
+    h->on_lure_stolen(&thief);
+    EXPECT_LT(school->mood, moodAfterEscape);
+    EXPECT_EQ(thief.lureStolen, 1);
+    // A stray fish and an id the lake does not have are no population's.
+    HumanBiteRecord stray = bite_of(school, 200);
+    stray.bite.populationId = -1;
+    h->add_catch(&stray, nullptr);
+    stray.bite.populationId = 999;
+    h->add_catch(&stray, nullptr);
+    h->on_fish_got_away(&stray);
+    EXPECT_EQ(school->count(), 59);
+}
+
+TEST_F(FishingTest, TheLastFishOfAPopulationMarksTheIceInANetworkGame) {
+    GameServer host;
+    g_gameServer = &host;
+    human* h = person(4000, 4000);
+    h->controlKind = HUMAN_CONTROL_REMOTE;
+    FishPopulation* school = population(SPECIES_PERCH, 60);
+    FishPopulation* single = population(SPECIES_PIKE, 1);
+    const int32_t before = ice_objects();
+    HumanBiteRecord r = bite_of(school, 900);
+    h->add_catch(&r, nullptr); // a heavy perch of a school: no mark on a host
+    EXPECT_EQ(ice_objects(), before);
+    HumanBiteRecord big = bite_of(single, 5000);
+    h->add_catch(&big, nullptr); // the one big pike of its population
+    EXPECT_EQ(single->count(), 0);
+    EXPECT_EQ(ice_objects(), before + 1);
+    g_gameServer = nullptr;
 }
 
 } // namespace
