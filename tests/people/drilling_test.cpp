@@ -5,6 +5,8 @@
 #include "icewin/tackle_box.h"
 #include "people_env.h"
 #include "render/hier_obj.h"
+#include "session/game.h"
+#include "session/game_area.h"
 
 namespace {
 
@@ -137,6 +139,35 @@ TEST_F(DrillingTest, DrillPauseSeconds) {
         EXPECT_EQ(h->drillPause, c.ms) << c.seconds;
         EXPECT_EQ(h->drill_pause_seconds(), c.back) << c.seconds;
     }
+}
+
+TEST_F(DrillingTest, InAnAreaGameTheAugerSpotMustLieInTheActiveArea) {
+    human* h = person(4000, 4000);
+    h->set_position_and_heading(4000, 4000, 0); // the auger spot is 75 ahead: (4000, 4075)
+    EXPECT_TRUE(h->spot_ahead_in_area());       // no game
+    Game g;
+    h->game = &g;
+    GameArea area; // the square 3000..4050 on both axes
+    const int32_t corners[4][2] = {{3000, 3000}, {4050, 3000}, {4050, 4050}, {3000, 4050}};
+    for (int i = 0; i < 4; ++i) {
+        area.corners[i][0] = corners[i][0];
+        area.corners[i][1] = corners[i][1];
+    }
+    g.currentArea = &area;
+    g.gameType = 1; // not an area game: any spot
+    EXPECT_TRUE(h->spot_ahead_in_area());
+    for (int32_t type : {28, 29}) {
+        SCOPED_TRACE(type);
+        g.gameType = type;
+        h->set_position_and_heading(4000, 4000, 0);
+        EXPECT_FALSE(h->spot_ahead_in_area()); // 4075 is past the area's edge
+        h->set_position_and_heading(4000, 4000, 180);
+        EXPECT_TRUE(h->spot_ahead_in_area());
+    }
+    g.currentArea = nullptr; // no active area
+    h->set_position_and_heading(4000, 4000, 0);
+    EXPECT_TRUE(h->spot_ahead_in_area());
+    h->game = nullptr;
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "icewin/tackle_box.h"
 #include "lake/lake.h"
 #include "lake/start_area.h"
+#include "people/ai_states.h"
 #include "people/human.h"
 #include "people/human_list.h"
 #include "render/hier_anim_registry.h"
@@ -166,6 +167,59 @@ TEST_F(WalkOrderAnswer, AMemberSaysSoWhenItStartsANewHole) {
     for (size_t i = before; i < g_hud->mainPane->lines.size(); ++i)
         added.push_back(g_hud->mainPane->lines[i]->text);
     EXPECT_EQ(speech(added), words(get_text(1318)));
+}
+
+// What a fisherman says while it takes a fish up: the words after its last
+// speaker line.
+std::string last_speech(const MessagePane& pane) {
+    size_t at = pane.lines.size();
+    for (size_t i = 0; i < pane.lines.size(); ++i)
+        if (pane.lines[i]->text == "Kalle:") at = i;
+    std::string text;
+    for (size_t i = at + 1; i < pane.lines.size(); ++i)
+        text += pane.lines[i]->text;
+    return text;
+}
+
+TEST_F(WalkOrderAnswer, TakingAFishUpTheMemberSaysItsOwnFormattedTexts) {
+    auto into_take_up = [&] {
+        member->ai.currentState->goToState(AI_ID_FISH_TAKE_UP);
+        member->ai.step();
+        ASSERT_EQ(member->ai.currentIndex, AI_ID_FISH_TAKE_UP);
+    };
+    // A walk order while the fish is on: it takes the fish up first.
+    into_take_up();
+    member->post_ai_event(AI_EVENT_NEW_TARGET);
+    member->ai.step();
+    const std::string fishOn = last_speech(*g_hud->mainPane);
+    EXPECT_EQ(words(fishOn), words(get_text(120)));
+    EXPECT_EQ(fishOn.front(), '"');
+    EXPECT_EQ(fishOn.back(), '.'); // the full stop behind the quote
+    // A second fish that does not count: the wrong kind, and a new place
+    // unless the member keeps its place.
+    struct Case {
+        int32_t placeOrder;
+        std::string said;
+        int32_t nextState;
+    } cases[] = {
+        {0, words(get_text(1315)) + words(get_text(1317)), AI_ID_FINDING_TARGET},
+        {3, words(get_text(1315)), AI_ID_FISH_TAKE_UP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.placeOrder);
+        member->placeOrder = c.placeOrder;
+        into_take_up();
+        member->biteResult = BiteResult();
+        member->biteResult.species = 4; // a zander below its 400 g
+        member->biteResult.setWeight(120);
+        member->notCountedRun = 1;
+        member->post_ai_event(AI_EVENT_STEP_TIMER);
+        member->ai.step();
+        EXPECT_EQ(words(last_speech(*g_hud->mainPane)), c.said);
+        member->ai.step(); // the machine switches on its next step
+        EXPECT_EQ(member->ai.currentIndex, c.nextState);
+        EXPECT_EQ(member->notCountedRun, 0);
+    }
 }
 
 } // namespace
