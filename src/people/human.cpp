@@ -342,7 +342,8 @@ void human::show_marker(bool on) {
         markerModel->scaleFlag = 1;
         for (const auto& pair : kMarkerPairs) {
             if (markerModel->lineSegmentCount >= OBJ_MAX_LINE_SEGMENTS) break;
-            if (pair[0] >= markerModel->vertexCount || pair[1] >= markerModel->vertexCount) continue;
+            if (pair[0] >= markerModel->vertexCount || pair[1] >= markerModel->vertexCount)
+                continue;
             obj_line_segment& seg = markerModel->lineSegments[markerModel->lineSegmentCount++];
             seg.a = pair[0];
             seg.b = pair[1];

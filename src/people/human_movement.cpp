@@ -729,9 +729,8 @@ int human::leave_lake() {
     stop_action_sound();
     if (speechSound >= 0) onLake->soundEmitters.stop(speechSound);
     speechSound = -1;
-    for (int32_t* handle :
-         {&figureHandle, &markerHandle, &ringHandle, &augerHandle, &backpackHandle,
-          &shownFishHandle}) {
+    for (int32_t* handle : {&figureHandle, &markerHandle, &ringHandle, &augerHandle,
+                            &backpackHandle, &shownFishHandle}) {
         if (*handle >= 0) onLake->mov_remove(*handle);
         *handle = -1;
     }

@@ -2,11 +2,14 @@
 // spot, walk there, drill, fish, move on and go home before the end.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
+#include "icewin/tackle_box.h"
 #include "people/ai_states.h"
 #include "people_env.h"
 #include "session/game.h"
+#include "session/player.h"
 
 namespace {
 
@@ -38,7 +41,33 @@ protected:
         game = nullptr;
         PeopleTest::TearDown();
     }
+    // A human of the game (the game frees it) standing at (x, y).
+    human* participant(int32_t px, int32_t py, const char* team) {
+        human* h = new human();
+        g_humanList->add(h);
+        h->join_lake(lk.get());
+        h->set_position_and_heading(px, py, 0);
+        h->game = game;
+        h->startX = 1500;
+        h->startY = 1500;
+        std::snprintf(h->teamName, sizeof h->teamName, "%s", team);
+        players.push_back(game->addHuman(h, 0, nullptr));
+        return h;
+    }
+    static void go_to(human* h, int32_t state) {
+        h->ai.currentState->goToState(state);
+        h->ai.step();
+        ASSERT_EQ(h->ai.currentIndex, state);
+    }
+    static double distance(const human* a, const human* b) {
+        return std::hypot(a->x - b->x, a->y - b->y);
+    }
     static constexpr int32_t kLengthSeconds = 600;
+    std::vector<Player*> players;
+    void step_for(uint32_t ms) {
+        for (uint32_t t = 0; t < ms; t += 50)
+            step(50);
+    }
     Game* game = nullptr;
 };
 
@@ -78,6 +107,103 @@ TEST_F(ComputerFishermanTest, FiveFishermenThroughAWholeGame) {
         EXPECT_TRUE(v.count(AI_ID_GOING_HOME));
         EXPECT_TRUE(crew[i]->timeWarning);
     }
+}
+
+TEST_F(ComputerFishermanTest, ATeamMemberAtHomeWalksToItsCaptainAndWaitsThere) {
+    game->teamCaptain = 1;
+    human* captain = participant(9000, 9000, "Ahvenet");
+    captain->followCaptain = 0; // the player leads the team
+    players.back()->qualified = 1;
+    human* member = participant(1500, 1500, "Ahvenet");
+    human* stranger = participant(2000, 1500, "Hauet");
+    for (human* h : {member, stranger}) {
+        h->set_control(HUMAN_CONTROL_COMPUTER);
+        go_to(h, AI_ID_AT_HOME_TEAM);
+    }
+    ASSERT_TRUE(run_until([&] { return member->ai.currentIndex == AI_ID_GOING_TO_CAPTAIN; }, 3000));
+    // It arrives beside the captain (within 100..600 of it) and waits again.
+    ASSERT_TRUE(run_until(
+        [&] {
+            return member->ai.currentIndex == AI_ID_AT_HOME_TEAM && member->current_move() == 5;
+        },
+        90000));
+    EXPECT_LT(distance(member, captain), 700);
+    // A fisherman of another team has no captain here and stays home.
+    EXPECT_EQ(stranger->ai.currentIndex, AI_ID_AT_HOME_TEAM);
+    EXPECT_LT(std::hypot(stranger->x - 2000, stranger->y - 1500), 1);
+    // Close to the captain it stays where it is.
+    const int32_t mx = member->x, my = member->y;
+    step_for(5000);
+    EXPECT_EQ(member->ai.currentIndex, AI_ID_AT_HOME_TEAM);
+    EXPECT_EQ(member->x, mx);
+    EXPECT_EQ(member->y, my);
+    // A walking captain is not followed; neither is one a member may not follow.
+    captain->set_position_and_heading(14000, 9000, 0);
+    captain->switch_move(0);
+    step_for(3000);
+    EXPECT_EQ(member->ai.currentIndex, AI_ID_AT_HOME_TEAM);
+    captain->switch_move(5);
+    member->followCaptain = 0;
+    step_for(3000);
+    EXPECT_EQ(member->ai.currentIndex, AI_ID_AT_HOME_TEAM);
+    member->followCaptain = 1;
+    EXPECT_TRUE(run_until([&] { return member->ai.currentIndex == AI_ID_GOING_TO_CAPTAIN; }, 3000));
+}
+
+TEST_F(ComputerFishermanTest, SpecialCharactersFishAtTheirSpotAndLingerAtHome) {
+    lk->specialPointX = 12000;
+    lk->specialPointZ = 8000;
+    human* zepo = participant(1500, 1500, "");
+    zepo->specialCharacter = 1;
+    zepo->create_tackle_box(kLengthSeconds);
+    zepo->set_control(HUMAN_CONTROL_COMPUTER);
+    EXPECT_EQ(zepo->choose_fishing_spot(), 0);
+    EXPECT_EQ(zepo->ownTarget, 0);
+    const double toSpot = std::hypot(zepo->orderedX - 12000, zepo->orderedY - 8000);
+    EXPECT_TRUE(std::fabs(toSpot - 400) < 2 || std::fabs(toSpot - 800) < 2) << toSpot;
+    // Going home it ends at home in its own state, not running any more.
+    go_to(zepo, AI_ID_GOING_HOME);
+    zepo->post_ai_event(AI_EVENT_END_OF_ROUTE);
+    zepo->ai.step();
+    zepo->ai.step();
+    ASSERT_EQ(zepo->ai.currentIndex, AI_ID_ZEPO_SPECIAL_AT_HOME);
+    EXPECT_EQ(zepo->noRun, 1);
+    EXPECT_EQ(zepo->running, 0);
+    // It fidgets there or sets off again, a while after each wait.
+    std::set<int32_t> seen;
+    for (int i = 0; i < 400 && seen.size() < 2; ++i) {
+        step(50);
+        seen.insert(zepo->ai.currentIndex);
+        if (zepo->ai.currentIndex != AI_ID_ZEPO_SPECIAL_AT_HOME &&
+            zepo->ai.currentIndex != AI_ID_ZEPO_SPECIAL_PUUHASTELU)
+            break;
+    }
+    EXPECT_TRUE(seen.count(AI_ID_ZEPO_SPECIAL_PUUHASTELU) || seen.count(AI_ID_FINDING_TARGET));
+    // An ordinary fisherman coming home is just at home.
+    human* plain = participant(1600, 1600, "");
+    plain->set_control(HUMAN_CONTROL_COMPUTER);
+    go_to(plain, AI_ID_GOING_HOME);
+    plain->post_ai_event(AI_EVENT_END_OF_ROUTE);
+    plain->ai.step();
+    plain->ai.step();
+    EXPECT_EQ(plain->ai.currentIndex, AI_ID_AT_HOME);
+}
+
+TEST_F(ComputerFishermanTest, SpecialCharacterFourTakesTheSmallAugerAndFearsTheIce) {
+    human* h = participant(1500, 1500, "");
+    human* other = participant(1600, 1500, "");
+    h->specialCharacter = 4;
+    for (human* p : {h, other}) {
+        p->create_tackle_box(kLengthSeconds);
+        p->set_control(HUMAN_CONTROL_COMPUTER);
+        p->select_drill(1, false);
+    }
+    h->choose_fishing_spot();
+    EXPECT_EQ(h->drill_kind(), 0);
+    // Its walk home counts every stretch over water as slow, as in fog.
+    const int32_t far = 1500 + 30000;
+    EXPECT_EQ(other->walk_home_seconds(far, 1500), 75);
+    EXPECT_EQ(h->walk_home_seconds(far, 1500), 30000 / 300 + 10 + 5 + 10);
 }
 
 } // namespace
