@@ -66,14 +66,29 @@ TEST_F(HumanDisplayTest, TheMarkerIsOutlinedByItsSevenPointPairs) {
     EXPECT_EQ(mark->lineSegmentCount, fromFile + 7);
 }
 
-TEST_F(HumanDisplayTest, AMissingAddOnFigureFallsBackToThePlainOne) {
-    ASSERT_FALSE(file_exists("gfx\\3ds/human_add_01.3ds"));
-    human* h = person(3000, 3000, 140); // add-on figure 01, texture 00
-    ASSERT_NE(h->model, nullptr);
-    EXPECT_STREQ(h->model->scriptName, "gfx\\3ds/human.3ds");
-    EXPECT_GT(h->move_count(), 24);
-    human* plain = person(3500, 3000, 75);
-    EXPECT_STREQ(plain->model->scriptName, "gfx\\3ds/human2.3ds");
+TEST_F(HumanDisplayTest, AddOnFiguresPlayThePlainFiguresMoves) {
+    for (int32_t k = 1; k <= 47; ++k) {
+        char name[40];
+        std::snprintf(name, sizeof name, "gfx\\3ds/human_add_%02d.3ds", k);
+        EXPECT_TRUE(file_exists(name)) << name;
+    }
+    struct Case {
+        int32_t type;
+        const char* script;
+    } cases[] = {{140, "gfx\\3ds/human_add_01.3ds"},
+                 {2000, "gfx\\3ds/human_add_47.3ds"},
+                 {100, "gfx\\3ds/human.3ds"},
+                 {75, "gfx\\3ds/human2.3ds"}};
+    human* plain = person(3000, 3000, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        human* h = person(3500, 3000, c.type);
+        ASSERT_NE(h->model, nullptr);
+        EXPECT_STREQ(h->model->scriptName, c.script);
+        ASSERT_EQ(h->move_count(), plain->move_count());
+        EXPECT_EQ(h->model->partCount, plain->model->partCount);
+        EXPECT_EQ(h->model->moves->length[24], plain->model->moves->length[24]);
+    }
 }
 
 // A client that holds copies of some files from the host.

@@ -18,6 +18,7 @@
 // - The crow is drawn unturned (y down, z forward) at a quarter of its size
 //   with its origin 20 above the ice: its feet lie at y = +80.
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -566,6 +567,16 @@ int write_people_models(const fs::path& root) {
 
     for (const Variant& v : kVariants)
         if (hier_script_write((root / v.script).string(), human_script(v)) != 0) failed = 1;
+    // The add-on figures 01..47 (appearance types 140..2000): the plain
+    // figure, dressed by their own add-on textures, playing its moves.
+    HierScript addOn = human_script(kVariants[0]);
+    addOn.moves.clear();
+    addOn.importMoves = game_path(kVariants[0].script);
+    for (int k = 1; k <= 47; ++k) {
+        char name[40];
+        std::snprintf(name, sizeof name, "gfx/3ds/human_add_%02d.3ds", k);
+        if (hier_script_write((root / name).string(), addOn) != 0) failed = 1;
+    }
     if (hier_script_write((root / "gfx/3ds/animals/varis.3ds").string(), crow_script()) != 0)
         failed = 1;
     return failed;
