@@ -311,12 +311,15 @@ void human::create_ground_ring() {
         for (int32_t i = 0; i < kSegments; ++i) {
             const obj_vertex in0 = at(i, 220), out0 = at(i, 300);
             const obj_vertex in1 = at(i + 1, 220), out1 = at(i + 1, 300);
-            ringModel->set_face(2 * i, in0, out0, in1, 0, uv);
-            ringModel->set_face(2 * i + 1, out0, out1, in1, 0, uv);
+            ringModel->set_face(2 * i, in0, in1, out0, 0, uv);
+            ringModel->set_face(2 * i + 1, out0, in1, out1, 0, uv);
             ringModel->faces[2 * i].flags = ringModel->faces[2 * i + 1].flags = OBJ_FACE_TWO_SIDED;
         }
         ringModel->faceCount = kSegments * 2;
-        if (TextureWrapper* t = load_texture(kRingTexture))
+        // Half see-through: the texture's alpha, as a lit model's colour
+        // keeps the material's full alpha.
+        if (TextureWrapper* t =
+                SurfaceHandler::load_with_effect(kRingTexture, 16, 4, 3, 0x80000000u))
             if (ringModel->add_texture(t) < 0) SurfaceHandler::release(t);
         ringModel->renderMode = OBJ_RENDER_BLENDED;
         ringModel->renderModeValue = 0.5f;
