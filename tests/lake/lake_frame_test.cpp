@@ -5,13 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 
-#include "../render/surface_test_util.h"
-#include "../ui/png_writer.h"
-#include "core/game_clock.h"
-#include "lake/lake.h"
-#include "render/camera.h"
+#include "lake_picture_env.h"
 #include "session/game.h"
 #include "session/session_standin.h"
 #include "session/weather.h"
@@ -20,26 +15,7 @@ namespace {
 
 using namespace surface_test;
 
-class LakeFrameTest : public SurfaceTest {
-protected:
-    void SetUp() override {
-        SurfaceTest::SetUp();
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        open_gl();
-        g_settings->screenWidth = 1280;
-        g_settings->screenHeight = 720;
-        set_viewport(0, 0, 1280, 720);
-        g_gameTime = 100000;
-        lk = std::make_unique<lake>("lakes\\Lehmilampi.ves", nullptr, nullptr, nullptr, 30);
-        g_lake = lk.get();
-    }
-    void TearDown() override {
-        g_lake = nullptr;
-        lk.reset();
-        SurfaceTest::TearDown();
-    }
-    std::unique_ptr<lake> lk;
-};
+class LakeFrameTest : public LakePictureTest {};
 
 TEST_F(LakeFrameTest, TheSampleLakeUnderAWinterSky) {
     ASSERT_GT(lk->area_count(), 1);
@@ -80,30 +56,17 @@ TEST_F(LakeFrameTest, TheSampleLakeUnderAWinterSky) {
     }
     camera cam;
     cam.set_projection(1280, 720, 800);
-    // The camera angles that look along (dx, dy), a little down toward the ice.
-    float bestYaw = 0, bestPitch = 0;
-    double best = 1e9;
-    for (int yaw = 0; yaw < 3600; yaw += 25)
-        for (int pitch = -450; pitch <= 450; pitch += 25) {
-            cam.set_view(eyeAt.x, -400, -eyeAt.y, static_cast<float>(yaw),
-                         static_cast<float>(pitch), 0.0f);
-            double e[3], d[3];
-            camera_eye_and_direction(cam, e, d);
-            const double miss =
-                std::hypot(d[0] + dx * 0.985, -d[2] + dy * 0.985) + std::fabs(d[1] - 0.04);
-            if (miss < best)
-                best = miss, bestYaw = static_cast<float>(yaw),
-                bestPitch = static_cast<float>(pitch);
-        }
-    cam.set_view(eyeAt.x, -400, -eyeAt.y, bestYaw, bestPitch, 0.0f);
-    g_lightLevel = 1.0;
-    const int32_t light[3] = {-30, -100, 20};
-    lk->set_view(&cam);
+    // Along (dx, dy), a little down toward the ice.
+    aim(cam, eyeAt.x, eyeAt.y, 400, -dx * 0.985, -dy * 0.985, 0.04);
     int visible = 0;
+    lk->set_view(&cam);
     for (const LakeArea& a : lk->areas)
         visible += a.visible ? 1 : 0;
     EXPECT_GT(visible, 0);
 
+    int32_t width = 0;
+    const Pixels16 screen = draw_and_keep(cam, "lake_frame.png", &width);
+    const int32_t light[3] = {-30, -100, 20};
     auto draw_frame = [&](int32_t* width) {
         clear_to(0x000000);
         g_d3dDevice->BeginScene();
@@ -113,8 +76,6 @@ TEST_F(LakeFrameTest, TheSampleLakeUnderAWinterSky) {
         g_d3dDevice->EndScene();
         return back_buffer(width);
     };
-    int32_t width = 0;
-    const Pixels16 screen = draw_frame(&width);
     // Drawn again, the placed objects and their shadows come from their
     // areas' batches (the shadows once their matrices are cached).
     lk->set_precipitation(0, false);
@@ -147,12 +108,6 @@ TEST_F(LakeFrameTest, TheSampleLakeUnderAWinterSky) {
     EXPECT_LT(differing, batched.size() / 1000) << differing << " pixels differ";
     lk->game = nullptr;
     ASSERT_EQ(width, 1280);
-    std::vector<uint8_t> rgb;
-    for (uint16_t p : screen)
-        rgb.insert(rgb.end(), {static_cast<uint8_t>(red_of(p)), static_cast<uint8_t>(green_of(p)),
-                               static_cast<uint8_t>(blue_of(p))});
-    ASSERT_TRUE(ui_test::write_png(std::string(PV2_BINARY_DIR) + "/lake_frame.png", width,
-                                   static_cast<int>(screen.size() / width), rgb));
     // The sky fills the top and the snow-covered ice the bottom.
     auto brightness = [&](int x, int y) {
         const uint16_t p = screen[static_cast<size_t>(y) * width + x];

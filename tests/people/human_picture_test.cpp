@@ -5,57 +5,37 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 
-#include "../render/surface_test_util.h"
-#include "../ui/png_writer.h"
-#include "core/game_clock.h"
+#include "../lake/lake_picture_env.h"
 #include "core/timer.h"
 #include "lake/fish_species.h"
-#include "lake/lake.h"
 #include "people/human.h"
 #include "people/human_list.h"
-#include "render/camera.h"
 #include "render/hier_anim_registry.h"
-#include "session/game.h"
-#include "session/session_standin.h"
-
-void camera_eye_and_direction(const camera& view, double eye[3], double direction[3]);
 
 namespace {
 
 using namespace surface_test;
 
-class HumanPictureTest : public SurfaceTest {
+class HumanPictureTest : public LakePictureTest {
 protected:
     void SetUp() override {
-        SurfaceTest::SetUp();
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        open_gl();
-        g_settings->screenWidth = 1280;
-        g_settings->screenHeight = 720;
-        set_viewport(0, 0, 1280, 720);
-        g_gameTime = 100000;
+        LakePictureTest::SetUp();
         g_gameTimer = new Timer();
         g_gameTimer->update(g_gameTime);
         hier_anim_registry_create();
         g_humanList = new HumanList();
-        lk = std::make_unique<lake>("lakes\\Lehmilampi.ves", nullptr, nullptr, nullptr, 30);
-        g_lake = lk.get();
     }
     void TearDown() override {
         if (person) person->leave_lake();
         delete person;
         person = nullptr;
-        g_lake = nullptr;
-        lk.reset();
         delete g_humanList;
         g_humanList = nullptr;
         delete g_gameTimer;
         g_gameTimer = nullptr;
-        SurfaceTest::TearDown();
+        LakePictureTest::TearDown();
     }
-    std::unique_ptr<lake> lk;
     human* person = nullptr;
 };
 
@@ -96,43 +76,12 @@ TEST_F(HumanPictureTest, AFishermanWithItsRingMarkerAndCatch) {
     // The camera stands back from the human, looking at it a little down.
     camera cam;
     cam.set_projection(1280, 720, 800);
-    float bestYaw = 0, bestPitch = 0;
-    double best = 1e9;
-    for (int yaw = 0; yaw < 3600; yaw += 25)
-        for (int pitch = -450; pitch <= 450; pitch += 25) {
-            cam.set_view(spot.x, -(person->z + 300), -spot.y, static_cast<float>(yaw),
-                         static_cast<float>(pitch), 0.0f);
-            double e[3], d[3];
-            camera_eye_and_direction(cam, e, d);
-            const double miss =
-                std::hypot(d[0] - dx * 0.95, -d[2] - dy * 0.95) + std::fabs(d[1] - 0.3);
-            if (miss < best)
-                best = miss, bestYaw = static_cast<float>(yaw),
-                bestPitch = static_cast<float>(pitch);
-        }
-    cam.set_view(spot.x, -(person->z + 300), -spot.y, bestYaw, bestPitch, 0.0f);
-    cam.set_projection(1280, 720, 800);
-    lk->cameraYaw = static_cast<int32_t>(bestYaw);
+    const float yaw = aim(cam, spot.x, spot.y, person->z + 300, dx * 0.95, dy * 0.95, 0.3);
+    lk->cameraYaw = static_cast<int32_t>(yaw);
     person->update(0);
-    g_lightLevel = 1.0;
-    const int32_t light[3] = {-30, -100, 20};
-    lk->set_view(&cam);
-
-    clear_to(0x000000);
-    g_d3dDevice->BeginScene();
-    g_inScene = 1;
-    lake_draw(&cam, nullptr, light, false, -1, -1, nullptr, nullptr);
-    g_inScene = 0;
-    g_d3dDevice->EndScene();
     int32_t width = 0;
-    const Pixels16 screen = back_buffer(&width);
+    const Pixels16 screen = draw_and_keep(cam, "human_on_ice.png", &width);
     ASSERT_EQ(width, 1280);
-    std::vector<uint8_t> rgb;
-    for (uint16_t p : screen)
-        rgb.insert(rgb.end(), {static_cast<uint8_t>(red_of(p)), static_cast<uint8_t>(green_of(p)),
-                               static_cast<uint8_t>(blue_of(p))});
-    ASSERT_TRUE(ui_test::write_png(std::string(PV2_BINARY_DIR) + "/human_on_ice.png", width,
-                                   static_cast<int>(screen.size() / width), rgb));
     // The figure stands in the middle of the picture: something darker than
     // the snow is drawn there.
     int dark = 0;
