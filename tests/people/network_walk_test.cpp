@@ -248,4 +248,47 @@ TEST_F(NetworkWalkTest, InANetworkGameAStopMoveSlidesOntoTheWaypoint) {
     EXPECT_EQ(h->y, 3100);
 }
 
+TEST_F(NetworkWalkTest, AStopReportedByAnotherMachinePlacesAndStopsTheHuman) {
+    g_gameClient = &client;
+    human* h = walking_with_pending(8000, 8000);
+    h->controlKind = HUMAN_CONTROL_REMOTE;
+    ASSERT_EQ(h->request_walk(9000, 3000), 1);
+    h->walk_to(5000, 5200, 90);
+    EXPECT_EQ(h->x, 5000);
+    EXPECT_EQ(h->y, 5200);
+    EXPECT_DOUBLE_EQ(h->heading, 90);
+    EXPECT_EQ(h->movementMode, 2);
+    EXPECT_EQ(h->waypointX, 5000);
+    EXPECT_EQ(h->pendingX, 5000); // a pending walk now starts from there
+    bool stopped = false;
+    for (int32_t i = 0; i < h->walker.events.count; ++i)
+        stopped |= static_cast<StateEvent*>(h->walker.events.itemAt(i))->id == WALK_EVENT_STOP;
+    EXPECT_TRUE(stopped);
+    // The remote player's own machine told the stop: nothing goes back.
+    EXPECT_TRUE(client.actions.empty());
+    EXPECT_TRUE(client.walks.empty());
+}
+
+TEST_F(NetworkWalkTest, WaitingForItsStopMoveANetworkedHumanNeitherTurnsNorSteps) {
+    g_gameServer = &server;
+    human* h = person(3000, 3000);
+    h->switch_move(0);
+    hier_anim_tick();
+    ASSERT_EQ(h->current_move(), 0);
+    h->waypointX = 9000;
+    h->waypointY = 3000; // straight across, 90 degrees off the heading
+    h->targetX = 9000;
+    h->targetY = 3000;
+    h->request_move(4);
+    h->update(50);
+    EXPECT_EQ(h->x, 3000);
+    EXPECT_EQ(h->y, 3000);
+    EXPECT_DOUBLE_EQ(h->heading, 0);
+    // In a single game the same frame turns and steps on.
+    g_gameServer = nullptr;
+    h->update(50);
+    EXPECT_NE(h->heading, 0);
+    EXPECT_NE(h->x + h->y, 6000);
+}
+
 } // namespace
