@@ -22,6 +22,7 @@
 #include "render/hier_anim_registry.h"
 #include "render/hier_obj.h"
 #include "session/game.h"
+#include "session/game_area.h"
 #include "session/game_hud.h"
 
 namespace {
@@ -334,8 +335,12 @@ int human::choose_next_spot(int32_t* outX, int32_t* outY) {
         const bool wide = (game && game->weather.fog) || specialCharacter == 4;
         const int32_t radius = far ? (wide ? 4000 : 3000) : (wide ? 2000 : 1000);
         int32_t hx, hy;
+        auto outsideArea = [&] {
+            return game && game->isAreaGame() && game->currentArea &&
+                   !game->currentArea->contains(hx, hy);
+        };
         if (onLake->nearest_hole(*outX, *outY, radius, &hx, &hy) &&
-            onLake->find_hole(hx, hy) != hole) {
+            onLake->find_hole(hx, hy) != hole && !outsideArea()) {
             *outX = hx;
             *outY = hy;
         }

@@ -1,6 +1,7 @@
 // Catches and the bite ring.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "host/game_server_standin.h"
@@ -8,6 +9,8 @@
 #include "lake/bite_curve.h"
 #include "lake/fish_population.h"
 #include "people_env.h"
+#include "session/game.h"
+#include "session/game_area.h"
 
 namespace {
 
@@ -155,6 +158,37 @@ TEST_F(FishingTest, TheLastFishOfAPopulationMarksTheIceInANetworkGame) {
     EXPECT_EQ(single->count(), 0);
     EXPECT_EQ(ice_objects(), before + 1);
     g_gameServer = nullptr;
+}
+
+TEST_F(FishingTest, MovingOnTakesANearbyHoleOnlyInsideTheActiveArea) {
+    // Holes every 1000 units round the fisherman's own hole: any next spot
+    // has one within 1000.
+    for (int32_t hx = 4000; hx <= 16000; hx += 1000)
+        for (int32_t hy = 4000; hy <= 16000; hy += 1000)
+            lk->add_ice_object(hx, hy, 0, 0, 180, ICE_HOLE_SMALL, false, nullptr);
+    human* h = person(10000, 10000);
+    h->hole = lk->find_hole(10000, 10000);
+    ASSERT_GE(h->hole, 0);
+    auto on_a_hole = [](int32_t px, int32_t py) { return px % 1000 == 0 && py % 1000 == 0; };
+    int32_t sx = 0, sy = 0;
+    h->choose_next_spot(&sx, &sy);
+    EXPECT_TRUE(on_a_hole(sx, sy)) << sx << " " << sy;
+    EXPECT_FALSE(sx == 10000 && sy == 10000); // never its own hole
+    // In an area game whose active area lies elsewhere the holes are not taken.
+    Game g;
+    g.gameType = 28;
+    GameArea area;
+    const int32_t corners[4][2] = {{30000, 30000}, {31000, 30000}, {31000, 31000}, {30000, 31000}};
+    std::memcpy(area.corners, corners, sizeof corners);
+    g.currentArea = &area;
+    h->game = &g;
+    int32_t taken = 0;
+    for (int i = 0; i < 5; ++i) {
+        h->choose_next_spot(&sx, &sy);
+        taken += on_a_hole(sx, sy) ? 1 : 0;
+    }
+    EXPECT_EQ(taken, 0);
+    h->game = nullptr;
 }
 
 } // namespace
