@@ -291,4 +291,32 @@ TEST_F(NetworkWalkTest, WaitingForItsStopMoveANetworkedHumanNeitherTurnsNorSteps
     EXPECT_NE(h->x + h->y, 6000);
 }
 
+TEST_F(NetworkWalkTest, ARouteFoundIsToldToTheOtherMachines) {
+    struct Case {
+        bool host;
+        int32_t firstMove; // -1 standing; a drilling move keeps a client quiet
+        size_t sent;
+    } cases[] = {{true, -1, 1}, {false, -1, 1}, {false, 10, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.host << " " << c.firstMove);
+        server.walks.clear();
+        client.walks.clear();
+        g_gameServer = c.host ? &server : nullptr;
+        g_gameClient = c.host ? nullptr : &client;
+        human* h = person(3000, 3000);
+        if (c.firstMove >= 0) h->request_move(c.firstMove);
+        ASSERT_EQ(h->request_walk(7000, 6000), 1);
+        ASSERT_TRUE(run_until([&] { return h->walker.currentIndex == HUM_STATE_ID_ROUTE; }, 5000));
+        const std::vector<SentWalk>& sent = c.host ? server.walks : client.walks;
+        ASSERT_EQ(sent.size(), c.sent);
+        if (!c.sent) continue;
+        // The segment starts where the human stands and ends at the target.
+        ASSERT_GE(sent[0].points.size(), 2u);
+        EXPECT_EQ(sent[0].points.front().x, 3000);
+        EXPECT_EQ(sent[0].points.back().x, 7000);
+        EXPECT_EQ(sent[0].points.back().y, 6000);
+        EXPECT_EQ(sent[0].human, h->index());
+    }
+}
+
 } // namespace
