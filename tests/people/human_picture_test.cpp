@@ -12,6 +12,7 @@
 #include "people/human.h"
 #include "people/human_list.h"
 #include "render/hier_anim_registry.h"
+#include "session/game.h"
 
 namespace {
 
@@ -79,8 +80,13 @@ TEST_F(HumanPictureTest, AFishermanWithItsRingMarkerAndCatch) {
     const float yaw = aim(cam, spot.x, spot.y, person->z + 300, dx * 0.95, dy * 0.95, 0.3);
     lk->cameraYaw = static_cast<int32_t>(yaw);
     person->update(0);
+    // Under a clear winter sky.
+    Game weatherOnly;
+    lk->game = &weatherOnly;
+    lk->view.skyView = 1;
     int32_t width = 0;
     const Pixels16 screen = draw_and_keep(cam, "human_on_ice.png", &width);
+    lk->game = nullptr;
     ASSERT_EQ(width, 1280);
     // The figure stands in the middle of the picture: something darker than
     // the snow is drawn there.
