@@ -79,6 +79,16 @@ protected:
         h->pendingY = py;
         return h;
     }
+    // This machine as the host or as a client, with nothing sent yet.
+    void play_as(bool host) {
+        server.actions.clear();
+        server.walks.clear();
+        server.endurances.clear();
+        client.actions.clear();
+        client.walks.clear();
+        g_gameServer = host ? static_cast<GameServer*>(&server) : nullptr;
+        g_gameClient = host ? nullptr : static_cast<GameClient*>(&client);
+    }
     RecordingServer server;
     RecordingClient client;
 };
@@ -144,10 +154,7 @@ TEST_F(NetworkWalkTest, StoppingIsAnnouncedAsActionTwo) {
                  {false, HUMAN_CONTROL_REMOTE, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.host << " " << c.control);
-        server.actions.clear();
-        client.actions.clear();
-        g_gameServer = c.host ? &server : nullptr;
-        g_gameClient = c.host ? nullptr : &client;
+        play_as(c.host);
         human* h = person(4100, 5200);
         h->controlKind = c.control;
         h->heading = 123.9;
@@ -299,10 +306,7 @@ TEST_F(NetworkWalkTest, ARouteFoundIsToldToTheOtherMachines) {
     } cases[] = {{true, -1, 1}, {false, -1, 1}, {false, 10, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.host << " " << c.firstMove);
-        server.walks.clear();
-        client.walks.clear();
-        g_gameServer = c.host ? &server : nullptr;
-        g_gameClient = c.host ? nullptr : &client;
+        play_as(c.host);
         human* h = person(3000, 3000);
         if (c.firstMove >= 0) h->request_move(c.firstMove);
         ASSERT_EQ(h->request_walk(7000, 6000), 1);
