@@ -18,6 +18,7 @@
 #include "people/walker_states.h"
 #include "render/hier_anim_registry.h"
 #include "render/hier_obj.h"
+#include "render/matrix.h"
 #include "render/obj_3d.h"
 #include "render/surface_handler.h"
 #include "session/game.h"
@@ -343,6 +344,9 @@ void human::show_marker(bool on) {
         markerModel = obj_3d::obj_3d_from_file(kMarkerModel);
         markerModel->scaleX = markerModel->scaleY = markerModel->scaleZ = 0.6f;
         markerModel->scaleFlag = 1;
+        // Leans in its own frame first, then turns: the lean toward the view
+        // follows the marker's turn (at turn 0 the same as the usual order).
+        markerModel->axisOrder = MATRIX_ORDER_XYZ_T;
         for (const auto& pair : kMarkerPairs) {
             if (markerModel->lineSegmentCount >= OBJ_MAX_LINE_SEGMENTS) break;
             if (pair[0] >= markerModel->vertexCount || pair[1] >= markerModel->vertexCount)

@@ -389,9 +389,13 @@ int32_t minimum_catch_weight(int32_t species, const char* reporterVersion);
 // The move the human's figure plays (-1 none): what the lake asks of a
 // person near a hole (0..5 and the running steps 30, 31 are quiet moves).
 int32_t human_animation_state(const human* person);
+// The fish models are made for the hole view's close-up, in millimetres at
+// their weight's scale; on the lake a man 180 cm tall is 360 units, so a
+// shown fish scaled by this keeps its real length beside the figure.
+constexpr double SHOWN_FISH_LAKE_UNITS_PER_MM = 0.2;
 // The draw scale (x, y, z) of a caught fish shown over its catcher: by the
-// species' size classes at the weight, times 0.7, fading out while the show's
-// timer (0..1000) passes 900; zeros for an unknown species.
+// species' size classes at the weight, in lake units, fading out while the
+// show's timer (0..1000) passes 900; zeros for an unknown species.
 void shown_fish_scale(int32_t species, int32_t weight, int32_t timerValue, float out[3]);
 // What the human says in the HUD (speech kind, species and grams or -1);
 // nothing without a HUD.

@@ -556,7 +556,7 @@ void shown_fish_scale(int32_t species, int32_t weight, int32_t timerValue, float
     const double fade = timerValue > 900 ? (1000 - timerValue) * 0.01 : 1.0;
     for (int k = 0; k < 3; ++k)
         out[k] = static_cast<float>((c->lowerScale[k] + (c->upperScale[k] - c->lowerScale[k]) * t) *
-                                    0.7 * fade);
+                                    SHOWN_FISH_LAKE_UNITS_PER_MM * fade);
 }
 
 void human::update_shown_fish() {

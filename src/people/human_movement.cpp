@@ -832,7 +832,12 @@ void human::update_markers() {
                 markerModel->scaleFlag = s != 1.0f ? 1 : 0;
             }
         }
-        onLake->mov_update(markerHandle, x, y, z + 700 + offset, 0, 0, 45);
+        // The flat arrow leans 45 degrees toward the bird view (camera turn
+        // 0). Turned with the camera, it keeps facing a view that orbits the
+        // human instead of showing its edge.
+        int32_t turn = static_cast<int32_t>(std::lround(onLake->cameraYaw / 10.0));
+        turn = (turn % 360 + 360) % 360;
+        onLake->mov_update(markerHandle, x, y, z + 700 + offset, turn, 0, 45);
     }
     if (onLake && ringHandle >= 0) onLake->mov_update(ringHandle, x, y, z + 10, 0, 0, 0);
 }

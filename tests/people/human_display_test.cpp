@@ -133,8 +133,8 @@ TEST_F(HumanDisplayTest, ACaughtFishIsShownByItsSizeAndFadesOut) {
     const FishSizeClass& first = pike.classes[0];
     float small[3], big[3], light[3], fading[3], gone[3];
     shown_fish_scale(SPECIES_PIKE, static_cast<int32_t>(first.lowerWeight), 0, small);
-    EXPECT_NEAR(small[0], first.lowerScale[0] * 0.7, 1e-5);
-    EXPECT_NEAR(small[2], first.lowerScale[2] * 0.7, 1e-5);
+    EXPECT_NEAR(small[0], first.lowerScale[0] * SHOWN_FISH_LAKE_UNITS_PER_MM, 1e-5);
+    EXPECT_NEAR(small[2], first.lowerScale[2] * SHOWN_FISH_LAKE_UNITS_PER_MM, 1e-5);
     shown_fish_scale(SPECIES_PIKE, 3000, 500, big);
     EXPECT_GT(big[0], small[0]);
     shown_fish_scale(SPECIES_PIKE, -50, 0, light); // held at the lightest class
