@@ -15,6 +15,7 @@
 #include "core/settings.h"
 #include "core/text_table.h"
 #include "icewin/depth_bar.h"
+#include "icewin/hole_scene.h"
 #include "icewin/ice_win.h"
 #include "icewin/live_bait.h"
 #include "icewin/rod_model.h"
@@ -112,18 +113,21 @@ void IceWin::drawScene() {
     const bool busy = modelsBusy();
     // 1: viewport, projection and the fixed camera.
     set_viewport(vx, vy, vw, vh);
-    view->set_projection(444, 375, 800);
-    view->set_view(359, -1615, -1450, 49, -474, 1800);
+    view->set_projection(HOLE_PROJECTION_W, HOLE_PROJECTION_H, HOLE_PROJECTION_D);
+    view->set_view(HOLE_CAMERA_X, HOLE_CAMERA_Y, HOLE_CAMERA_Z, HOLE_CAMERA_TURN, HOLE_CAMERA_TILT,
+                   HOLE_CAMERA_ROLL);
     const int32_t lureLight[3] = {0, 0, -200};
     // 2: the lure.
+    const ScenePoint lureAt = hole_scene_lure(pose.lure, base);
     if (!busy && lureModel && lure_drawn_in(state, initialState()))
-        lureModel->draw(static_cast<float>(pose.lure[0]), static_cast<float>(pose.lure[1]),
-                        static_cast<float>(pose.lure[2]), static_cast<float>(pose.lure[3]),
+        lureModel->draw(static_cast<float>(lureAt.x), static_cast<float>(lureAt.y),
+                        static_cast<float>(lureAt.z), static_cast<float>(pose.lure[3]),
                         static_cast<float>(pose.lure[4]), static_cast<float>(pose.lure[5]),
                         lureLight);
     // 3: a fish turned to the player.
     const bool small = w < 1280;
     if (!busy && state == 33 && hookedFish) {
+        fishPlacement[3] = poses.fishAngle;
         fishPlacement[0] = pose.lure[0];
         fishPlacement[1] = pose.lure[1];
         fishPlacement[2] = pose.lure[2];
@@ -131,14 +135,15 @@ void IceWin::drawScene() {
         fishPlacement[5] = pose.lure[5];
         if (small) {
             set_viewport(vx, vy, vw, vh - 10);
-            view->set_projection(444, 365, 800);
+            view->set_projection(HOLE_PROJECTION_W, HOLE_PROJECTION_H - 10, HOLE_PROJECTION_D);
         }
-        hookedFish->draw(static_cast<float>(fishPlacement[0]), static_cast<float>(fishPlacement[1]),
-                         static_cast<float>(fishPlacement[2]), static_cast<float>(fishPlacement[3]),
+        const ScenePoint fishAt = hole_scene_lure(fishPlacement, base);
+        hookedFish->draw(static_cast<float>(fishAt.x), static_cast<float>(fishAt.y),
+                         static_cast<float>(fishAt.z), static_cast<float>(fishPlacement[3]),
                          static_cast<float>(fishPlacement[4]), static_cast<float>(fishPlacement[5]),
                          lureLight);
         set_viewport(vx, vy, vw, vh);
-        view->set_projection(444, 375, 800);
+        view->set_projection(HOLE_PROJECTION_W, HOLE_PROJECTION_H, HOLE_PROJECTION_D);
     }
     // 4: the fish hanging at the hook at the hole.
     if (!busy && state == ICE_STATE_LANDING && hookedFish && lureModel) {
@@ -147,18 +152,21 @@ void IceWin::drawScene() {
             debug_log_line("ICE_WIN: VETRKI has no koukku!");
             g_quitNow = 1;
         } else {
+            // The fish swings by its own first angle.
+            fishPlacement[3] = poses.fishAngle;
             fishPlacement[4] = pose.lure[4] + 180;
             fishPlacement[5] = pose.lure[5];
             if (small) {
                 set_viewport(vx + 2 * b, vy + 2 * b, vw - 4 * b, vh - 4 * b - 10);
-                view->set_projection(444 - 4 * b, 375 - 4 * b - 10, 800);
+                view->set_projection(HOLE_PROJECTION_W - 4 * b, HOLE_PROJECTION_H - 4 * b - 10,
+                                     HOLE_PROJECTION_D);
             }
             hookedFish->draw(static_cast<float>(hook[0]), static_cast<float>(hook[1]),
                              static_cast<float>(hook[2]), static_cast<float>(fishPlacement[3]),
                              static_cast<float>(fishPlacement[4]),
                              static_cast<float>(fishPlacement[5]), lureLight);
             set_viewport(vx, vy, vw, vh);
-            view->set_projection(444, 375, 800);
+            view->set_projection(HOLE_PROJECTION_W, HOLE_PROJECTION_H, HOLE_PROJECTION_D);
         }
     }
     // 5: rod and line always over lure and fish.
@@ -169,9 +177,9 @@ void IceWin::drawScene() {
         fullBend = static_cast<int32_t>(rod->bend(load));
         if (state != 26) {
             rod->rebuild();
-            // The merged rod is drawn at a fifth of its model size.
             if (!rod->separatePieces && rod->assembled) {
-                rod->assembled->scaleX = rod->assembled->scaleY = rod->assembled->scaleZ = 0.2f;
+                rod->assembled->scaleX = rod->assembled->scaleY = rod->assembled->scaleZ =
+                    HOLE_ROD_SCALE;
                 rod->assembled->scaleFlag = 1;
             }
             rod->setReelAngle(reelAngle);
@@ -188,11 +196,19 @@ void IceWin::drawScene() {
             light[0] = static_cast<int32_t>((x - z) * 0.7071);
             light[2] = static_cast<int32_t>((x + z) * 0.7071);
         }
+        if (anchoredRod != rod || anchoredHoleSize != holeSize) {
+            rodAnchor = hole_scene_rod_anchor(rod, base, holeSize);
+            anchoredRod = rod;
+            anchoredHoleSize = holeSize;
+        }
+        const ScenePoint at = hole_scene_rod(pose, rest, base, rodAnchor);
+        const int32_t rx = static_cast<int32_t>(at.x), ry = static_cast<int32_t>(at.y),
+                      rz = static_cast<int32_t>(at.z);
         const double a = pose.turn * 0.01, t = pose.tilt * 0.01, r = pose.roll * 0.01;
-        rod->draw(pose.x, pose.height, pose.z, light, 1, a, t, r);
+        rod->draw(rx, ry, rz, light, 1, a, t, r);
         drawLine(state);
         clear_depth_buffer();
-        rod->draw(pose.x, pose.height, pose.z, light, 0, a, t, r);
+        rod->draw(rx, ry, rz, light, 0, a, t, r);
         drawLine(-2);
     } else if (!busy) {
         drawLine(state);

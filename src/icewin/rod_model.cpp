@@ -497,6 +497,20 @@ void RodModel::screenPoints(RodPoint* tipEnd, RodPoint* tipGuide, RodPoint* base
     projectPoint(basePointIndex, basePoint);
 }
 
+bool RodModel::tipEndWorld(double out[3]) const {
+    const obj_3d* piece = assembled;
+    int32_t vertex = tipEndIndex;
+    if (separatePieces && !pieceOfIndex(tipEndIndex, &piece, &vertex)) return false;
+    if (!piece || vertex < 0 || vertex >= piece->vertexCount) return false;
+    float m[16];
+    piece->get_world_matrix(m);
+    const double x = piece->vertices[vertex].x, y = piece->vertices[vertex].y,
+                 z = piece->vertices[vertex].z;
+    for (int i = 0; i < 3; ++i)
+        out[i] = x * m[i] + y * m[4 + i] + z * m[8 + i] + m[12 + i];
+    return true;
+}
+
 void RodModel::jigPoint(RodPoint* out) const {
     if (!out || type < 0 || type >= ROD_TYPE_COUNT) return;
     const bool stiff = type == 2 || type == 3 || type == 5 || type == 6;

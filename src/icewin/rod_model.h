@@ -99,6 +99,8 @@ public:
     void setReelAngle(int32_t a);
     // Screen pixels of the last placement; (0, 0) for an unknown point.
     void screenPoints(RodPoint* tipEnd, RodPoint* tipGuide, RodPoint* basePoint) const;
+    // The tip end in world units of the last placement; false when unknown.
+    bool tipEndWorld(double out[3]) const;
     // The point the jig motion is measured at.
     void jigPoint(RodPoint* out) const;
     // The bite pull factor of a fish of that weight (grams).

@@ -5,6 +5,7 @@
 // the HUD.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,8 +16,10 @@
 #include "core/text_table.h"
 #include "core/timer.h"
 #include "icewin/ice_win.h"
+#include "icewin/rod_model.h"
 #include "icewin/tackle_box.h"
 #include "people/human.h"
+#include "render/hier_obj.h"
 #include "render/render_state.h"
 #include "session/game.h"
 #include "session/game_hud.h"
@@ -57,8 +60,11 @@ protected:
     // The view of a screen of w x h, drawn over a grey-blue backdrop and
     // kept as name; the screen's pixels come back (row length *width).
     // fishingState: the machine's state to show (0: the one attaching gives).
+    // stage: when given, sets the scene up after attaching and the machine
+    // does not run (the frames only draw what it left).
     surface_test::Pixels16 picture(int32_t w, int32_t h, const std::string& name, int32_t* width,
-                                   int32_t fishingState = 0) {
+                                   int32_t fishingState = 0,
+                                   const std::function<void(IceWin*)>& stage = {}) {
         // The resolution of that size, so that the back buffer has it.
         g_settings->Resolution = w >= 1920 ? 5 : w < 1280 ? 6 : 0;
         g_settings->updateScreenSize();
@@ -86,6 +92,7 @@ protected:
             g_iceWin->state = g_iceWin->nextState = g_iceWin->previousState = fishingState;
             g_iceWin->depths.lureDepth = g_iceWin->depths.viewDepth - 10;
         }
+        if (stage) stage(g_iceWin);
         g_gameTime = 5000;
         g_gameTimer->update(5000);
         // A second of frames: the first places the bar and the rod's screen
@@ -93,7 +100,7 @@ protected:
         for (int frame = 0; frame < 60; ++frame) {
             g_gameTime = 5000 + 20 * frame;
             g_gameTimer->update(g_gameTime);
-            g_iceWin->update(0);
+            if (!stage) g_iceWin->update(0);
             set_viewport(0, 0, w, h);
             clear_to(0x5A6A7A);
             g_d3dDevice->BeginScene();
@@ -148,6 +155,94 @@ TEST_F(IceWinPicture, FullHdScreen) {
     if (width >= ox + 400) {
         const uint16_t water = screen[static_cast<size_t>(oy + 360) * width + ox + 400];
         EXPECT_GT(surface_test::blue_of(water), surface_test::red_of(water) + 40);
+    }
+}
+
+// The line enters the water in the middle of its entry box.
+void line_in_the_water(IceWin* view) {
+    const LineEntryBox box =
+        line_entry_box(view->viewX, view->viewY, ice_win_screen_scale(g_settings->screenWidth));
+    view->lineEntry.x = (box.x0 + box.x1) / 2;
+    view->lineEntry.y = (box.y0 + box.y1) / 2;
+}
+
+// The lure's line point on screen, measured in the scene's viewport as the
+// view does.
+ScreenPoint line_point_on_screen(IceWin* view) {
+    const int32_t b = ice_win_frame_border(g_settings->screenWidth);
+    set_viewport(view->viewX + b, view->viewY + b, view->pictures.viewWidth - 2 * b,
+                 view->pictures.viewHeight - 2 * b);
+    const ScreenPoint at = view->lureLinePoint();
+    set_viewport(0, 0, g_settings->screenWidth, g_settings->screenHeight);
+    return at;
+}
+
+// Colour differs from the hole picture's water and ice under it: something
+// of the scene is drawn there.
+bool scene_drawn_near(const surface_test::Pixels16& screen, int32_t width, int32_t x, int32_t y,
+                      int32_t reach) {
+    int32_t found = 0;
+    for (int32_t dy = -reach; dy <= reach; ++dy)
+        for (int32_t dx = -reach; dx <= reach; ++dx) {
+            const uint16_t c = screen[static_cast<size_t>(y + dy) * width + x + dx];
+            // Water is blue over red, ice is near white: a lure or fish is
+            // neither.
+            const int32_t r = surface_test::red_of(c), b = surface_test::blue_of(c);
+            if (b < r + 20 && r < 200) ++found;
+        }
+    return found > 0;
+}
+
+TEST_F(IceWinPicture, LureAtRestHangsFromTheRodTipOverTheHole) {
+    int32_t width = 0;
+    const auto screen = picture(1280, 720, "ice_win_lure_rest_1280.png", &width);
+    ASSERT_EQ(width, 1280);
+    EXPECT_EQ(g_iceWin->state, g_iceWin->initialState());
+    const ScreenPoint eye = line_point_on_screen(g_iceWin);
+    EXPECT_TRUE(scene_drawn_near(screen, width, eye.x, eye.y + 8, 6));
+}
+
+TEST_F(IceWinPicture, LureUnderWaterDuringTheFight) {
+    int32_t width = 0;
+    const auto screen =
+        picture(1280, 720, "ice_win_lure_under_water_1280.png", &width, 0, [](IceWin* view) {
+            view->state = view->nextState = view->previousState = 13;
+            view->depths.lureDepth = view->depths.holeDepth / 2;
+            std::copy(view->base.lure, view->base.lure + 6, view->pose.lure);
+            line_in_the_water(view);
+        });
+    ASSERT_EQ(width, 1280);
+    // The lure is under the water's surface, hidden by it, below the rod
+    // tip in the hole; the line runs into the water there.
+    const ScreenPoint eye = line_point_on_screen(g_iceWin);
+    EXPECT_FALSE(scene_drawn_near(screen, width, eye.x, eye.y + 8, 3));
+    RodPoint tip, guide, base;
+    g_iceWin->rod->screenPoints(&tip, &guide, &base);
+    EXPECT_GT(eye.y, g_iceWin->lineEntry.y - 20);
+    EXPECT_NEAR(eye.x, g_iceWin->lineEntry.x, 60);
+}
+
+TEST_F(IceWinPicture, HookedFishAtTheHoleAndLandedFishSwinging) {
+    for (int32_t angle : {0, 40}) {
+        int32_t width = 0;
+        const std::string name =
+            angle == 0 ? "ice_win_fish_at_hole_1280.png" : "ice_win_fish_swinging_1280.png";
+        const auto screen = picture(1280, 720, name, &width, 0, [angle](IceWin* view) {
+            view->state = view->nextState = view->previousState = ICE_STATE_LANDING;
+            view->hookedFish = view->fishModelForWeight(900, 4);
+            view->poses.fishAngle = angle;
+            view->pose.lure[1] = angle == 0 ? view->base.lure[1] - 1200 : -2200;
+            line_in_the_water(view);
+        });
+        ASSERT_EQ(width, 1280);
+        double hook[3] = {};
+        ASSERT_EQ(g_iceWin->lureModel->get_point_position(-1, -1, hook, 0), 0);
+        // The fish hangs below the hook: look a little under the hook point
+        // on screen.
+        const ScreenPoint eye = line_point_on_screen(g_iceWin);
+        EXPECT_TRUE(scene_drawn_near(screen, width, eye.x, eye.y + 30, 10)) << name;
+        TearDown();
+        SetUp();
     }
 }
 

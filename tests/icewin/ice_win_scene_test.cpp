@@ -1,0 +1,159 @@
+// The hole's 3D scene through the view's own camera: the lure at rest, in
+// the water and lifted out with a fish, the hooked fish turned to the
+// player and the rod's tip all fall inside the hole picture, the lure at
+// rest hangs at the rod's tip, and the water's surface on the hole's axis
+// lies on the line's water-entry box.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../ui/ui_test_util.h"
+#include "core/random.h"
+#include "core/settings.h"
+#include "icewin/hole_scene.h"
+#include "icewin/hole_view.h"
+#include "icewin/ice_win.h"
+#include "icewin/jig_mechanics.h"
+#include "icewin/rod_model.h"
+#include "icewin/tackle_box.h"
+#include "people/human.h"
+#include "render/camera.h"
+#include "render/matrix.h"
+#include "session/hud_bar.h"
+
+namespace {
+
+using namespace ui_test;
+
+struct Pixel {
+    double x = 0.0, y = 0.0;
+    bool inFront = false;
+};
+
+class IceWinScene : public WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        pv_srand(11);
+        g_settings = &settings;
+        g_hudBar = build_hud_bar();
+        compute_hud_bar_positions();
+        fisher = std::make_unique<human>();
+        fisher->tackle = new TackleBox();
+        fisher->tackle->resetSelection();
+    }
+    void TearDown() override {
+        delete g_iceWin;
+        g_iceWin = nullptr;
+        fisher.reset();
+        free_hud_bar();
+        g_settings = nullptr;
+        WidgetTest::TearDown();
+    }
+    void open(int32_t w, int32_t h) {
+        settings.screenWidth = w;
+        settings.screenHeight = h;
+        g_iceWin = new IceWin();
+        view = g_iceWin;
+        IceWin::initScene();
+        ice_win_show_scene();
+        view->attachHuman(fisher.get());
+        view->draw(false);
+        const int32_t b = ice_win_frame_border(w);
+        left = view->viewX + b;
+        top = view->viewY + b;
+        right = view->viewX + view->pictures.viewWidth - b;
+        bottom = view->viewY + view->pictures.viewHeight - b;
+    }
+    // A scene point through the view's camera into the scene's viewport.
+    Pixel project(const ScenePoint& p) const {
+        float m[16];
+        matrix_multiply(m, &view->view->view.m[0][0], &view->view->projection.m[0][0]);
+        const double v[4] = {p.x, p.y, p.z, 1.0};
+        double r[4];
+        for (int c = 0; c < 4; ++c)
+            r[c] = v[0] * m[c] + v[1] * m[4 + c] + v[2] * m[8 + c] + v[3] * m[12 + c];
+        Pixel out;
+        out.inFront = r[3] > 0.0;
+        if (!out.inFront) return out;
+        out.x = left + (r[0] / r[3] + 1.0) * 0.5 * (right - left);
+        out.y = top + (1.0 - r[1] / r[3]) * 0.5 * (bottom - top);
+        return out;
+    }
+    void expectInHolePicture(const ScenePoint& p, const char* what) const {
+        const Pixel at = project(p);
+        ASSERT_TRUE(at.inFront) << what;
+        EXPECT_GT(at.x, left) << what;
+        EXPECT_LT(at.x, right) << what;
+        EXPECT_GT(at.y, top) << what;
+        EXPECT_LT(at.y, bottom) << what;
+    }
+
+    Settings settings;
+    IceWin* view = nullptr;
+    std::unique_ptr<human> fisher;
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+TEST_F(IceWinScene, LureFishAndRodTipFallInsideTheHolePictureOnEveryScreenClass) {
+    const int32_t sizes[][2] = {{640, 480}, {1280, 720}, {1920, 1080}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size[0]);
+        open(size[0], size[1]);
+        ASSERT_NE(view->rod, nullptr);
+        const RodPlacement& base = view->base;
+        // The placements the machine gives the lure: at rest (the reset),
+        // in the water (the base set and its bob), lifted into the hole
+        // (taking up) and out with a fish (landing).
+        const int32_t rest = base.lure[1] - (view->holeSize ? 2270 : 2240);
+        const int32_t lure[][3] = {
+            {0, rest, 0},         {0, base.lure[1], 0}, {-55, base.lure[1] + 15, 0},
+            {200, rest + 150, 0}, {0, -2270, 0},        {0, -2200, 0}};
+        for (const auto& p : lure)
+            expectInHolePicture(hole_scene_lure(p, base), "lure");
+        // The fish turned to the player is put back from 200 units off.
+        const int32_t fish[3] = {200, base.lure[1] - 1750, 0};
+        expectInHolePicture(hole_scene_lure(fish, base), "fish turned to the player");
+
+        // The rod's tip, as the last frame placed it, holds the lure at rest.
+        double tip[3] = {};
+        ASSERT_TRUE(view->rod->tipEndWorld(tip));
+        const ScenePoint tipAt{tip[0], tip[1], tip[2]};
+        expectInHolePicture(tipAt, "rod tip");
+        const Pixel tipPixel = project(tipAt);
+        const Pixel restPixel = project(hole_scene_lure_at_rest(base, view->holeSize));
+        EXPECT_NEAR(tipPixel.x, restPixel.x, 12);
+        EXPECT_NEAR(tipPixel.y, restPixel.y, 12);
+
+        // The water's surface on the hole's axis lies on the entry box (the
+        // wide screens stretch the scene's projection a little more than
+        // the box).
+        const LineEntryBox box =
+            line_entry_box(view->viewX, view->viewY, ice_win_screen_scale(size[0]));
+        const Pixel water = project({0.0, HOLE_WATER_LEVEL, 0.0});
+        EXPECT_GE(water.x, box.x0 - 12);
+        EXPECT_LE(water.x, box.x1 + 12);
+        EXPECT_GE(water.y, box.y0 - 12);
+        EXPECT_LE(water.y, box.y1 + 12);
+        // The lure in the water lies below it, at rest above it.
+        EXPECT_GT(project(hole_scene_lure(lure[1], base)).y, water.y);
+        EXPECT_LT(restPixel.y, water.y);
+        delete g_iceWin;
+        g_iceWin = nullptr;
+    }
+}
+
+TEST_F(IceWinScene, JiggingPoseKeepsTheRodTipOverTheHole) {
+    open(1280, 720);
+    view->pose.height = view->rest.height;
+    view->pose.turn = view->rest.turn;
+    view->pose.tilt = view->rest.tilt;
+    view->draw(false);
+    double tip[3] = {};
+    ASSERT_TRUE(view->rod->tipEndWorld(tip));
+    expectInHolePicture({tip[0], tip[1], tip[2]}, "rod tip while jigging");
+    // Above the water.
+    EXPECT_LT(tip[1], HOLE_WATER_LEVEL);
+}
+
+} // namespace
