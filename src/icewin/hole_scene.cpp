@@ -1,5 +1,7 @@
 #include "icewin/hole_scene.h"
 
+#include <algorithm>
+
 #include "icewin/rod_model.h"
 
 namespace {
@@ -37,4 +39,9 @@ ScenePoint hole_scene_rod_anchor(RodModel* rod, const RodPlacement& base, int32_
     rod->draw(0, 0, 0, light, 1, base.turn * 0.01, base.tilt * 0.01, base.roll * 0.01);
     if (!rod->tipEndWorld(tip)) return lure;
     return {lure.x - tip[0], lure.y - tip[1], lure.z - tip[2]};
+}
+
+float hole_snow_opacity(bool gameRuns, float snowLevel) {
+    if (!gameRuns) return 1.0f;
+    return std::clamp(snowLevel / 0.1f, 0.0f, 1.0f);
 }

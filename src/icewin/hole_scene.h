@@ -47,3 +47,7 @@ ScenePoint hole_scene_rod(const RodPlacement& current, const RodPlacement& rest,
 // angles, its tip end at the lure at rest. Leaves the model placed there
 // (the next draw places it again).
 ScenePoint hole_scene_rod_anchor(RodModel* rod, const RodPlacement& base, int32_t holeSize);
+
+// The opacity of the snow in the hole: the view's snow level against heavy
+// snow in full daylight (0.1); full without a game.
+float hole_snow_opacity(bool gameRuns, float snowLevel);

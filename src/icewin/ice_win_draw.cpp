@@ -215,7 +215,8 @@ void IceWin::drawScene() {
     }
     // 7: the snow falling in the hole.
     if (lakeLink && (!g_settings || g_settings->IceWindowSnowing)) {
-        lakeLink->draw_screen_particles();
+        lakeLink->draw_screen_particles(
+            hole_snow_opacity(gameLink || g_game, ice_win_snow_level()));
         clear_depth_buffer();
     }
     // 8, 9.

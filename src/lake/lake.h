@@ -318,7 +318,8 @@ public:
     // ---- weather particles, wind and ambience ----
     void set_precipitation(int32_t kind, bool ramp);
     void draw_lake_particles();
-    void draw_screen_particles();
+    // The hole view's screen-space flakes at that opacity (0..1).
+    void draw_screen_particles(float alpha);
     void update_wind();
     void update_wind_sounds();
     void update_crowd_sound();

@@ -207,8 +207,9 @@ void lake::update_ambience() {
 
 namespace {
 
-// One frame of the flakes; lakeView picks the lake view's sizes and wrap.
-void move_and_draw_flakes(lake& lk, bool lakeView) {
+// One frame of the flakes; lakeView picks the lake view's sizes and wrap;
+// alpha is the flakes' opacity.
+void move_and_draw_flakes(lake& lk, bool lakeView, float alpha) {
     LakeWeatherState& s = lk.ambience;
     const int32_t count = std::clamp(s.flakeCount, 0, FLAKE_CAPACITY);
     if (count == 0 || !s.flakeModel) return;
@@ -286,7 +287,7 @@ void move_and_draw_flakes(lake& lk, bool lakeView) {
             m->screenPoints[0] = {X, Y, 0};
             m->screenPoints[1] = {X + size, Y, 0};
             m->screenPoints[2] = {X, Y + size, 0};
-            m->draw_face_projected(1.0f, 0);
+            m->draw_face_projected(alpha, 0);
         }
     }
     flush_poly_3d();
@@ -295,11 +296,11 @@ void move_and_draw_flakes(lake& lk, bool lakeView) {
 } // namespace
 
 void lake::draw_lake_particles() {
-    move_and_draw_flakes(*this, true);
+    move_and_draw_flakes(*this, true, 1.0f);
 }
 
-void lake::draw_screen_particles() {
-    move_and_draw_flakes(*this, false);
+void lake::draw_screen_particles(float alpha) {
+    move_and_draw_flakes(*this, false, std::clamp(alpha, 0.0f, 1.0f));
 }
 
 int lake_frame_update() {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "../ui/ui_test_util.h"
+#include "core/input.h"
 #include "core/random.h"
 #include "core/settings.h"
 #include "icewin/hole_scene.h"
@@ -16,9 +17,11 @@
 #include "icewin/jig_mechanics.h"
 #include "icewin/rod_model.h"
 #include "icewin/tackle_box.h"
+#include "lake/lake.h"
 #include "people/human.h"
 #include "render/camera.h"
 #include "render/matrix.h"
+#include "session/game.h"
 #include "session/hud_bar.h"
 
 namespace {
@@ -154,6 +157,102 @@ TEST_F(IceWinScene, JiggingPoseKeepsTheRodTipOverTheHole) {
     expectInHolePicture({tip[0], tip[1], tip[2]}, "rod tip while jigging");
     // Above the water.
     EXPECT_LT(tip[1], HOLE_WATER_LEVEL);
+}
+
+TEST_F(IceWinScene, FlashlightFollowsThePointerAtNightAndCtrlLocksIt) {
+    open(1280, 720);
+    lake night("", nullptr, nullptr, nullptr, 0);
+    view->lakeLink = &night;
+    settings.flashLightOn = 1;
+    const double oldLight = g_lightLevel;
+    g_pointerUnseen = 0;
+    g_pointerInside = 1;
+    g_ctrlDown = 0;
+    const int32_t w = view->pictures.viewWidth, h = view->pictures.viewHeight;
+    auto pointer = [&](int32_t x, int32_t y) {
+        g_pointerX = x;
+        g_pointerY = y;
+        view->updateFlashlight();
+    };
+
+    // Before the pointer has moved the spot was placed and locked in the
+    // view; unlock it to follow the pointer.
+    EXPECT_EQ(view->lightLocked, 1);
+    EXPECT_EQ(view->lightX, view->viewX + static_cast<int32_t>(0.4 * w));
+    view->lightLocked = 0;
+    view->lightX = view->lightY = 0;
+
+    // By day nothing moves and no hint shows.
+    g_lightLevel = 0.9;
+    pointer(700, 400);
+    EXPECT_EQ(view->lightHintShown, 0);
+    EXPECT_EQ(view->lightX, 0);
+
+    // At night the spot trails the pointer by a share of the view.
+    g_lightLevel = 0.5;
+    pointer(700, 400);
+    EXPECT_EQ(view->lightHintShown, 1);
+    EXPECT_EQ(view->lightX, 700 - static_cast<int32_t>(0.3 * w));
+    EXPECT_EQ(view->lightY, 400 - static_cast<int32_t>(0.2 * h));
+
+    // A CTRL press locks it where the pointer is; holding CTRL does not
+    // toggle again; the pointer no longer moves the spot.
+    g_ctrlDown = 1;
+    pointer(710, 410);
+    EXPECT_EQ(view->lightLocked, 1);
+    pointer(800, 500);
+    EXPECT_EQ(view->lightLocked, 1);
+    EXPECT_EQ(view->lightX, 710 - static_cast<int32_t>(0.3 * w));
+    // The next press unlocks; the spot follows again.
+    g_ctrlDown = 0;
+    pointer(800, 500);
+    g_ctrlDown = 1;
+    pointer(800, 500);
+    EXPECT_EQ(view->lightLocked, 0);
+    pointer(820, 520);
+    EXPECT_EQ(view->lightX, 820 - static_cast<int32_t>(0.3 * w));
+
+    // With the flashlight switched off CTRL changes nothing.
+    settings.flashLightOn = 0;
+    g_ctrlDown = 0;
+    pointer(820, 520);
+    g_ctrlDown = 1;
+    pointer(820, 520);
+    EXPECT_EQ(view->lightLocked, 0);
+
+    g_ctrlDown = 0;
+    g_pointerInside = 0;
+    g_lightLevel = oldLight;
+    view->lakeLink = nullptr;
+}
+
+TEST_F(IceWinScene, SnowInTheHoleFollowsPrecipitationAndDaylight) {
+    open(1280, 720);
+    Game game;
+    view->gameLink = &game;
+    const double oldLight = g_lightLevel;
+    struct Case {
+        int32_t precipitation;
+        double light;
+        float level;
+        float opacity;
+    };
+    const Case cases[] = {{0, 1.0, 0.0f, 0.0f},
+                          {1, 1.0, 0.05f, 0.5f},
+                          {2, 1.0, 0.1f, 1.0f},
+                          {2, 0.5, 0.05f, 0.5f},
+                          {1, 0.2, 0.01f, 0.1f}};
+    for (const Case& c : cases) {
+        game.weather.precipitation = c.precipitation;
+        g_lightLevel = c.light;
+        const float level = ice_win_snow_level();
+        EXPECT_NEAR(level, c.level, 1e-6) << c.precipitation << " " << c.light;
+        EXPECT_NEAR(hole_snow_opacity(true, level), c.opacity, 1e-5);
+    }
+    // Without a game the lake's flakes show as they are.
+    EXPECT_FLOAT_EQ(hole_snow_opacity(false, 0.0f), 1.0f);
+    view->gameLink = nullptr;
+    g_lightLevel = oldLight;
 }
 
 } // namespace
