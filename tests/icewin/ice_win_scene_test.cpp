@@ -7,7 +7,9 @@
 
 #include <memory>
 
+#include "../records/record_fixtures.h"
 #include "../ui/ui_test_util.h"
+#include "career/challenge_level_standin.h"
 #include "core/input.h"
 #include "core/random.h"
 #include "core/settings.h"
@@ -18,11 +20,14 @@
 #include "icewin/rod_model.h"
 #include "icewin/tackle_box.h"
 #include "lake/lake.h"
+#include "lake/tackle_setup.h"
 #include "people/human.h"
+#include "records/records.h"
 #include "render/camera.h"
 #include "render/matrix.h"
 #include "session/game.h"
 #include "session/hud_bar.h"
+#include "session/records_source.h"
 
 namespace {
 
@@ -253,6 +258,61 @@ TEST_F(IceWinScene, SnowInTheHoleFollowsPrecipitationAndDaylight) {
     EXPECT_FLOAT_EQ(hole_snow_opacity(false, 0.0f), 1.0f);
     view->gameLink = nullptr;
     g_lightLevel = oldLight;
+}
+
+TEST_F(IceWinScene, CatchAnnouncementGivesTheRankAndCompletesChallengeSets) {
+    open(1280, 720);
+    lake here("", nullptr, nullptr, nullptr, 0);
+    Game game;
+    game.boundLake = &here;
+    Game* oldGame = g_game;
+    g_game = &game;
+    std::string lakeName;
+    ASSERT_TRUE(records_current_lake_name(&lakeName));
+    Records db("unused.dat");
+    const int32_t id = db.findOrAddLake(lakeName.c_str());
+    for (int32_t w : {3000, 2000})
+        db.fish.append(fixture_fish(4, w, id, 0).release());
+    Records* oldDb = records_db;
+    records_db = &db;
+
+    BiteResult bite;
+    bite.species = 4;
+    // Without records, and without a game: one line.
+    records_db = nullptr;
+    bite.setWeight(2500);
+    EXPECT_EQ(view->announceCatch(bite), 1);
+    records_db = &db;
+    // Ranked second among the lake's perch: the rank's two lines follow.
+    EXPECT_EQ(view->announceCatch(bite), 3);
+    EXPECT_EQ(db.rankNewCatch(lakeName.c_str(), 4, 1), 4);
+
+    // A challenge level: the set whose goals are done becomes achieved now,
+    // the others wait.
+    ChallengeLevel level;
+    level.goalSets[0].goalCount = 1;
+    level.goalSets[0].goals[0] = {3, {}, 1};
+    level.goalSets[1].goalCount = 2;
+    level.goalSets[1].goals[0] = {3, {}, 1};
+    level.goalSets[2].goalCount = 3;
+    level.goalSets[2].goals[0] = {0, {2, 0, 0, 0}, 1};
+    level.goalSets[2].goals[1] = {4, {}, 1};
+    ChallengeLevel* oldLevel = g_currentChallengeLevel;
+    g_currentChallengeLevel = &level;
+    view->announceCatch(bite);
+    EXPECT_EQ(level.goalSets[0].achieved, 1);
+    EXPECT_EQ(level.goalSets[0].newlyAchieved, 1);
+    EXPECT_EQ(level.goalSets[1].achieved, 0);
+    // At least two of its goals: the first goal's count.
+    EXPECT_EQ(level.goalSets[2].achieved, 1);
+    // An achieved set is not marked new again.
+    level.goalSets[0].newlyAchieved = 0;
+    view->announceCatch(bite);
+    EXPECT_EQ(level.goalSets[0].newlyAchieved, 0);
+
+    g_currentChallengeLevel = oldLevel;
+    records_db = oldDb;
+    g_game = oldGame;
 }
 
 } // namespace
