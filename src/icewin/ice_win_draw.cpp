@@ -35,6 +35,7 @@
 #include "session/game.h"
 #include "session/game_hud.h"
 #include "session/hud_bar.h"
+#include "session/lake_map_overlay.h"
 #include "ui/widgets/menu.h"
 #include "ui/widgets/menuitem.h"
 
@@ -334,6 +335,10 @@ void IceWin::draw(bool barOnly) {
     drawIcePicture();
     drawScene();
     drawOverlay();
+    // The lake or depth map over the view while the game's map switch asks
+    // for it (each draws nothing otherwise); no view direction at the hole.
+    draw_lake_map_position();
+    draw_lake_map_overlay(false);
 }
 
 void ice_win_draw(bool barOnly) {
