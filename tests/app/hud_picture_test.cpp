@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "core/text_table.h"
 #include "core/timer.h"
+#include "hud_graphics_env.h"
 #include "render/font.h"
 #include "render/obj_3d.h"
 #include "session/game.h"
@@ -23,26 +24,12 @@ class HudPicture : public picture_test::PictureTest {
 protected:
     void SetUp() override {
         PictureTest::SetUp();
-        text_table_create();
-        g_textTable->language = LANG_ENGLISH;
-        g_settings = new Settings();
+        hud_graphics_env::set_up();
         g_settings->screenWidth = 1280;
         g_settings->screenHeight = 720;
-        g_gameTimer = new Timer();
     }
     void TearDown() override {
-        delete g_hud;
-        g_hud = nullptr;
-        free_hud_bar();
-        delete g_game;
-        g_game = nullptr;
-        release_graph();
-        delete g_gameTimer;
-        g_gameTimer = nullptr;
-        delete g_settings;
-        g_settings = nullptr;
-        text_table_free();
-        g_gameTime = 0;
+        hud_graphics_env::tear_down();
         PictureTest::TearDown();
     }
 };

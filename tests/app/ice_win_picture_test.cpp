@@ -15,6 +15,7 @@
 #include "core/settings.h"
 #include "core/text_table.h"
 #include "core/timer.h"
+#include "hud_graphics_env.h"
 #include "icewin/ice_win.h"
 #include "icewin/rod_model.h"
 #include "icewin/tackle_box.h"
@@ -32,28 +33,14 @@ class IceWinPicture : public surface_test::SurfaceTest {
 protected:
     void SetUp() override {
         SurfaceTest::SetUp();
-        text_table_create();
-        g_textTable->language = LANG_ENGLISH;
-        g_settings = new Settings();
-        g_gameTimer = new Timer();
+        hud_graphics_env::set_up();
     }
     void TearDown() override {
         if (g_iceWin) g_iceWin->attachHuman(nullptr);
         fisher.reset();
         delete g_iceWin;
         g_iceWin = nullptr;
-        delete g_hud;
-        g_hud = nullptr;
-        free_hud_bar();
-        delete g_game;
-        g_game = nullptr;
-        release_graph();
-        delete g_gameTimer;
-        g_gameTimer = nullptr;
-        delete g_settings;
-        g_settings = nullptr;
-        text_table_free();
-        g_gameTime = 0;
+        hud_graphics_env::tear_down();
         SurfaceTest::TearDown();
     }
 

@@ -66,20 +66,10 @@ TEST_F(LakeFrameTest, TheSampleLakeUnderAWinterSky) {
 
     int32_t width = 0;
     const Pixels16 screen = draw_and_keep(cam, "lake_frame.png", &width);
-    const int32_t light[3] = {-30, -100, 20};
-    auto draw_frame = [&](int32_t* width) {
-        clear_to(0x000000);
-        g_d3dDevice->BeginScene();
-        g_inScene = 1;
-        lake_draw(&cam, nullptr, light, false, -1, -1, nullptr, nullptr);
-        g_inScene = 0;
-        g_d3dDevice->EndScene();
-        return back_buffer(width);
-    };
     // Drawn again, the placed objects and their shadows come from their
     // areas' batches (the shadows once their matrices are cached).
     lk->set_precipitation(0, false);
-    const Pixels16 batched = draw_frame(&width);
+    const Pixels16 batched = draw_lake(cam, &width);
     int32_t models = 0, marks = 0, shadows = 0;
     for (LakeAreaLists& lists : lk->areaLists)
         for (int32_t i = 0; i < lists.renderBatches.count; ++i) {
@@ -95,7 +85,7 @@ TEST_F(LakeFrameTest, TheSampleLakeUnderAWinterSky) {
     // falls on between frames): only a few edge pixels of blended textures
     // may differ, as the batches draw kind by kind.
     lk->batchDrawing = 0;
-    const Pixels16 single = draw_frame(&width);
+    const Pixels16 single = draw_lake(cam, &width);
     lk->batchDrawing = 1;
     ASSERT_EQ(single.size(), batched.size());
     size_t differing = 0;

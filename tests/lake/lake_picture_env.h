@@ -57,19 +57,24 @@ protected:
         cam.set_view(x, -height, -y, bestYaw, bestPitch, 0.0f);
         return bestYaw;
     }
-    // Draws the lake through the camera in full light and keeps the frame as
-    // the named PNG; the frame's pixels and width.
-    surface_test::Pixels16 draw_and_keep(camera& cam, const char* name, int32_t* width) {
-        g_lightLevel = 1.0;
+    // One lake frame through the camera as it was last set; its pixels and
+    // width.
+    surface_test::Pixels16 draw_lake(camera& cam, int32_t* width) {
         const int32_t light[3] = {-30, -100, 20};
-        lk->set_view(&cam);
         clear_to(0x000000);
         g_d3dDevice->BeginScene();
         g_inScene = 1;
         lake_draw(&cam, nullptr, light, false, -1, -1, nullptr, nullptr);
         g_inScene = 0;
         g_d3dDevice->EndScene();
-        const surface_test::Pixels16 screen = back_buffer(width);
+        return back_buffer(width);
+    }
+    // Draws the lake through the camera in full light and keeps the frame as
+    // the named PNG; the frame's pixels and width.
+    surface_test::Pixels16 draw_and_keep(camera& cam, const char* name, int32_t* width) {
+        g_lightLevel = 1.0;
+        lk->set_view(&cam);
+        const surface_test::Pixels16 screen = draw_lake(cam, width);
         std::vector<uint8_t> rgb;
         for (uint16_t p : screen)
             rgb.insert(rgb.end(), {static_cast<uint8_t>(surface_test::red_of(p)),
