@@ -295,16 +295,21 @@ int32_t font::word_wrap(char* text, int32_t room, int32_t width, int32_t positio
     int32_t lineStart = 0, candidate = 0;
     for (int32_t k = 0; k < length; ++k) {
         const char c = text[k];
-        if (c == ' ' || (std::strchr("-,_:.", c) && text[k + 1] != ' ')) candidate = k;
-        if (text_width_n(text + lineStart, k - lineStart + 1) <= width || breaks >= room - 1)
+        const bool breakable = c == ' ' || (std::strchr("-,_:.", c) && text[k + 1] != ' ');
+        if (text_width_n(text + lineStart, k - lineStart + 1) <= width || breaks >= room - 1) {
+            if (breakable) candidate = k;
             continue;
+        }
+        // A blank that does not fit may end the line (it draws nothing); a
+        // mark that does not fit goes onto the next line with its word.
+        if (c == ' ') candidate = k;
         if (k - candidate > 30) candidate = k - 1;
         if (candidate < position) ++before;
         out.append(text + lineStart, static_cast<size_t>(candidate - lineStart + 1));
         out.push_back('\n');
         ++breaks;
         lineStart = candidate + 1;
-        candidate = lineStart;
+        candidate = breakable && k >= lineStart ? k : lineStart;
     }
     if (!(breaks > 0 && lineStart >= length)) {
         int32_t restLength = length - lineStart;

@@ -144,6 +144,9 @@ GameHud::GameHud() {
 
     mainPane = std::make_unique<MessagePane>();
     mainPane->scrollRate = 20.0;
+    // Messages wrap into the pane's lines: a long one-line message would
+    // otherwise run past the pane's right edge and be cut off.
+    mainPane->wordWrap = true;
     paneSet = std::make_unique<MessagePaneSet>();
     for (auto& p : paneSet->panes)
         p->scrollRate = 20.0;
@@ -434,26 +437,90 @@ void GameHud::drawClockText(int32_t x, int32_t y) {
     g_digitFont->draw_text(x - g_digitFont->text_width(text) / 2, y, text);
 }
 
+namespace {
+
+// The title's lines are centred under the clock text, TITLE_CENTRE right of
+// the title's x; the box around them reaches from 4 px left of x to about
+// 163 px right of it, and the lines keep a margin inside it (TITLE_ROOM_LEFT
+// to TITLE_ROOM_RIGHT). A line too wide to be centred there starts at the
+// left margin, so that it never runs over the box's left edge (the Finnish
+// names above all); a title too wide for the room takes a smaller font.
+constexpr int32_t TITLE_CENTRE = 65;
+constexpr int32_t TITLE_ROOM_LEFT = 8;
+constexpr int32_t TITLE_ROOM_RIGHT = 160;
+
+constexpr int32_t TITLE_FULL_ROOM = TITLE_ROOM_RIGHT - TITLE_ROOM_LEFT;
+
+bool title_fits(font* f, const std::string& first, const std::string& second, int32_t room) {
+    return f->text_width(first.c_str()) <= room && f->text_width(second.c_str()) <= room;
+}
+
+// The words of both lines flowed anew into two lines at the blank that
+// keeps the wider one narrowest; false when no split fits.
+bool reflow_title(font* f, std::string* first, std::string* second, int32_t room) {
+    const std::string all = second->empty() ? *first : *first + " " + *second;
+    int32_t best = -1;
+    size_t at = std::string::npos;
+    for (size_t k = all.find(' '); k != std::string::npos; k = all.find(' ', k + 1)) {
+        const int32_t w = std::max(f->text_width(all.substr(0, k).c_str()),
+                                   f->text_width(all.substr(k + 1).c_str()));
+        if (w <= room && (best < 0 || w < best)) {
+            best = w;
+            at = k;
+        }
+    }
+    if (at == std::string::npos) return false;
+    *first = all.substr(0, at);
+    *second = all.substr(at + 1);
+    return true;
+}
+
+} // namespace
+
+int32_t hud_title_line_x(font* f, const char* line, int32_t x) {
+    const int32_t w = f && line ? f->text_width(line) : 0;
+    return std::max(x + TITLE_CENTRE - w / 2, x + TITLE_ROOM_LEFT);
+}
+
+int32_t hud_title_room_right() {
+    return TITLE_ROOM_RIGHT;
+}
+
+font* hud_title_lines(const char* text, std::string* first, std::string* second) {
+    std::string t = text ? text : "";
+    if (t.size() > 100) t.resize(100);
+    const size_t cut = t.find('\n');
+    *first = t.substr(0, cut);
+    *second = cut == std::string::npos ? "" : t.substr(cut + 1);
+    trim(first);
+    trim(second);
+    // The large HUD font when the lines fit between the margins (centred
+    // when they can be), else a smaller one; a title that fits no font is
+    // flowed anew into two lines of the main font.
+    font* chosen = hud_large_font();
+    for (font* f : {hud_large_font(), g_mainFont, g_smallFont}) {
+        if (!f) continue;
+        chosen = f;
+        if (title_fits(f, *first, *second, TITLE_FULL_ROOM)) return f;
+    }
+    if (g_mainFont && reflow_title(g_mainFont, first, second, TITLE_FULL_ROOM)) return g_mainFont;
+    return chosen;
+}
+
 void GameHud::drawTitle(int32_t x, int32_t y) {
     if (!hud_is_wide() || !game) return;
-    font* f = hud_large_font();
-    if (!f) return;
     const bool challenge = game->gameType == 0 && g_currentChallengeLevel;
-    std::string text =
-        get_text(challenge ? TEXT_CHALLENGE_GAME : TEXT_GAME_TYPE_NAMES + game->gameType);
-    if (text.size() > 100) text.resize(100);
-    const size_t cut = text.find('\n');
-    std::string first = text.substr(0, cut);
-    std::string second = cut == std::string::npos ? "" : text.substr(cut + 1);
-    trim(&first);
-    trim(&second);
-    const int32_t cx = x + 65;
+    std::string first, second;
+    font* f = hud_title_lines(
+        get_text(challenge ? TEXT_CHALLENGE_GAME : TEXT_GAME_TYPE_NAMES + game->gameType), &first,
+        &second);
+    if (!f) return;
     int32_t top = second.empty() ? y + 8 : y;
     if (game->gameType == 0) top = y - 24;
     set_font_rgb(f, 0x31696B);
-    f->draw_text(cx - f->text_width(first.c_str()) / 2, top, first.c_str());
+    f->draw_text(hud_title_line_x(f, first.c_str(), x), top, first.c_str());
     if (!second.empty())
-        f->draw_text(cx - f->text_width(second.c_str()) / 2, top + f->line_height() + 2,
+        f->draw_text(hud_title_line_x(f, second.c_str(), x), top + f->line_height() + 2,
                      second.c_str());
 }
 

@@ -48,6 +48,13 @@ int hud_main_pane_x();
 int hud_main_pane_y();
 int hud_main_pane_width();
 int hud_main_pane_height();
+// The game-type title drawn at x: its two lines (cut at the line break,
+// trimmed, flowed anew when a line fits no font) and their font (the large
+// HUD font, or a smaller one when a line is too wide to be centred), where a
+// line starts, and how far right of x a line may reach.
+font* hud_title_lines(const char* text, std::string* first, std::string* second);
+int32_t hud_title_line_x(font* f, const char* line, int32_t x);
+int32_t hud_title_room_right();
 int hud_info_pane_x();
 int hud_info_pane_y();
 int hud_info_pane_width();
@@ -144,6 +151,9 @@ public:
     uint32_t chatColours[3] = {0x30309F, 0x3030FF, 0xE6E664};
     int32_t teamMenuPos[2] = {0, 0};
     int32_t spectatorMenuPos[2] = {0, 0};
+    // A spectating client shows its spectator menu (set with the bar's
+    // items for spectators, cleared when the bar's sub-menu closes).
+    uint8_t spectatorMenuShown = 0;
     Game* game = nullptr;
     std::unique_ptr<obj_3d> hourHand, minuteHand;
     std::unique_ptr<camera> handCamera;

@@ -199,6 +199,9 @@ TEST_F(FontTest, WordWrapBreaksOnTheLastCandidate) {
         {"room 1 never breaks, only cuts the end", "Hello, world", 1, 7, "Hello, ", 0},
         {"the break limit cuts the rest", "aa bb cc dd", 2, 3, "aa \nbb ", 1},
         {"a text that fits is left alone", "short", 10, 20, "short", 0},
+        {"a full stop that does not fit goes down with its word", "ab cdef.", 10, 7, "ab \ncdef.",
+         1},
+        {"a sign that does not fit goes down with its word", "ab cd-ef", 10, 5, "ab \ncd-ef", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -63,6 +63,13 @@ protected:
             out.push_back(l->text);
         return out;
     }
+    // The whole messages (as passed in, before wrapping), oldest first.
+    static std::vector<std::string> messages(const MessagePane& p) {
+        std::vector<std::string> out;
+        for (const auto& l : p.lines)
+            if (l->hasFullText) out.push_back(l->fullText);
+        return out;
+    }
     std::unique_ptr<TextTableFixture> texts;
 };
 
@@ -161,11 +168,14 @@ TEST_F(HudTest, MessageLinesKeepTheirColoursAndHoldTimes) {
     hud->showText("two\nlines", 0x123456);
     EXPECT_EQ(hud->periodLength, 5000);
     hud->showNewArea(15);
-    EXPECT_EQ(lines(*hud->mainPane).end()[-2], "Duration of the new area: 15 min");
+    EXPECT_EQ(messages(*hud->mainPane).end()[-2], "Duration of the new area: 15 min");
     hud->showAreaChangeTime(3, 7, false);
     EXPECT_EQ(lines(*hud->mainPane).end()[-3], "3:07");
     hud->showRecordsUpdate(40);
-    EXPECT_EQ(lines(*hud->mainPane).back(), "Updating network records (40 %)");
+    EXPECT_EQ(messages(*hud->mainPane).back(), "Updating network records (40 %)");
+    // Too long for the 268-px pane in one line: wrapped at a blank.
+    EXPECT_EQ(lines(*hud->mainPane).end()[-2] + lines(*hud->mainPane).back(),
+              "Updating network records (40 %)");
     EXPECT_EQ(hud->periodLength, 30000);
 }
 
@@ -173,9 +183,9 @@ TEST_F(HudTest, ANameThatDoesNotFitPutsTheDepartureTextOnItsOwnLine) {
     GameHud* hud = makeHud();
     hud->showDeparture("Esa");
     EXPECT_EQ(lines(*hud->mainPane).back(), "Esa has left the game.");
-    hud->showDeparture("Aleksanteri Kivinen-Hiidenvaara");
+    hud->showDeparture("Aleksanteri Kivinen");
     const std::vector<std::string> got = lines(*hud->mainPane);
-    EXPECT_EQ(got.end()[-2], "Aleksanteri Kivinen-Hiidenvaara");
+    EXPECT_EQ(got.end()[-2], "Aleksanteri Kivinen");
     EXPECT_EQ(got.back(), "has left the game.");
 }
 
@@ -185,7 +195,7 @@ TEST_F(HudTest, ANoticeStaysFifteenHundredMillisecondsALineAndTwoSecondsMore) {
     EXPECT_EQ(n, 5);
     EXPECT_EQ(hud->periodLength, 9500);
     EXPECT_EQ(hud->mainPane->lines.size(), 7u); // spacers around it
-    EXPECT_FALSE(hud->mainPane->wordWrap);      // restored
+    EXPECT_TRUE(hud->mainPane->wordWrap);       // the main pane always wraps
 }
 
 TEST_F(HudTest, ChallengeTasksAreAnnouncedOnceWithOneSpacerAndPaddedToFourLines) {
@@ -379,3 +389,103 @@ TEST_F(HudTest, LakeViewPlacingLeavesHoveredTopIconsAndMenusSitBesideTheBar) {
 }
 
 } // namespace
+
+namespace {
+
+// Every message function once, with long names and texts where it takes any.
+void write_every_message(GameHud* hud) {
+    hud_show_time_to_go_home();
+    hud_show_competition_over();
+    hud_show_no_drill_on_ground();
+    hud_show_no_drill_in_start_area();
+    hud_show_fisherman_too_close();
+    hud_show_wait_for_start();
+    hud_show_hole_reserved();
+    hud_show_too_late_for_records();
+    hud_show_flashlight(true);
+    hud_show_flashlight(false);
+    hud->showQualified();
+    hud->showReturnWarning();
+    hud->showCatchMessage("You caught a pike of 2345 grams and it goes into your bag.");
+    int32_t greeting = 1;
+    for (int kind = 0; kind <= 20; ++kind)
+        hud->showSpeech("Aleksanteri", true, &greeting, 3, kind, 1, 1234);
+    hud->showText("A text of the fishing messages that is far too long for one line.", 0x31696B);
+    hud->showNotice("Catch three perches heavier than two hundred grams before noon.");
+    hud->showDeparture("Aleksanteri Kivinen-Hiidenvaara");
+    hud->showArrival("Aleksanteri Kivinen-Hiidenvaara");
+    hud->showRecordsUpdate(100);
+    hud->showDrillHitBottom();
+    hud->showRejoinRestored();
+    hud->showAreaChangeTime(12, 5, false);
+    hud->showAreaChangeTime(0, 0, true);
+    hud->showNewArea(15);
+}
+
+} // namespace
+
+TEST_F(HudTest, NoMessageLineIsWiderThanTheMainPaneInAnyLanguage) {
+    struct Case {
+        int32_t w, h;
+    };
+    for (const Case c : {Case{640, 480}, Case{1280, 720}, Case{1920, 1080}}) {
+        for (const TextLanguage lang : {LANG_FINNISH, LANG_ENGLISH, LANG_RUSSIAN, LANG_UKRAINIAN}) {
+            setScreen(c.w, c.h);
+            g_textTable->language = lang;
+            GameHud* hud = makeHud();
+            // A pane far taller than its lines keeps every line in the list.
+            hud->mainPane->height = 100000;
+            write_every_message(hud);
+            const MessagePane& p = *hud->mainPane;
+            const int32_t room = p.width - 2 * p.marginX;
+            ASSERT_GT(p.lines.size(), 40u);
+            for (const auto& l : p.lines) {
+                ASSERT_NE(l->fnt, nullptr);
+                // A blank ending a wrapped line draws nothing.
+                std::string shown = l->text;
+                while (shown.size() > 1 && shown.back() == ' ')
+                    shown.pop_back();
+                EXPECT_LE(l->fnt->text_width(shown.c_str()), room)
+                    << c.w << " px, language " << lang << ": \"" << l->text << "\"";
+            }
+            delete g_hud;
+            g_hud = nullptr;
+        }
+    }
+}
+
+TEST_F(HudTest, TheGameTypeTitleKeepsClearOfItsBoxEdges) {
+    for (const int32_t w : {1280, 1920}) {
+        setScreen(w, w * 9 / 16);
+        for (const TextLanguage lang : {LANG_FINNISH, LANG_ENGLISH, LANG_RUSSIAN, LANG_UKRAINIAN}) {
+            g_textTable->language = lang;
+            for (int type = 0; type < 30; ++type) {
+                std::string first, second;
+                font* f = hud_title_lines(get_text(419 + type), &first, &second);
+                ASSERT_NE(f, nullptr);
+                for (const std::string& line : {first, second}) {
+                    const int32_t left = hud_title_line_x(f, line.c_str(), 100);
+                    EXPECT_GE(left, 108)
+                        << "type " << type << ", language " << lang << ": " << line;
+                    EXPECT_LE(left + f->text_width(line.c_str()), 100 + hud_title_room_right())
+                        << "type " << type << ", language " << lang << ": " << line;
+                }
+            }
+        }
+    }
+    // Too wide to be centred clear of the box's left edge: from the margin.
+    EXPECT_GT(hud_large_font()->text_width("Normaali kisa"), 2 * (65 - 8));
+    std::string first, second;
+    EXPECT_EQ(hud_title_lines("Normaali kisa", &first, &second), hud_large_font());
+    EXPECT_EQ(first, "Normaali kisa");
+    EXPECT_EQ(second, "");
+    EXPECT_EQ(hud_title_line_x(hud_large_font(), "Normaali kisa", 100), 108);
+    EXPECT_EQ(hud_title_line_x(hud_large_font(), "kisa", 100),
+              165 - hud_large_font()->text_width("kisa") / 2);
+    EXPECT_EQ(hud_title_lines(" Practice\r", &first, &second), hud_large_font());
+    EXPECT_EQ(first, "Practice");
+    // Too wide in every font: the words flow anew into two lines.
+    hud_title_lines("Biggest carp family\nfish", &first, &second);
+    EXPECT_EQ(first + " " + second, "Biggest carp family fish");
+    EXPECT_NE(first, "Biggest carp family");
+}
