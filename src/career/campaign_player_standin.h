@@ -35,6 +35,10 @@ public:
     };
     RodLure rods[4];
     int32_t activeRod = 1;
+    // The server account block: valid once the server sent it, and the
+    // server-granted right to watch the others' catches while spectating.
+    uint8_t serverAccountValid = 0;
+    uint8_t serverGrantsCatchView = 0;
 };
 
 // The current profile; null when none.

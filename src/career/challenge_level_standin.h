@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+constexpr int32_t CHALLENGE_GOAL_DRILL_CHANGED = 10; // the drill was changed
 constexpr int32_t CHALLENGE_GOAL_BACK_AT_START = 17; // back at the start area
 constexpr int32_t CHALLENGE_MAX_GOALS = 16;
 
@@ -34,6 +35,11 @@ public:
 class ChallengeLevel {
 public:
     ChallengeGoalSet goalSets[3];
+    // In each set not yet achieved, marks its first goal of the kind done
+    // when it is not yet; a (non-empty) set then complete becomes achieved
+    // and newly achieved. True when a set became achieved (the caller
+    // commits the settings).
+    bool markGoalKind(int32_t kind);
     // The level's forced drill size and the lure it forces on one rod; -1
     // where the level forces nothing.
     int32_t forcedDrillSize = -1;

@@ -161,10 +161,12 @@ void open_bar_submenu() {
 void close_bar_submenu() {
     for (int i = HUD_BAR_LURE; i <= HUD_BAR_VIEW_MODE; ++i)
         set_shown(i, false);
+    if (g_view.cameraMode == VIEW_MODE_AUTO_SPECTATOR && g_hud) g_hud->spectatorMenuShown = 0;
 }
 
 void set_observer_bar_items(bool spectating) {
     if (!spectator_client()) return;
+    if (g_hud) g_hud->spectatorMenuShown = spectating ? 1 : 0;
     const bool shown = !spectating && g_ownHuman;
     for (int i = HUD_BAR_LURE; i <= HUD_BAR_HOLE_ACTION; ++i)
         set_shown(i, shown);

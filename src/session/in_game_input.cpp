@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "career/challenge_level_standin.h"
 #include "core/game_clock.h"
 #include "core/input.h"
 #include "core/list.h"
 #include "core/program_hooks.h"
 #include "core/random.h"
+#include "core/settings.h"
 #include "core/text_table.h"
 #include "host/game_server_standin.h"
 #include "icewin/ice_win.h"
@@ -135,6 +137,9 @@ void drill_change_step() {
     human* own = g_ownHuman;
     if (!own || !g_view.drillChangePending || !g_hud || !g_hud->overlayFinished()) return;
     g_view.drillChangePending = 0;
+    if (g_currentChallengeLevel &&
+        g_currentChallengeLevel->markGoalKind(CHALLENGE_GOAL_DRILL_CHANGED) && g_settings)
+        g_settings->commit();
     if (!own->tackle) return;
     const int32_t next = own->tackle->nextDrill();
     const DrillSlot* slot = own->tackle->drill(next);

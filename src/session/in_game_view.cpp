@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "career/campaign_player_standin.h"
 #include "core/game_clock.h"
 #include "core/input.h"
 #include "core/list.h"
@@ -23,6 +24,7 @@
 #include "render/camera.h"
 #include "render/font.h"
 #include "render/hier_obj.h"
+#include "render/obj_3d.h"
 #include "render/primitives_2d.h"
 #include "render/render_state.h"
 #include "session/game.h"
@@ -167,9 +169,23 @@ void refresh_own_human() {
     if (g_game) g_ownHuman = game_first_local_human();
 }
 
+// The people's merged meshes are drawable every frame: the own human's
+// and every participant's (a model rebuilt since the last frame starts
+// hidden).
+void mark_people_drawable() {
+    const auto mark = [](const human* h) {
+        if (h && h->model && h->model->mergedMesh) h->model->mergedMesh->drawable = 1;
+    };
+    mark(g_ownHuman);
+    if (!g_game) return;
+    for (ListNode* n = g_game->joinOrder.head->next; n != g_game->joinOrder.tail; n = n->next)
+        mark(static_cast<Player*>(n->item)->person);
+}
+
 int draw_lake_view(bool drawHudPieces, bool barVisible) {
     hud_bar_place_icons(HUD_BAR_PLACE_LAKE_VIEW);
     refresh_own_human();
+    mark_people_drawable();
     update_team_markers();
     update_camera_offset();
 
@@ -253,6 +269,11 @@ void clear_shown_catch(human* h, void*) {
     h->show_marker(false);
 }
 
+void set_show_catch(human* h, void* show) {
+    h->showCatch = *static_cast<const uint8_t*>(show);
+    if (!h->showCatch) h->remove_shown_fish();
+}
+
 void show_controlled_marker() {
     if (g_game && g_game->teamCaptain && g_hud) {
         human* m = hud_selected_member();
@@ -272,6 +293,13 @@ void follow_participant(int32_t index) {
         show_controlled_marker();
         if (g_game && g_game->teamCaptain && g_hud) enter_hole_view_if_seated();
         return;
+    }
+    const CampaignPlayer* profile = g_currentCampaignPlayer;
+    if (profile && profile->serverAccountValid && profile->serverGrantsCatchView) {
+        // Granted: the followed participants' catches show in spectator
+        // mode 1 only.
+        uint8_t show = g_view.cameraMode == VIEW_MODE_AUTO_SPECTATOR ? 1 : 0;
+        each_participant(set_show_catch, &show);
     }
     g_view.followedIndex = index;
     view_timer_drop(&g_view.orbitDistanceTimer);

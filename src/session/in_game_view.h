@@ -46,3 +46,6 @@ void update_team_markers();
 // The HUD bar's own human for the view: the own human, refreshed to the
 // first participant controlled by this machine.
 void refresh_own_human();
+// Sets the drawable flag of the own human's and every participant's merged
+// mesh (each frame, before the lake is drawn).
+void mark_people_drawable();

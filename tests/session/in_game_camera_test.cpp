@@ -10,8 +10,11 @@
 #include <thread>
 #include <vector>
 
+#include "career/campaign_player_standin.h"
 #include "in_game_env.h"
 #include "render/camera.h"
+#include "render/hier_obj.h"
+#include "render/obj_3d.h"
 
 namespace {
 
@@ -388,6 +391,50 @@ TEST_F(FollowTest, TheAutomaticSpectatorPrefersThoseAtWork) {
     EXPECT_EQ(pick_spectated_participant(), -1);
     for (int i = 0; i < 6; ++i)
         game_human_at(i)->onLake = lk.get();
+}
+
+TEST_F(FollowTest, EveryParticipantsFigureIsMadeDrawableEachFrame) {
+    six();
+    // A stranger who is no participant stays as it is.
+    human* stranger = person(2000, 2000);
+    for (human* h : {game_human_at(0), game_human_at(3), game_human_at(5), stranger}) {
+        ASSERT_NE(h->model, nullptr);
+        ASSERT_NE(h->model->mergedMesh, nullptr);
+        h->model->mergedMesh->drawable = 0;
+    }
+    mark_people_drawable();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(game_human_at(i)->model->mergedMesh->drawable, 1) << i;
+    EXPECT_EQ(stranger->model->mergedMesh->drawable, 0);
+}
+
+TEST_F(FollowTest, AGrantedAccountShowsTheCatchesOnlyInTheAutomaticView) {
+    six();
+    CampaignPlayer profile;
+    g_currentCampaignPlayer = &profile;
+    const auto flags = [] {
+        std::vector<int> out;
+        for (int i = 0; i < 6; ++i)
+            out.push_back(game_human_at(i)->showCatch);
+        return out;
+    };
+    // Without the server's grant the flags are left as they are.
+    game_human_at(2)->showCatch = 1;
+    g_view.cameraMode = VIEW_MODE_AUTO_SPECTATOR;
+    follow_participant(3);
+    EXPECT_EQ(flags(), (std::vector<int>{0, 0, 1, 0, 0, 0}));
+    profile.serverAccountValid = 1;
+    follow_participant(3);
+    EXPECT_EQ(flags(), (std::vector<int>{0, 0, 1, 0, 0, 0})); // valid but not granted
+    profile.serverGrantsCatchView = 1;
+    follow_participant(4);
+    EXPECT_EQ(flags(), std::vector<int>(6, 1));
+    EXPECT_EQ(g_view.followedIndex, 4);
+    g_view.cameraMode = VIEW_MODE_LAND;
+    follow_participant(1);
+    EXPECT_EQ(flags(), std::vector<int>(6, 0));
+    g_view.cameraMode = VIEW_MODE_BIRD;
+    g_currentCampaignPlayer = nullptr;
 }
 
 TEST_F(FollowTest, TheListenerStaysWithTheFollowedHuman) {

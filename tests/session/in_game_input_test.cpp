@@ -11,9 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "career/challenge_level_standin.h"
 #include "core/text_table.h"
 #include "icewin/ice_win.h"
 #include "in_game_env.h"
+#include "net/game_client_standin.h"
 #include "render/render_state.h"
 #include "session/action_menu.h"
 #include "session/game_hud.h"
@@ -313,6 +315,57 @@ TEST_F(InputTest, TheBarTogglesItsSubMenuMapsAndFlashlight) {
     prepare_bar_for_hole_view();
     EXPECT_EQ(g_hudBar->get_item(HUD_BAR_LURE)->visible, 1);
     EXPECT_EQ(g_hudBar->get_item(HUD_BAR_BITE)->visible, 1);
+}
+
+TEST_F(InputTest, AFinishedDrillChangeMarksTheChallengesDrillGoals) {
+    g_hud = new GameHud();
+    own(3500, 5000);
+    ChallengeLevel level;
+    // Set 1: the drill change alone; set 2: another goal and the drill
+    // change; set 3: already achieved, left as it is.
+    level.goalSets[0].goalCount = 1;
+    level.goalSets[0].goals[0].kind = CHALLENGE_GOAL_DRILL_CHANGED;
+    level.goalSets[1].goalCount = 2;
+    level.goalSets[1].goals[0].kind = 3;
+    level.goalSets[1].goals[1].kind = CHALLENGE_GOAL_DRILL_CHANGED;
+    level.goalSets[2].goalCount = 1;
+    level.goalSets[2].goals[0].kind = CHALLENGE_GOAL_DRILL_CHANGED;
+    level.goalSets[2].achieved = 1;
+    g_currentChallengeLevel = &level;
+    g_hud->startOverlay(4, 1500);
+    g_view.drillChangePending = 1;
+    frame(5, 5, false);
+    // Nothing before the clock's overlay has filled.
+    EXPECT_EQ(level.goalSets[0].goals[0].done, 0);
+    const bool done = framesUntil([&] { return !g_view.drillChangePending; }, 3000);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(level.goalSets[0].goals[0].done, 1);
+    EXPECT_EQ(level.goalSets[0].achieved, 1);
+    EXPECT_EQ(level.goalSets[0].newlyAchieved, 1);
+    EXPECT_EQ(level.goalSets[1].goals[1].done, 1);
+    EXPECT_EQ(level.goalSets[1].achieved, 0);
+    EXPECT_EQ(level.goalSets[2].goals[0].done, 0);
+    EXPECT_EQ(level.goalSets[2].newlyAchieved, 0);
+    EXPECT_TRUE(hudSaid(1380) || hudSaid(1381));
+    g_currentChallengeLevel = nullptr;
+}
+
+TEST_F(InputTest, ClosingTheSubMenuEndsTheSpectatorMenuInTheAutomaticView) {
+    withBar();
+    g_hud = new GameHud();
+    GameClient client;
+    client.clientMode = 1;
+    g_gameClient = &client;
+    set_observer_bar_items(true);
+    EXPECT_EQ(g_hud->spectatorMenuShown, 1);
+    // In the bird view the menu stays.
+    close_bar_submenu();
+    EXPECT_EQ(g_hud->spectatorMenuShown, 1);
+    g_view.cameraMode = VIEW_MODE_AUTO_SPECTATOR;
+    close_bar_submenu();
+    EXPECT_EQ(g_hud->spectatorMenuShown, 0);
+    g_view.cameraMode = VIEW_MODE_BIRD;
+    g_gameClient = nullptr;
 }
 
 TEST(EnduranceGauge, GreyToTheShorterLevelAndRedBeyondTheThreshold) {
