@@ -6,7 +6,22 @@
 #include <cstdint>
 
 #include "lake/lake.h"
+#include "lake/start_area.h"
 #include "lake_test_env.h"
+
+// One start area on the ice from (500, 500) to (2500, 2500) with its
+// clearing zone over the same ground.
+inline void give_start_area(lake* lk) {
+    StartArea area;
+    area.x0 = 500;
+    area.y0 = 500;
+    area.x1 = 2500;
+    area.y1 = 2500;
+    area.onIce = 1;
+    StartArea zone = area;
+    zone.kind = START_AREA_CLEARING;
+    lk->startAreas = {area, zone};
+}
 
 class WaterLakeTest : public BlankLakeTest {
 protected:

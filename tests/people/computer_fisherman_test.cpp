@@ -17,15 +17,7 @@ class ComputerFishermanTest : public PeopleTest {
 protected:
     void SetUp() override {
         PeopleTest::SetUp();
-        StartArea area;
-        area.x0 = 500;
-        area.y0 = 500;
-        area.x1 = 2500;
-        area.y1 = 2500;
-        area.onIce = 1;
-        StartArea zone = area;
-        zone.kind = START_AREA_CLEARING;
-        lk->startAreas = {area, zone};
+        give_start_area(lk.get());
         game = new Game();
         game->gameType = 1;
         game->startAreaIndex = 0;

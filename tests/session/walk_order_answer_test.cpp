@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../lake/lake_life_env.h"
 #include "../ui/ui_test_util.h"
 #include "core/settings.h"
 #include "core/text_table.h"
@@ -45,15 +46,7 @@ protected:
         g_humanList = new HumanList();
         g_game = new Game();
         g_lake = new lake("", nullptr, nullptr, nullptr, 0);
-        StartArea area;
-        area.x0 = 500;
-        area.y0 = 500;
-        area.x1 = 2500;
-        area.y1 = 2500;
-        area.onIce = 1;
-        StartArea zone = area;
-        zone.kind = START_AREA_CLEARING;
-        g_lake->startAreas = {area, zone};
+        give_start_area(g_lake);
         game_attach_lake();
         g_game->countdown = COUNTDOWN_STARTED;
         g_hud = new GameHud();
