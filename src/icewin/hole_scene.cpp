@@ -1,8 +1,13 @@
 #include "icewin/hole_scene.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "icewin/rod_model.h"
+#include "render/hier_obj.h"
+#include "render/obj_3d.h"
+#include "render/render_state.h"
 
 namespace {
 
@@ -39,6 +44,89 @@ ScenePoint hole_scene_rod_anchor(RodModel* rod, const RodPlacement& base, int32_
     rod->draw(0, 0, 0, light, 1, base.turn * 0.01, base.tilt * 0.01, base.roll * 0.01);
     if (!rod->tipEndWorld(tip)) return lure;
     return {lure.x - tip[0], lure.y - tip[1], lure.z - tip[2]};
+}
+
+ScenePoint hole_scene_in_water(const ScenePoint& at, int32_t lureDepth, int32_t viewDepth) {
+    if (lureDepth <= 0 || at.y <= HOLE_WATER_LEVEL) return at;
+    ScenePoint out = at;
+    const double top = std::min<double>(HOLE_UNDER_WATER_TOP, at.y);
+    out.y = std::clamp(at.y + (lureDepth - viewDepth) * HOLE_DEPTH_UNITS_PER_CM, top,
+                       at.y + HOLE_UNDER_WATER_REACH);
+    return out;
+}
+
+double hole_water_clarity(int32_t lureDepth, int32_t viewDepth) {
+    if (lureDepth <= 0) return 1.0;
+    const int32_t off = std::min(std::abs(lureDepth - viewDepth), lureDepth);
+    return std::clamp(1.0 - off / 100.0, 0.25, 1.0);
+}
+
+void hole_model_keep_side(Hier_obj* model, bool underWater) {
+    if (!model) return;
+    // The clip plane keeps direction x height + offset >= 0.
+    auto keep = [&](obj_3d* m) {
+        if (!m) return;
+        m->clipByHeight = 1;
+        m->clipDirection = underWater ? 1.0f : -1.0f;
+        m->clipHeight = underWater ? -HOLE_WATER_LEVEL : HOLE_WATER_LEVEL;
+    };
+    for (Hier_part* part : model->parts)
+        if (part) keep(part->model);
+    keep(model->mergedMesh);
+}
+
+namespace {
+
+// The light seen through the water: the day's colour shifted to the water's
+// blue-green and dimmed by the clarity, for the draws under the surface.
+class WaterLight {
+public:
+    explicit WaterLight(double clarity) : colour_(g_lightColour), level_(g_lightLevel) {
+        const double k = 0.55 + 0.45 * std::clamp(clarity, 0.0, 1.0);
+        g_lightColour.r = colour_.r * 0.65 * k;
+        g_lightColour.g = colour_.g * 0.9 * k;
+        g_lightColour.b = colour_.b * k;
+        // The light takes its colour only below full daylight.
+        g_lightLevel = std::min(level_, 0.999);
+    }
+    ~WaterLight() {
+        g_lightColour = colour_;
+        g_lightLevel = level_;
+    }
+    WaterLight(const WaterLight&) = delete;
+    WaterLight& operator=(const WaterLight&) = delete;
+
+private:
+    LightColour colour_;
+    double level_;
+};
+
+} // namespace
+
+void hole_draw_through_water(Hier_obj* model, const ScenePoint& at, const float angles[3],
+                             const int32_t light[3], double clarity) {
+    if (!model) return;
+    const float x = static_cast<float>(at.x), y = static_cast<float>(at.y),
+                z = static_cast<float>(at.z);
+    {
+        const WaterLight water(clarity);
+        hole_model_keep_side(model, true);
+        model->draw(x, y, z, angles[0], angles[1], angles[2], light);
+    }
+    hole_model_keep_side(model, false);
+    model->draw(x, y, z, angles[0], angles[1], angles[2], light);
+}
+
+uint16_t hole_line_under_water(uint16_t colour565, double clarity) {
+    const double k = 0.35 + 0.4 * std::clamp(clarity, 0.0, 1.0);
+    // Towards the water's deep blue (0x103070) by the clarity.
+    const auto mix = [&](int32_t line, int32_t water) {
+        return static_cast<int32_t>(line * k + water * (1.0 - k));
+    };
+    const int32_t r = mix((colour565 >> 11) & 31, 0x10 >> 3);
+    const int32_t g = mix((colour565 >> 5) & 63, 0x30 >> 2);
+    const int32_t b = mix(colour565 & 31, 0x70 >> 3);
+    return static_cast<uint16_t>((r << 11) | (g << 5) | b);
 }
 
 float hole_snow_opacity(bool gameRuns, float snowLevel) {

@@ -15,6 +15,7 @@
 
 #include "icewin/tackle_sidebar.h"
 
+class Hier_obj;
 class RodModel;
 
 // The camera: its target, angles (tenths of a degree) and projection.
@@ -47,6 +48,40 @@ ScenePoint hole_scene_rod(const RodPlacement& current, const RodPlacement& rest,
 // angles, its tip end at the lure at rest. Leaves the model placed there
 // (the next draw places it again).
 ScenePoint hole_scene_rod_anchor(RodModel* rod, const RodPlacement& base, int32_t holeSize);
+
+// ---- under the water ----
+// The lure and fish are drawn twice: the part under the water's surface
+// seen through the water (dimmed and tinted by it), then the part above it
+// in the open light. A lure down on the line sits where the view looks: at
+// its placement when it is at the view depth, higher when shallower, a
+// little lower when deeper, always under the surface.
+
+// Scene height per centimetre of lure depth off the view depth.
+constexpr double HOLE_DEPTH_UNITS_PER_CM = 3.0;
+// The shallowest a lure on the line is drawn: far enough under the surface
+// that none of it pokes through.
+constexpr int32_t HOLE_UNDER_WATER_TOP = HOLE_WATER_LEVEL + 80;
+// How far under its placement a lure deeper than the view depth may go
+// (the hole's rim hides anything lower).
+constexpr int32_t HOLE_UNDER_WATER_REACH = 30;
+
+// Where a lure or fish at placement `at` is drawn for the lure depth and the
+// view depth (cm): unchanged at the surface (depth 0) or out of the water.
+ScenePoint hole_scene_in_water(const ScenePoint& at, int32_t lureDepth, int32_t viewDepth);
+// How clearly the water lets the lure be seen, 0.25..1: fully near the
+// surface and at the view depth, less the farther it is from both.
+double hole_water_clarity(int32_t lureDepth, int32_t viewDepth);
+// Which side of the surface a model keeps: the water side (under) or the
+// open side. Every part and the merged mesh take it.
+void hole_model_keep_side(Hier_obj* model, bool underWater);
+// Draws a lure or fish model at the point with the angles: under the water
+// through it (clarity), then above it; the model keeps the open side after.
+void hole_draw_through_water(Hier_obj* model, const ScenePoint& at, const float angles[3],
+                             const int32_t light[3], double clarity);
+
+// The line's colour (5-6-5) under the water: faded into the water's blue,
+// less where the water is clear.
+uint16_t hole_line_under_water(uint16_t colour565, double clarity);
 
 // The opacity of the snow in the hole: the view's snow level against heavy
 // snow in full daylight (0.1); full without a game.

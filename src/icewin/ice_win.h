@@ -182,6 +182,9 @@ public:
     void updateLineEntry(int32_t forState, int32_t fromState);
     // The lure model's line point on screen, (0, 0) unknown.
     ScreenPoint lureLinePoint() const;
+    // Where the lure is drawn in the scene: its placement, moved to where
+    // the view looks while it is down on the line.
+    ScenePoint lureScenePoint() const;
     // The rumble pulse of the frame for the external rod.
     void rumble();
     void drawLine(int32_t state);

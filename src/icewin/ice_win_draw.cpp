@@ -28,6 +28,7 @@
 #include "render/font.h"
 #include "render/hier_obj.h"
 #include "render/obj_3d.h"
+#include "render/primitives_2d.h"
 #include "render/render_state.h"
 #include "render/sprite.h"
 #include "render/surface_mixer.h"
@@ -46,6 +47,28 @@ constexpr uint32_t kHintColour = 0x31696B;
 bool lure_drawn_in(int32_t state, int32_t initial) {
     return state == initial || state == 7 || state == 10 || state == 11 || state == 13 ||
            state == 14 || state == 32;
+}
+
+// The lure hangs in the water on the line: sinking, jigging, moving between
+// zones, hooking and pulling a fish that will not fit. Seen through the
+// water where the view looks.
+bool lure_in_water_in(int32_t state) {
+    switch (state) {
+    case 2:
+    case 4:
+    case 5:
+    case 6:
+    case 8:
+    case 9:
+    case 12:
+    case 17:
+    case 18:
+    case 19:
+    case 34:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -103,6 +126,11 @@ void IceWin::applyLight() {
     lineColour = static_cast<uint16_t>(((lr >> 3) << 11) | ((lg >> 2) << 5) | (lb >> 3));
 }
 
+ScenePoint IceWin::lureScenePoint() const {
+    return hole_scene_in_water(hole_scene_lure(pose.lure, base), depths.lureDepth,
+                               depths.viewDepth);
+}
+
 void IceWin::drawScene() {
     const int32_t w = screenWidth();
     const int32_t b = ice_win_frame_border(w);
@@ -118,13 +146,23 @@ void IceWin::drawScene() {
     view->set_view(HOLE_CAMERA_X, HOLE_CAMERA_Y, HOLE_CAMERA_Z, HOLE_CAMERA_TURN, HOLE_CAMERA_TILT,
                    HOLE_CAMERA_ROLL);
     const int32_t lureLight[3] = {0, 0, -200};
-    // 2: the lure.
-    const ScenePoint lureAt = hole_scene_lure(pose.lure, base);
-    if (!busy && lureModel && lure_drawn_in(state, initialState()))
-        lureModel->draw(static_cast<float>(lureAt.x), static_cast<float>(lureAt.y),
-                        static_cast<float>(lureAt.z), static_cast<float>(pose.lure[3]),
-                        static_cast<float>(pose.lure[4]), static_cast<float>(pose.lure[5]),
-                        lureLight);
+    // 2: the lure, where the view looks into the water.
+    const ScenePoint lureAt = lureScenePoint();
+    const double clarity = hole_water_clarity(depths.lureDepth, depths.viewDepth);
+    const bool lureShown =
+        !busy && lureModel && (lure_drawn_in(state, initialState()) || lure_in_water_in(state));
+    if (lureShown && lureAt.y > HOLE_WATER_LEVEL && (lineEntry.x || lineEntry.y)) {
+        // The line on from where it enters the water down to the lure.
+        const ScreenPoint eye = lureLinePoint();
+        if (eye.x || eye.y)
+            draw_line_rgb565(lineEntry.x, lineEntry.y, eye.x, eye.y,
+                             hole_line_under_water(lineColour, clarity));
+    }
+    if (lureShown) {
+        const float angles[3] = {static_cast<float>(pose.lure[3]), static_cast<float>(pose.lure[4]),
+                                 static_cast<float>(pose.lure[5])};
+        hole_draw_through_water(lureModel, lureAt, angles, lureLight, clarity);
+    }
     // 3: a fish turned to the player.
     const bool small = w < 1280;
     if (!busy && state == 33 && hookedFish) {
@@ -139,10 +177,10 @@ void IceWin::drawScene() {
             view->set_projection(HOLE_PROJECTION_W, HOLE_PROJECTION_H - 10, HOLE_PROJECTION_D);
         }
         const ScenePoint fishAt = hole_scene_lure(fishPlacement, base);
-        hookedFish->draw(static_cast<float>(fishAt.x), static_cast<float>(fishAt.y),
-                         static_cast<float>(fishAt.z), static_cast<float>(fishPlacement[3]),
-                         static_cast<float>(fishPlacement[4]), static_cast<float>(fishPlacement[5]),
-                         lureLight);
+        const float angles[3] = {static_cast<float>(fishPlacement[3]),
+                                 static_cast<float>(fishPlacement[4]),
+                                 static_cast<float>(fishPlacement[5])};
+        hole_draw_through_water(hookedFish, fishAt, angles, lureLight, 1.0);
         set_viewport(vx, vy, vw, vh);
         view->set_projection(HOLE_PROJECTION_W, HOLE_PROJECTION_H, HOLE_PROJECTION_D);
     }
@@ -162,10 +200,11 @@ void IceWin::drawScene() {
                 view->set_projection(HOLE_PROJECTION_W - 4 * b, HOLE_PROJECTION_H - 4 * b - 10,
                                      HOLE_PROJECTION_D);
             }
-            hookedFish->draw(static_cast<float>(hook[0]), static_cast<float>(hook[1]),
-                             static_cast<float>(hook[2]), static_cast<float>(fishPlacement[3]),
-                             static_cast<float>(fishPlacement[4]),
-                             static_cast<float>(fishPlacement[5]), lureLight);
+            const float angles[3] = {static_cast<float>(fishPlacement[3]),
+                                     static_cast<float>(fishPlacement[4]),
+                                     static_cast<float>(fishPlacement[5])};
+            hole_draw_through_water(hookedFish, {hook[0], hook[1], hook[2]}, angles, lureLight,
+                                    1.0);
             set_viewport(vx, vy, vw, vh);
             view->set_projection(HOLE_PROJECTION_W, HOLE_PROJECTION_H, HOLE_PROJECTION_D);
         }

@@ -194,15 +194,17 @@ TEST_F(IceWinPicture, LureUnderWaterDuringTheFight) {
     const auto screen =
         picture(1280, 720, "ice_win_lure_under_water_1280.png", &width, 0, [](IceWin* view) {
             view->state = view->nextState = view->previousState = 13;
+            // Halfway down, where the view looks.
             view->depths.lureDepth = view->depths.holeDepth / 2;
+            view->depths.setViewDepth(view->depths.lureDepth);
             std::copy(view->base.lure, view->base.lure + 6, view->pose.lure);
             line_in_the_water(view);
         });
     ASSERT_EQ(width, 1280);
-    // The lure is under the water's surface, hidden by it, below the rod
-    // tip in the hole; the line runs into the water there.
+    // The lure is seen through the water, below the rod tip in the hole;
+    // the line runs into the water there.
     const ScreenPoint eye = line_point_on_screen(g_iceWin);
-    EXPECT_FALSE(scene_drawn_near(screen, width, eye.x, eye.y + 8, 3));
+    EXPECT_TRUE(scene_drawn_near(screen, width, eye.x, eye.y + 8, 4));
     RodPoint tip, guide, base;
     g_iceWin->rod->screenPoints(&tip, &guide, &base);
     EXPECT_GT(eye.y, g_iceWin->lineEntry.y - 20);

@@ -5,6 +5,7 @@
 // lies on the line's water-entry box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "../records/record_fixtures.h"
@@ -149,6 +150,55 @@ TEST_F(IceWinScene, LureFishAndRodTipFallInsideTheHolePictureOnEveryScreenClass)
         delete g_iceWin;
         g_iceWin = nullptr;
     }
+}
+
+TEST_F(IceWinScene, LureDownOnTheLineIsSeenThroughTheWaterWhereTheViewLooks) {
+    open(1280, 720);
+    view->state = view->nextState = view->previousState = ICE_STATE_FISHING;
+    std::copy(view->base.lure, view->base.lure + 6, view->pose.lure);
+    const int32_t middle = view->depths.holeDepth / 2;
+    view->depths.lureDepth = middle;
+    view->depths.setViewDepth(middle);
+    const Pixel water = project({0.0, HOLE_WATER_LEVEL, 0.0});
+    // At the view depth the lure lies at its placement, wholly under the
+    // surface (the water side is what its clip keeps), inside the picture,
+    // below where the line enters.
+    const ScenePoint at = view->lureScenePoint();
+    EXPECT_DOUBLE_EQ(at.y, view->base.lure[1]);
+    EXPECT_GE(at.y, HOLE_UNDER_WATER_TOP);
+    expectInHolePicture(at, "lure at the view depth");
+    EXPECT_GT(project(at).y, water.y);
+    EXPECT_DOUBLE_EQ(hole_water_clarity(middle, middle), 1.0);
+    // Jigging 20 cm above and 10 cm below it moves the lure up and down,
+    // still under the surface and in the picture.
+    // Just under the surface and far below the view it stays in the water.
+    const int32_t offsets[] = {-20, 10, 5 - middle, 200};
+    double last = 0.0;
+    for (int32_t off : offsets) {
+        view->depths.lureDepth = middle + off;
+        const ScenePoint p = view->lureScenePoint();
+        SCOPED_TRACE(off);
+        EXPECT_GE(p.y, HOLE_UNDER_WATER_TOP);
+        EXPECT_LE(p.y, view->base.lure[1] + HOLE_UNDER_WATER_REACH);
+        expectInHolePicture(p, "lure off the view depth");
+        EXPECT_GT(project(p).y, water.y);
+        if (off < 0) EXPECT_LT(p.y, at.y);
+        if (off > 0) EXPECT_GT(p.y, at.y);
+        last = p.y;
+    }
+    EXPECT_DOUBLE_EQ(last, view->base.lure[1] + HOLE_UNDER_WATER_REACH);
+    // Far from the view depth the water hides it more; at the surface and
+    // out of the water nothing moves it.
+    EXPECT_LT(hole_water_clarity(middle - 80, middle + 40), hole_water_clarity(middle, middle));
+    EXPECT_DOUBLE_EQ(hole_water_clarity(middle + 300, middle), 0.25);
+    const ScenePoint surface = hole_scene_lure(view->base.lure, view->base);
+    EXPECT_DOUBLE_EQ(hole_scene_in_water(surface, 0, middle).y, surface.y);
+    const ScenePoint rest = hole_scene_lure_at_rest(view->base, view->holeSize);
+    EXPECT_DOUBLE_EQ(hole_scene_in_water(rest, middle, middle).y, rest.y);
+    // The line fades into the water's blue under the surface.
+    const uint16_t white = 0xFFFF;
+    EXPECT_NE(hole_line_under_water(white, 1.0), white);
+    EXPECT_LT(hole_line_under_water(white, 0.25) >> 11, hole_line_under_water(white, 1.0) >> 11);
 }
 
 TEST_F(IceWinScene, JiggingPoseKeepsTheRodTipOverTheHole) {
