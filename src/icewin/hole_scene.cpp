@@ -31,19 +31,21 @@ ScenePoint hole_scene_lure_at_rest(const RodPlacement& base, int32_t holeSize) {
     return hole_scene_lure(rest, base);
 }
 
-ScenePoint hole_scene_rod(const RodPlacement& current, const RodPlacement& rest,
-                          const RodPlacement& base, const ScenePoint& anchor) {
-    return about(current.x, current.height, current.z, rest.x, base.height, rest.z, anchor);
+ScenePoint hole_scene_rod_tip(const RodPlacement& current, const RodPlacement& rest,
+                              const RodPlacement& base, int32_t holeSize) {
+    return about(current.x, current.height, current.z, rest.x, base.height, rest.z,
+                 hole_scene_lure_at_rest(base, holeSize));
 }
 
-ScenePoint hole_scene_rod_anchor(RodModel* rod, const RodPlacement& base, int32_t holeSize) {
-    const ScenePoint lure = hole_scene_lure_at_rest(base, holeSize);
+ScenePoint hole_scene_rod(RodModel* rod, const RodPlacement& current, const RodPlacement& rest,
+                          const RodPlacement& base, int32_t holeSize) {
+    const ScenePoint tipAt = hole_scene_rod_tip(current, rest, base, holeSize);
     double tip[3] = {};
-    if (!rod) return lure;
+    if (!rod) return tipAt;
     const int32_t light[3] = {0, 50, -100};
-    rod->draw(0, 0, 0, light, 1, base.turn * 0.01, base.tilt * 0.01, base.roll * 0.01);
-    if (!rod->tipEndWorld(tip)) return lure;
-    return {lure.x - tip[0], lure.y - tip[1], lure.z - tip[2]};
+    rod->draw(0, 0, 0, light, 1, current.turn * 0.01, current.tilt * 0.01, current.roll * 0.01);
+    if (!rod->tipEndWorld(tip)) return tipAt;
+    return {tipAt.x - tip[0], tipAt.y - tip[1], tipAt.z - tip[2]};
 }
 
 ScenePoint hole_scene_in_water(const ScenePoint& at, int32_t lureDepth, int32_t viewDepth) {

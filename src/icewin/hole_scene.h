@@ -6,10 +6,11 @@
 // axis, (0, 250, 0) (the lure's and fish's clip height), falls on the
 // line's water-entry box, and the base set's lure placement (0, 430, 0)
 // lies just under it. The pose measures positions at five times the
-// scene's scale (the rod model's own 0.2), about the base set: the lure
-// at rest (2270 pose units above its base) hangs a little above the water,
-// and the rod's jig travel keeps the tip over the hole. The rod stands
-// where its tip, at the base set's angles, holds the lure at rest.
+// scene's scale, about the base set: the lure at rest (2270 pose units
+// above its base) hangs a little above the water. The rod's position is
+// where its tip stands: at the reset's pose it holds the lure at rest, so
+// a full-size rod reaches in from the view's side at any angle while the
+// jig's travel keeps the tip over the hole.
 
 #include <cstdint>
 
@@ -26,9 +27,9 @@ constexpr int32_t HOLE_PROJECTION_W = 444, HOLE_PROJECTION_H = 375, HOLE_PROJECT
 constexpr double HOLE_POSE_SCALE = 0.2;
 // Where the water's surface lies on the hole's axis (scene height).
 constexpr int32_t HOLE_WATER_LEVEL = 250;
-// The merged rod's draw scale: the pose's own unit, so that the rod's jig
-// travel (rest and base sets) keeps its tip over the hole.
-constexpr float HOLE_ROD_SCALE = 0.2f;
+// The merged rod's draw scale: long enough to reach in over the hole from
+// the view's edge.
+constexpr float HOLE_ROD_SCALE = 0.6f;
 
 struct ScenePoint {
     double x = 0.0, y = 0.0, z = 0.0;
@@ -40,14 +41,17 @@ ScenePoint hole_scene_lure(const int32_t placement[3], const RodPlacement& base)
 // or 2240 (4-inch hole) above the base.
 ScenePoint hole_scene_lure_at_rest(const RodPlacement& base, int32_t holeSize);
 
-// The rod's place in the scene for the current pose. anchor: where the pose
-// of the reset (rest x and z, base height) puts the rod.
-ScenePoint hole_scene_rod(const RodPlacement& current, const RodPlacement& rest,
-                          const RodPlacement& base, const ScenePoint& anchor);
-// The anchor for a rod model: placed at the origin with the base set's
-// angles, its tip end at the lure at rest. Leaves the model placed there
-// (the next draw places it again).
-ScenePoint hole_scene_rod_anchor(RodModel* rod, const RodPlacement& base, int32_t holeSize);
+// Where the rod's tip stands for the current pose: the pose places the
+// tip, so that a full-size rod reaches in over the hole from the view's
+// side whatever its angles; at the reset's pose (rest x and z, base height)
+// it holds the lure at rest, and the jig's lift moves it up and down there.
+ScenePoint hole_scene_rod_tip(const RodPlacement& current, const RodPlacement& rest,
+                              const RodPlacement& base, int32_t holeSize);
+// The rod model's place for the current pose and angles: its tip on
+// hole_scene_rod_tip. Leaves the model placed at the origin (the next draw
+// places it again).
+ScenePoint hole_scene_rod(RodModel* rod, const RodPlacement& current, const RodPlacement& rest,
+                          const RodPlacement& base, int32_t holeSize);
 
 // ---- under the water ----
 // The lure and fish are drawn twice: the part under the water's surface

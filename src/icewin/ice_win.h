@@ -22,8 +22,8 @@
 #include "icewin/bite_cycle.h"
 #include "icewin/fishing_line.h"
 #include "icewin/fishing_states.h"
-#include "icewin/hole_scene.h"
 #include "icewin/fishing_view.h"
+#include "icewin/hole_scene.h"
 #include "icewin/hole_view.h"
 #include "icewin/jig_mechanics.h"
 #include "icewin/tackle_box.h"
@@ -303,11 +303,6 @@ public:
     RodPlacement& rest;
     RodPlacement& base;
     int32_t fishPlacement[6] = {};
-    // Where the rod stands in the scene for the reset's pose, worked out for
-    // the rod model and hole size it was made for.
-    ScenePoint rodAnchor;
-    const RodModel* anchoredRod = nullptr;
-    int32_t anchoredHoleSize = -1;
     double lureWeight = 10.0; // the lure weight copy
     uint16_t lineColour = 0x05F8;
     double rippleStrength = 1.0, rippleDirection = 1.0;

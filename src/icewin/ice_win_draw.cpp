@@ -236,12 +236,7 @@ void IceWin::drawScene() {
             light[0] = static_cast<int32_t>((x - z) * 0.7071);
             light[2] = static_cast<int32_t>((x + z) * 0.7071);
         }
-        if (anchoredRod != rod || anchoredHoleSize != holeSize) {
-            rodAnchor = hole_scene_rod_anchor(rod, base, holeSize);
-            anchoredRod = rod;
-            anchoredHoleSize = holeSize;
-        }
-        const ScenePoint at = hole_scene_rod(pose, rest, base, rodAnchor);
+        const ScenePoint at = hole_scene_rod(rod, pose, rest, base, holeSize);
         const int32_t rx = static_cast<int32_t>(at.x), ry = static_cast<int32_t>(at.y),
                       rz = static_cast<int32_t>(at.z);
         const double a = pose.turn * 0.01, t = pose.tilt * 0.01, r = pose.roll * 0.01;

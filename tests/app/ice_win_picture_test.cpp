@@ -211,6 +211,46 @@ TEST_F(IceWinPicture, LureUnderWaterDuringTheFight) {
     EXPECT_NEAR(eye.x, g_iceWin->lineEntry.x, 60);
 }
 
+TEST_F(IceWinPicture, RodReachesInFromTheSideWhileJigging) {
+    for (bool lifted : {false, true}) {
+        int32_t width = 0;
+        const std::string name =
+            lifted ? "ice_win_jig_lifted_1280.png" : "ice_win_jig_low_1280.png";
+        const auto screen = picture(1280, 720, name, &width, 0, [lifted](IceWin* view) {
+            view->state = view->nextState = view->previousState = ICE_STATE_FISHING;
+            view->depths.lureDepth = view->depths.holeDepth / 2;
+            view->depths.setViewDepth(view->depths.lureDepth);
+            std::copy(view->base.lure, view->base.lure + 6, view->pose.lure);
+            // The top of the jig: the rod lifted to the rest set's height and
+            // angles.
+            if (lifted) {
+                view->pose.height = view->rest.height;
+                view->pose.turn = view->rest.turn;
+                view->pose.tilt = view->rest.tilt;
+            }
+            line_in_the_water(view);
+        });
+        ASSERT_EQ(width, 1280);
+        RodPoint tip, guide, base;
+        const int32_t b = ice_win_frame_border(g_settings->screenWidth);
+        set_viewport(g_iceWin->viewX + b, g_iceWin->viewY + b, g_iceWin->pictures.viewWidth - 2 * b,
+                     g_iceWin->pictures.viewHeight - 2 * b);
+        g_iceWin->rod->screenPoints(&tip, &guide, &base);
+        set_viewport(0, 0, g_settings->screenWidth, g_settings->screenHeight);
+        SCOPED_TRACE(name);
+        // The tip over the hole's water, the rod's butt out at the view's
+        // side.
+        const int32_t ox = g_iceWin->viewX, oy = g_iceWin->viewY;
+        EXPECT_GT(tip.x, ox + 100);
+        EXPECT_LT(tip.x, ox + g_iceWin->pictures.viewWidth - 100);
+        EXPECT_GT(tip.y, oy + 60);
+        EXPECT_LT(tip.y, oy + 360);
+        EXPECT_GT(std::abs(base.x - tip.x) + std::abs(base.y - tip.y), 150);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(IceWinPicture, HookedFishAtTheHoleAndLandedFishSwinging) {
     for (int32_t angle : {0, 40}) {
         int32_t width = 0;
