@@ -79,10 +79,13 @@ int32_t obj_3d::transform_and_project(int32_t x, int32_t y, int32_t z, float a1,
         if (clipByHeight) {
             const int64_t yy =
                 int64_t{y} + truncate_clamped(r[1][0] * v[0] + r[1][1] * v[1] + r[1][2] * v[2]);
-            if (clipDirection < 0.0f)
-                clipBytes[i] = clipHeight >= yy ? 0 : 1;
-            else
-                clipBytes[i] = yy >= clipHeight ? 0 : 1;
+            // The rule of the device's clip plane (0, direction, 0, height):
+            // kept where direction x y + height >= 0, so both paths cut alike
+            // whichever side they keep.
+            clipBytes[i] =
+                static_cast<double>(clipDirection) * static_cast<double>(yy) + clipHeight >= 0.0
+                    ? 0
+                    : 1;
         }
     }
 

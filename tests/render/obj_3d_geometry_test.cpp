@@ -248,6 +248,37 @@ TEST_F(ObjProjected, VerticesProjectAroundTheCentreAndBehindTheCameraFails) {
     EXPECT_EQ(m->transform_and_project(0, 0, 0, 0, 0, 0), 0);
 }
 
+// The projected path's clip bytes keep the side the device's clip plane
+// (0, direction, 0, height) keeps: direction x y + height >= 0, for the
+// water's upper side (direction -1) and its lower side (direction +1).
+TEST_F(ObjProjected, ClipBytesKeepTheSideTheClipPlaneKeeps) {
+    std::unique_ptr<obj_3d> m(model_of({{0, 100, 0}, {0, 250, 0}, {0, 400, 0}}, {}));
+    m->viewCamera = &cam;
+    m->clipByHeight = 1;
+    struct Case {
+        float direction;
+        int32_t height;
+        uint8_t bytes[3];
+    };
+    const Case cases[] = {
+        {-1.0f, 250, {0, 0, 1}}, // keeps y <= 250
+        {1.0f, -250, {1, 0, 0}}, // keeps y >= 250
+        {1.0f, 0, {0, 0, 0}},    // keeps y >= 0
+        {-1.0f, -1, {1, 1, 1}},  // keeps y <= -1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.direction << " " << c.height);
+        m->clipDirection = c.direction;
+        m->clipHeight = c.height;
+        m->transform_and_project(0, 0, 0, 0, 0, 0);
+        for (int i = 0; i < 3; ++i) {
+            const float plane = c.direction * m->vertices[i].y + c.height;
+            EXPECT_EQ(m->clipBytes[i], plane >= 0 ? 0 : 1) << i;
+            EXPECT_EQ(m->clipBytes[i], c.bytes[i]) << i;
+        }
+    }
+}
+
 TEST_F(ObjProjected, FacesAreCulledByFacingAndDroppedNearTheEye) {
     // Vertices 0..2 wound one way, 2..0 the other; 3 lies at screen z -701
     // (-702 + 0.5 truncated toward zero).
