@@ -118,6 +118,10 @@ void IceWin::setLureAnimation(int32_t kind) {
         if (move >= 0 && move != lureModel->currentMove) lureModel->set_move(move);
     }
     if (kind == 1) {
+        // The fish's model may still be building on the worker since the
+        // strike: it is waited for, so that the two never fill the model
+        // cache at once (one of them would be lost in the same slot).
+        if (workerMode == SIDEBAR_FISH_MODEL) endWorker();
         hookedFish = fishModelForWeight(bites.record.weight(), bites.record.species);
         if (hookedFish) {
             hookedFish->set_camera(view);

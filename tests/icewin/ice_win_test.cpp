@@ -5,9 +5,14 @@
 // ice_win_fish_on, the input commands of icons, Space and the bait box.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "../ui/ui_test_util.h"
+#include "core/app_locks.h"
 #include "core/input.h"
 #include "core/random.h"
 #include "core/settings.h"
@@ -22,6 +27,7 @@
 #include "lake/bite_curve.h"
 #include "lake/fish_species.h"
 #include "people/human.h"
+#include "render/hier_anim_registry.h"
 #include "render/hier_obj.h"
 #include "session/hud_bar.h"
 #include "ui/widgets/menu.h"
@@ -187,6 +193,47 @@ TEST_F(IceWinTest, SidebarWorkerOnItsThreadAndASecondStartWhileItRuns) {
     ASSERT_TRUE(view->worker->waitDone(5, 10000));
     EXPECT_TRUE(view->sidebarWorkerDone());
     EXPECT_EQ(view->worker, nullptr);
+}
+
+// The fish's model starts building on the worker at the strike; a landing
+// that comes before it is done waits for it instead of building a second
+// model into the same cache slot (which lost one of them, still animated).
+TEST_F(IceWinTest, LandingWaitsForTheFishModelTheWorkerIsStillBuilding) {
+    view->attachHuman(fisher.get());
+    view->freeFishModels();
+    const bool ownRegistry = g_hierAnimRegistry == nullptr;
+    hier_anim_registry_create();
+    view->bites.record.species = 6;
+    view->bites.record.setWeight(2000);
+    // The worker is held at its registration of the model, after it has
+    // chosen the slot and before it fills it.
+    std::atomic<bool> held{false};
+    std::thread holder([&] {
+        std::lock_guard<std::recursive_mutex> hold(g_objectLock);
+        held = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+    while (!held)
+        std::this_thread::yield();
+    const int32_t before = g_hierAnimRegistry->models.count;
+    view->startSidebarWorker(SIDEBAR_FISH_MODEL);
+    ASSERT_NE(view->worker, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    view->setLureAnimation(1);
+    holder.join();
+    if (view->worker) ASSERT_TRUE(view->worker->waitDone(5, 10000));
+    EXPECT_TRUE(view->sidebarWorkerDone());
+    // One model for the fish, in the cache, and the one the landing shows.
+    EXPECT_EQ(g_hierAnimRegistry->models.count, before + 1);
+    ASSERT_GE(view->shownFishSlot, 0);
+    EXPECT_EQ(view->fishSlots[view->shownFishSlot].species, 6);
+    EXPECT_EQ(view->hookedFish, view->fishSlots[view->shownFishSlot].model);
+    delete g_iceWin;
+    g_iceWin = nullptr;
+    if (ownRegistry) {
+        delete g_hierAnimRegistry;
+        g_hierAnimRegistry = nullptr;
+    }
 }
 
 TEST_F(IceWinTest, SinkAndReturnTimesZonesAndTheLureDepthFromTheRod) {
