@@ -92,11 +92,31 @@ struct HoleShape {
             const double light = std::clamp(0.7 - r * 0.5 - dy * 0.2, 0.0, 1.0);
             return WATER + static_cast<int>(light * 63);
         }
-        // A narrow grey-blue edge where the ice falls into the hole, plain
-        // white ice beyond it, so that the plain patch stretched over the
-        // rest of the ice area meets the picture without a step.
-        const int shade = std::min(63, static_cast<int>((r - 1.0) * 600));
-        return ICE + std::clamp(40 - shade, 0, 63);
+        // Snowy ice: the narrow grey-blue edge where the ice falls into the
+        // hole, a broader shade toward the rim, faint scratches and grain.
+        const int edge = std::max(0, 40 - static_cast<int>((r - 1.0) * 600));
+        const int rimShade = static_cast<int>(14 * std::max(0.0, 1.0 - (r - 1.0) / 0.4));
+        return ICE + std::clamp(std::max(edge, rimShade + ice_texture(x, y)), 0, 63);
+    }
+    // The snow's grain, soft patches of packed snow and a few long thin
+    // scratches of boots and sledges: shades 0..18 added to white ice, the
+    // same for a point wherever the picture is cut.
+    static int ice_texture(int x, int y) {
+        const int grain = content_hash(x, y, 11) % 4;
+        const int patch =
+            (content_hash(x / 6, y / 6, 12) % 7 + content_hash((x + 3) / 6, (y + 3) / 6, 12) % 7) /
+            2;
+        int scratch = 0;
+        for (uint32_t k = 0; k < 14; ++k) {
+            const double px = content_hash(k, 0, 13) % 900, py = content_hash(k, 1, 13) % 900;
+            const double angle = (content_hash(k, 2, 13) % 628) * 0.01;
+            const double length = 40 + content_hash(k, 3, 13) % 160;
+            const double dx = x - px, dy = y - py;
+            const double along = dx * std::cos(angle) + dy * std::sin(angle);
+            const double across = -dx * std::sin(angle) + dy * std::cos(angle);
+            if (along > 0 && along < length && std::abs(across) < 0.6) scratch = 9;
+        }
+        return grain + patch + scratch;
     }
     double cx, cy, rx, ry;
 };
@@ -136,12 +156,19 @@ int write_quarters(const fs::path& root, const std::string& folder, int holeSize
 // ice area's right and bottom edges, so that only the plain ice left of it
 // is stretched from its patch.
 int write_rim(const fs::path& root, const std::string& path, int w, int h, bool slippery,
-              const HoleShape& shape, int x0, int y0) {
+              const HoleShape& shape, int x0, int y0, bool plainPatch = false) {
     Image im(w, h, slippery);
     if (!im.ok) return -1;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             im.put(x, y, shape.radius(x + x0, y + y0) < 1.0 ? CLEAR : shape.colour(x + x0, y + y0));
+    // The patch stretched over the ice beside the mask: one plain shade, the
+    // ice's own tone away from the hole, so that no stretched grain or rim
+    // shade shows as a block.
+    if (plainPatch)
+        for (int y = 32; y < 42; ++y)
+            for (int x = 0; x < 10; ++x)
+                im.put(x, y, ICE + 8);
     return write_picture(root, path, im.picture);
 }
 
@@ -200,7 +227,7 @@ int write_icewin_pictures(const fs::path& root) {
             // (ox + 244, oy + 502) on full-HD ones; the hole picture at b.
             const HoleShape shape(c.viewW - 2 * c.b, c.viewH - 2 * c.b, size);
             if (write_rim(root, folder + "Mask" + inch + ".pcx", c.rimW, c.rimH, false, shape,
-                          c.maskX - c.b, c.maskY - c.b) != 0)
+                          c.maskX - c.b, c.maskY - c.b, true) != 0)
                 return 1;
         }
     }
