@@ -220,10 +220,27 @@ void HolePictures::drawIce(int32_t ox, int32_t oy, int32_t holeSize) const {
     const int32_t px = ax + (hd ? 94 : 63);
     const int32_t pw = pic->width(), ph = pic->height();
     pic->draw(0, 0, pw, ph, px, ay, pw, ph);
-    // The rest of the area is the picture's plain ice stretched over it.
-    pic->draw(0, 32, 10, 10, ax, ay, px - ax, ah);
-    if (ax + aw > px + pw) pic->draw(0, 32, 10, 10, px + pw, ay, ax + aw - px - pw, ah);
-    if (ah > ph) pic->draw(0, 32, 10, 10, px, ay + ph, pw, ah - ph);
+    // The rest of the area is the hole picture's own ice drawn again in
+    // front, so that its grain runs on without a seam; the mask's plain
+    // patch stretched over it only when that picture is missing.
+    TextureWrapper* under = hole[s];
+    const int32_t b = ice_win_frame_border(screenWidth);
+    auto cover = [&](int32_t x, int32_t y, int32_t w, int32_t h) {
+        if (w <= 0 || h <= 0) return;
+        const int32_t sx = x - ox - b, sy = y - oy - b;
+        if (usable(under) && sx >= 0 && sy >= 0 && sx + w <= under->width() &&
+            sy + h <= under->height()) {
+            const float depth = under->depth;
+            under->set_depth(-1.0f);
+            under->draw(sx, sy, w, h, x, y, w, h);
+            under->set_depth(depth);
+        } else {
+            pic->draw(0, 32, 10, 10, x, y, w, h);
+        }
+    };
+    cover(ax, ay, px - ax, ah);
+    cover(px + pw, ay, ax + aw - px - pw, ah);
+    if (ah > ph) cover(px, ay + ph, pw, ah - ph);
 }
 
 void HolePictures::holePictureOrigin(int32_t barX, int32_t sideOffset, int32_t oy, int32_t holeSize,

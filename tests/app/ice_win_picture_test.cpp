@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "../icewin/png_writer.h"
@@ -121,6 +122,12 @@ TEST_F(IceWinPicture, WideScreenShowsTheWholeViewWithTheTackleIcons) {
     const int32_t ix = g_hudBarX + g_hudBarPositions[HUD_BAR_LURE][0] + 20;
     const int32_t iy = g_hudBarY + g_hudBarPositions[HUD_BAR_LURE][1] + 28;
     EXPECT_FALSE(surface_test::near_colour(at(ix, iy), 0x5A, 0x6A, 0x7A, 6));
+    // The ice in front beside the rim keeps the ice's grain: no flat block.
+    std::set<uint16_t> ice;
+    for (int32_t y = oy + 400; y < oy + 440; ++y)
+        for (int32_t x = ox + 105; x < ox + 155; ++x)
+            ice.insert(at(x, y));
+    EXPECT_GE(ice.size(), 3u);
 }
 
 TEST_F(IceWinPicture, SmallScreen) {
