@@ -175,6 +175,36 @@ std::vector<LineSegment> line_segments(int32_t state, ScreenPoint tipEnd, Screen
     return out;
 }
 
+std::vector<LineSegment> under_water_line(ScreenPoint tipEnd, ScreenPoint entry,
+                                          ScreenPoint linePoint) {
+    std::vector<LineSegment> out;
+    const double lx = linePoint.x - entry.x, ly = linePoint.y - entry.y;
+    const double reach = std::sqrt(lx * lx + ly * ly);
+    if (reach < 1.0) return out;
+    // The control point lies on from the entry in the above-water direction,
+    // half the reach away: the curve starts along the line from the tip.
+    double dx = entry.x - tipEnd.x, dy = entry.y - tipEnd.y;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    if (d < 1.0) {
+        dx = lx;
+        dy = ly;
+    }
+    const double k = 0.5 * reach / std::max(1.0, std::sqrt(dx * dx + dy * dy));
+    const double cx = entry.x + dx * k, cy = entry.y + dy * k;
+    ScreenPoint from = entry;
+    constexpr int PIECES = 12;
+    for (int i = 1; i <= PIECES; ++i) {
+        const double t = static_cast<double>(i) / PIECES, u = 1.0 - t;
+        const ScreenPoint to{static_cast<int32_t>(std::lround(u * u * entry.x + 2 * u * t * cx +
+                                                              t * t * linePoint.x)),
+                             static_cast<int32_t>(std::lround(u * u * entry.y + 2 * u * t * cy +
+                                                              t * t * linePoint.y))};
+        out.push_back({from, to});
+        from = to;
+    }
+    return out;
+}
+
 void draw_line_segment(const LineSegment& s, uint16_t colour565, int32_t rodType, bool lowDetail) {
     if (rodType == 3 || rodType == 6) {
         RealColour light = rgb565_to_colour_exact(colour565);

@@ -62,6 +62,13 @@ std::vector<LineSegment> line_segments(int32_t state, ScreenPoint tipEnd, Screen
                                        ScreenPoint base, ScreenPoint* entry, ScreenPoint linePoint,
                                        int32_t entryMaxY, int32_t slackAmplitude);
 
+// The line under the water, from where it enters the water (entry) to the
+// lure's line point: it leaves the surface going on the way it came from the
+// tip and bends smoothly to the lure, never turning back sharply at the
+// surface. Twelve pieces; none when entry and lure coincide.
+std::vector<LineSegment> under_water_line(ScreenPoint tipEnd, ScreenPoint entry,
+                                          ScreenPoint linePoint);
+
 // A one-pixel line in the 5-6-5 colour; heavy rods (types 3 and 6) add
 // lighter strands beside it, four of them fine ones unless lowDetail.
 void draw_line_segment(const LineSegment& s, uint16_t colour565, int32_t rodType, bool lowDetail);

@@ -15,6 +15,7 @@
 #include "core/settings.h"
 #include "core/text_table.h"
 #include "icewin/depth_bar.h"
+#include "icewin/fishing_line.h"
 #include "icewin/hole_scene.h"
 #include "icewin/ice_win.h"
 #include "icewin/live_bait.h"
@@ -154,9 +155,13 @@ void IceWin::drawScene() {
     if (lureShown && lureAt.y > HOLE_WATER_LEVEL && (lineEntry.x || lineEntry.y)) {
         // The line on from where it enters the water down to the lure.
         const ScreenPoint eye = lureLinePoint();
+        RodPoint tip, guide, butt;
+        if (rod && !busy) rod->screenPoints(&tip, &guide, &butt);
+        const uint16_t colour = hole_line_under_water(lineColour, clarity);
         if (eye.x || eye.y)
-            draw_line_rgb565(lineEntry.x, lineEntry.y, eye.x, eye.y,
-                             hole_line_under_water(lineColour, clarity));
+            for (const LineSegment& s :
+                 under_water_line({tip.x, tip.y}, {lineEntry.x, lineEntry.y}, eye))
+                draw_line_rgb565(s.a.x, s.a.y, s.b.x, s.b.y, colour);
     }
     if (lureShown) {
         const float angles[3] = {static_cast<float>(pose.lure[3]), static_cast<float>(pose.lure[4]),

@@ -2,6 +2,10 @@
 // strands drawn for each kind of state.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "core/random.h"
 #include "core/timer.h"
 #include "icewin/fishing_line.h"
@@ -98,3 +102,44 @@ TEST(Line, StrandsByState) {
 }
 
 } // namespace
+
+// The line under the water leaves the surface on the way it came from the
+// tip and bends smoothly to the lure: no joint of it turns back sharply,
+// even when the lure lies back toward the tip, and it ends at the lure.
+TEST(UnderWaterLine, LeavesTheSurfaceWithoutASharpTurnAndEndsAtTheLure) {
+    struct Case {
+        ScreenPoint tip, entry, lure;
+    };
+    const Case cases[] = {
+        {{623, 345}, {681, 431}, {630, 453}}, // lure back under the tip
+        {{600, 300}, {600, 400}, {600, 480}}, // straight down
+        {{700, 300}, {650, 420}, {720, 470}}, // lure off to the other side
+        {{650, 420}, {650, 420}, {660, 470}}, // tip unknown at the entry
+    };
+    for (const Case& c : cases) {
+        const std::vector<LineSegment> line = under_water_line(c.tip, c.entry, c.lure);
+        ASSERT_FALSE(line.empty());
+        EXPECT_EQ(line.front().a.x, c.entry.x);
+        EXPECT_EQ(line.front().a.y, c.entry.y);
+        EXPECT_EQ(line.back().b.x, c.lure.x);
+        EXPECT_EQ(line.back().b.y, c.lure.y);
+        // Directions: above the water (tip to entry), then each piece.
+        std::vector<std::pair<double, double>> dirs;
+        if (c.tip.x != c.entry.x || c.tip.y != c.entry.y)
+            dirs.push_back({static_cast<double>(c.entry.x - c.tip.x),
+                            static_cast<double>(c.entry.y - c.tip.y)});
+        for (const LineSegment& s : line)
+            if (s.a.x != s.b.x || s.a.y != s.b.y)
+                dirs.push_back(
+                    {static_cast<double>(s.b.x - s.a.x), static_cast<double>(s.b.y - s.a.y)});
+        for (size_t i = 1; i < dirs.size(); ++i) {
+            const double dot =
+                dirs[i - 1].first * dirs[i].first + dirs[i - 1].second * dirs[i].second;
+            const double len = std::hypot(dirs[i - 1].first, dirs[i - 1].second) *
+                               std::hypot(dirs[i].first, dirs[i].second);
+            EXPECT_GT(dot / len, 0.2)
+                << "joint " << i << " of the line from " << c.entry.x << "," << c.entry.y;
+        }
+    }
+    EXPECT_TRUE(under_water_line({600, 300}, {650, 420}, {650, 420}).empty());
+}
