@@ -66,13 +66,7 @@ void delete_model(obj_3d*& model) {
 
 // A picture block's PCX data as a surface of the cache.
 TextureWrapper* picture_from_block(const std::vector<uint8_t>& block, const char* name) {
-    pcx* picture = lake_picture_decode(block.data(), block.size(), name);
-    if (!picture) return nullptr;
-    std::lock_guard<std::recursive_mutex> lock(g_surfaceLock);
-    TextureWrapper* surface =
-        SurfaceHandler::load(name, picture, picture->width, picture->height, 16, 0, 1, 0);
-    if (surface) surface->ownsPicture = 1;
-    return surface;
+    return SurfaceHandler::adopt(name, lake_picture_decode(block.data(), block.size(), name));
 }
 
 // The moveshad picture must carry our marker when it is there at all.

@@ -147,15 +147,6 @@ void copy_corners_and_sample(pcx* source, pcx* out, const VisualMapInfo& f, int3
     }
 }
 
-TextureWrapper* register_picture(pcx* picture, const char* name) {
-    if (!picture) return nullptr;
-    std::lock_guard<std::recursive_mutex> lock(g_surfaceLock);
-    TextureWrapper* surface =
-        SurfaceHandler::load(name, picture, picture->width, picture->height, 16, 0, 1, 0);
-    if (surface) surface->ownsPicture = 1;
-    return surface;
-}
-
 } // namespace
 
 void lake::mark_area_silhouettes() {
@@ -199,8 +190,8 @@ void lake::build_scaled_maps() {
         copy_corners_and_sample(map, bigMap, f, W, H);
         copy_corners_and_sample(depth, bigDepth, f, W, H);
     }
-    scaledMapPicture = register_picture(bigMap, "map_scaled.pcx");
-    scaledDepthPicture = register_picture(bigDepth, "depthmap_scaled.pcx");
+    scaledMapPicture = SurfaceHandler::adopt("map_scaled.pcx", bigMap);
+    scaledDepthPicture = SurfaceHandler::adopt("depthmap_scaled.pcx", bigDepth);
 }
 
 void object_list_sort_by_depth(List* list, int32_t first, int32_t last) {

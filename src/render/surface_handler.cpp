@@ -212,6 +212,14 @@ TextureWrapper* SurfaceHandler::load(const char* name, pcx* picture, int32_t bla
     return append_entry(name, first);
 }
 
+TextureWrapper* SurfaceHandler::adopt(const char* name, pcx* picture) {
+    if (!picture) return nullptr;
+    std::lock_guard<std::recursive_mutex> lock(g_surfaceLock);
+    TextureWrapper* surface = load(name, picture, picture->width, picture->height, 16, 0, 1, 0);
+    surface->ownsPicture = 1;
+    return surface;
+}
+
 TextureWrapper* SurfaceHandler::load_any(const char* name) {
     if (!name) return nullptr;
     const size_t n = std::strlen(name);

@@ -54,6 +54,9 @@ public:
     static TextureWrapper* load(const char* name, pcx* picture, int32_t blankWidth,
                                 int32_t blankHeight, int32_t blankBits, int tiled,
                                 int32_t mipLevels, int alphaFlag);
+    // A decoded picture as an untiled surface of its own size that owns the
+    // picture from now on; null for no picture.
+    static TextureWrapper* adopt(const char* name, pcx* picture);
     // A ".spr" name through load_sprite, any other as an untiled picture with
     // alpha.
     static TextureWrapper* load_any(const char* name);

@@ -74,18 +74,10 @@ TextureWrapper* menu_load_lake_preview(const char* lakePath, const char* entryNa
     if (!lakePath || !entryName) return nullptr;
     int status = DATAFILE_NOT_FOUND;
     const std::vector<uint8_t> entry = lake_file_read_block(lakePath, entryName, &status);
-    pcx* picture = menu_decode_lake_preview(entry, status);
-    if (!picture) return nullptr;
     // A name of its own per lake, so that the cache never hands back another
     // lake's preview.
     const std::string name = std::string("preview:") + lakePath + ":" + entryName;
-    TextureWrapper* surface =
-        SurfaceHandler::load(name.c_str(), picture, picture->width, picture->height, 16, 0, 1, 0);
-    if (surface)
-        surface->ownsPicture = 1;
-    else
-        delete picture;
-    return surface;
+    return SurfaceHandler::adopt(name.c_str(), menu_decode_lake_preview(entry, status));
 }
 
 void host_push_race_setup() {
