@@ -4,9 +4,9 @@
 // competition, which are recomputed after every landed fish and must fit in
 // well under one empty frame of the same run.
 
+#include "people/pussi.h"
 #include "platform/d3d/d3d.h"
 #include "session/game.h"
-#include "session/pussi.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

@@ -9,11 +9,11 @@
 #include "core/random.h"
 #include "core/timer.h"
 #include "icewin/ice_win.h"
-#include "icewin/tackle_box.h"
 #include "people/human.h"
 #include "render/hier_anim_registry.h"
 #include "session/game_hud.h"
 #include "session/hud_bar.h"
+#include "tackle/tackle_box.h"
 
 #include "bench_device.h"
 

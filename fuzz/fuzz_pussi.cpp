@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "session/pussi.h"
+#include "people/pussi.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/list.h"
-#include "session/weather.h"
+#include "lake/weather.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     List changes;

@@ -8,6 +8,7 @@
 #include "app/graphics_startup.h"
 #include "app/startup_loader.h"
 #include "app/update_thread.h"
+#include "career/campaign_player_standin.h"
 #include "career/career_game_data.h"
 #include "core/program_hooks.h"
 #include "core/settings.h"
@@ -16,6 +17,15 @@
 #include "host/chat_log_standin.h"
 #include "icewin/external_controller.h"
 #include "lake/lake.h"
+#include "netplay/game_client_standin.h"
+#include "netplay/game_server_standin.h"
+#include "people/network_relay.h"
+#include "records/race_results_source.h"
+#include "render/surface_mixer.h"
+#include "session/game.h"
+#include "session/game_hud.h"
+#include "session/records_source.h"
+#include "ui/states/menu_background.h"
 #include "ui/states/menu_services.h"
 
 namespace {
@@ -47,7 +57,37 @@ bool fill_core_registrations() {
     return true;
 }
 
+// The seams through which lower layers reach the ones above them: the
+// network level behind the people's relays, the game and its HUD behind the
+// people, the session behind the records,
+// the menus' background behind the surface mixer, the career and the HUD
+// behind the menu services.
+bool fill_layer_seams() {
+    g_networkRelay.host = []() -> HostRelay* { return g_gameServer; };
+    g_networkRelay.client = []() -> ClientRelay* { return g_gameClient; };
+    g_currentPeopleGame = []() -> PeopleGame* { return g_game; };
+    g_peopleHudSource = []() -> PeopleHud* { return g_hud; };
+    g_recordsGameSource.raceSource = records_race_source;
+    g_recordsGameSource.currentLakeName = records_current_lake_name;
+    g_menuBackgroundSource = [] { return g_menuBackground; };
+    g_menuServiceHooks.currentProfile = [](MenuProfile* out) {
+        const CampaignPlayer* player = g_currentCampaignPlayer;
+        if (!player) return false;
+        out->name = player->name;
+        out->accountState = player->accountState;
+        out->trusted = player->recordsHost && player->trusted == 1;
+        return true;
+    };
+    g_menuServiceHooks.setHudChatRects = [](const MenuChatLayout& l) {
+        if (!g_hud) return;
+        g_hud->setChatPaneRect(l.x + 3, l.paneY + 1, l.paneWidth, l.paneHeight - 1, l.paneMode);
+        g_hud->setChatInputRect(l.x + 5, l.inputY + 6, l.inputWidth - 10, 20);
+    };
+    return true;
+}
+
 [[maybe_unused]] const bool g_programHooksFilled = fill_program_hooks();
 [[maybe_unused]] const bool g_coreRegistrationsFilled = fill_core_registrations();
+[[maybe_unused]] const bool g_layerSeamsFilled = fill_layer_seams();
 
 } // namespace

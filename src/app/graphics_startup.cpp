@@ -8,20 +8,20 @@
 #include <thread>
 
 #include "app/app_lifecycle.h"
-#include "core/input.h"
 #include "app/startup_loader.h"
 #include "career/campaign_player_standin.h"
 #include "career/career_state_standin.h"
 #include "career/cup_standin.h"
 #include "core/debug_log.h"
 #include "core/file_utils.h"
+#include "core/input.h"
 #include "core/settings.h"
 #include "core/timer.h"
-#include "host/game_server_standin.h"
 #include "icewin/ice_win.h"
 #include "lake/lake.h"
 #include "menus/menus_register.h"
-#include "net/game_client_standin.h"
+#include "netplay/game_client_standin.h"
+#include "netplay/game_server_standin.h"
 #include "people/human.h"
 #include "people/human_list.h"
 #include "platform/window.h"
@@ -31,6 +31,8 @@
 #include "render/font.h"
 #include "render/sprite.h"
 #include "render/surface_handler.h"
+#include "session/game_hud.h"
+#include "session/hud_bar.h"
 #include "session/in_game_camera.h"
 #include "session/in_game_view.h"
 #include "session/lake_content_load.h"
@@ -39,8 +41,6 @@
 #include "ui/states/menu_background.h"
 #include "ui/states/menu_states.h"
 #include "ui/text/screen_keyboard.h"
-#include "session/game_hud.h"
-#include "session/hud_bar.h"
 
 sprite* g_pointerSprite = nullptr;
 sprite* g_gogSprite = nullptr;

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/program_state.h"
-#include "icewin/live_bait.h"
-#include "icewin/tackle_box.h"
 #include "lake/bite_curve.h"
-#include "net/game_client_standin.h"
+#include "people/network_relay.h"
+#include "tackle/live_bait.h"
+#include "tackle/tackle_box.h"
 
 void lure_traits_of(const Lure& lure, LureTraits* out) {
     *out = LureTraits();
@@ -125,12 +125,12 @@ bool BiteCycle::check(const BiteAsk& ask, const TackleSetup& setup, LiveBait* li
     return bite;
 }
 
-bool BiteCycle::checkNetwork(GameClient* client, BiteRequest request, LiveBait* liveBait) {
+bool BiteCycle::checkNetwork(ClientRelay* client, BiteRequest request, LiveBait* liveBait) {
     if (!client) return false;
     countIdle();
     bool bite = false;
     if (!curveRunning() && client->biteAnswer.flag) {
-        GameClient::BiteAnswer& slot = client->biteAnswer;
+        ClientRelay::BiteAnswer& slot = client->biteAnswer;
         const BiteResult answer = slot.result;
         hostThreshold = slot.threshold;
         hostDivisor = slot.timeDivisor;

@@ -15,7 +15,7 @@
 #include "lake/tackle_setup.h"
 
 class BiteCurve;
-class GameClient;
+class ClientRelay;
 class LiveBait;
 class TackleBox;
 
@@ -74,7 +74,7 @@ public:
     // One network-client step: takes the host's answer from the client's
     // slot and, when idle, sends the next request (jig activity and idle
     // flag filled in here).
-    bool checkNetwork(GameClient* client, BiteRequest request, LiveBait* liveBait);
+    bool checkNetwork(ClientRelay* client, BiteRequest request, LiveBait* liveBait);
     // A strike: HOOK_HOOKED when the curve at the sample index reaches the
     // threshold (the host's on a client, else the line's own draw).
     // passive: the view runs behind the lake view while the line comes up.

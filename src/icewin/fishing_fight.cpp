@@ -8,7 +8,7 @@
 #include "core/random.h"
 #include "icewin/fishing_states.h"
 #include "icewin/fishing_view.h"
-#include "icewin/live_bait.h"
+#include "tackle/live_bait.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "core/random.h"
 #include "icewin/depth_bar.h"
 #include "icewin/fishing_view.h"
-#include "icewin/live_bait.h"
-#include "icewin/tackle_box.h"
 #include "icewin/tackle_panels.h"
-#include "net/game_client_standin.h"
+#include "people/network_relay.h"
+#include "tackle/live_bait.h"
+#include "tackle/tackle_box.h"
 
 namespace {
 
@@ -246,7 +246,7 @@ void FishingStates::checkBite() {
     HoleDepths& d = view_->depths();
     int32_t x = 0, y = 0;
     view_->humanPosition(&x, &y);
-    if (GameClient* client = view_->gameClient()) {
+    if (ClientRelay* client = view_->gameClient()) {
         if (!view_->hasLake()) return;
         BiteRequest request;
         request.humanIndex = view_->humanIndex();
@@ -542,7 +542,7 @@ bool FishingStates::tackleIcons(int32_t own) {
 }
 
 void FishingStates::startFishing() {
-    if (GameClient* client = view_->gameClient()) {
+    if (ClientRelay* client = view_->gameClient()) {
         client->biteAnswer.flag = 0;
         client->biteAnswer.index = -1;
     }

@@ -17,7 +17,7 @@ class BaitPanel;
 class BiteResult;
 class ChallengeLevel;
 class DepthBar;
-class GameClient;
+class ClientRelay;
 class LiveBait;
 class LurePanel;
 class RodPanel;
@@ -166,7 +166,7 @@ public:
     // lake::check_bite with the line's set-up.
     virtual void askBite(const TackleSetup& setup, BiteResult* answer) = 0;
     // The game client when the program is a network client, else null.
-    virtual GameClient* gameClient() = 0;
+    virtual ClientRelay* gameClient() = 0;
     virtual void sendCatch(int32_t biteId, int32_t hookValue, int32_t forced) = 0;
     virtual void sendLureLost(int32_t group, int32_t index) = 0;
     virtual void sendBaitUsage() = 0;

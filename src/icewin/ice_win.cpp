@@ -18,16 +18,14 @@
 #include "core/random.h"
 #include "core/settings.h"
 #include "core/thread_task.h"
-#include "host/game_server_standin.h"
 #include "icewin/depth_bar.h"
-#include "icewin/live_bait.h"
 #include "icewin/rod_model.h"
 #include "icewin/tackle_panels.h"
 #include "icewin/tackle_sidebar.h"
 #include "lake/fish_species.h"
 #include "lake/lake.h"
-#include "net/game_client_standin.h"
 #include "people/human.h"
+#include "people/network_relay.h"
 #include "render/camera.h"
 #include "render/hier_anim_registry.h"
 #include "render/hier_obj.h"
@@ -36,6 +34,7 @@
 #include "session/game.h"
 #include "session/game_hud.h"
 #include "session/hud_bar.h"
+#include "tackle/live_bait.h"
 #include "ui/widgets/menu.h"
 #include "ui/widgets/menuitem.h"
 
@@ -753,7 +752,7 @@ int32_t IceWin::viewTop() const {
 }
 
 bool IceWin::sideAreaFree() const {
-    if (g_gameClient || g_gameServer) return !hudLink || hudLink->chatPaneState != 3;
+    if (relay_client() || relay_host()) return !hudLink || hudLink->chatPaneState != 3;
     return hudLink && hudLink->resultsTimer && g_gameTimer &&
            !g_gameTimer->isFinished(hudLink->resultsTimer);
 }

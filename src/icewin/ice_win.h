@@ -26,8 +26,8 @@
 #include "icewin/hole_scene.h"
 #include "icewin/hole_view.h"
 #include "icewin/jig_mechanics.h"
-#include "icewin/tackle_box.h"
 #include "lake/tackle_setup.h"
+#include "tackle/tackle_box.h"
 
 class BaitPanel;
 class DepthBar;

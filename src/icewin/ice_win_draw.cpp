@@ -18,7 +18,6 @@
 #include "icewin/fishing_line.h"
 #include "icewin/hole_scene.h"
 #include "icewin/ice_win.h"
-#include "icewin/live_bait.h"
 #include "icewin/rod_model.h"
 #include "icewin/tackle_panels.h"
 #include "icewin/tackle_sidebar.h"
@@ -38,6 +37,7 @@
 #include "session/game_hud.h"
 #include "session/hud_bar.h"
 #include "session/lake_map_overlay.h"
+#include "tackle/live_bait.h"
 #include "ui/widgets/menu.h"
 #include "ui/widgets/menuitem.h"
 

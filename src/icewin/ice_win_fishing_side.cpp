@@ -13,8 +13,8 @@
 #include "icewin/ice_win.h"
 #include "icewin/rod_model.h"
 #include "lake/lake.h"
-#include "net/game_client_standin.h"
 #include "people/human.h"
+#include "people/network_relay.h"
 #include "session/game.h"
 #include "session/game_area.h"
 #include "session/game_hud.h"
@@ -177,7 +177,7 @@ public:
         else if (w_->lakeLink)
             w_->lakeLink->check_bite(setup, answer);
     }
-    GameClient* gameClient() override { return g_gameClient; }
+    ClientRelay* gameClient() override { return relay_client(); }
     // The client's catch, lost-lure and bait messages come with the client.
     void sendCatch(int32_t, int32_t, int32_t) override {}
     void sendLureLost(int32_t, int32_t) override {}

@@ -5,9 +5,9 @@
 
 #include "core/debug_log.h"
 #include "core/random.h"
-#include "icewin/tackle_box.h"
 #include "lake/bite_curve.h"
 #include "lake/tackle_setup.h"
+#include "tackle/tackle_box.h"
 
 namespace {
 

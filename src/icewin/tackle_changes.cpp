@@ -9,9 +9,9 @@
 #include "career/challenge_level_standin.h"
 #include "icewin/fishing_states.h"
 #include "icewin/fishing_view.h"
-#include "icewin/live_bait.h"
-#include "icewin/tackle_box.h"
 #include "icewin/tackle_panels.h"
+#include "tackle/live_bait.h"
+#include "tackle/tackle_box.h"
 
 namespace {
 

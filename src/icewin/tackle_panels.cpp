@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "icewin/tackle_box.h"
 #include "render/font.h"
 #include "render/sprite.h"
+#include "tackle/tackle_box.h"
 #include "ui/widgets/menu.h"
 #include "ui/widgets/menu_input.h"
 #include "ui/widgets/menuitem.h"

@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "core/debug_log.h"
-#include "icewin/live_bait.h"
-#include "icewin/tackle_box.h"
 #include "render/hier_obj.h"
 #include "render/obj_3d.h"
+#include "tackle/live_bait.h"
+#include "tackle/tackle_box.h"
 
 namespace {
 

@@ -17,14 +17,13 @@
 #include "core/text_utils.h"
 #include "core/thread_task.h"
 #include "core/timer.h"
+#include "lake/weather.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "render/display_device.h"
 #include "render/obj_3d.h"
 #include "render/surface_handler.h"
 #include "render/texture_wrapper.h"
-#include "session/session_standin.h"
-#include "session/weather.h"
 
 lake* g_lake = nullptr;
 

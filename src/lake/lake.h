@@ -15,7 +15,6 @@
 
 #include "core/list.h"
 #include "core/message_router.h"
-#include "icewin/tackle_box.h"
 #include "lake/lake_file.h"
 #include "lake/lake_fish.h"
 #include "lake/lake_fish_map.h"
@@ -29,9 +28,9 @@
 #include "lake/start_area.h"
 #include "render/camera.h"
 #include "sound/sound_emitters.h"
+#include "tackle/tackle_box.h"
 
-class Game;
-class GameArea;
+class LakeGame;
 struct SmokeEmitter;
 class Hier_obj;
 class ThreadTask;
@@ -472,7 +471,7 @@ public:
     }
     // A water point inside a game area, or with none given inside the
     // current area of the lake's game; -1 when none is found.
-    int random_point_in_game_area(FishPoint* point, const GameArea* area) const;
+    int random_point_in_game_area(FishPoint* point, const int32_t (*corners)[2]) const;
 
     // ---- ice objects, holes, movables ----
     WalkTargetMark targetMark;
@@ -484,8 +483,8 @@ public:
     mutable std::shared_mutex obstacleLock;
 
     // ---- routes, game and build links ----
-    List routeTasks; // ThreadTask*
-    Game* game = nullptr;
+    List routeTasks;                              // ThreadTask*
+    LakeGame* game = nullptr;                     // what the lake reads of its game
     uint8_t playStarted = 0;                      // set when the game's countdown ends
     int32_t specialPointX = 0, specialPointZ = 0; // the ambience point of cups of type 13
     const WeatherState* weather = nullptr;
@@ -549,9 +548,9 @@ int32_t start_area_max_id(const lake* lk);
 // Parked car on the current lake.
 int lake_load_car_model(int32_t slot);
 int lake_add_car(int32_t x, int32_t y, int32_t heading);
-// Gives the current lake the current game (g_game), sets its precipitation
-// from the game and clears the start places.
-void lake_attach_current_game();
+// Gives the current lake its game (null: none), sets its precipitation from
+// the game and clears the start places.
+void lake_attach_current_game(LakeGame* game);
 // The current lake's frame work: the fish cycle, then the wind, the wind
 // and ambient sounds and the crowd. 0.
 int lake_frame_update();

@@ -1,8 +1,7 @@
 #include "lake/lake_fish_map.h"
 
 #include "lake/lake.h"
-#include "session/game.h"
-#include "session/game_area.h"
+#include "lake/lake_game.h"
 
 bool LakeFishMap::isWater(int32_t x, int32_t y) const {
     return owner_->is_water(x, y) != 0;
@@ -46,22 +45,23 @@ void LakeFishMap::waterBlockCentre(int32_t index, int32_t* x, int32_t* y) const 
 
 namespace {
 
-void area_corners(const GameArea& area, FishPoint corners[4]) {
+void area_corners(const int32_t (*area)[2], FishPoint corners[4]) {
     for (int k = 0; k < 4; ++k)
-        corners[k] = FishPoint{area.corners[k][0], area.corners[k][1], 0};
+        corners[k] = FishPoint{area[k][0], area[k][1], 0};
 }
 
 } // namespace
 
 bool LakeFishMap::gameAreaCorners(int32_t area, FishPoint corners[4]) const {
-    if (area != -1 || !owner_->game || !owner_->game->currentArea) return false;
-    area_corners(*owner_->game->currentArea, corners);
+    int32_t current[4][2];
+    if (area != -1 || !owner_->game || !owner_->game->currentAreaCorners(current)) return false;
+    area_corners(current, corners);
     return true;
 }
 
-int lake::random_point_in_game_area(FishPoint* point, const GameArea* area) const {
+int lake::random_point_in_game_area(FishPoint* point, const int32_t (*area)[2]) const {
     if (!area) return fish.random_point_in_game_area(point, -1);
     FishPoint corners[4];
-    area_corners(*area, corners);
+    area_corners(area, corners);
     return fish.random_point_in_corners(point, corners);
 }

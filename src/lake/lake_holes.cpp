@@ -8,8 +8,7 @@
 #include "core/geometry.h"
 #include "core/settings.h"
 #include "lake/lake.h"
-#include "people/human.h"
-#include "session/game.h"
+#include "lake/lake_game.h"
 
 namespace {
 
@@ -55,18 +54,13 @@ bool is_quiet_state(int32_t state, bool standingOnly) {
 } // namespace
 
 const WeatherState* lake::current_weather() const {
-    return game ? &game->weather : weather;
+    return game ? game->lakeWeather() : weather;
 }
 
 int32_t lake::people_states_near(int32_t x, int32_t y, int32_t halfSize,
                                  std::vector<int32_t>* states) const {
     states->clear();
-    if (!game) return 0;
-    List people;
-    const int32_t n = game->collectHumansNear(x, y, halfSize, &people);
-    for (ListNode* node = people.head->next; node != people.tail; node = node->next)
-        states->push_back(human_animation_state(static_cast<const human*>(node->item)));
-    return n;
+    return game ? game->peopleStatesNear(x, y, halfSize, states) : 0;
 }
 
 int32_t ice_object_type_of_slot(int32_t slotOffset, int32_t fallback) {

@@ -13,9 +13,8 @@
 #include "core/program_state.h"
 #include "core/sortable.h"
 #include "lake/lake.h"
+#include "lake/lake_game.h"
 #include "render/obj_3d.h"
-#include "session/game.h"
-#include "session/session_standin.h"
 
 namespace {
 
@@ -300,7 +299,7 @@ int32_t lake::find_objects_in_rect(List* out, int32_t x0, int32_t y0, int32_t x1
 
 int lake::clear_start_area_objects() {
     if (!game) return 0;
-    const int32_t own = game->startAreaIndex;
+    const int32_t own = game->lakeStartPlace();
     for (LakeAreaLists& lists : areaLists) {
         List& objects = lists.placedObjects;
         for (int32_t i = objects.count - 1; i >= 0; --i) {
@@ -308,7 +307,7 @@ int lake::clear_start_area_objects() {
             if (!is_clearable_kind(o->kind)) continue;
             bool inside = false;
             for (int32_t place = 0; place < startPlaceCount() && !inside; ++place) {
-                if (place == own && game->gameType != 0) continue;
+                if (place == own && game->lakeGameType() != 0) continue;
                 const StartArea* zone = clearingZone(place);
                 inside = zone->x0 < o->x && o->x < zone->x1 && zone->y0 < o->y && o->y < zone->y1;
             }
@@ -350,10 +349,10 @@ int lake_add_car(int32_t x, int32_t y, int32_t heading) {
     return 0;
 }
 
-void lake_attach_current_game() {
+void lake_attach_current_game(LakeGame* game) {
     if (!g_lake) return;
-    g_lake->game = g_game;
-    g_lake->fish.gameRunning = g_game != nullptr;
+    g_lake->game = game;
+    g_lake->fish.gameRunning = game != nullptr;
     g_lake->fish.slipperyIce = g_lake->is_slippery_ice();
     lake_set_precipitation(g_lake);
     g_lake->clear_start_area_objects();

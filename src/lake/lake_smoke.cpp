@@ -7,11 +7,10 @@
 #include "core/game_clock.h"
 #include "core/random.h"
 #include "lake/lake.h"
+#include "lake/weather.h"
 #include "render/obj_3d.h"
 #include "render/primitives_2d.h"
 #include "render/render_state.h"
-#include "session/game.h"
-#include "session/weather.h"
 
 uint16_t g_smokeWindAngle = 0;
 float g_smokeWindSpeed = 0.0f;

@@ -8,6 +8,8 @@
 
 #include "core/settings.h"
 #include "lake/lake.h"
+#include "lake/lake_game.h"
+#include "lake/weather.h"
 #include "render/hier_obj.h"
 #include "render/obj_3d.h"
 #include "render/primitives_2d.h"
@@ -15,9 +17,6 @@
 #include "render/render_handles.h"
 #include "render/render_state.h"
 #include "render/texture_wrapper.h"
-#include "session/game.h"
-#include "session/session_standin.h"
-#include "session/weather.h"
 
 int32_t g_pickedGround[3] = {0, 0, 0};
 
@@ -432,10 +431,7 @@ void lake::draw_sky(const int32_t* lightDirection) {
     // The coming change: the first queued one, due when the game's weather
     // timer runs out.
     int32_t nextCloud = -1, ms = -1;
-    if (game && game->weatherQueue.count > 0 && game->weatherTimerOutput >= 0) {
-        nextCloud = static_cast<WeatherChange*>(game->weatherQueue.itemAt(0))->cloudiness;
-        ms = game->weatherTimerOutput;
-    }
+    if (game && !game->nextCloudChange(&nextCloud, &ms)) nextCloud = ms = -1;
     const SkyBlend blend = sky_blend(cloud, nextCloud, ms, g_lightLevel);
     double eye[3], dir[3];
     camera_eye_and_direction(activeCamera ? *activeCamera : viewCamera, eye, dir);
@@ -725,7 +721,8 @@ void lake_draw(camera* cam, const int32_t* lightPosition, const int32_t* lightDi
         lk->draw_shore_pass(lightDirection);
     else
         clear_depth_buffer();
-    if (lk->game && (lk->game->gameType == 28 || lk->game->gameType == 29) && lk->areaPointer.shown)
+    const int32_t gameType = lk->game ? lk->game->lakeGameType() : -1;
+    if ((gameType == 28 || gameType == 29) && lk->areaPointer.shown)
         lk->draw_arrow_line(lk->areaPointer.from[0], lk->areaPointer.from[1], lk->areaPointer.to[0],
                             lk->areaPointer.to[1], lightDirection, 4);
     List lights, smoke;

@@ -11,13 +11,12 @@
 #include "core/random.h"
 #include "core/settings.h"
 #include "lake/lake.h"
+#include "lake/lake_game.h"
+#include "lake/weather.h"
 #include "render/obj_3d.h"
 #include "render/primitives_2d.h"
 #include "render/render_state.h"
 #include "render/surface_handler.h"
-#include "session/game.h"
-#include "session/session_standin.h"
-#include "session/weather.h"
 #include "sound/sound_system.h"
 
 namespace {
@@ -173,7 +172,7 @@ void lake::update_wind_sounds() {
             ambience.windSound = soundEmitters.play(ambience.windKind, ambience.windLevel);
     }
     if (network_client() || now <= ambience.nextAmbientTime) return;
-    if (game && game->hourOfDay < 19.0) {
+    if (game && game->lakeHourOfDay() < 19.0) {
         if (random_int(60) == 0) {
             soundEmitters.play(15, 0.2 + random_int(50) * 0.01);
         } else if (random_int(6) > 1) {
@@ -187,10 +186,10 @@ void lake::update_wind_sounds() {
 
 void lake::update_crowd_sound() {
     if (network_client()) return;
-    const int32_t n = game ? game->countOnStartArea() : 0;
+    const int32_t n = game ? game->peopleOnStartPlace() : 0;
     if (ambience.crowdSound < 0 && n > 2) {
         LakePoint centre;
-        start_area_centre(game->startAreaIndex, &centre);
+        start_area_centre(game->lakeStartPlace(), &centre);
         ambience.crowdSound = soundEmitters.playAt(10, centre.x, -centre.y, 0);
     } else if (ambience.crowdSound >= 0 && n < 3) {
         soundEmitters.stop(ambience.crowdSound);

@@ -7,8 +7,7 @@
 #include "core/text_table.h"
 #include "lake/lake.h"
 #include "people/human.h"
-#include "session/game.h"
-#include "session/game_hud.h"
+#include "people/people_hud.h"
 
 namespace {
 
@@ -29,19 +28,19 @@ void remove(TimerHandle& handle) {
 }
 
 void say(human* h, int32_t kind) {
-    if (h->announce && g_hud) human_say(h, kind, -1, -1);
+    if (h->announce && people_hud()) human_say(h, kind, -1, -1);
 }
 
 // One text, or two joined by a blank, in quotes under the speaker line, as
 // the HUD shows the speech kinds 13..16 and 20.
 void say_texts(human* h, int32_t first, int32_t second) {
-    if (!h->announce || !g_hud) return;
+    if (!h->announce || !people_hud()) return;
     char line[600];
     if (second)
         std::snprintf(line, sizeof line, "\"%s %s\"", get_text(first), get_text(second));
     else
         std::snprintf(line, sizeof line, "\"%s\"", get_text(first));
-    g_hud->showSpeakerLine(h->name, line);
+    people_hud()->showSpeakerLine(h->name, line);
 }
 
 void disable_running(human* h) {

@@ -4,14 +4,12 @@
 #include <mutex>
 
 #include "core/app_locks.h"
-#include "host/game_server_standin.h"
 #include "lake/lake.h"
-#include "net/game_client_standin.h"
 #include "people/animal_net.h"
 #include "people/animal_route_record.h"
+#include "people/network_relay.h"
 #include "render/hier_anim_registry.h"
 #include "render/hier_obj.h"
-#include "session/game.h"
 
 namespace {
 
@@ -20,7 +18,7 @@ constexpr double ROUND_LIMIT = 1073741824.0;
 } // namespace
 
 bool animal_on_network_client() {
-    return g_gameClient != nullptr;
+    return relay_client() != nullptr;
 }
 
 float heading_near(float value, float reference) {
@@ -175,7 +173,7 @@ void Animal::fillRouteRecord(AnimalRouteRecord* record, List* list) {
 }
 
 void Animal::sendRoute() {
-    if (!g_gameServer) return;
+    if (!relay_host()) return;
     animal_route_send(-1, animalIndex, route);
 }
 

@@ -17,9 +17,10 @@
 #include "core/state.h"
 #include "core/state_machine.h"
 #include "core/timer.h"
+#include "people/people_game.h"
 
 class AnimalRouteRecord;
-class Game;
+class PeopleGame;
 class Hier_obj;
 class lake;
 
@@ -94,7 +95,7 @@ public:
 
     Hier_obj* model = nullptr;
     lake* onLake = nullptr;
-    Game* game = nullptr;
+    PeopleGame* game = nullptr;
     int32_t movableHandle = -1;
     int32_t animalIndex = -1; // in the game's animal list
     float headingOffset = 0;

@@ -9,7 +9,7 @@
 #include "people/animal_route_record.h"
 #include "people/bird.h"
 #include "people/human_list.h"
-#include "session/game.h"
+#include "people/people_game.h"
 
 AnimalNet g_animalNet;
 
@@ -94,7 +94,7 @@ BirdSpawn bird_spawn_of(const Bird& bird) {
     return s;
 }
 
-int32_t animal_route_receive(Game* game, const uint8_t* body, size_t size) {
+int32_t animal_route_receive(PeopleGame* game, const uint8_t* body, size_t size) {
     if (!game || !game->boundLake) return -1;
     List records;
     int32_t index = -1;
@@ -118,7 +118,7 @@ int32_t animal_route_receive(Game* game, const uint8_t* body, size_t size) {
     return n;
 }
 
-Bird* bird_spawn_receive(Game* game, lake* lk, const uint8_t* body, size_t size) {
+Bird* bird_spawn_receive(PeopleGame* game, lake* lk, const uint8_t* body, size_t size) {
     BirdSpawn s;
     if (!game || !lk || !bird_spawn_read(body, size, &s) || s.kind != 0) return nullptr;
     // Each message adds a bird: a host repeating itself must not fill the lake.
@@ -140,7 +140,7 @@ void animal_route_send(int32_t client, int32_t animalIndex, List& records) {
     g_animalNet.sendAnimalRoute(client, body.data(), body.size());
 }
 
-void birds_send_to(Game& game, int32_t client) {
+void birds_send_to(PeopleGame& game, int32_t client) {
     if (!g_animalNet.sendBirdSpawn || !game.boundLake) return;
     for (ListNode* n = game.birds.head->next; n != game.birds.tail; n = n->next) {
         const Bird* bird = static_cast<const Bird*>(n->item);
@@ -151,7 +151,7 @@ void birds_send_to(Game& game, int32_t client) {
     }
 }
 
-void animal_routes_send_to(Game& game, int32_t client) {
+void animal_routes_send_to(PeopleGame& game, int32_t client) {
     for (ListNode* n = game.birds.head->next; n != game.birds.tail; n = n->next) {
         Animal* animal = static_cast<Bird*>(n->item);
         if (!animal) continue;

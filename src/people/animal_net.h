@@ -20,7 +20,7 @@
 #include <vector>
 
 class Bird;
-class Game;
+class PeopleGame;
 class List;
 class lake;
 
@@ -58,11 +58,11 @@ BirdSpawn bird_spawn_of(const Bird& bird);
 
 // A client takes a route for one of its game's birds; the malformed ones are
 // logged and dropped. The number of records handed to the bird, or -1.
-int32_t animal_route_receive(Game* game, const uint8_t* body, size_t size);
+int32_t animal_route_receive(PeopleGame* game, const uint8_t* body, size_t size);
 // A client makes the bird of a spawn message on its lake and in its game:
 // null when the message is short, of another kind, or the game already
 // holds BIRD_LIMIT birds.
-Bird* bird_spawn_receive(Game* game, lake* lk, const uint8_t* body, size_t size);
+Bird* bird_spawn_receive(PeopleGame* game, lake* lk, const uint8_t* body, size_t size);
 
 // The host's senders: to one client (its index) or, with -1, to every player
 // in the game. Nothing is sent until the host sets them.
@@ -75,7 +75,7 @@ extern AnimalNet g_animalNet;
 // Writes the route and hands it to the host's sender, if any.
 void animal_route_send(int32_t client, int32_t animalIndex, List& records);
 // The host tells a client (or all, -1) where every bird of the game is.
-void birds_send_to(Game& game, int32_t client);
+void birds_send_to(PeopleGame& game, int32_t client);
 // The host sends a client every bird's present segment and the rest of its
 // route, so that it takes the birds up where they are.
-void animal_routes_send_to(Game& game, int32_t client);
+void animal_routes_send_to(PeopleGame& game, int32_t client);

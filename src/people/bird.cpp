@@ -11,7 +11,6 @@
 #include "render/hier_anim_registry.h"
 #include "render/hier_obj.h"
 #include "render/surface_handler.h"
-#include "session/game.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "people/bird.h"
 #include "people/human.h"
 #include "render/hier_obj.h"
-#include "session/game.h"
 
 namespace {
 

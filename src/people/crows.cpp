@@ -6,7 +6,7 @@
 #include "lake/lake.h"
 #include "people/bird.h"
 #include "people/human_list.h"
-#include "session/game.h"
+#include "people/people_game.h"
 
 int32_t lake_crow_base_count(int32_t width, int32_t height) {
     const float area = static_cast<float>(width) * 0.001f * static_cast<float>(height) * 0.001f;
@@ -14,7 +14,7 @@ int32_t lake_crow_base_count(int32_t width, int32_t height) {
 }
 
 void add_lake_crows() {
-    Game* game = g_game;
+    PeopleGame* game = g_currentPeopleGame ? g_currentPeopleGame() : nullptr;
     lake* lk = g_lake;
     if (!game || !lk || !(game->startHour < CROWS_LAST_START_HOUR)) return;
     const int32_t count = std::clamp(
@@ -28,7 +28,7 @@ void add_lake_crows() {
     }
 }
 
-void game_free_birds(Game* game) {
+void game_free_birds(PeopleGame* game) {
     if (!game) return;
     for (ListNode* n = game->birds.head->next; n != game->birds.tail; n = n->next) {
         Bird* bird = static_cast<Bird*>(n->item);

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-class Game;
+class PeopleGame;
 class lake;
 
 constexpr double CROWS_LAST_START_HOUR = 18.0; // no crows in games starting later
@@ -19,4 +19,4 @@ int32_t lake_crow_base_count(int32_t width, int32_t height);
 void add_lake_crows();
 // Takes every bird of the game off its lake and out of the human list and
 // deletes it; the bird list ends empty.
-void game_free_birds(Game* game);
+void game_free_birds(PeopleGame* game);

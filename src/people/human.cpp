@@ -9,20 +9,19 @@
 #include "core/debug_log.h"
 #include "core/file_utils.h"
 #include "core/random.h"
-#include "icewin/tackle_box.h"
 #include "lake/lake.h"
 #include "lake/route_task.h"
-#include "net/game_client_standin.h"
 #include "people/ai_states.h"
 #include "people/human_appearance.h"
+#include "people/network_relay.h"
+#include "people/people_hud.h"
 #include "people/walker_states.h"
 #include "render/hier_anim_registry.h"
 #include "render/hier_obj.h"
 #include "render/matrix.h"
 #include "render/obj_3d.h"
 #include "render/surface_handler.h"
-#include "session/game.h"
-#include "session/game_hud.h"
+#include "tackle/tackle_box.h"
 
 int32_t g_humanCounter = 0;
 human* g_ownHuman = nullptr;
@@ -114,9 +113,9 @@ void human::load_model() {
     char texture[260];
     apply_appearance_files(texture, sizeof texture);
     // A network client takes the copies of the files the host sent.
-    if (g_gameClient) {
-        if (const char* got = g_gameClient->findDownloadedFile(file)) file = got;
-        if (const char* got = g_gameClient->findDownloadedFile(texture))
+    if (relay_client()) {
+        if (const char* got = relay_client()->findDownloadedFile(file)) file = got;
+        if (const char* got = relay_client()->findDownloadedFile(texture))
             std::snprintf(texture, sizeof texture, "%s", got);
     }
     if (!file_exists(file)) file = kFallbackModel;
@@ -404,7 +403,7 @@ void human::remove_shown_fish() {
 }
 
 void human_say(human* who, int32_t kind, int32_t species, int32_t weight) {
-    if (!g_hud || !who) return;
-    g_hud->showSpeech(who->name, who->announce != 0, &who->greetingIndex,
-                      who->bag.counters[PUSSI_COUNTER_FISH], kind, species, weight);
+    if (!people_hud() || !who) return;
+    people_hud()->showSpeech(who->name, who->announce != 0, &who->greetingIndex,
+                             who->bag.counters[PUSSI_COUNTER_FISH], kind, species, weight);
 }

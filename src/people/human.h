@@ -17,10 +17,11 @@
 #include "core/timer.h"
 #include "lake/bite_curve.h"
 #include "lake/tackle_setup.h"
+#include "people/people_game.h"
+#include "people/pussi.h"
 #include "people/speech_rules.h"
-#include "session/pussi.h"
 
-class Game;
+class PeopleGame;
 class Hier_obj;
 class lake;
 class obj_3d;
@@ -117,7 +118,7 @@ public:
     void send_walk_segment(bool withPending);
     void relay_walk_segment(bool withPending);
     void on_target_hole_taken();
-    int join_game(Game* g, int32_t cupPlayerIndex, Cup* cup);
+    int join_game(PeopleGame* g, int32_t cupPlayerIndex, Cup* cup);
     int join_lake(lake* lk);
     int leave_lake();
     int pick_start_position(int32_t* outX, int32_t* outY);
@@ -250,7 +251,7 @@ public:
 
     // ---- placement ----
     lake* onLake = nullptr;
-    Game* game = nullptr;
+    PeopleGame* game = nullptr;
     int32_t x = 14000, y = 14000, z = 0;
     double px = 14000.0, py = 14000.0, pz = 0.0; // the stepping copy
     double heading = 0.0;

@@ -11,16 +11,13 @@
 #include "core/debug_log.h"
 #include "core/game_clock.h"
 #include "core/random.h"
-#include "host/game_server_standin.h"
-#include "icewin/tackle_box.h"
 #include "lake/lake.h"
-#include "net/game_client_standin.h"
 #include "people/human.h"
+#include "people/network_relay.h"
+#include "people/people_hud.h"
 #include "render/hier_obj.h"
 #include "render/obj_3d.h"
-#include "session/game.h"
-#include "session/game_area.h"
-#include "session/game_hud.h"
+#include "tackle/tackle_box.h"
 
 namespace {
 
@@ -204,7 +201,7 @@ int human::check_spot_here() {
 
 int human::fish_here() {
     refresh_drill_pause();
-    if (g_gameClient && controlKind != HUMAN_CONTROL_REMOTE) {
+    if (relay_client() && controlKind != HUMAN_CONTROL_REMOTE) {
         const int r = check_spot_here();
         if (r != 1) return r;
         if (current_move() != 5) return 2;
@@ -376,11 +373,11 @@ bool walks_or_stands_up(int32_t m) {
 
 // An action of an own human told to the host, or by the host to everyone.
 void announce_action(human* h, int32_t code) {
-    if (g_gameClient) {
+    if (relay_client()) {
         if (h->controlKind != HUMAN_CONTROL_REMOTE)
-            g_gameClient->sendPlayerAction(h->index(), code, 0, -1, 0, 0, 0, -1);
-    } else if (g_gameServer) {
-        g_gameServer->relayPlayerAction(h->index(), code, 0, -1, 0, 0, 0, -1);
+            relay_client()->sendPlayerAction(h->index(), code, 0, -1, 0, 0, 0, -1);
+    } else if (relay_host()) {
+        relay_host()->relayPlayerAction(h->index(), code, 0, -1, 0, 0, 0, -1);
     }
 }
 
@@ -388,7 +385,7 @@ void announce_action(human* h, int32_t code) {
 
 void human::leave_hole() {
     request_move(36);
-    if (g_gameServer) g_gameServer->relayPlayerAction(index(), 20, 0, -1, 0, 0, 0, -1);
+    if (relay_host()) relay_host()->relayPlayerAction(index(), 20, 0, -1, 0, 0, 0, -1);
 }
 
 void human::begin_take_up() {
@@ -419,7 +416,7 @@ void human::resume_fishing() {
 
 void human::set_next_anim(int32_t n) {
     if (n >= 0 && n < move_count()) request_move(n);
-    if (g_gameServer) g_gameServer->relayPlayerAction(index(), 50, n, -1, 0, 0, 0, -1);
+    if (relay_host()) relay_host()->relayPlayerAction(index(), 50, n, -1, 0, 0, 0, -1);
 }
 
 int human::play_idle_move() {
@@ -432,27 +429,27 @@ int human::play_idle_move() {
 // ---- senders ----
 
 void human::send_drill_choice(int32_t leave) {
-    if (!g_gameClient || (leave != 0 && leave != 1)) return;
-    g_gameClient->sendPlayerAction(index(), leave ? 11 : 12, 0, hole, x, y,
-                                   static_cast<int32_t>(heading), -1);
+    if (!relay_client() || (leave != 0 && leave != 1)) return;
+    relay_client()->sendPlayerAction(index(), leave ? 11 : 12, 0, hole, x, y,
+                                     static_cast<int32_t>(heading), -1);
 }
 
 void human::relay_spot_action(int32_t which) {
-    if (!g_gameServer) return;
+    if (!relay_host()) return;
     const int32_t code = which == 1 ? 11 : which == 2 ? 13 : which == 3 ? 14 : 12;
-    g_gameServer->relayPlayerAction(index(), code, 0, hole, x, y, static_cast<int32_t>(heading),
+    relay_host()->relayPlayerAction(index(), code, 0, hole, x, y, static_cast<int32_t>(heading),
                                     drill_pause_seconds());
 }
 
 void human::send_drill_selection(int32_t kind) {
-    if (!g_gameClient || controlKind == HUMAN_CONTROL_REMOTE) return;
-    g_gameClient->sendPlayerAction(index(), kind == 1 ? 41 : 40, 0, -1, x, y,
-                                   static_cast<int32_t>(heading), -1);
+    if (!relay_client() || controlKind == HUMAN_CONTROL_REMOTE) return;
+    relay_client()->sendPlayerAction(index(), kind == 1 ? 41 : 40, 0, -1, x, y,
+                                     static_cast<int32_t>(heading), -1);
 }
 
 void human::relay_drill_selection(int32_t kind) {
-    if (!g_gameServer) return;
-    g_gameServer->relayPlayerAction(index(), kind == 1 ? 41 : 40, 0, -1, x, y,
+    if (!relay_host()) return;
+    relay_host()->relayPlayerAction(index(), kind == 1 ? 41 : 40, 0, -1, x, y,
                                     static_cast<int32_t>(heading), -1);
 }
 
@@ -485,7 +482,7 @@ void stage_step(human* h, int32_t enter, int32_t nextMove) {
 }
 
 void end_of_drilling(human* h) {
-    if (g_gameClient) {
+    if (relay_client()) {
         if (h->posture == 2) return;
         if (h->posture == 0) {
             h->leaveAfterDrilling = 0;
@@ -497,22 +494,22 @@ void end_of_drilling(human* h) {
     if (h->shallowSpot) {
         h->request_move(51);
         h->drillStage = 10;
-        if (g_gameServer) {
+        if (relay_host()) {
             h->relay_spot_action(1);
             h->posture = 1;
         }
     } else if (h->leaveAfterDrilling) {
         h->request_move(49);
         h->drillStage = 10;
-        if (g_gameServer) {
+        if (relay_host()) {
             h->relay_spot_action(1);
             h->posture = 1;
         }
-        if (g_gameClient && h->pendingCommand) h->send_walk_segment(true);
+        if (relay_client() && h->pendingCommand) h->send_walk_segment(true);
     } else {
         h->request_move(18);
         h->drillStage = 10;
-        if (g_gameServer) {
+        if (relay_host()) {
             h->relay_spot_action(0);
             h->posture = 0;
         }
@@ -541,7 +538,7 @@ void human::action_step() {
             actionSoundStage = 1;
             if (DrillSlot* d = selected_drill(this)) d->dullness = std::min(15, d->dullness + 1);
             refresh_drill_pause();
-            if (this == g_ownHuman && game && g_hud) g_hud->showDrillHitBottom();
+            if (this == g_ownHuman && game && people_hud()) people_hud()->showDrillHitBottom();
         } else if (actionSoundStage == 1 && t > 1500) {
             stop_sound_only(this);
             actionSoundStage = 2;
@@ -558,7 +555,7 @@ void human::action_step() {
     } else if (in_range(m, 21, 44) && actionSoundStage != -1) {
         stop_sound_only(this);
         actionSoundStage = -1;
-        if (!g_gameClient) speechEnabled = 1;
+        if (!relay_client()) speechEnabled = 1;
     } else if (m <= 5 && actionSoundStage != -1) {
         stop_sound_only(this);
         actionSoundStage = -1;

@@ -11,19 +11,16 @@
 #include "core/game_clock.h"
 #include "core/random.h"
 #include "core/version_number.h"
-#include "host/game_server_standin.h"
-#include "icewin/tackle_box.h"
 #include "lake/bite_curve.h"
 #include "lake/fish_population.h"
 #include "lake/lake.h"
 #include "lake/route_task.h"
-#include "net/game_client_standin.h"
 #include "people/human.h"
+#include "people/network_relay.h"
+#include "people/people_hud.h"
 #include "render/hier_anim_registry.h"
 #include "render/hier_obj.h"
-#include "session/game.h"
-#include "session/game_area.h"
-#include "session/game_hud.h"
+#include "tackle/tackle_box.h"
 
 namespace {
 
@@ -352,8 +349,11 @@ bool human::spot_near_captain(int32_t* outX, int32_t* outY) {
     if (!game || !onLake) return false;
     human* captain = game->findHumanOfTeam(teamName);
     if (!captain || captain == this) return false;
-    Player* p = game->findPlayerByHuman(captain);
-    if (!p || !p->qualified || captain->is_walking_anim()) return false;
+    int32_t captainScore = 0;
+    bool qualified = false;
+    if (!game->participantStanding(captain, &captainScore, &qualified) || !qualified ||
+        captain->is_walking_anim())
+        return false;
     if (distance(captain->x, captain->y, x, y) <= 1200) return false;
     for (int32_t i = 0; i < 10; ++i) {
         const double a = random_int(360) * kPi / 180.0;
@@ -464,11 +464,17 @@ int32_t human::add_catch(HumanBiteRecord* r, const char* reporterVersion) {
     const bool populationFlag = population && population->fishLanded();
     const int32_t species = r->bite.species;
     const int32_t weight = r->bite.weight();
-    if (g_gameServer) g_gameServer->sendHumanState(index(), species, weight);
-    if (showCatch && !g_gameClient) show_caught_fish(species, weight);
+    if (relay_host()) relay_host()->sendHumanState(index(), species, weight);
+    if (showCatch && !relay_client()) show_caught_fish(species, weight);
     const bool counts = weight >= minimum_catch_weight(species, reporterVersion);
-    Player* player = game ? game->findPlayerByHuman(this) : nullptr;
-    const int32_t before = player ? player->score : 0;
+    // The score before and after the catch: the gain is what the catch added.
+    auto standing = [this] {
+        int32_t score = 0;
+        bool qualified = false;
+        if (game && !game->participantStanding(this, &score, &qualified)) score = 0;
+        return score;
+    };
+    const int32_t before = standing();
     if (!game) {
         bag.add_catch(species, weight, counts);
     } else {
@@ -480,7 +486,7 @@ int32_t human::add_catch(HumanBiteRecord* r, const char* reporterVersion) {
                       bait, computer ? 0 : r->baitLife, 0, r->bite.populationId, g_gameTime.load(),
                       0, counts, -1, -1, -1, -1, -1, game->hourOfDay);
     }
-    if (announce && g_hud) human_say(this, 3, species, weight);
+    if (announce && people_hud()) human_say(this, 3, species, weight);
     if (hole >= 0 && onLake) {
         if (species == 15 || species == 17 || species == 18 || species == 20 || species == 21 ||
             species == 29)
@@ -488,17 +494,17 @@ int32_t human::add_catch(HumanBiteRecord* r, const char* reporterVersion) {
     }
     const int32_t markWeight = species == 3 ? 670 : 470;
     if (counts && weight > markWeight &&
-        (populationFlag || (!g_gameServer && !g_gameClient) ||
+        (populationFlag || (!relay_host() && !relay_client()) ||
          controlKind == HUMAN_CONTROL_COMPUTER))
         drop_fish_mark();
     if (!game) return 0;
     game->computeStandings(false, game->teamCaptain != 0);
-    const int32_t after = player ? player->score : 0;
+    const int32_t after = standing();
     return after > before ? after - before : 0;
 }
 
 int human::on_fish_got_away(HumanBiteRecord* r) {
-    if (g_hud && announce) human_say(this, 7, -1, -1);
+    if (people_hud() && announce) human_say(this, 7, -1, -1);
     speak(r ? &r->bite : nullptr, 1, 0, 0, -1);
     if (FishPopulation* population = population_of(onLake, r)) population->fishEscaped();
     return 0;
@@ -506,7 +512,7 @@ int human::on_fish_got_away(HumanBiteRecord* r) {
 
 int human::on_lure_stolen(HumanBiteRecord* r) {
     if (r) r->lureStolen = 1;
-    if (g_hud && announce) human_say(this, 8, -1, -1);
+    if (people_hud() && announce) human_say(this, 8, -1, -1);
     // Nothing was caught: the remarks about a stolen lure fit no catch weight.
     speak(nullptr, 0, 1, 0, -1);
     if (FishPopulation* population = population_of(onLake, r)) population->fishEscaped();
@@ -576,7 +582,7 @@ void human::update_shown_fish() {
 }
 
 void human::drop_fish_mark() {
-    if (g_gameClient) return;
+    if (relay_client()) return;
     const int32_t side = random_int(2);
     const int32_t b = random_int(70);
     int32_t direction = static_cast<int32_t>(side == 1 ? heading - b : heading + b) % 360;
@@ -591,5 +597,5 @@ void human::drop_fish_mark() {
 void human::add_ice_mark(int32_t mx, int32_t my, int32_t angle) {
     if (!onLake) return;
     onLake->add_ice_object(mx, my, angle, 0, 180, ICE_BLOOD, true, nullptr);
-    if (g_gameServer) g_gameServer->relayPlayerAction(index(), 31, 0, -1, mx, my, angle, -1);
+    if (relay_host()) relay_host()->relayPlayerAction(index(), 31, 0, -1, mx, my, angle, -1);
 }

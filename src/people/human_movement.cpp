@@ -9,15 +9,14 @@
 #include "core/debug_log.h"
 #include "core/game_clock.h"
 #include "core/random.h"
-#include "host/game_server_standin.h"
-#include "icewin/tackle_box.h"
 #include "lake/lake.h"
-#include "net/game_client_standin.h"
 #include "people/human.h"
 #include "people/human_list.h"
+#include "people/network_relay.h"
+#include "people/people_game.h"
 #include "render/hier_obj.h"
 #include "render/obj_3d.h"
-#include "session/game.h"
+#include "tackle/tackle_box.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ constexpr double kOtherRate = 0.015;
 char g_labelBuffer[256];
 
 bool networked() {
-    return g_gameServer || g_gameClient;
+    return relay_host() || relay_client();
 }
 
 bool in_range(int32_t m, int32_t lo, int32_t hi) {
@@ -95,7 +94,7 @@ int32_t footprint_kind(int32_t move, int32_t t, int32_t lastFootprint) {
     }
 }
 
-bool foggy(const Game* g) {
+bool foggy(const PeopleGame* g) {
     return g && g->weather.fog != 0;
 }
 
@@ -267,7 +266,7 @@ int human::update(int32_t ms) {
             (takeUpTimer && g_gameTimer && g_gameTimer->isFinished(takeUpTimer))) {
             if (takeUpTimer && g_gameTimer) g_gameTimer->remove(takeUpTimer);
             takeUpTimer = 0;
-            if (g_gameServer && controlKind == HUMAN_CONTROL_COMPUTER) end_take_up();
+            if (relay_host() && controlKind == HUMAN_CONTROL_COMPUTER) end_take_up();
             stand_up_from_hole();
             pendingCommand = 1;
         }
@@ -390,7 +389,7 @@ void human::update_endurance(int32_t ms, int32_t moveAtStart) {
     else if (moveAtStart == 30 || moveAtStart == 31)
         rate = kRunningRate;
     auto fog_now = [&] { return foggy(game) && onLake && onLake->is_water(x, y); };
-    if (!g_gameClient) {
+    if (!relay_client()) {
         set_endurance(endurance + ms * rate, fog_now());
         return;
     }
@@ -438,8 +437,8 @@ void human::set_endurance(double value, bool fog) {
                std::fabs(endurance - lastEnduranceSent) > 20) {
         send = true;
     }
-    if (send && g_gameServer && !g_gameClient) {
-        g_gameServer->relayEndurance(index(), fogOnIce, static_cast<int32_t>(endurance));
+    if (send && relay_host() && !relay_client()) {
+        relay_host()->relayEndurance(index(), fogOnIce, static_cast<int32_t>(endurance));
         lastEnduranceSent = endurance;
     }
 }
@@ -455,10 +454,10 @@ int human::request_walk(int32_t tx, int32_t ty) {
     if (is_hole_anim()) {
         const bool acceptable = hole < 0 && onLake && onLake->is_free_spot(tx, ty, -1) &&
                                 !(game && game->humanAt(tx, ty, 300));
-        if (leaveAfterDrilling && !acceptable && g_gameClient) send_drill_choice(0);
-        if (!leaveAfterDrilling && acceptable && g_gameClient)
-            g_gameClient->sendPlayerAction(index(), 11, 0, hole, tx, ty,
-                                           static_cast<int32_t>(heading), -1);
+        if (leaveAfterDrilling && !acceptable && relay_client()) send_drill_choice(0);
+        if (!leaveAfterDrilling && acceptable && relay_client())
+            relay_client()->sendPlayerAction(index(), 11, 0, hole, tx, ty,
+                                             static_cast<int32_t>(heading), -1);
         if (!acceptable) {
             leaveAfterDrilling = 0;
             if (pendingCommand) stop_walking();
@@ -582,9 +581,9 @@ int human::stop_walking() {
         pendingX = x;
         pendingY = y;
         pendingLast = 1;
-        if (g_gameClient)
+        if (relay_client())
             send_walk_segment(true);
-        else if (g_gameServer)
+        else if (relay_host())
             relay_walk_segment(true);
     }
     return 0;
@@ -627,12 +626,12 @@ int human::walk_to(int32_t wx, int32_t wy, int32_t h) {
 }
 
 void human::send_stop() {
-    if (g_gameClient) {
+    if (relay_client()) {
         if (controlKind != HUMAN_CONTROL_REMOTE)
-            g_gameClient->sendPlayerAction(index(), 2, 0, -1, x, y, static_cast<int32_t>(heading),
-                                           -1);
-    } else if (g_gameServer && controlKind != HUMAN_CONTROL_REMOTE) {
-        g_gameServer->relayPlayerAction(index(), 2, 0, -1, x, y, static_cast<int32_t>(heading), -1);
+            relay_client()->sendPlayerAction(index(), 2, 0, -1, x, y, static_cast<int32_t>(heading),
+                                             -1);
+    } else if (relay_host() && controlKind != HUMAN_CONTROL_REMOTE) {
+        relay_host()->relayPlayerAction(index(), 2, 0, -1, x, y, static_cast<int32_t>(heading), -1);
     }
 }
 
@@ -653,18 +652,18 @@ template <class Send> void with_segment_front(human* h, bool withPending, Send s
 } // namespace
 
 void human::relay_walk_segment(bool withPending) {
-    if (!g_gameServer || !route) return;
+    if (!relay_host() || !route) return;
     with_segment_front(this, withPending, [&] {
         const int32_t e =
             controlKind == HUMAN_CONTROL_COMPUTER && !running ? 0 : static_cast<int32_t>(endurance);
-        g_gameServer->relayWalk(index(), hole, static_cast<int32_t>(heading), route, fogOnIce, e);
+        relay_host()->relayWalk(index(), hole, static_cast<int32_t>(heading), route, fogOnIce, e);
     });
 }
 
 void human::send_walk_segment(bool withPending) {
-    if (!g_gameClient || controlKind == HUMAN_CONTROL_REMOTE || !route) return;
+    if (!relay_client() || controlKind == HUMAN_CONTROL_REMOTE || !route) return;
     with_segment_front(this, withPending, [&] {
-        g_gameClient->sendWalk(index(), hole, static_cast<int32_t>(heading), route);
+        relay_client()->sendWalk(index(), hole, static_cast<int32_t>(heading), route);
     });
 }
 
@@ -692,7 +691,7 @@ int human::set_position(int32_t wx, int32_t wy) {
     return 0;
 }
 
-int human::join_game(Game* g, int32_t cupPlayerIndex, Cup* cup) {
+int human::join_game(PeopleGame* g, int32_t cupPlayerIndex, Cup* cup) {
     game = g;
     if (g) g->addHuman(this, cupPlayerIndex, cup);
     int32_t sx = 0, sy = 0;
@@ -757,7 +756,7 @@ int human::pick_start_position(int32_t* outX, int32_t* outY) {
 }
 
 bool human::is_in_start_area() {
-    Game* g = game ? game : g_game;
+    PeopleGame* g = game ? game : (g_currentPeopleGame ? g_currentPeopleGame() : nullptr);
     if (!g) return false;
     lake* where = onLake ? onLake : g->boundLake;
     return where && where->in_start_area(g->startAreaIndex, x, y);

@@ -7,7 +7,6 @@
 #include "lake/tackle_setup.h"
 #include "people/human.h"
 #include "render/render_state.h"
-#include "session/game.h"
 #include "sound/sound_emitters.h"
 
 namespace {

@@ -2,16 +2,15 @@
 
 #include <cmath>
 
-#include "host/game_server_standin.h"
 #include "lake/lake.h"
 #include "lake/route_task.h"
-#include "net/game_client_standin.h"
 #include "people/human.h"
+#include "people/network_relay.h"
 
 namespace {
 
 bool networked() {
-    return g_gameServer || g_gameClient;
+    return relay_host() || relay_client();
 }
 
 // Current or requested move in a drilling, at-hole or sitting-down move.
@@ -160,9 +159,9 @@ bool HUM_STATE_WALKING_FINDING::handle(StateEvent* e) {
         if (networked()) who->walkHeading = route_walking_heading(who->route, who->x, who->y);
         auto* first = static_cast<RouteWaypoint*>(who->route->itemAt(0));
         who->walk_toward(first->x, first->y, who->route->count == 1);
-        if (g_gameServer)
+        if (relay_host())
             who->relay_walk_segment(false);
-        else if (g_gameClient && !who->is_hole_anim())
+        else if (relay_client() && !who->is_hole_anim())
             who->send_walk_segment(false);
         delete take_first(who->route);
         goToState(HUM_STATE_ID_ROUTE);

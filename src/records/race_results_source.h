@@ -55,6 +55,21 @@ struct RaceResultsSource {
 
 class FishEntry;
 class RaceEntry;
+class Game;
+class human;
+class lake;
+class pussi;
+
+// The game session's side of a finished game, handed to the records when the
+// program starts: gathers the catches of a bag and the game's values (false
+// without a game or a bag), and names the running game's lake when the game
+// keeps records (false outside a game or when it does not).
+struct RecordsGameSource {
+    bool (*raceSource)(Game* game, lake* lk, pussi* bag, human* h,
+                       RaceResultsSource* out) = nullptr;
+    bool (*currentLakeName)(std::string* name) = nullptr;
+};
+extern RecordsGameSource g_recordsGameSource;
 
 // The fields of a fish from one catch and the game's weather.
 void records_fill_fish_entry(const RecordCatch& c, FishEntry* fish, const RaceResultsSource& game);

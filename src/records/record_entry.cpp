@@ -4,10 +4,16 @@
 #include <cstring>
 
 #include "core/byte_reader.h"
-#include "lake/lake_file.h"
 #include "core/random.h"
+#include "core/text_table.h"
 
 namespace {
+
+// The display name of species 1..32 in the current language: the species'
+// names stand in the text table from 1008 on.
+const char* species_name(int32_t species) {
+    return get_text(species >= 1 && species <= 32 ? 1008 + species - 1 : 0);
+}
 
 // Starts a record: tag, version and room for the int16 length.
 void begin_record(ByteWriter& w, int32_t tag, uint8_t extraTagBits, uint8_t version) {

@@ -16,7 +16,8 @@
 #include "records/race_results_source.h"
 #include "records/records.h"
 #include "records/records_lists.h"
-#include "session/records_source.h"
+
+RecordsGameSource g_recordsGameSource;
 
 namespace {
 
@@ -509,7 +510,9 @@ int Records::addRaceResults(Game* game, lake* lk, pussi* bag, human* h, int32_t 
                             uint8_t noCompetition, int32_t gameKey, const char* name) {
     records_delete_all(&currentGameCatches);
     RaceResultsSource source;
-    if (!records_race_source(game, lk, bag, h, &source)) return 0;
+    if (!g_recordsGameSource.raceSource ||
+        !g_recordsGameSource.raceSource(game, lk, bag, h, &source))
+        return 0;
     return addRaceResults(source, profileId, noCompetition, gameKey, name);
 }
 
@@ -551,7 +554,8 @@ int Records::addRaceResults(const RaceResultsSource& g, int32_t profileId, uint8
 
 int32_t Records::rankNewCatch(int32_t species, int32_t weight) {
     std::string lakeName;
-    if (!records_current_lake_name(&lakeName)) return -1;
+    if (!g_recordsGameSource.currentLakeName || !g_recordsGameSource.currentLakeName(&lakeName))
+        return -1;
     return rankNewCatch(lakeName.c_str(), species, weight);
 }
 

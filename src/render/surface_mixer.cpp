@@ -9,7 +9,6 @@
 #include "render/pcx.h"
 #include "render/surface_handler.h"
 #include "render/texture_wrapper.h"
-#include "ui/states/menu_background.h"
 
 namespace {
 
@@ -29,6 +28,8 @@ TextureWrapper* fade_surface(int32_t red, int32_t green, int32_t blue) {
 }
 
 } // namespace
+
+TextureWrapper* (*g_menuBackgroundSource)() = nullptr;
 
 SurfaceMixer::SurfaceMixer(TextureWrapper* a, TextureWrapper* b) {
     background = SurfaceHandler::add_user(a);
@@ -50,7 +51,8 @@ SurfaceMixer::~SurfaceMixer() {
 
 SurfaceMixer* SurfaceMixer::fromBackground() {
     auto* mixer = new SurfaceMixer();
-    mixer->background = SurfaceHandler::add_user(g_menuBackground);
+    mixer->background =
+        SurfaceHandler::add_user(g_menuBackgroundSource ? g_menuBackgroundSource() : nullptr);
     if (mixer->background) {
         mixer->width = mixer->background->width();
         mixer->height = mixer->background->height();

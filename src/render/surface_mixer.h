@@ -16,6 +16,10 @@ constexpr int32_t MIXER_LAYERS_OVER = 2; // the second picture and the fade
 // The side of a fade surface's picture.
 constexpr int32_t MIXER_FADE_SIDE = 16;
 
+// The menus' current background picture (or null), which fromBackground
+// fades; the menus fill it when the program starts.
+extern TextureWrapper* (*g_menuBackgroundSource)();
+
 class SurfaceMixer {
 public:
     // A cross-fade from a to b; both stay users of their cached surfaces. The
@@ -25,7 +29,7 @@ public:
     SurfaceMixer(const SurfaceMixer&) = delete;
     SurfaceMixer& operator=(const SurfaceMixer&) = delete;
 
-    // The menus' current background (g_menuBackground) with a black fade.
+    // The menus' current background (g_menuBackgroundSource) with a black fade.
     static SurfaceMixer* fromBackground();
     // A solid colour panel (each 0..255) of the size at the level; mixers of
     // one colour share one cached fade surface.

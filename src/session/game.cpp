@@ -17,18 +17,17 @@
 #include "core/settings.h"
 #include "core/text_table.h"
 #include "core/thread_task.h"
-#include "host/game_server_standin.h"
 #include "lake/lake.h"
-#include "net/game_client_standin.h"
 #include "people/crows.h"
 #include "people/human.h"
 #include "people/human_list.h"
+#include "people/network_relay.h"
+#include "people/pussi.h"
 #include "platform/clock.h"
 #include "render/render_state.h"
 #include "render/sprite.h"
 #include "render/sprite_registry.h"
 #include "session/game_area.h"
-#include "session/pussi.h"
 #include "session/game_hud.h"
 #include "session/session_standin.h"
 
@@ -180,7 +179,7 @@ void Game::startPlay() {
     clockTimer = 0;
     if (boundLake) {
         boundLake->playStarted = 1;
-        if (g_gameServer) g_gameServer->sendHostStatusAll();
+        if (relay_host()) relay_host()->sendHostStatusAll();
         if (gameType != 0) boundLake->soundEmitters.play(SOUND_KIND_SHOT, 0.75);
         if (hud) {
             if (g_currentChallengeLevel) {
@@ -270,9 +269,9 @@ int Game::update() {
     }
     switchArea();
     challengeReturnGoal();
-    if (g_gameClient) {
+    if (relay_client()) {
         if (!updateCountdown() && std::abs(clock - lastReportedClock) > 1000) {
-            g_gameClient->sendGameTimeRequest(clock);
+            relay_client()->sendGameTimeRequest(clock);
             lastReportedClock = clock;
         }
     }
@@ -312,7 +311,7 @@ int Game::removeHuman(human* person, bool announce) {
     for (int i = 1; findPlayerByName(renamed); ++i)
         std::snprintf(renamed, sizeof renamed, "<- %s(%d)", base.c_str(), i);
     std::snprintf(person->name, 200, "%s", renamed);
-    Cup* cup = g_gameServer ? g_gameServer->cup : (g_gameClient ? g_gameClient->cup : nullptr);
+    Cup* cup = relay_host() ? relay_host()->cup : (relay_client() ? relay_client()->cup : nullptr);
     if (cup)
         if (CupPlayer* c = cup->findPlayerById(p->cupPlayerIndex))
             std::snprintf(c->name, 100, "%s", renamed);
@@ -410,14 +409,14 @@ human* Game::humanAt(int32_t x, int32_t z, int32_t halfSize) {
 }
 
 int Game::qualifyOnStartArea() {
-    if (g_gameClient) return 0;
+    if (relay_client()) return 0;
     for (ListNode* n = standings.head->next; n != standings.tail; n = n->next) {
         Player* p = player_of(n);
         human* h = p->person;
         if (p->qualified || p->countAll || !h || !h->inGame) continue;
         if (!on_start_area(this, h)) continue;
         p->qualified = 1;
-        if (g_gameServer && g_humanList) g_gameServer->sendEndOwnGame(g_humanList->indexOf(h));
+        if (relay_host() && g_humanList) relay_host()->sendEndOwnGame(g_humanList->indexOf(h));
         if (hud && hud->followedBag == &h->bag && !hud->qualifiedShown) {
             hud->showQualified();
             hud->qualifiedShown = 1;
@@ -440,13 +439,13 @@ void game_attach_lake() {
     game->boundLake = g_lake;
     if (!g_lake) return;
     // The lake takes the game and its snowfall and clears the start places.
-    lake_attach_current_game();
+    lake_attach_current_game(game);
     if (game->seasonMonth >= 0 && game->seasonMonth <= 7 && game->seasonDay >= 1 &&
         game->seasonDay <= 30) {
         g_lake->fish.month = game->seasonMonth;
         g_lake->fish.day = game->seasonDay;
     }
-    if (game->isAreaGame() && !g_gameClient) game->planAreas();
+    if (game->isAreaGame() && !relay_client()) game->planAreas();
 }
 
 void game_pause() {

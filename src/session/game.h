@@ -9,11 +9,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "core/list.h"
 #include "core/timer.h"
+#include "lake/lake_game.h"
+#include "lake/weather.h"
+#include "people/people_game.h"
 #include "session/player.h"
-#include "session/weather.h"
 
 class Cup;
 class GameArea;
@@ -64,7 +67,7 @@ struct ScoringParameters {
     }
 };
 
-class Game {
+class Game : public LakeGame, public PeopleGame {
 public:
     Game();
     virtual ~Game();
@@ -77,25 +80,26 @@ public:
     // second or more; the value is clamped to the game's length.
     int adjustClock(int32_t hostClock);
     // Starts play once the countdown has run out; true while it runs.
-    bool updateCountdown();
+    bool updateCountdown() override;
     // The per-frame step: seconds left, 0 once the clock has run out (or a
     // practice game has reached the night). Virtual for the application's
     // test fake.
     virtual int update();
 
     // ---- participants (game.cpp) ----
-    Player* addHuman(human* person, int32_t cupPlayerIndex, Cup* cup);
+    Player* addHuman(human* person, int32_t cupPlayerIndex, Cup* cup) override;
     Player* addCupPlayer(pussi* bag, bool qualified, int32_t cupPlayerIndex, Cup* cup);
     int removeHuman(human* person, bool announce);
     Player* findPlayerByCupIndex(int32_t index);
     Player* findPlayerByName(const char* name);
     Player* findPlayerByHuman(const human* person);
-    human* findHumanOfTeam(const char* teamName);
-    void collectTeammates(List* out, human* person);
+    human* findHumanOfTeam(const char* teamName) override;
+    void collectTeammates(List* out, human* person) override;
     PlayerTeam* findOrAddTeam(const char* name);
-    human* nearestHuman(int32_t x, int32_t z, int32_t* distanceOut);
-    int32_t collectHumansNear(int32_t x, int32_t z, int32_t halfSize, List* out);
-    human* humanAt(int32_t x, int32_t z, int32_t halfSize);
+    human* nearestHuman(int32_t x, int32_t z, int32_t* distanceOut) override;
+    int32_t collectHumansNear(int32_t x, int32_t z, int32_t halfSize, List* out) override;
+    human* humanAt(int32_t x, int32_t z, int32_t halfSize) override;
+    bool participantStanding(const human* person, int32_t* score, bool* qualified) override;
     int qualifyOnStartArea();
     int32_t countOnStartArea();
 
@@ -109,7 +113,7 @@ public:
 
     // ---- game types and scoring (game_scoring.cpp) ----
     int setGameType(int32_t type, int32_t mode, int32_t multiplier);
-    int computeStandings(bool countAllFlag, bool withTeams);
+    int computeStandings(bool countAllFlag, bool withTeams) override;
     void scoreBagValues(bool teams);
     void scoreTopFish(bool teams);
     void scoreSpeciesCount(bool teams);
@@ -118,7 +122,17 @@ public:
     Player* findBiggestScoredFish(int32_t* speciesOut, int32_t* weightOut, bool teams);
     int32_t bagValue(pussi* bag);
     void collectScoringFish(Player* participant, List* out, int32_t n);
-    bool isAreaGame() const { return gameType == 28 || gameType == 29; }
+
+    // ---- what the bound lake reads (game_lake.cpp) ----
+    const WeatherState* lakeWeather() const override { return &weather; }
+    bool nextCloudChange(int32_t* cloudiness, int32_t* ms) const override;
+    int32_t lakeGameType() const override { return gameType; }
+    int32_t lakeStartPlace() const override { return startAreaIndex; }
+    double lakeHourOfDay() const override { return hourOfDay; }
+    int32_t peopleOnStartPlace() override { return countOnStartArea(); }
+    int32_t peopleStatesNear(int32_t x, int32_t y, int32_t halfSize,
+                             std::vector<int32_t>* states) override;
+    bool currentAreaCorners(int32_t corners[4][2]) const override;
 
     // ---- weather (game_weather.cpp) ----
     int scheduleWeather(const WeatherState* record, bool step, bool addVariant);
@@ -131,7 +145,7 @@ public:
 
     // ---- areas of the area games (game_areas.cpp) ----
     // Whether the point lay in the area active at a time of day (a catch's).
-    bool wasInAreaAt(int32_t x, int32_t z, double gameHour);
+    bool wasInAreaAt(int32_t x, int32_t z, double gameHour) override;
     // Plans the areas on the bound lake, replacing any planned before; -1
     // without a lake.
     int planAreas();
@@ -145,38 +159,25 @@ public:
     // client) the computer fishermen look for a spot in it.
     void activateArea(bool notifyFishermen);
 
-    GameArea* currentArea = nullptr;
     int32_t secondaryMultiplier = 1;
     int32_t lastReportedClock = 0;
     uint8_t recordsDisabled = 0;
     uint8_t mapSwitch[2] = {0, 0}; // the lake map and the depth map; one at most
-    WeatherState weather;
-    List weatherQueue; // WeatherChange
+    List weatherQueue;             // WeatherChange
     TimerHandle weatherTimer = 0;
     int32_t ambienceSound = 0;
-    uint8_t teamCaptain = 0;
-    int32_t gameType = 1;
     int32_t defaultLength = 60;   // seconds
     int32_t defaultCountdown = 5; // seconds
     int32_t countdown = 500;
-    int32_t clock = 6000;
-    List birds;
     List standings; // Player; re-sorted by computeStandings
-    List joinOrder; // the same participants in the order they came
     List teams;     // PlayerTeam
     List areas;     // GameArea, in order of time; owned
     char lakeName[200] = "NoFile";
-    int32_t startAreaIndex = 0;
-    double startHour = 12.0;
-    double hourOfDay = 12.0;
-    int32_t seasonMonth = 3;
-    int32_t seasonDay = 15;
     GameHud* hud = nullptr;
     int32_t weatherTimerOutput = -1;
     ScoringParameters scoring;
     sprite* startMarker = nullptr; // registered in the animated-sprite registry
     TimerHandle clockTimer = 0;
-    lake* boundLake = nullptr;
     int32_t lastQualificationSecond = -1;
     int32_t startDate[5] = {2000, 1, 1, 9, 0}; // year, month, day, hour, minute
 

@@ -9,8 +9,8 @@
 #include "lake/lake.h"
 #include "lake/start_area.h"
 #include "lake/tackle_setup.h"
-#include "net/game_client_standin.h"
 #include "people/human.h"
+#include "people/network_relay.h"
 #include "session/game.h"
 #include "session/game_area.h"
 #include "session/game_hud.h"
@@ -97,7 +97,7 @@ int32_t good_fish_samples(lake& lk, const GameArea& area, TackleSetup& probe) {
     int32_t good = 0;
     for (int32_t i = 0; i < FISH_SAMPLES; ++i) {
         FishPoint p;
-        if (lk.random_point_in_game_area(&p, &area) != 0) continue;
+        if (lk.random_point_in_game_area(&p, area.corners) != 0) continue;
         probe.x = p.x;
         probe.y = p.y;
         probe.depth = lk.depth_at(p.x, p.y, false);
@@ -214,7 +214,7 @@ int32_t Game::receiveAreas(const uint8_t* body, size_t size) {
 void Game::activateArea(bool notifyFishermen) {
     if (!currentArea) return;
     if (hud) hud->showNewArea(currentArea->durationMinutes());
-    if (!notifyFishermen || g_gameClient) return;
+    if (!notifyFishermen || relay_client()) return;
     for (ListNode* n = standings.head->next; n != standings.tail; n = n->next) {
         Player* p = static_cast<Player*>(n->item);
         if (!p->gone && p->person && p->person->controlKind == HUMAN_CONTROL_COMPUTER)

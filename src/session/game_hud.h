@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/timer.h"
+#include "people/people_hud.h"
 #include "session/message_pane.h"
 
 class ChallengeLevel;
@@ -65,7 +66,7 @@ int hud_clock_row_y();
 int hud_clock_face_x();
 int hud_clock_face_y();
 
-class GameHud {
+class GameHud : public PeopleHud {
 public:
     GameHud();
     virtual ~GameHud();
@@ -115,15 +116,15 @@ public:
     // What a person on the ice says (kinds 0..20), when it speaks in the HUD:
     // a blank, "name:", and the words in quotes (the greeting once only).
     void showSpeech(const char* name, bool speaksInHud, int32_t* greetingIndex, int32_t bagCount,
-                    int kind, int a, int b);
+                    int kind, int a, int b) override;
     // A speaker line ("name:") and words already in quotes, shown as the
     // speech is; a full stop before the closing quote moves behind it.
-    void showSpeakerLine(const char* name, std::string text);
+    void showSpeakerLine(const char* name, std::string text) override;
     // The lines written.
     int showText(const char* text, uint32_t colour);
     int showNotice(const char* text);
     void showRecordsUpdate(int percent);
-    void showDrillHitBottom();
+    void showDrillHitBottom() override;
     void showRejoinRestored();
     void showAreaChangeTime(int minutes, int seconds, bool last);
     void checkChallengeTasks();

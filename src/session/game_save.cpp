@@ -11,11 +11,11 @@
 #include "core/program_hooks.h"
 #include "core/program_state.h"
 #include "core/thread_task.h"
-#include "host/game_server_standin.h"
 #include "people/human.h"
+#include "people/network_relay.h"
+#include "people/pussi.h"
 #include "records/records.h"
 #include "session/game.h"
-#include "session/pussi.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ int32_t game_save_results_task(ThreadTask* task) {
     int result = game->storeCatchesInRecords(static_cast<int32_t>(task->arg(1)),
                                              static_cast<int32_t>(task->arg(2)),
                                              static_cast<int32_t>(task->arg(3)));
-    if (g_gameServer && game->storeHostDailyRecords(static_cast<int32_t>(task->arg(1))) != 0)
+    if (relay_host() && game->storeHostDailyRecords(static_cast<int32_t>(task->arg(1))) != 0)
         result = SAVE_FAILED;
     return result;
 }
@@ -51,7 +51,7 @@ int32_t game_save_results_task(ThreadTask* task) {
 
 int Game::saveResultsAsync(int32_t flag, int32_t removeKey, int32_t storeKey) {
     if (!saveTask) {
-        if (g_gameServer) g_gameServer->saving = 1;
+        if (relay_host()) relay_host()->saving = 1;
         saveTask = new ThreadTask(game_save_results_task);
         saveTask->args[0] = reinterpret_cast<intptr_t>(this);
         saveTask->args[1] = flag;
@@ -63,7 +63,7 @@ int Game::saveResultsAsync(int32_t flag, int32_t removeKey, int32_t storeKey) {
     }
     sleep_ms(50);
     if (!saveTask->done) return static_cast<int>(saveTask->progress.load());
-    if (g_gameServer) g_gameServer->saving = 0;
+    if (relay_host()) relay_host()->saving = 0;
     int result = saveTask->result;
     // The finished task stays as the record of the outcome; later polls
     // answer the same.
@@ -102,9 +102,9 @@ int Game::storeCatchesInRecords(int32_t, int32_t removeKey, int32_t storeKey) {
 }
 
 int Game::storeHostDailyRecords(int32_t) {
-    if (!g_gameServer) return 0;
-    g_gameServer->rotateDailyRecords();
-    Records* daily = g_gameServer->dailyRecords;
+    if (!relay_host()) return 0;
+    relay_host()->rotateDailyRecords();
+    Records* daily = relay_host()->dailyRecords;
     if (!daily) return 0;
     bool failed = false;
     for (ListNode* n = standings.head->next; n != standings.tail; n = n->next) {

@@ -9,8 +9,8 @@
 #include "core/game_clock.h"
 #include "core/program_state.h"
 #include "core/text_table.h"
+#include "people/pussi.h"
 #include "session/game.h"
-#include "session/pussi.h"
 
 namespace {
 

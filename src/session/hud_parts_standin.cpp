@@ -1,8 +1,7 @@
 #include "session/hud_parts_standin.h"
 
 #include "career/cup_standin.h"
-#include "host/game_server_standin.h"
-#include "net/game_client_standin.h"
+#include "people/network_relay.h"
 #include "session/game_hud.h"
 
 bool hud_chat_cup() {
@@ -14,11 +13,11 @@ bool hud_team_cup() {
 }
 
 bool hud_chat_present(GameHud* hud) {
-    return g_gameClient || g_gameServer || (hud && hud->resultsTimer);
+    return relay_client() || relay_host() || (hud && hud->resultsTimer);
 }
 
 bool hud_chat_input_shown(GameHud*) {
-    return g_gameClient || g_gameServer;
+    return relay_client() || relay_host();
 }
 
 bool hud_chat_icon_shown(GameHud* hud) {

@@ -8,8 +8,8 @@
 #include "core/input.h"
 #include "core/settings.h"
 #include "lake/lake.h"
-#include "net/game_client_standin.h"
 #include "people/human.h"
+#include "people/network_relay.h"
 #include "render/camera.h"
 #include "session/game.h"
 #include "session/lake_map_overlay.h"
@@ -67,7 +67,7 @@ void pan_in_use(int32_t* x, int32_t* y) {
 } // namespace
 
 bool spectator_client() {
-    return g_gameClient && g_gameClient->clientMode == 1;
+    return relay_client() && relay_client()->clientMode == 1;
 }
 
 void reset_in_game_view_state() {

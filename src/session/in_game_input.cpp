@@ -11,12 +11,10 @@
 #include "core/random.h"
 #include "core/settings.h"
 #include "core/text_table.h"
-#include "host/game_server_standin.h"
 #include "icewin/ice_win.h"
-#include "icewin/tackle_box.h"
 #include "lake/lake.h"
-#include "net/game_client_standin.h"
 #include "people/human.h"
+#include "people/network_relay.h"
 #include "render/primitives_2d.h"
 #include "session/action_menu.h"
 #include "session/game.h"
@@ -28,6 +26,7 @@
 #include "session/lake_map_overlay.h"
 #include "session/message_pane.h"
 #include "session/view_parts_standin.h"
+#include "tackle/tackle_box.h"
 #include "ui/text/screen_keyboard.h"
 #include "ui/widgets/menu.h"
 #include "ui/widgets/menuitem.h"
@@ -64,7 +63,7 @@ void request_hole_view() {
 }
 
 bool network_game() {
-    return g_gameServer || g_gameClient;
+    return relay_host() || relay_client();
 }
 
 void hud_teal_line(int textId) {
@@ -112,7 +111,7 @@ void key_step() {
         }
         break;
     case KEY_CODE_F8:
-        if (g_gameServer || hud_chat_cup() || spectator_client()) {
+        if (relay_host() || hud_chat_cup() || spectator_client()) {
             if (g_view.cameraMode == VIEW_MODE_BIRD)
                 start_auto_spectator(-1);
             else

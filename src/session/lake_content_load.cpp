@@ -10,11 +10,10 @@
 #include "core/fatal_box.h"
 #include "core/program_state.h"
 #include "core/random.h"
-#include "host/game_server_standin.h"
 #include "lake/lake.h"
 #include "lake/lake_file.h"
-#include "net/game_client_standin.h"
 #include "people/human_list.h"
+#include "people/network_relay.h"
 #include "render/hier_anim_registry.h"
 #include "session/game.h"
 #include "session/game_hud.h"
@@ -136,12 +135,12 @@ ThreadTask::Body choose_participants_task(const Game* game, int32_t* count) {
     auto players = [](const Cup* cup) {
         return cup ? static_cast<int32_t>(cup->players.size()) : 0;
     };
-    if (g_gameServer) {
-        *count = players(g_gameServer->cup);
+    if (relay_host()) {
+        *count = players(relay_host()->cup);
         return load_host_participants;
     }
-    if (g_gameClient) {
-        *count = players(g_gameClient->cup);
+    if (relay_client()) {
+        *count = players(relay_client()->cup);
         return load_client_participants;
     }
     if (g_currentCup) {

@@ -17,7 +17,6 @@
 #include "core/text_utils.h"
 #include "core/thread_task.h"
 #include "icewin/ice_win.h"
-#include "icewin/tackle_box.h"
 #include "lake/lake.h"
 #include "people/crows.h"
 #include "people/human.h"
@@ -25,6 +24,7 @@
 #include "people/human_list.h"
 #include "session/game.h"
 #include "session/in_game_camera.h"
+#include "tackle/tackle_box.h"
 
 // Persons of the lakeside villages; the last two meet the player in every
 // single competition.
@@ -376,7 +376,7 @@ void add_lake_cars() {
 
 namespace {
 
-bool ring_fits(lake* lk, const Game* game, const StartRing& r, int32_t perRing) {
+bool ring_fits(lake* lk, const PeopleGame* game, const StartRing& r, int32_t perRing) {
     for (const StartRing& other : g_startRings) {
         const double dx = other.x - r.x, dy = other.y - r.y;
         if (std::sqrt(dx * dx + dy * dy) < RING_MIN_CENTRE_DISTANCE) return false;
@@ -395,7 +395,7 @@ bool ring_fits(lake* lk, const Game* game, const StartRing& r, int32_t perRing) 
 void build_start_rings(human* person, int32_t rings, int32_t perRing, int32_t baseRadius) {
     g_startRings.clear();
     lake* lk = person->onLake;
-    const Game* game = person->game;
+    const PeopleGame* game = person->game;
     int32_t failed = 0;
     for (int32_t i = 0; i < rings; ++i) {
         StartRing r;

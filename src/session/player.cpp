@@ -5,7 +5,7 @@
 
 #include "career/cup_standin.h"
 #include "people/human.h"
-#include "session/pussi.h"
+#include "people/pussi.h"
 
 namespace {
 

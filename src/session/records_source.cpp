@@ -1,11 +1,10 @@
 #include "session/records_source.h"
 
-#include "host/game_server_standin.h"
 #include "lake/lake.h"
-#include "net/game_client_standin.h"
 #include "people/human.h"
+#include "people/network_relay.h"
+#include "people/pussi.h"
 #include "session/game.h"
-#include "session/pussi.h"
 
 namespace {
 
@@ -75,7 +74,7 @@ bool records_race_source(Game* game, lake* lk, pussi* bag, human* h, RaceResults
     g.precipitation = game->weather.precipitation;
     g.windDirection = game->weather.windDirection;
     g.windSpeed = game->weather.windStrength;
-    g.networkRole = g_gameServer ? 1 : (g_gameClient ? 2 : 0);
+    g.networkRole = relay_host() ? 1 : (relay_client() ? 2 : 0);
     return true;
 }
 

@@ -2,8 +2,8 @@
 // Fakes of the game, the game host and the game client that count what the
 // application modes ask of them, and a game whose step answers a set value.
 
-#include "host/game_server_standin.h"
-#include "net/game_client_standin.h"
+#include "netplay/game_client_standin.h"
+#include "netplay/game_server_standin.h"
 #include "session/session_standin.h"
 
 class FakeGame : public Game {

@@ -13,17 +13,17 @@
 #include "core/debug_log.h"
 #include "core/timer.h"
 #include "fake_services.h"
-#include "net/game_client_standin.h"
+#include "netplay/game_client_standin.h"
 #include "people/human.h"
 #include "records/records.h"
 #include "records/records_viewer_standin.h"
 #include "render/camera.h"
 #include "render/font.h"
 #include "render/sprite.h"
-#include "startup_test_env.h"
 #include "session/game_hud.h"
 #include "session/in_game_camera.h"
 #include "session/in_game_view.h"
+#include "startup_test_env.h"
 
 namespace {
 

@@ -19,7 +19,6 @@
 #include "hud_graphics_env.h"
 #include "icewin/ice_win.h"
 #include "icewin/rod_model.h"
-#include "icewin/tackle_box.h"
 #include "people/human.h"
 #include "render/hier_obj.h"
 #include "render/render_state.h"
@@ -27,6 +26,7 @@
 #include "session/game_hud.h"
 #include "session/hud_bar.h"
 #include "session/session_standin.h"
+#include "tackle/tackle_box.h"
 
 namespace {
 

@@ -31,6 +31,7 @@
 #include "fake_services.h"
 #include "lake/lake_file.h"
 #include "menus/frontend/frontend_globals.h"
+#include "menus/frontend/lake_list_menu.h"
 #include "menus/frontend/loading_pause.h"
 #include "menus/frontend/question_dialog.h"
 #include "menus/results/results_screens.h"

@@ -24,7 +24,6 @@
 #include "core/thread_task.h"
 #include "core/timer.h"
 #include "icewin/bite_cycle.h"
-#include "icewin/tackle_box.h"
 #include "lake/fish_population.h"
 #include "lake/lake.h"
 #include "lake/lake_file.h"
@@ -34,6 +33,7 @@
 #include "render/hier_anim_registry.h"
 #include "session/game.h"
 #include "session/lake_content_load.h"
+#include "tackle/tackle_box.h"
 
 class WholeGame {
 public:

@@ -6,8 +6,8 @@
 #include "../lake/lake_test_env.h"
 #include "core/debug_log.h"
 #include "core/file_utils.h"
+#include "people/pussi.h"
 #include "platform/window.h"
-#include "session/pussi.h"
 #include "whole_game.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include "icewin/depth_bar.h"
 #include "icewin/fishing_states.h"
 #include "icewin/fishing_view.h"
-#include "icewin/live_bait.h"
-#include "icewin/tackle_box.h"
 #include "icewin/tackle_panels.h"
 #include "lake/bite_curve.h"
-#include "net/game_client_standin.h"
+#include "netplay/game_client_standin.h"
+#include "tackle/live_bait.h"
+#include "tackle/tackle_box.h"
 
 namespace fishing_test {
 

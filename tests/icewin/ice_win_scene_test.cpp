@@ -19,7 +19,6 @@
 #include "icewin/ice_win.h"
 #include "icewin/jig_mechanics.h"
 #include "icewin/rod_model.h"
-#include "icewin/tackle_box.h"
 #include "lake/lake.h"
 #include "lake/tackle_setup.h"
 #include "people/human.h"
@@ -29,6 +28,7 @@
 #include "session/game.h"
 #include "session/hud_bar.h"
 #include "session/records_source.h"
+#include "tackle/tackle_box.h"
 
 namespace {
 

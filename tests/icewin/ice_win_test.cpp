@@ -20,9 +20,7 @@
 #include "icewin/depth_bar.h"
 #include "icewin/external_controller.h"
 #include "icewin/ice_win.h"
-#include "icewin/live_bait.h"
 #include "icewin/rod_model.h"
-#include "icewin/tackle_box.h"
 #include "icewin/tackle_panels.h"
 #include "lake/bite_curve.h"
 #include "lake/fish_species.h"
@@ -30,6 +28,8 @@
 #include "render/hier_anim_registry.h"
 #include "render/hier_obj.h"
 #include "session/hud_bar.h"
+#include "tackle/live_bait.h"
+#include "tackle/tackle_box.h"
 #include "ui/widgets/menu.h"
 #include "ui/widgets/menuitem.h"
 

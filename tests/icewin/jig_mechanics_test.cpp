@@ -13,9 +13,9 @@
 #include "core/timer.h"
 #include "icewin/bite_cycle.h"
 #include "icewin/jig_mechanics.h"
-#include "icewin/tackle_box.h"
 #include "lake/bite_curve.h"
-#include "net/game_client_standin.h"
+#include "netplay/game_client_standin.h"
+#include "tackle/tackle_box.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include "core/game_clock.h"
 #include "core/random.h"
 #include "core/timer.h"
-#include "icewin/live_bait.h"
 #include "picture_test.h"
 #include "render/camera.h"
 #include "render/hier_obj.h"
 #include "render/obj_3d.h"
 #include "render/texture_wrapper.h"
+#include "tackle/live_bait.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "core/random.h"
 #include "core/settings.h"
 #include "core/text_table.h"
-#include "icewin/tackle_box.h"
+#include "tackle/tackle_box.h"
 
 namespace {
 

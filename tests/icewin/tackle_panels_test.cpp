@@ -12,10 +12,10 @@
 #include "core/thread_task.h"
 #include "icewin/depth_bar.h"
 #include "icewin/ice_win.h"
-#include "icewin/tackle_box.h"
 #include "icewin/tackle_panels.h"
 #include "picture_test.h"
 #include "render/sprite.h"
+#include "tackle/tackle_box.h"
 #include "ui/widgets/menu.h"
 #include "ui/widgets/menuitem.h"
 

@@ -9,11 +9,11 @@
 #include "core/file_utils.h"
 #include "core/random.h"
 #include "core/timer.h"
-#include "icewin/live_bait.h"
-#include "icewin/tackle_box.h"
 #include "icewin/tackle_sidebar.h"
 #include "render/hier_obj.h"
 #include "render/texture_wrapper.h"
+#include "tackle/live_bait.h"
+#include "tackle/tackle_box.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <cmath>
 
+#include "lake/weather.h"
 #include "lake_picture_env.h"
 #include "session/game.h"
 #include "session/session_standin.h"
-#include "session/weather.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include "core/game_clock.h"
 #include "lake/lake.h"
+#include "lake/weather.h"
 #include "lake_life_env.h"
 #include "render/obj_3d.h"
 #include "session/game.h"
 #include "session/session_standin.h"
-#include "session/weather.h"
 
 namespace {
 

@@ -161,11 +161,9 @@ TEST_F(LakeObjectsTest, ClearingZonesLoseCampGearAndRectQueriesFindObjects) {
     EXPECT_EQ(lk->areaLists[1].placedObjects.count, 1);
     Game game;
     game.startAreaIndex = -1; // no start place of its own: every zone is cleared
-    g_game = &game;
     g_lake = lk.get();
-    lake_attach_current_game();
+    lake_attach_current_game(&game);
     EXPECT_EQ(lk->game, &game);
-    g_game = nullptr;
     g_lake = nullptr;
     EXPECT_EQ(lk->areaLists[0].placedObjects.count, 2);
     EXPECT_EQ(lk->find_objects_in_rect(&found, 0, 0, 9000, 9000, 65), 1);

@@ -11,8 +11,8 @@
 
 #include "core/byte_reader.h"
 #include "crow_env.h"
-#include "host/game_server_standin.h"
-#include "net/game_client_standin.h"
+#include "netplay/game_client_standin.h"
+#include "netplay/game_server_standin.h"
 #include "people/animal_net.h"
 #include "people/animal_route_record.h"
 

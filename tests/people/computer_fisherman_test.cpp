@@ -5,11 +5,11 @@
 #include <cmath>
 #include <set>
 
-#include "icewin/tackle_box.h"
 #include "people/ai_states.h"
 #include "people_env.h"
 #include "session/game.h"
 #include "session/player.h"
+#include "tackle/tackle_box.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // in shallow water and the augers' speeds.
 #include <gtest/gtest.h>
 
-#include "icewin/tackle_box.h"
 #include "people_env.h"
 #include "render/hier_obj.h"
 #include "session/game.h"
 #include "session/game_area.h"
+#include "tackle/tackle_box.h"
 
 namespace {
 

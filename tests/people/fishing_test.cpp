@@ -4,13 +4,13 @@
 #include <cstring>
 #include <memory>
 
-#include "host/game_server_standin.h"
-#include "icewin/tackle_box.h"
 #include "lake/bite_curve.h"
 #include "lake/fish_population.h"
+#include "netplay/game_server_standin.h"
 #include "people_env.h"
 #include "session/game.h"
 #include "session/game_area.h"
+#include "tackle/tackle_box.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "host/game_server_standin.h"
 #include "lake/lake.h"
-#include "net/game_client_standin.h"
+#include "netplay/game_client_standin.h"
+#include "netplay/game_server_standin.h"
 #include "people_env.h"
 
 namespace {

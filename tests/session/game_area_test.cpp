@@ -13,8 +13,8 @@
 #include "core/byte_reader.h"
 #include "core/random.h"
 #include "game_fixture.h"
+#include "people/pussi.h"
 #include "session/game_area.h"
-#include "session/pussi.h"
 #include "session_test_util.h"
 
 namespace {
@@ -338,7 +338,7 @@ TEST_F(GameTest, ASingleAreaGamePlansSwitchesAndScoresAreas) {
             cx += c[0] / 4, cz += c[1] / 4;
         EXPECT_TRUE(g_lake->is_water(cx, cz));
         FishPoint p;
-        ASSERT_EQ(g_lake->random_point_in_game_area(&p, a), 0);
+        ASSERT_EQ(g_lake->random_point_in_game_area(&p, a->corners), 0);
         EXPECT_TRUE(a->contains(p.x, p.y));
     }
     EXPECT_NE(areas[0]->corners[0][0], areas[1]->corners[0][0]);

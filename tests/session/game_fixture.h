@@ -14,17 +14,17 @@
 #include "core/game_clock.h"
 #include "core/program_state.h"
 #include "core/timer.h"
-#include "host/game_server_standin.h"
 #include "lake/lake.h"
 #include "lake/start_area.h"
-#include "net/game_client_standin.h"
+#include "netplay/game_client_standin.h"
+#include "netplay/game_server_standin.h"
 #include "people/human.h"
 #include "people/human_list.h"
 #include "records/records.h"
 #include "render/render_state.h"
 #include "session/game.h"
-#include "session/session_standin.h"
 #include "session/game_hud.h"
+#include "session/session_standin.h"
 
 class FakeHud : public GameHud {
 public:

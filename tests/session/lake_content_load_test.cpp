@@ -22,7 +22,6 @@
 #include "core/start_options.h"
 #include "core/thread_task.h"
 #include "game_fixture.h"
-#include "icewin/tackle_box.h"
 #include "lake/lake_file.h"
 #include "lake/objinfo.h"
 #include "platform/window.h"
@@ -30,6 +29,7 @@
 #include "session/in_game_camera.h"
 #include "session/lake_content_load.h"
 #include "session/participants.h"
+#include "tackle/tackle_box.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/byte_reader.h"
+#include "people/pussi.h"
 #include "session/game.h"
 #include "session/game_area.h"
-#include "session/pussi.h"
 #include "session_test_util.h"
 
 namespace {

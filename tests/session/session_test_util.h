@@ -11,7 +11,7 @@
 
 #include "core/debug_log.h"
 #include "core/text_table.h"
-#include "session/pussi.h"
+#include "people/pussi.h"
 
 // A fish caught on 2025-12-24 at 13:59.
 inline void add_fish(pussi& bag, int32_t species, int32_t weight, uint32_t clock,

@@ -13,7 +13,6 @@
 #include "../ui/ui_test_util.h"
 #include "core/settings.h"
 #include "core/text_table.h"
-#include "icewin/tackle_box.h"
 #include "lake/lake.h"
 #include "lake/start_area.h"
 #include "people/ai_states.h"
@@ -23,6 +22,7 @@
 #include "session/game.h"
 #include "session/game_hud.h"
 #include "session_test_util.h"
+#include "tackle/tackle_box.h"
 
 namespace {
 

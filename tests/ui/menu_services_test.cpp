@@ -1,6 +1,7 @@
 // Menu services: the menu music, the progress bar, Esc from the key queue,
 // the player-name default, the lake list, panels, font states and the
 // advertisement picture.
+#include "menus/frontend/lake_list_menu.h"
 #include "ui/states/menu_services.h"
 
 #include <gtest/gtest.h>

@@ -9,12 +9,12 @@
 #include "career/cup_standin.h"
 #include "core/settings.h"
 #include "core/text_table.h"
-#include "host/game_server_standin.h"
-#include "net/game_client_standin.h"
+#include "netplay/game_client_standin.h"
+#include "netplay/game_server_standin.h"
+#include "people/pussi.h"
 #include "render/font.h"
 #include "session/game.h"
 #include "session/player.h"
-#include "session/pussi.h"
 
 uint8_t g_cupResultsReview = 0;
 Game* g_resultsOwnGame = nullptr;

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "career/campaign_player_standin.h"
 #include "core/file_utils.h"
 #include "core/folders.h"
 #include "core/input.h"
@@ -17,26 +16,22 @@
 #include "core/start_options.h"
 #include "core/system.h"
 #include "core/text_table.h"
-#include "lake/lake_file.h"
 #include "render/font.h"
 #include "render/primitives_2d.h"
 #include "render/surface_handler.h"
 #include "render/surface_mixer.h"
 #include "render/texture_wrapper.h"
-#include "session/session_standin.h"
 #include "ui/states/menu_background.h"
 #include "ui/widgets/menu_input.h"
 #include "ui/widgets/scroll_menu.h"
-#include "session/game_hud.h"
 
 char g_playerNameField[PLAYER_NAME_FIELD_SIZE] = {};
 bool g_playerChosen = false;
 InfoLinkTexts g_infoLinkTexts;
-scroll_menu* g_lakeListMenu = nullptr;
-List* g_lakeListNames = nullptr;
 AdvertPicture g_advertPicture;
 std::string g_selectedLakePath;
 char g_lastChosenLakeName[100] = {};
+MenuServiceHooks g_menuServiceHooks;
 
 namespace {
 
@@ -151,9 +146,11 @@ void draw_progress_bar(int32_t x, int32_t y, int32_t w, int32_t h, double fracti
 }
 
 bool use_campaign_player_name() {
-    if (!g_currentCampaignPlayer) return false;
+    MenuProfile profile;
+    if (!g_menuServiceHooks.currentProfile || !g_menuServiceHooks.currentProfile(&profile))
+        return false;
     char name[200];
-    std::strncpy(name, g_currentCampaignPlayer->name, 199);
+    std::strncpy(name, profile.name, 199);
     name[199] = 0;
     player_name_field_set(name);
     g_playerChosen = true;
@@ -177,18 +174,20 @@ void player_name_fill_default() {
 }
 
 void draw_campaign_player_header() {
-    CampaignPlayer* player = g_currentCampaignPlayer;
-    if (!player || !g_isoFont) return;
+    MenuProfile player;
+    if (!g_menuServiceHooks.currentProfile || !g_menuServiceHooks.currentProfile(&player) ||
+        !g_isoFont)
+        return;
     g_isoFont->set_color(255, 255, 156);
     g_isoFont->begin_shadow();
-    g_isoFont->draw_text(110 - g_isoFont->text_width(player->name) / 2, 10, player->name);
+    g_isoFont->draw_text(110 - g_isoFont->text_width(player.name) / 2, 10, player.name);
     g_isoFont->end_shadow();
-    if (player->accountState != 11 || !g_mainFont) return;
-    const char* status = get_text(player->recordsHost && player->trusted == 1 ? 632 : 631);
+    if (player.accountState != 11 || !g_mainFont) return;
+    const char* status = get_text(player.trusted ? 632 : 631);
     g_mainFont->set_color(255, 255, 156);
     g_mainFont->begin_shadow();
     g_mainFont->draw_text(110 - g_mainFont->text_width(status) / 2,
-                          g_isoFont->text_height(player->name) + 18, status);
+                          g_isoFont->text_height(player.name) + 18, status);
     g_mainFont->end_shadow();
 }
 
@@ -289,10 +288,7 @@ MenuChatLayout menu_chat_layout_for_state(int32_t stateId) {
 void menu_panels_layout_for_state(int32_t stateId, int32_t slotA, int32_t slotB) {
     const MenuChatLayout l = menu_chat_layout_for_state(stateId);
     g_chatLayout = l;
-    if (g_hud) {
-        g_hud->setChatPaneRect(l.x + 3, l.paneY + 1, l.paneWidth, l.paneHeight - 1, l.paneMode);
-        g_hud->setChatInputRect(l.x + 5, l.inputY + 6, l.inputWidth - 10, 20);
-    }
+    if (g_menuServiceHooks.setHudChatRects) g_menuServiceHooks.setHudChatRects(l);
     menu_panel_create(l.x, l.paneY, l.paneWidth, l.paneHeight, l.grey, l.grey, l.grey, slotA,
                       l.level);
     menu_panel_create(l.x, l.inputY, l.inputWidth, l.inputHeight, l.grey, l.grey, l.grey, slotB,
@@ -340,92 +336,6 @@ void font_state_restore_all() {
 
 int font_state_saved_count() {
     return static_cast<int>(g_fontStates.size());
-}
-
-// ---- lake list ----
-
-void menu_scroll_list_free() {
-    delete g_lakeListMenu;
-    g_lakeListMenu = nullptr;
-    if (g_lakeListNames) {
-        g_lakeListNames->freeItemsAndClear();
-        delete g_lakeListNames;
-        g_lakeListNames = nullptr;
-    }
-}
-
-int lake_list_menu_build(List* lakeList, const LakeListEntry* lastChosen, bool nightOnly) {
-    const int32_t listHeight = settings_screen_width() >= 1280
-                                   ? static_cast<int32_t>(settings_screen_height() * 0.83)
-                                   : 396;
-    const int32_t listX = 194;
-    auto* arrows = new menu();
-    arrows->advanceByHeight = false;
-    arrows->hoverMode = MENU_HOVER_LATCHED_ONLY;
-    arrows->add_item_at(listX + 30, -15,
-                        new spritem("gfx\\spr/scroll/g_up_a.spr", "gfx\\spr/scroll/g_up_a.spr",
-                                    "gfx\\spr/scroll/g_up_d.spr", nullptr, MENUITEM_NORMAL));
-    arrows->add_item_at(listX + 30, -15 + listHeight - 31,
-                        new spritem("gfx\\spr/scroll/g_down_a.spr", "gfx\\spr/scroll/g_down_a.spr",
-                                    "gfx\\spr/scroll/g_down_d.spr", nullptr, MENUITEM_NORMAL));
-    menu_scroll_list_free();
-    g_lakeListNames = new List();
-    g_lakeListMenu = new scroll_menu();
-    g_lakeListMenu->centre = false;
-    g_lakeListMenu->stepY = 3;
-    int found = -1;
-    const int32_t count = lakeList ? lakeList->count : 0;
-    for (int32_t i = 0; i < count; ++i) {
-        auto* entry = static_cast<LakeListEntry*>(lakeList->itemAt(i));
-        if (!entry) continue;
-        if (nightOnly && !entry->allowsNight()) continue;
-        const int row = g_lakeListMenu->item_count();
-        if (lastChosen && std::strcmp(entry->displayName, lastChosen->displayName) == 0)
-            found = row;
-        // The row shows the lake's display name and keeps the entry as its data.
-        char* name = static_cast<char*>(std::calloc(100, 1));
-        std::snprintf(name, 100, "%s", entry->displayName);
-        // A long name is cut with dots so it never runs under the scroll bar.
-        if (g_isoFont) g_isoFont->shorten_to_width(name, listX + 24, true);
-        g_lakeListNames->append(name);
-        auto* item = new fontitem(g_isoFont, 0xCEE8FF, 0xFF9696, 0xFFFF9C, MENUITEM_NORMAL, name);
-        item->id = 0;
-        item->userData = entry;
-        g_lakeListMenu->add_item(item);
-    }
-    // As many rows as fit the list's height in the row font.
-    int32_t rowStep = 20;
-    if (g_lakeListMenu->item_count() > 0)
-        rowStep = std::max(rowStep, g_lakeListMenu->get_item(0)->height() + g_lakeListMenu->stepY);
-    const int32_t visible = std::max((listHeight - 30) / rowStep, 1);
-    g_lakeListMenu->set_arrows(arrows, true);
-    auto* bar = new scrollbar();
-    bar->width = 31;
-    bar->length = std::max(listHeight - 62, 5);
-    bar->offsetX = listX + 30;
-    bar->offsetY = 16;
-    bar->thumbColour = 0xB8CC98; // RGB565 0xBE73
-    g_lakeListMenu->set_scrollbar(bar, true);
-    g_lakeListMenu->set_visible_rows(visible, 0);
-    if (found < 0) return -1;
-    if (found >= g_lakeListMenu->visibleRows) g_lakeListMenu->scroll(found);
-    g_lakeListMenu->disable_item(found);
-    return found;
-}
-
-const LakeListEntry* lake_list_find_last_chosen(List* lakeList) {
-    if (!lakeList) return nullptr;
-    if (lakeList->count == 1) {
-        auto* only = static_cast<LakeListEntry*>(lakeList->itemAt(0));
-        std::snprintf(g_lastChosenLakeName, sizeof g_lastChosenLakeName, "%s", only->displayName);
-        g_selectedLakePath = lakes_path((std::string("/") + only->fileName).c_str());
-        return only;
-    }
-    for (int32_t i = 0; i < lakeList->count; ++i) {
-        auto* entry = static_cast<LakeListEntry*>(lakeList->itemAt(i));
-        if (entry && std::strcmp(entry->displayName, g_lastChosenLakeName) == 0) return entry;
-    }
-    return nullptr;
 }
 
 // ---- advertisement picture ----

@@ -13,7 +13,6 @@ class font;
 class scroll_menu;
 class List;
 class TextureWrapper;
-class LakeListEntry;
 
 constexpr int MENU_PANEL_SLOTS = 5;
 constexpr int PLAYER_NAME_FIELD_SIZE = 202; // 200 characters, terminator, length byte
@@ -77,6 +76,22 @@ struct MenuChatLayout {
     int32_t paneMode = 0;
 };
 MenuChatLayout menu_chat_layout_for_state(int32_t stateId);
+
+// The chosen player profile as the menus show it: its name, account state
+// and whether the records host trusts it.
+struct MenuProfile {
+    const char* name = "";
+    int32_t accountState = 0;
+    bool trusted = false;
+};
+// What the menu services read of the career and the game's HUD, filled when
+// the program starts: the chosen profile (false when none is chosen), and
+// the HUD's chat pane and input rectangles of a layout (when a HUD is there).
+struct MenuServiceHooks {
+    bool (*currentProfile)(MenuProfile* out) = nullptr;
+    void (*setHudChatRects)(const MenuChatLayout& layout) = nullptr;
+};
+extern MenuServiceHooks g_menuServiceHooks;
 // Lays the HUD's chat pane and input out for the state and puts panel a
 // behind the pane and panel b behind the input; remembers both slots.
 void menu_panels_layout_for_state(int32_t stateId, int32_t slotA, int32_t slotB);
@@ -90,14 +105,6 @@ void font_state_save(font* f);
 void font_state_restore_all();
 int font_state_saved_count();
 
-// The lake list of the lake-selection screen.
-extern scroll_menu* g_lakeListMenu;
-// Display names of the rows, in row order.
-extern List* g_lakeListNames;
-int lake_list_menu_build(List* lakeList, const LakeListEntry* lastChosen, bool nightOnly);
-void menu_scroll_list_free();
-// The lake chosen last: a list of one lake chooses it; null when none.
-const LakeListEntry* lake_list_find_last_chosen(List* lakeList);
 // The last chosen lake's display name and the chosen lake's path ("/" and
 // its file name), kept by the lake selection.
 extern char g_lastChosenLakeName[100];

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "icewin/lure_catalogue.h"
+#include "tackle/lure_catalogue.h"
 
 constexpr int32_t BAIT_COUNT = 11;
 constexpr int32_t BAIT_NONE = 10; // the "no bait" entry

@@ -1,4 +1,4 @@
-#include "net/game_client_standin.h"
+#include "netplay/game_client_standin.h"
 
 GameClient* g_gameClient = nullptr;
 

@@ -14,7 +14,7 @@
 
 #include "core/list.h"
 
-class Game;
+class PeopleGame;
 
 // Species 0..32: an index into the species table.
 constexpr int32_t PUSSI_SPECIES_COUNT = 33;
@@ -117,7 +117,7 @@ public:
     void count_distinct_tackle(int32_t* lures, int32_t* rods, int32_t* baits, int32_t* mask);
 
     // The area filter of area games and its undo.
-    void remove_outside_areas(Game* game);
+    void remove_outside_areas(PeopleGame* game);
     void restore_excluded();
 
     // One line per counted fish. Returns 0.

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "lake/tackle_setup.h"
+#include "people/network_relay.h"
 
 class Cup;
 class Game;
@@ -14,11 +14,8 @@ class pussi;
 class List;
 class lake;
 
-constexpr int32_t BITE_REQUEST_VALUES = 14;
-
-class GameClient {
+class GameClient : public ClientRelay {
 public:
-    virtual ~GameClient() = default;
     // One step of the client.
     virtual int update();
 
@@ -29,39 +26,6 @@ public:
     // Asks to leave the host's player list; the connection state changes in
     // later update steps.
     virtual void unregister() {}
-    // Asks the host for its clock; the answer comes back through
-    // Game::adjustClock.
-    virtual void sendGameTimeRequest(int32_t clock) { (void)clock; }
-    // Asks the host whether the own fisher's line gets a bite; the values in
-    // the request's order (human index, lure group and index, x, y, jig
-    // activity, lure depth, idle flag, line class, bait number, bait life,
-    // state and activity, hole size flag). The answer arrives in biteAnswer.
-    virtual void sendBiteRequest(const int32_t values[BITE_REQUEST_VALUES]) { (void)values; }
-
-    // The host's last bite answer: flag 1 while it waits to be taken, index
-    // -1 when empty. The curve is resolved against the client's lake.
-    struct BiteAnswer {
-        uint8_t flag = 0;
-        int32_t index = -1;
-        BiteResult result;
-        int32_t threshold = 0, timeDivisor = 0, startOffset = 0;
-    } biteAnswer;
-    // What an own human did (PLAYER_COMMAND_ACTION_MSG), as the host's relay.
-    virtual void sendPlayerAction(int32_t humanIndex, int32_t code, int32_t value, int32_t hole,
-                                  int32_t x, int32_t y, int32_t heading, int32_t extra) {
-        (void)humanIndex, (void)code, (void)value, (void)hole, (void)x, (void)y, (void)heading,
-            (void)extra;
-    }
-    // The local path of the copy of a content file that came from the host,
-    // or null when none came.
-    virtual const char* findDownloadedFile(const char* name) {
-        (void)name;
-        return nullptr;
-    }
-    // An own human's walk: its hole, heading and waypoints (RouteWaypoint*).
-    virtual void sendWalk(int32_t humanIndex, int32_t hole, int32_t heading, List* route) {
-        (void)humanIndex, (void)hole, (void)heading, (void)route;
-    }
 
     // Puts the cup copy taken by snapshotCup in place of the client's cup.
     virtual void applyCupSnapshot() {}
@@ -79,11 +43,9 @@ public:
     int32_t recordsBlock = 0;
     int32_t connectionState = 2; // 0 ended, 2 registered
     uint8_t inGame = 1;          // 0 once the client has left the game
-    int32_t clientMode = 0;      // 1 observing
     uint8_t recordsFlag = 0;
     uint8_t ownRaceResult = 1;
     Game* linkedGame = nullptr;
-    Cup* cup = nullptr; // the players of the network game
     lake* linkedLake = nullptr;
 };
 

@@ -1,4 +1,4 @@
-#include "icewin/live_bait.h"
+#include "tackle/live_bait.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "icewin/tackle_box.h"
+#include "tackle/tackle_box.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "host/game_server_standin.h"
+#include "netplay/game_server_standin.h"
 
 GameServer* g_gameServer = nullptr;
 

@@ -1,4 +1,4 @@
-#include "session/pussi.h"
+#include "people/pussi.h"
 
 #include <cmath>
 
@@ -6,8 +6,8 @@
 #include "core/program_state.h"
 #include "core/text_table.h"
 #include "lake/fish_species.h"
+#include "people/people_game.h"
 #include "platform/clock.h"
-#include "session/game.h"
 
 namespace {
 
@@ -259,7 +259,7 @@ void pussi::count_distinct_tackle(int32_t* lures, int32_t* rods, int32_t* baits,
     if (mask) *mask = baitMask;
 }
 
-void pussi::remove_outside_areas(Game* game) {
+void pussi::remove_outside_areas(PeopleGame* game) {
     if (!game || !game->isAreaGame()) return;
     int32_t i = 0;
     while (i < counted.count) {

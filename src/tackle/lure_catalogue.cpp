@@ -3,7 +3,7 @@
 // balance jigs without bait the predators and salmonids; burbot lures only
 // burbot; spoons and charr spoons the salmonids; fleas the small perch,
 // whitefish and the carp family. Heavier lures raise the minimum weights.
-#include "icewin/lure_catalogue.h"
+#include "tackle/lure_catalogue.h"
 
 const LureCatalogueRow g_lureCatalogue[LURE_COUNT] = {
     // clang-format off

@@ -1,4 +1,4 @@
-#include "session/weather.h"
+#include "lake/weather.h"
 
 #include <cstring>
 

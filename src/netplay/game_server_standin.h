@@ -4,8 +4,9 @@
 // (tests/app/fake_services.h) derive from it: update and sendGameInfoAll stay
 // virtual.
 
-#include <atomic>
 #include <cstdint>
+
+#include "people/network_relay.h"
 
 class Cup;
 class Game;
@@ -13,9 +14,8 @@ class List;
 class Records;
 class lake;
 
-class GameServer {
+class GameServer : public HostRelay {
 public:
-    virtual ~GameServer() = default;
     // One step of the host.
     virtual int update();
 
@@ -26,33 +26,6 @@ public:
     virtual void sendGameInfoAll() {}
     // Announces the host's closing to the clients.
     void closeGame() {}
-    // Tells every client the host status (at the start of play).
-    virtual void sendHostStatusAll() {}
-    // Tells the client of that human that it has qualified.
-    virtual void sendEndOwnGame(int32_t humanIndex) { (void)humanIndex; }
-    // Starts a new day's daily records when the day has changed.
-    virtual void rotateDailyRecords() {}
-    // What a human did, relayed to every client (PLAYER_COMMAND_ACTION_MSG):
-    // the human's index, the action code, its value, the hole, the spot,
-    // the heading and one more word.
-    virtual void relayPlayerAction(int32_t humanIndex, int32_t code, int32_t value, int32_t hole,
-                                   int32_t x, int32_t y, int32_t heading, int32_t extra) {
-        (void)humanIndex, (void)code, (void)value, (void)hole, (void)x, (void)y, (void)heading,
-            (void)extra;
-    }
-    // A human's walk: its hole, heading, the waypoints (RouteWaypoint*),
-    // the fog-on-ice flag and its endurance.
-    virtual void relayWalk(int32_t humanIndex, int32_t hole, int32_t heading, List* route,
-                           int32_t fogOnIce, int32_t endurance) {
-        (void)humanIndex, (void)hole, (void)heading, (void)route, (void)fogOnIce, (void)endurance;
-    }
-    virtual void relayEndurance(int32_t humanIndex, int32_t fogOnIce, int32_t endurance) {
-        (void)humanIndex, (void)fogOnIce, (void)endurance;
-    }
-    // A human landed a fish (HUMAN_STATE_MSG).
-    virtual void sendHumanState(int32_t humanIndex, int32_t species, int32_t weight) {
-        (void)humanIndex, (void)species, (void)weight;
-    }
 
     // Back to the lobby (phase 0) or into a game.
     virtual void setGamePhase(int32_t phase) { (void)phase; }
@@ -80,9 +53,6 @@ public:
     uint8_t exitTimerExpired = 0;
     int32_t waitingPlayers = 0;
     Game* linkedGame = nullptr;
-    std::atomic<uint8_t> saving{0};  // the end-of-game records save runs
-    Records* dailyRecords = nullptr; // none when the host keeps no daily records
-    Cup* cup = nullptr;              // the players of the network game
     lake* linkedLake = nullptr;
 };
 

@@ -10,8 +10,8 @@
 
 #include "core/byte_reader.h"
 #include "core/debug_log.h"
+#include "people/pussi.h"
 #include "platform/clock.h"
-#include "session/pussi.h"
 
 namespace {
 

@@ -1,0 +1,104 @@
+#include "menus/frontend/lake_list_menu.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/folders.h"
+#include "core/list.h"
+#include "core/settings.h"
+#include "lake/lake_file.h"
+#include "render/font.h"
+#include "ui/states/menu_services.h"
+#include "ui/widgets/menu.h"
+#include "ui/widgets/menuitem.h"
+#include "ui/widgets/scroll_menu.h"
+
+scroll_menu* g_lakeListMenu = nullptr;
+List* g_lakeListNames = nullptr;
+
+void menu_scroll_list_free() {
+    delete g_lakeListMenu;
+    g_lakeListMenu = nullptr;
+    if (g_lakeListNames) {
+        g_lakeListNames->freeItemsAndClear();
+        delete g_lakeListNames;
+        g_lakeListNames = nullptr;
+    }
+}
+
+int lake_list_menu_build(List* lakeList, const LakeListEntry* lastChosen, bool nightOnly) {
+    const int32_t listHeight = settings_screen_width() >= 1280
+                                   ? static_cast<int32_t>(settings_screen_height() * 0.83)
+                                   : 396;
+    const int32_t listX = 194;
+    auto* arrows = new menu();
+    arrows->advanceByHeight = false;
+    arrows->hoverMode = MENU_HOVER_LATCHED_ONLY;
+    arrows->add_item_at(listX + 30, -15,
+                        new spritem("gfx\\spr/scroll/g_up_a.spr", "gfx\\spr/scroll/g_up_a.spr",
+                                    "gfx\\spr/scroll/g_up_d.spr", nullptr, MENUITEM_NORMAL));
+    arrows->add_item_at(listX + 30, -15 + listHeight - 31,
+                        new spritem("gfx\\spr/scroll/g_down_a.spr", "gfx\\spr/scroll/g_down_a.spr",
+                                    "gfx\\spr/scroll/g_down_d.spr", nullptr, MENUITEM_NORMAL));
+    menu_scroll_list_free();
+    g_lakeListNames = new List();
+    g_lakeListMenu = new scroll_menu();
+    g_lakeListMenu->centre = false;
+    g_lakeListMenu->stepY = 3;
+    int found = -1;
+    const int32_t count = lakeList ? lakeList->count : 0;
+    for (int32_t i = 0; i < count; ++i) {
+        auto* entry = static_cast<LakeListEntry*>(lakeList->itemAt(i));
+        if (!entry) continue;
+        if (nightOnly && !entry->allowsNight()) continue;
+        const int row = g_lakeListMenu->item_count();
+        if (lastChosen && std::strcmp(entry->displayName, lastChosen->displayName) == 0)
+            found = row;
+        // The row shows the lake's display name and keeps the entry as its data.
+        char* name = static_cast<char*>(std::calloc(100, 1));
+        std::snprintf(name, 100, "%s", entry->displayName);
+        // A long name is cut with dots so it never runs under the scroll bar.
+        if (g_isoFont) g_isoFont->shorten_to_width(name, listX + 24, true);
+        g_lakeListNames->append(name);
+        auto* item = new fontitem(g_isoFont, 0xCEE8FF, 0xFF9696, 0xFFFF9C, MENUITEM_NORMAL, name);
+        item->id = 0;
+        item->userData = entry;
+        g_lakeListMenu->add_item(item);
+    }
+    // As many rows as fit the list's height in the row font.
+    int32_t rowStep = 20;
+    if (g_lakeListMenu->item_count() > 0)
+        rowStep = std::max(rowStep, g_lakeListMenu->get_item(0)->height() + g_lakeListMenu->stepY);
+    const int32_t visible = std::max((listHeight - 30) / rowStep, 1);
+    g_lakeListMenu->set_arrows(arrows, true);
+    auto* bar = new scrollbar();
+    bar->width = 31;
+    bar->length = std::max(listHeight - 62, 5);
+    bar->offsetX = listX + 30;
+    bar->offsetY = 16;
+    bar->thumbColour = 0xB8CC98; // RGB565 0xBE73
+    g_lakeListMenu->set_scrollbar(bar, true);
+    g_lakeListMenu->set_visible_rows(visible, 0);
+    if (found < 0) return -1;
+    if (found >= g_lakeListMenu->visibleRows) g_lakeListMenu->scroll(found);
+    g_lakeListMenu->disable_item(found);
+    return found;
+}
+
+const LakeListEntry* lake_list_find_last_chosen(List* lakeList) {
+    if (!lakeList) return nullptr;
+    if (lakeList->count == 1) {
+        auto* only = static_cast<LakeListEntry*>(lakeList->itemAt(0));
+        std::snprintf(g_lastChosenLakeName, sizeof g_lastChosenLakeName, "%s", only->displayName);
+        g_selectedLakePath = lakes_path((std::string("/") + only->fileName).c_str());
+        return only;
+    }
+    for (int32_t i = 0; i < lakeList->count; ++i) {
+        auto* entry = static_cast<LakeListEntry*>(lakeList->itemAt(i));
+        if (entry && std::strcmp(entry->displayName, g_lastChosenLakeName) == 0) return entry;
+    }
+    return nullptr;
+}
