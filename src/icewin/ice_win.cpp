@@ -19,6 +19,7 @@
 #include "core/settings.h"
 #include "core/thread_task.h"
 #include "icewin/depth_bar.h"
+#include "icewin/hole_view_hud.h"
 #include "icewin/rod_model.h"
 #include "icewin/tackle_panels.h"
 #include "icewin/tackle_sidebar.h"
@@ -31,14 +32,12 @@
 #include "render/hier_obj.h"
 #include "render/sprite.h"
 #include "render/surface_mixer.h"
-#include "session/game.h"
-#include "session/game_hud.h"
-#include "session/hud_bar.h"
 #include "tackle/live_bait.h"
 #include "ui/widgets/menu.h"
 #include "ui/widgets/menuitem.h"
 
 IceWin* g_iceWin = nullptr;
+HoleViewHud* g_holeViewHud = nullptr;
 
 namespace {
 
@@ -222,8 +221,8 @@ void IceWin::setUpScene() {
         if (!hookSprites[i]) hookSprites[i] = new sprite(kHookSprites[i], true);
     if (!baitBox) baitBox = new sprite(kBaitBoxSprite, true);
     sideOffset = previousSideOffset = sideTarget = 0;
-    iconMenu = g_hudBar;
-    hudLink = g_hud;
+    iconMenu = g_holeViewHud ? g_holeViewHud->iconBar() : nullptr;
+    hudLink = g_holeViewHud && g_holeViewHud->hasHud() ? g_holeViewHud : nullptr;
 }
 
 void ice_win_show_scene() {
@@ -752,9 +751,9 @@ int32_t IceWin::viewTop() const {
 }
 
 bool IceWin::sideAreaFree() const {
-    if (relay_client() || relay_host()) return !hudLink || hudLink->chatPaneState != 3;
-    return hudLink && hudLink->resultsTimer && g_gameTimer &&
-           !g_gameTimer->isFinished(hudLink->resultsTimer);
+    if (relay_client() || relay_host()) return !hudLink || hudLink->chatPaneState() != 3;
+    return hudLink && hudLink->resultsTimer() && g_gameTimer &&
+           !g_gameTimer->isFinished(hudLink->resultsTimer());
 }
 
 void IceWin::updateSideOffset(bool atOnce) {

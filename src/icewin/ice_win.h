@@ -31,9 +31,9 @@
 
 class BaitPanel;
 class DepthBar;
-class Game;
-class GameHud;
 class Hier_obj;
+class HoleViewGame;
+class HoleViewHud;
 class LiveBait;
 class LurePanel;
 class RodModel;
@@ -231,7 +231,7 @@ public:
     void* currentRod = nullptr;
     uint8_t fishOn = 0; // the last answer of ice_win_fish_on
     human* attachedHuman = nullptr;
-    Game* gameLink = nullptr;
+    HoleViewGame* gameLink = nullptr;
     int32_t panelSelection[3] = {0, 0, 0}; // lures, baits, rods
     LurePanel* lurePanel = nullptr;
     BaitPanel* baitPanel = nullptr;
@@ -243,7 +243,7 @@ public:
     // (a practice hole without a lake, the scripted sessions of the tests).
     std::function<void(const TackleSetup&, BiteResult*)> biteSource;
     menu* iconMenu = nullptr;
-    GameHud* hudLink = nullptr;
+    HoleViewHud* hudLink = nullptr;
 
     // ---- the fishing machine and what it keeps for the view ----
     // The machine reaches the view through this side of it (declared

@@ -17,6 +17,7 @@
 #include "icewin/depth_bar.h"
 #include "icewin/fishing_line.h"
 #include "icewin/hole_scene.h"
+#include "icewin/hole_view_hud.h"
 #include "icewin/ice_win.h"
 #include "icewin/rod_model.h"
 #include "icewin/tackle_panels.h"
@@ -33,10 +34,6 @@
 #include "render/sprite.h"
 #include "render/surface_mixer.h"
 #include "render/texture_wrapper.h"
-#include "session/game.h"
-#include "session/game_hud.h"
-#include "session/hud_bar.h"
-#include "session/lake_map_overlay.h"
 #include "tackle/live_bait.h"
 #include "ui/widgets/menu.h"
 #include "ui/widgets/menuitem.h"
@@ -44,6 +41,14 @@
 namespace {
 
 constexpr uint32_t kHintColour = 0x31696B;
+
+// The game whose weather falls as snow in the hole: the one linked to the
+// view, else the session's current one.
+HoleViewGame* weather_game(const IceWin* view) {
+    HoleViewGame* game = view ? view->gameLink : nullptr;
+    if (!game && g_holeViewHud) game = g_holeViewHud->currentGame();
+    return game;
+}
 
 bool lure_drawn_in(int32_t state, int32_t initial) {
     return state == initial || state == 7 || state == 10 || state == 11 || state == 13 ||
@@ -256,7 +261,7 @@ void IceWin::drawScene() {
     // 7: the snow falling in the hole.
     if (lakeLink && (!g_settings || g_settings->IceWindowSnowing)) {
         lakeLink->draw_screen_particles(
-            hole_snow_opacity(gameLink || g_game, ice_win_snow_level()));
+            hole_snow_opacity(weather_game(this) != nullptr, ice_win_snow_level()));
         clear_depth_buffer();
     }
     // 8, 9.
@@ -297,7 +302,7 @@ void IceWin::drawBaitAmount(int32_t x, int32_t y) {
     else
         bait = lure_bait_of(box);
     if (!bait || bait->step == 0) return;
-    menuitem* item = iconMenu->get_item(HUD_BAR_BAIT);
+    menuitem* item = iconMenu->get_item(HOLE_BAR_BAIT);
     font* f = g_smallFont;
     if (!item || !f) return;
     char text[16];
@@ -344,14 +349,16 @@ void IceWin::drawBaitCloseUp() {
 
 void IceWin::drawHud() {
     if (!hudLink) return;
-    hudLink->update();
-    hudLink->draw(hudLink->originX, hudLink->originY);
+    hudLink->updateHud();
+    hudLink->drawHud();
 }
 
 void IceWin::drawOverlay() {
     if (iconMenu) {
-        iconMenu->draw(g_hudBarX, g_hudBarY);
-        drawBaitAmount(g_hudBarX, g_hudBarY);
+        int32_t barX = 0, barY = 0;
+        if (g_holeViewHud) g_holeViewHud->iconBarOrigin(&barX, &barY);
+        iconMenu->draw(barX, barY);
+        drawBaitAmount(barX, barY);
     }
     clear_depth_buffer();
     drawPanels();
@@ -376,8 +383,7 @@ void IceWin::draw(bool barOnly) {
     drawOverlay();
     // The lake or depth map over the view while the game's map switch asks
     // for it (each draws nothing otherwise); no view direction at the hole.
-    draw_lake_map_position();
-    draw_lake_map_overlay(false);
+    if (g_holeViewHud) g_holeViewHud->drawMaps();
 }
 
 void ice_win_draw(bool barOnly) {
@@ -389,20 +395,21 @@ void ice_win_draw_pull_indicator() {
     if (!w || !w->pullIndicator || !w->iconMenu) return;
     const float pullNow = ice_win_bite_pull();
     if (pullNow <= 0.0f) return;
-    menuitem* item = w->iconMenu->get_item(HUD_BAR_BITE);
+    menuitem* item = w->iconMenu->get_item(HOLE_BAR_BITE);
     if (!item) return;
     w->pullIndicator->width = item->width();
     w->pullIndicator->height = item->height();
     w->pullIndicator->setLevel(std::clamp(static_cast<double>(pullNow), 0.0, 0.3));
-    w->pullIndicator->draw(item->x + g_hudBarX, item->y + g_hudBarY, MIXER_LAYERS_ALL, false);
+    int32_t barX = 0, barY = 0;
+    if (g_holeViewHud) g_holeViewHud->iconBarOrigin(&barX, &barY);
+    w->pullIndicator->draw(item->x + barX, item->y + barY, MIXER_LAYERS_ALL, false);
 }
 
 float ice_win_snow_level() {
-    Game* game = g_iceWin ? g_iceWin->gameLink : nullptr;
-    if (!game) game = g_game;
+    const HoleViewGame* game = weather_game(g_iceWin);
     if (!game) return 0.0f;
     static const float kLevel[3] = {0.0f, 0.05f, 0.1f};
-    const int32_t p = std::clamp(game->weather.precipitation, 0, 2);
+    const int32_t p = std::clamp(game->precipitation(), 0, 2);
     return kLevel[p] * static_cast<float>(g_lightLevel);
 }
 

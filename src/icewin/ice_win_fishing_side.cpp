@@ -10,15 +10,12 @@
 #include "core/settings.h"
 #include "core/text_table.h"
 #include "icewin/external_controller.h"
+#include "icewin/hole_view_hud.h"
 #include "icewin/ice_win.h"
 #include "icewin/rod_model.h"
 #include "lake/lake.h"
 #include "people/human.h"
 #include "people/network_relay.h"
-#include "session/game.h"
-#include "session/game_area.h"
-#include "session/game_hud.h"
-#include "session/message_pane.h"
 #include "ui/widgets/menu.h"
 
 namespace {
@@ -106,12 +103,7 @@ public:
             w_->iconMenu->disable_item(item);
     }
     void showMessage(int32_t textId, uint32_t colour, bool blankLine) override {
-        GameHud* hud = w_->hudLink;
-        if (!hud) return;
-        hud->showMessages(kMessageMs);
-        if (!hud->mainPane) return;
-        hud->mainPane->addText(get_text(textId), colour);
-        if (blankLine) hud->mainPane->addText("\n", colour);
+        if (w_->hudLink) w_->hudLink->showMessage(kMessageMs, get_text(textId), colour, blankLine);
     }
     void showHudText(int32_t textId, uint32_t colour) override {
         if (w_->hudLink) w_->hudLink->showText(get_text(textId), colour);
@@ -183,15 +175,15 @@ public:
     void sendLureLost(int32_t, int32_t) override {}
     void sendBaitUsage() override {}
     bool holeOutsideArea() override {
-        Game* game = w_->gameLink;
+        HoleViewGame* game = w_->gameLink;
         int32_t x = 0, y = 0;
         if (!game || !game->isAreaGame() || !w_->holePosition(&x, &y)) return false;
-        return !game_point_in_active_area(x, y);
+        return !(g_holeViewHud && g_holeViewHud->inActiveArea(x, y));
     }
     bool catchOutsideArea(int32_t x, int32_t y) override {
-        Game* game = w_->gameLink;
+        HoleViewGame* game = w_->gameLink;
         if (!game || !game->isAreaGame()) return false;
-        return !game->currentArea || !game->currentArea->contains(x, y);
+        return !game->inCurrentArea(x, y);
     }
     ChallengeLevel* challengeLevel() override { return g_currentChallengeLevel; }
     void commitSettings() override {

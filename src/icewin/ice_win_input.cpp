@@ -15,6 +15,7 @@
 #include "core/settings.h"
 #include "icewin/depth_bar.h"
 #include "icewin/external_controller.h"
+#include "icewin/hole_view_hud.h"
 #include "icewin/ice_win.h"
 #include "icewin/rod_model.h"
 #include "lake/bite_curve.h"
@@ -24,9 +25,6 @@
 #include "people/network_relay.h"
 #include "render/hier_obj.h"
 #include "render/render_state.h"
-#include "session/game.h"
-#include "session/game_hud.h"
-#include "session/hud_bar.h"
 #include "tackle/live_bait.h"
 #include "ui/widgets/menu.h"
 #include "ui/widgets/menuitem.h"
@@ -196,7 +194,7 @@ int32_t IceWin::readFishingInput() {
     // 1: the passive modes.
     if (updateMode == 1) return ICE_CMD_LIFT;
     if (updateMode == 2) {
-        menuitem* bite = iconMenu ? iconMenu->get_item(HUD_BAR_BITE) : nullptr;
+        menuitem* bite = iconMenu ? iconMenu->get_item(HOLE_BAR_BITE) : nullptr;
         return g_leftButton.released && bite && bite->hit_test() && state == ICE_STATE_FISHING
                    ? ICE_CMD_LIFT
                    : 0;
@@ -210,7 +208,7 @@ int32_t IceWin::readFishingInput() {
     // 3: the hold gesture on the action icons.
     const bool gestureButton = g_pointerUnseen ? g_leftHeld != 0 : g_rightHeld && !g_leftHeld;
     const int32_t hovered = iconMenu ? iconMenu->item_under_mouse() : -1;
-    if (gestureButton && (hovered == HUD_BAR_HOLE_ACTION || hovered == HUD_BAR_BITE)) {
+    if (gestureButton && (hovered == HOLE_BAR_HOLE_ACTION || hovered == HOLE_BAR_BITE)) {
         if (!holdLatched) {
             if (!holdTimer && g_gameTimer) {
                 holdTimer = g_gameTimer->addLocked(0, 1, 3000, nullptr, TIMER_KEEP);
@@ -227,35 +225,36 @@ int32_t IceWin::readFishingInput() {
         holdLatched = false;
     }
     // 4, 5: the team captain's view, then the icons.
-    Game* game = gameLink;
-    const bool captainAway = game && game->teamCaptain && hudLink && hudLink->selectedMember > 0;
+    HoleViewGame* game = gameLink;
+    const bool captainAway =
+        game && game->isTeamCaptainGame() && hudLink && hudLink->selectedMember() > 0;
     if (captainAway) {
         requestedMode = 20;
     } else {
         const int32_t item = iconClicked();
         switch (item) {
-        case HUD_BAR_HOLE:
+        case HOLE_BAR_HOLE:
             if (state == 1 || state == 2 || state == 30 || state == 31) {
                 requestedMode = 20;
                 return 0;
             }
             if (state == 20 || state == 22 || state == 25) return ICE_CMD_CLOSE_PANEL;
             return 0;
-        case HUD_BAR_LURE:
+        case HOLE_BAR_LURE:
             return ICE_CMD_LURE_ICON;
-        case HUD_BAR_BAIT:
+        case HOLE_BAR_BAIT:
             return ICE_CMD_BAIT_ICON;
-        case HUD_BAR_ROD:
+        case HOLE_BAR_ROD:
             return ICE_CMD_ROD_ICON;
-        case HUD_BAR_HOLE_ACTION:
-        case HUD_BAR_BITE:
+        case HOLE_BAR_HOLE_ACTION:
+        case HOLE_BAR_BITE:
             return ICE_CMD_LIFT | ICE_CMD_ACTION;
-        case HUD_BAR_FLASHLIGHT:
+        case HOLE_BAR_FLASHLIGHT:
             if (g_settings) g_settings->flashLightOn = !g_settings->flashLightOn;
             break;
-        case HUD_BAR_LAKE_MAP:
+        case HOLE_BAR_LAKE_MAP:
             return ICE_CMD_LAKE_MAP;
-        case HUD_BAR_DEPTH_MAP:
+        case HOLE_BAR_DEPTH_MAP:
             return ICE_CMD_DEPTH_MAP;
         default:
             break;
@@ -265,7 +264,7 @@ int32_t IceWin::readFishingInput() {
     const bool held = inputMode() != ROD_HELD_NOT;
     const bool violent = machine->addJigTravel(dy, held);
     // 8: Space.
-    if (!(hudLink && hudLink->chatShown)) {
+    if (!(hudLink && hudLink->chatShown())) {
         const int key = key_queue_pop();
         if (key == KEY_SPECIAL_BASE + VK_SPACE || key == ' ') return ICE_CMD_LIFT | ICE_CMD_ACTION;
         if (key) key_queue_push_front(key);
@@ -338,8 +337,8 @@ int IceWin::update(int mode) {
         resetFishing(3, 3);
     }
     // 3: the icon menu.
-    if (!iconMenu) iconMenu = g_hudBar;
-    if (!hudLink) hudLink = g_hud;
+    if (!iconMenu && g_holeViewHud) iconMenu = g_holeViewHud->iconBar();
+    if (!hudLink && g_holeViewHud && g_holeViewHud->hasHud()) hudLink = g_holeViewHud;
     if (!iconMenu) {
         debug_log_line("PANIC! ICE WIN lacks ICON MENU!");
         g_quitNow = 1;
@@ -368,14 +367,8 @@ int IceWin::update(int mode) {
     fishOn = machine->fishOn() ? 1 : 0;
     // 8: the maps.
     if (gameLink) {
-        if (commands & ICE_CMD_LAKE_MAP) {
-            gameLink->mapSwitch[0] = !gameLink->mapSwitch[0];
-            gameLink->mapSwitch[1] = 0;
-        }
-        if (commands & ICE_CMD_DEPTH_MAP) {
-            gameLink->mapSwitch[1] = !gameLink->mapSwitch[1];
-            gameLink->mapSwitch[0] = 0;
-        }
+        if (commands & ICE_CMD_LAKE_MAP) gameLink->toggleMap(0);
+        if (commands & ICE_CMD_DEPTH_MAP) gameLink->toggleMap(1);
     }
     // 9.
     set_viewport(0, 0, w, screenHeight());

@@ -7,6 +7,7 @@
 
 #include "core/app_locks.h"
 #include "core/settings.h"
+#include "icewin/hole_view_hud.h"
 #include "icewin/ice_win.h"
 #include "icewin/rod_model.h"
 #include "icewin/tackle_panels.h"
@@ -15,7 +16,6 @@
 #include "render/hier_anim_registry.h"
 #include "render/hier_moves.h"
 #include "render/hier_obj.h"
-#include "session/hud_bar.h"
 #include "tackle/live_bait.h"
 #include "ui/widgets/menu.h"
 #include "ui/widgets/menuitem.h"
@@ -47,9 +47,9 @@ void IceWin::seatIcon(IconCache* cache, int32_t slot, int32_t a, int32_t b, bool
     cache->item = nullptr;
     if (!item) {
         IconFiles files;
-        if (slot == HUD_BAR_LURE)
+        if (slot == HOLE_BAR_LURE)
             files = lure_icon_files(a, b);
-        else if (slot == HUD_BAR_BAIT)
+        else if (slot == HOLE_BAR_BAIT)
             files = bait_icon_files(a);
         else
             files = rod_icon_files(a);
@@ -71,24 +71,24 @@ void IceWin::seatIcon(IconCache* cache, int32_t slot, int32_t a, int32_t b, bool
 }
 
 void IceWin::setLureIcon(int32_t group, int32_t index, bool cacheOnly) {
-    seatIcon(&lureIcon, HUD_BAR_LURE, group, index, cacheOnly);
+    seatIcon(&lureIcon, HOLE_BAR_LURE, group, index, cacheOnly);
 }
 
 void IceWin::setBaitIcon(int32_t baitNumber, bool cacheOnly) {
-    seatIcon(&baitIcon, HUD_BAR_BAIT, baitNumber, 0, cacheOnly);
+    seatIcon(&baitIcon, HOLE_BAR_BAIT, baitNumber, 0, cacheOnly);
 }
 
 void IceWin::setRodIcon(int32_t rodNumber, bool cacheOnly) {
-    seatIcon(&rodIcon, HUD_BAR_ROD, rodNumber, 0, cacheOnly);
+    seatIcon(&rodIcon, HOLE_BAR_ROD, rodNumber, 0, cacheOnly);
 }
 
 void IceWin::setDrillIcon(int32_t drillSize) {
-    if (!iconMenu) iconMenu = g_hudBar;
+    if (!iconMenu && g_holeViewHud) iconMenu = g_holeViewHud->iconBar();
     if (!iconMenu) return;
     spritem* item = icon_item(drill_icon_files(drillSize == 1 ? 1 : 0));
-    if (auto* old = dynamic_cast<spritem*>(iconMenu->get_item(HUD_BAR_DRILL)))
+    if (auto* old = dynamic_cast<spritem*>(iconMenu->get_item(HOLE_BAR_DRILL)))
         item->copy_state_from(*old);
-    if (iconMenu->replace_item(HUD_BAR_DRILL, item) != 0) delete item;
+    if (iconMenu->replace_item(HOLE_BAR_DRILL, item) != 0) delete item;
 }
 
 void IceWin::rebuildTackleIcons() {

@@ -4,8 +4,10 @@
 
 #include "core/settings.h"
 #include "core/thread_task.h"
+#include "icewin/hole_view_hud.h"
 #include "icewin/ice_win.h"
 #include "session/game_hud.h"
+#include "session/hole_view_hud_link.h"
 #include "ui/widgets/menu.h"
 #include "ui/widgets/menuitem.h"
 
@@ -168,11 +170,12 @@ int load_hud_bar_sprites(ThreadTask* task) {
     if (!g_hud) g_hud = new GameHud();
     advance(task, &progress, PROGRESS_STEP);
     advance(task, &progress, PROGRESS_STEP);
+    g_holeViewHud = hole_view_hud_link();
     if (!g_iceWin) {
         g_iceWin = new IceWin();
         IceWin::initScene();
         g_iceWin->iconMenu = g_hudBar;
-        g_iceWin->hudLink = g_hud;
+        g_iceWin->hudLink = g_holeViewHud;
         advance(task, &progress, PROGRESS_STEP);
         ice_win_show_scene();
     }

@@ -16,6 +16,7 @@
 #include "core/settings.h"
 #include "icewin/hole_scene.h"
 #include "icewin/hole_view.h"
+#include "icewin/hole_view_hud.h"
 #include "icewin/ice_win.h"
 #include "icewin/jig_mechanics.h"
 #include "icewin/rod_model.h"
@@ -26,6 +27,7 @@
 #include "render/camera.h"
 #include "render/matrix.h"
 #include "session/game.h"
+#include "session/hole_view_hud_link.h"
 #include "session/hud_bar.h"
 #include "session/records_source.h"
 #include "tackle/tackle_box.h"
@@ -46,6 +48,7 @@ protected:
         pv_srand(11);
         g_settings = &settings;
         g_hudBar = build_hud_bar();
+        g_holeViewHud = hole_view_hud_link();
         compute_hud_bar_positions();
         fisher = std::make_unique<human>();
         fisher->tackle = new TackleBox();
@@ -284,7 +287,7 @@ TEST_F(IceWinScene, FlashlightFollowsThePointerAtNightAndCtrlLocksIt) {
 TEST_F(IceWinScene, SnowInTheHoleFollowsPrecipitationAndDaylight) {
     open(1280, 720);
     Game game;
-    view->gameLink = &game;
+    view->gameLink = hole_view_game(&game);
     const double oldLight = g_lightLevel;
     struct Case {
         int32_t precipitation;

@@ -19,6 +19,7 @@
 #include "core/thread_task.h"
 #include "icewin/depth_bar.h"
 #include "icewin/external_controller.h"
+#include "icewin/hole_view_hud.h"
 #include "icewin/ice_win.h"
 #include "icewin/rod_model.h"
 #include "icewin/tackle_panels.h"
@@ -27,6 +28,7 @@
 #include "people/human.h"
 #include "render/hier_anim_registry.h"
 #include "render/hier_obj.h"
+#include "session/hole_view_hud_link.h"
 #include "session/hud_bar.h"
 #include "tackle/live_bait.h"
 #include "tackle/tackle_box.h"
@@ -46,6 +48,7 @@ protected:
         settings.screenWidth = 1280;
         settings.screenHeight = 720;
         g_hudBar = build_hud_bar();
+        g_holeViewHud = hole_view_hud_link();
         compute_hud_bar_positions();
         g_iceWin = new IceWin();
         view = g_iceWin;
