@@ -21,11 +21,9 @@
 #include "netplay/game_server_standin.h"
 #include "people/network_relay.h"
 #include "records/race_results_source.h"
-#include "render/surface_mixer.h"
 #include "session/game.h"
 #include "session/game_hud.h"
 #include "session/records_source.h"
-#include "ui/states/menu_background.h"
 #include "ui/states/menu_services.h"
 
 namespace {
@@ -59,9 +57,8 @@ bool fill_core_registrations() {
 
 // The seams through which lower layers reach the ones above them: the
 // network level behind the people's relays, the game and its HUD behind the
-// people, the session behind the records,
-// the menus' background behind the surface mixer, the career and the HUD
-// behind the menu services.
+// people, the session behind the records, the career and the HUD behind
+// the menu services.
 bool fill_layer_seams() {
     g_networkRelay.host = []() -> HostRelay* { return g_gameServer; };
     g_networkRelay.client = []() -> ClientRelay* { return g_gameClient; };
@@ -69,7 +66,6 @@ bool fill_layer_seams() {
     g_peopleHudSource = []() -> PeopleHud* { return g_hud; };
     g_recordsGameSource.raceSource = records_race_source;
     g_recordsGameSource.currentLakeName = records_current_lake_name;
-    g_menuBackgroundSource = [] { return g_menuBackground; };
     g_menuServiceHooks.currentProfile = [](MenuProfile* out) {
         const CampaignPlayer* player = g_currentCampaignPlayer;
         if (!player) return false;

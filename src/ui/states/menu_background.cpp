@@ -10,6 +10,13 @@
 
 menu* g_currentMenu = nullptr;
 TextureWrapper* g_menuBackground = nullptr;
+
+namespace {
+// The surface mixer fades the current background through its hook.
+[[maybe_unused]] const bool g_mixerSourceFilled = (
+    g_menuBackgroundSource = [] { return g_menuBackground; }, true);
+} // namespace
+
 TextureWrapper* g_menuPrevBackground = nullptr;
 SurfaceMixer* g_menuBackgroundMixer = nullptr;
 
