@@ -26,7 +26,6 @@
 #include "render/surface_handler.h"
 #include "session/action_menu.h"
 #include "session/game_hud.h"
-#include "session/hole_view_hud_link.h"
 #include "session/in_game_camera.h"
 #include "session/in_game_input.h"
 #include "session/in_game_view.h"
@@ -261,7 +260,7 @@ void hole_enter() {
             g_iceWin->attachHuman(g_ownHuman);
         else
             g_iceWin->resetFishing(2, 2);
-        g_iceWin->gameLink = hole_view_game(g_game);
+        g_iceWin->gameLink = g_game;
         g_iceWin->setRodLayout(g_ownHuman->currentRod ? g_ownHuman->rodType : 1);
     }
     set_update_tick_flag(1, UPDATE_TICK_GAME);

@@ -13,6 +13,7 @@
 
 #include "core/list.h"
 #include "core/timer.h"
+#include "icewin/hole_view_hud.h"
 #include "lake/lake_game.h"
 #include "lake/weather.h"
 #include "people/people_game.h"
@@ -67,7 +68,7 @@ struct ScoringParameters {
     }
 };
 
-class Game : public LakeGame, public PeopleGame {
+class Game : public LakeGame, public PeopleGame, public HoleViewGame {
 public:
     Game();
     virtual ~Game();
@@ -133,6 +134,13 @@ public:
     int32_t peopleStatesNear(int32_t x, int32_t y, int32_t halfSize,
                              std::vector<int32_t>* states) override;
     bool currentAreaCorners(int32_t corners[4][2]) const override;
+
+    // ---- what the ice-hole view reads (game_lake.cpp) ----
+    bool isTeamCaptainGame() const override { return teamCaptain != 0; }
+    void toggleMap(int32_t map) override;
+    int32_t precipitation() const override { return weather.precipitation; }
+    bool isAreaGame() const override { return PeopleGame::isAreaGame(); }
+    bool inCurrentArea(int32_t x, int32_t z) const override;
 
     // ---- weather (game_weather.cpp) ----
     int scheduleWeather(const WeatherState* record, bool step, bool addVariant);

@@ -1,5 +1,6 @@
-// The game as its lake and its people see it: the weather to come, the
-// people near a spot, the active area and a human's standing.
+// The game as its lake, its people and the ice-hole view see it: the
+// weather to come, the people near a spot, the active area, a human's
+// standing and the map switches.
 
 #include <cstring>
 
@@ -38,4 +39,14 @@ bool Game::participantStanding(const human* person, int32_t* score, bool* qualif
     *score = p->score;
     *qualified = p->qualified != 0;
     return true;
+}
+
+void Game::toggleMap(int32_t map) {
+    const int32_t other = map == 0 ? 1 : 0;
+    mapSwitch[map] = !mapSwitch[map];
+    mapSwitch[other] = 0;
+}
+
+bool Game::inCurrentArea(int32_t x, int32_t z) const {
+    return currentArea && currentArea->contains(x, z);
 }

@@ -1,9 +1,6 @@
-// The ice-hole view's links into the session: the HUD, the HUD bar, the
-// lake and depth maps and the games, behind the view's own interfaces.
+// The ice-hole view's link into the session: the HUD, the HUD bar and the
+// lake and depth maps, behind the view's own interface.
 #include "session/hole_view_hud_link.h"
-
-#include <map>
-#include <memory>
 
 #include "icewin/hole_view_hud.h"
 #include "session/game.h"
@@ -21,26 +18,6 @@ static_assert(HOLE_BAR_DRILL == HUD_BAR_DRILL && HOLE_BAR_HOLE == HUD_BAR_HOLE &
               "the hole view numbers the bar's items as the bar does");
 
 namespace {
-
-class HoleViewGameLink final : public HoleViewGame {
-public:
-    explicit HoleViewGameLink(Game* game) : game_(game) {}
-
-    bool isTeamCaptainGame() const override { return game_->teamCaptain != 0; }
-    void toggleMap(int32_t map) override {
-        const int32_t other = map == 0 ? 1 : 0;
-        game_->mapSwitch[map] = !game_->mapSwitch[map];
-        game_->mapSwitch[other] = 0;
-    }
-    int32_t precipitation() const override { return game_->weather.precipitation; }
-    bool isAreaGame() const override { return game_->isAreaGame(); }
-    bool inCurrentArea(int32_t x, int32_t z) const override {
-        return game_->currentArea && game_->currentArea->contains(x, z);
-    }
-
-private:
-    Game* game_;
-};
 
 class HoleViewHudLink final : public HoleViewHud {
 public:
@@ -87,7 +64,7 @@ public:
     bool inActiveArea(int32_t x, int32_t z) const override {
         return game_point_in_active_area(x, z);
     }
-    HoleViewGame* currentGame() const override { return hole_view_game(g_game); }
+    HoleViewGame* currentGame() const override { return g_game; }
 };
 
 } // namespace
@@ -95,12 +72,4 @@ public:
 HoleViewHud* hole_view_hud_link() {
     static HoleViewHudLink link;
     return &link;
-}
-
-HoleViewGame* hole_view_game(Game* game) {
-    if (!game) return nullptr;
-    static std::map<const Game*, std::unique_ptr<HoleViewGameLink>> links;
-    std::unique_ptr<HoleViewGameLink>& link = links[game];
-    if (!link) link = std::make_unique<HoleViewGameLink>(game);
-    return link.get();
 }

@@ -23,7 +23,6 @@
 #include "people/human_appearance.h"
 #include "people/human_list.h"
 #include "session/game.h"
-#include "session/hole_view_hud_link.h"
 #include "session/in_game_camera.h"
 #include "tackle/tackle_box.h"
 
@@ -219,7 +218,7 @@ human* create_own_human(Game* game, lake* lk) {
 
 void finish_participants(ThreadTask* task) {
     if (g_iceWin) {
-        g_iceWin->gameLink = hole_view_game(g_game);
+        g_iceWin->gameLink = g_game;
         g_iceWin->attachHuman(g_ownHuman);
     }
     // The view follows the own human in the bird view.

@@ -21,7 +21,6 @@
 #include "render/font.h"
 #include "render/sprite.h"
 #include "session/game_hud.h"
-#include "session/hole_view_hud_link.h"
 #include "session/in_game_camera.h"
 #include "session/in_game_view.h"
 #include "startup_test_env.h"
@@ -211,7 +210,7 @@ TEST_F(GraphicsStartup, FreeGameSessionUnlinksAndFreesTheGame) {
     human own;
     g_ownHuman = &own;
     g_iceWin->attachHuman(&own);
-    g_iceWin->gameLink = hole_view_game(g_game);
+    g_iceWin->gameLink = g_game;
     int32_t out[3];
     for (int i = 0; i < 3; ++i)
         g_viewTimerHandles[i] = g_gameTimer->add(0, 10, 100000, &out[i], TIMER_KEEP);

@@ -24,7 +24,6 @@
 #include "render/render_state.h"
 #include "session/game.h"
 #include "session/game_hud.h"
-#include "session/hole_view_hud_link.h"
 #include "session/hud_bar.h"
 #include "session/session_standin.h"
 #include "tackle/tackle_box.h"
@@ -74,7 +73,7 @@ protected:
         fisher = std::make_unique<human>();
         fisher->tackle = new TackleBox();
         fisher->tackle->resetSelection();
-        g_iceWin->gameLink = hole_view_game(g_game);
+        g_iceWin->gameLink = g_game;
         g_iceWin->attachHuman(fisher.get());
         if (fishingState) {
             // Jigging at depth: the line runs from the rod into the water.

@@ -287,7 +287,7 @@ TEST_F(IceWinScene, FlashlightFollowsThePointerAtNightAndCtrlLocksIt) {
 TEST_F(IceWinScene, SnowInTheHoleFollowsPrecipitationAndDaylight) {
     open(1280, 720);
     Game game;
-    view->gameLink = hole_view_game(&game);
+    view->gameLink = &game;
     const double oldLight = g_lightLevel;
     struct Case {
         int32_t precipitation;

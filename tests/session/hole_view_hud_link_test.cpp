@@ -83,11 +83,8 @@ TEST_F(HoleViewHudLinkTest, TheViewWritesToTheHudThereIsNowAndToNoneOnceItIsFree
 }
 
 TEST_F(HoleViewHudLinkTest, GameLinkTogglesOneMapAtATimeAndReadsTheGamesValues) {
-    EXPECT_EQ(hole_view_game(nullptr), nullptr);
     Game game;
-    HoleViewGame* link = hole_view_game(&game);
-    ASSERT_NE(link, nullptr);
-    EXPECT_EQ(hole_view_game(&game), link);
+    HoleViewGame* link = &game;
 
     struct Step {
         int32_t map;
