@@ -16,6 +16,7 @@
 #include "icewin/ice_win.h"
 #include "lake/lake.h"
 #include "menus/frontend/play_state.h"
+#include "net/tcp_client.h"
 #include "netplay/game_client_standin.h"
 #include "netplay/game_server_standin.h"
 #include "online/challenge_updater_standin.h"

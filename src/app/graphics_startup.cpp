@@ -20,6 +20,7 @@
 #include "icewin/ice_win.h"
 #include "lake/lake.h"
 #include "menus/menus_register.h"
+#include "net/tcp_client.h"
 #include "netplay/game_client_standin.h"
 #include "netplay/game_server_standin.h"
 #include "people/human.h"

@@ -50,10 +50,3 @@ public:
 };
 
 extern GameClient* g_gameClient;
-
-// Deletes closed TCP clients whose connect thread has ended.
-void tcp_client_sweep_closed();
-// The list of closed TCP clients: emptied and its lock made at start-up; the
-// lock is deleted at exit when the list is empty (true then).
-void tcp_closed_clients_create();
-bool tcp_closed_clients_release();

@@ -1,6 +1,7 @@
 #include "platform/machine_id.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -34,8 +35,23 @@ uint32_t machine_id_from_file(const char* path) {
     return h != 0 ? h : 1;
 }
 
+uint32_t machine_id_from_text(const char* text) {
+    size_t n = text ? std::strlen(text) : 0;
+    if (n == 0) return 0;
+    char* end = nullptr;
+    unsigned long long number = std::strtoull(text, &end, 0);
+    if (end && *end == '\0' && text[0] >= '0' && text[0] <= '9' && number != 0 &&
+        number <= 0xFFFFFFFFull)
+        return static_cast<uint32_t>(number);
+    uint32_t h = fnv1a(2166136261u, MACHINE_ID_SALT, sizeof MACHINE_ID_SALT - 1);
+    h = fnv1a(h, text, n);
+    return h != 0 ? h : 1;
+}
+
 uint32_t machine_id() {
-    uint32_t id = machine_id_from_file("/etc/machine-id");
+    uint32_t id = machine_id_from_text(std::getenv(MACHINE_ID_ENV));
+    if (id != 0) return id;
+    id = machine_id_from_file("/etc/machine-id");
     if (id == 0) id = machine_id_from_file("/var/lib/dbus/machine-id");
     return id;
 }

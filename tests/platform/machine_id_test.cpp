@@ -33,3 +33,53 @@ TEST(MachineId, MissingOrEmptyIdGivesZero) {
 }
 
 } // namespace
+
+namespace {
+
+struct EnvOverride {
+    explicit EnvOverride(const char* value) {
+        if (value)
+            setenv(platform::MACHINE_ID_ENV, value, 1);
+        else
+            unsetenv(platform::MACHINE_ID_ENV);
+    }
+    ~EnvOverride() { unsetenv(platform::MACHINE_ID_ENV); }
+};
+
+TEST(MachineId, EnvironmentOverrideGivesEachLocalClientItsOwnNumber) {
+    uint32_t real;
+    {
+        EnvOverride none(nullptr);
+        real = platform::machine_id();
+    }
+    {
+        EnvOverride numeric("1234");
+        EXPECT_EQ(platform::machine_id(), 1234u);
+    }
+    {
+        EnvOverride hex("0x10");
+        EXPECT_EQ(platform::machine_id(), 16u);
+    }
+    uint32_t a, b;
+    {
+        EnvOverride text("client-a");
+        a = platform::machine_id();
+    }
+    {
+        EnvOverride text("client-b");
+        b = platform::machine_id();
+    }
+    EXPECT_NE(a, 0u);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(platform::machine_id_from_text("client-a"), a);
+    {
+        // An empty override, a zero or a number beyond 32 bits is no number.
+        EnvOverride empty("");
+        EXPECT_EQ(platform::machine_id(), real);
+    }
+    EXPECT_NE(platform::machine_id_from_text("0"), 0u);
+    EXPECT_NE(platform::machine_id_from_text("0x100000000"), 0u);
+    EXPECT_EQ(platform::machine_id_from_text(""), 0u);
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+#pragma once
+// The framed receive loop's parser, apart from the socket: bytes read into
+// its 5120-byte buffer come out as complete messages, frames or (while HTTP
+// detection is on) whole web requests. Any chunking of the same stream gives
+// the same messages.
+//
+// A frame is the word 0x5A000000 | n (little-endian) and n payload bytes,
+// n from 1 to maxPayload. A web request is one whose first four bytes are
+// "GET ", "POST" or "HEAD": it is handed up as a raw message of the request
+// plus a NUL, with its header length.
+
+#include <cstdint>
+#include <vector>
+
+#include "net/net_constants.h"
+#include "net/net_message.h"
+
+class FrameReader {
+public:
+    explicit FrameReader(int32_t clientId = -1, bool httpDetection = true);
+    ~FrameReader();
+    FrameReader(const FrameReader&) = delete;
+    FrameReader& operator=(const FrameReader&) = delete;
+
+    // Where the next read goes and how much fits there.
+    uint8_t* freeSpace() { return buffer + used; }
+    int32_t freeBytes() const { return NET_RECEIVE_BUFFER_SIZE - used; }
+
+    // Takes the count of bytes just read into freeSpace(); every message they
+    // complete is appended to *out in stream order (the caller owns them).
+    // False when the stream is ill-formed and the connection must end (the
+    // reason is logged where the protocol logs it); the buffer is emptied.
+    bool received(int32_t count, std::vector<NetMessage*>* out);
+
+    // Feeds bytes from memory through the buffer as reads of at most
+    // chunkSize would; false as received() is.
+    bool feed(const uint8_t* data, int32_t size, int32_t chunkSize, std::vector<NetMessage*>* out);
+
+    int32_t clientId;
+    uint8_t httpDetection;
+    // Frames above this length end the connection.
+    int32_t maxPayload = NET_MAX_PAYLOAD;
+
+    uint8_t buffer[NET_RECEIVE_BUFFER_SIZE];
+    int32_t used = 0;
+    // A frame whose payload is still arriving, and how much of it is there.
+    NetMessage* partial = nullptr;
+    int32_t partialFilled = 0;
+
+private:
+    void consume(int32_t count);
+    // 1 a request was taken, 0 more bytes are needed, -1 the connection ends.
+    int takeHttpRequest(std::vector<NetMessage*>* out);
+    void fail();
+};
