@@ -1,5 +1,6 @@
 #include "net/net_message.h"
 
+#include <bit>
 #include <cstring>
 
 #include "net/net_constants.h"
@@ -83,8 +84,20 @@ void NetMessage::setClientIndex(uint16_t index) {
 }
 
 uint16_t net_checksum(const uint8_t* payload, int32_t length) {
-    uint16_t sum = 0;
     int32_t i = 0;
+    uint16_t sum = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight bytes at a time: the XOR of four little-endian words each.
+        uint64_t wide = 0;
+        for (; i + 8 <= length; i += 8) {
+            uint64_t chunk;
+            std::memcpy(&chunk, payload + i, 8);
+            wide ^= chunk;
+        }
+        wide ^= wide >> 32;
+        wide ^= wide >> 16;
+        sum = static_cast<uint16_t>(wide);
+    }
     for (; i + 1 < length; i += 2)
         sum ^= read_u16(payload + i);
     if (i < length) sum ^= payload[i];

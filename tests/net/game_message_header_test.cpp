@@ -31,6 +31,18 @@ TEST(GameMessageHeader, ChecksumIsTheXorOfLittleEndianWords) {
     }
 }
 
+TEST(GameMessageHeader, ChecksumOfEveryLengthMatchesTheWordByWordSum) {
+    std::vector<uint8_t> bytes(70);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 37 + 11);
+    for (int32_t n = 0; n <= static_cast<int32_t>(bytes.size()); ++n) {
+        uint16_t expected = 0;
+        for (int32_t i = 0; i < n; i += 2)
+            expected ^= static_cast<uint16_t>(bytes[i] | (i + 1 < n ? bytes[i + 1] << 8 : 0));
+        EXPECT_EQ(net_checksum(bytes.data(), n), expected) << n;
+    }
+}
+
 TEST(GameMessageHeader, SetChecksumWritesAckByteAndEveryByteChangeIsCaught) {
     NetMessage* m = game_message_new(16, 13);
     m->setClientIndex(5);
