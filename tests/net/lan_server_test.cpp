@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "net/game_message_header.h"
+#include "net/tcp_client.h"
 #include "net_test_support.h"
 #include "platform/clock.h"
 
@@ -348,6 +349,86 @@ TEST(LanServer, ClosingEverySocketEndsEveryConnection) {
         return l.server.connection(1)->state == NET_STATE_NONE &&
                l.server.connection(2)->state == NET_STATE_NONE;
     }));
+}
+
+} // namespace
+
+namespace {
+
+// Both ends as the game uses them: a TcpClient against the listener, each
+// side checking what arrives and answering acknowledgements.
+TEST(LanServer, ClientAndHostExchangeAcknowledgedMessages) {
+    TempLog log;
+    Listener l;
+    ASSERT_TRUE(l.ok);
+    TcpClient client;
+    ASSERT_TRUE(client.connect("127.0.0.1", l.port));
+    ASSERT_TRUE(wait_until([&] { return client.state() == NET_STATE_CONNECTED; }));
+    int32_t clientCounter = 0, hostCounter = 0;
+    for (uint16_t id : {10, 11, 12}) {
+        NetMessage* m = game_message_new(id, 20);
+        game_message_request_ack(m, &clientCounter);
+        NetMessage::setChecksum(m);
+        client.connection.queueSend(m, false);
+    }
+    GameMessageFilter hostFilter, clientFilter;
+    std::vector<uint16_t> hostHandled, clientHandled;
+    bool replySent = false;
+    // The host's step: take what arrived, acknowledge it, handle it; once the
+    // client's three messages are in, answer with one of its own.
+    auto hostStep = [&] {
+        std::lock_guard<std::recursive_mutex> hold(l.server.tableLock);
+        int32_t id = l.server.pollConnections(nullptr);
+        if (id < 0) return;
+        while (NetMessage* m = l.server.connection(id)->popReceived()) {
+            l.server.noteSpoken(id);
+            int32_t ack = 0;
+            if (hostFilter.check(m, true, "Invalid message id", &ack) == GAME_MESSAGE_HANDLE) {
+                if (m->messageId() == ACK_MSG)
+                    l.server.ackReceived(id, ack_message_number(m));
+                else
+                    hostHandled.push_back(m->messageId());
+            }
+            if (ack) l.server.sendTo(id, ack_message_new(ack, 0), true);
+            m->free();
+        }
+        if (hostHandled.size() == 3 && !replySent) {
+            NetMessage* reply = game_message_new(13, 8);
+            game_message_request_ack(reply, &hostCounter);
+            NetMessage::setChecksum(reply);
+            l.server.sendTo(id, reply, false);
+            replySent = true;
+        }
+    };
+    // The client's step, the same on its side.
+    auto clientStep = [&] {
+        while (NetMessage* m = client.connection.popReceived()) {
+            int32_t ack = 0;
+            if (clientFilter.check(m, true, "Invalid message id", &ack) == GAME_MESSAGE_HANDLE) {
+                if (m->messageId() == ACK_MSG)
+                    client.connection.ackReceived(ack_message_number(m));
+                else
+                    clientHandled.push_back(m->messageId());
+            }
+            if (ack) client.connection.queueSend(ack_message_new(ack, 1), true);
+            m->free();
+        }
+    };
+    auto nothingAwaited = [](NetConnection* c) {
+        std::lock_guard<std::mutex> hold(c->queueLock);
+        return !c->awaited && c->normalQueue.empty();
+    };
+    ASSERT_TRUE(wait_until([&] {
+        hostStep();
+        clientStep();
+        LanServerConnection* c = l.server.connection(1);
+        return clientHandled.size() == 1 && nothingAwaited(&client.connection) && c &&
+               nothingAwaited(c);
+    }));
+    EXPECT_EQ(hostHandled, (std::vector<uint16_t>{10, 11, 12}));
+    EXPECT_EQ(clientHandled, (std::vector<uint16_t>{13}));
+    EXPECT_FALSE(log.has("Discarded Ack"));
+    EXPECT_FALSE(log.has("CHECKSUM"));
 }
 
 } // namespace
