@@ -3,7 +3,8 @@
 // participants, then the countdown, five computer fishermen and the
 // scripted player until the clock has run out. Goal: at least 200 times
 // faster than real time (the sixty minutes in under 18 s). The counters
-// give the load and the play apart and the speed-up over real time.
+// give the load and the play apart, the speed-up over real time, and the
+// fish and grams the computer fishermen landed.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -25,7 +26,7 @@ void BM_WholeGameSixtyMinutes(benchmark::State& state) {
     debug_log_init_paths();
     platform::message_box_set_answer(platform::IDOK);
     double loadSeconds = 0, playSeconds = 0;
-    int64_t frames = 0;
+    int64_t frames = 0, botFish = 0, botGrams = 0;
     bool ended = true;
     for (auto _ : state) {
         WholeGame game;
@@ -43,6 +44,10 @@ void BM_WholeGameSixtyMinutes(benchmark::State& state) {
         loadSeconds += load;
         playSeconds += play;
         frames += game.frames;
+        int64_t fish = 0, grams = 0;
+        game.botCatches(&fish, &grams);
+        botFish += fish;
+        botGrams += grams;
         game.release();
     }
     if (!ended) state.SkipWithError("the game did not end with its clock");
@@ -53,6 +58,9 @@ void BM_WholeGameSixtyMinutes(benchmark::State& state) {
         state.counters["frames"] = static_cast<double>(frames) / n;
         state.counters["x_real_time"] = 3600.0 * n / (loadSeconds + playSeconds);
         state.counters["x_real_time_play"] = 3600.0 * n / playSeconds;
+        // What the five computer fishermen landed in the game, together.
+        state.counters["bot_fish"] = static_cast<double>(botFish) / n;
+        state.counters["bot_grams"] = static_cast<double>(botGrams) / n;
     }
     delete g_humanList;
     g_humanList = nullptr;

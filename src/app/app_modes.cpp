@@ -33,6 +33,7 @@
 #include "session/lake_map_overlay.h"
 #include "session/session_standin.h"
 #include "session/view_parts_standin.h"
+#include "tackle/tackle_box.h"
 #include "ui/states/menu_states.h"
 #include "ui/text/screen_keyboard.h"
 
@@ -251,7 +252,6 @@ void ice_run() {
 void hole_enter() {
     set_host_on_ice(1);
     if (g_ownHuman && g_iceWin) {
-        g_iceWin->currentRod = g_ownHuman->currentRod;
         // The view follows the own human to this hole: the lake, the hole's
         // size (a 6-inch or a 4-inch hole) and the human with its tackle.
         if (g_iceWin->lakeLink != g_lake) g_iceWin->attachLake(g_lake);
@@ -262,7 +262,10 @@ void hole_enter() {
         else
             g_iceWin->resetFishing(2, 2);
         g_iceWin->gameLink = g_game;
-        g_iceWin->setRodLayout(g_ownHuman->currentRod ? g_ownHuman->rodType : 1);
+        // The rest pose of the rod in hand: the active rod (type 1 without).
+        TackleBox* box = g_ownHuman->tackle;
+        const RodSlot* inHand = box ? box->rod(box->activeRod) : nullptr;
+        g_iceWin->setRodLayout(inHand ? inHand->rodType : 1);
     }
     set_update_tick_flag(1, UPDATE_TICK_GAME);
     if (g_hud) g_hud->holeView = 1;

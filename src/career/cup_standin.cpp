@@ -1,6 +1,7 @@
 #include "career/cup_standin.h"
 
 #include "core/byte_reader.h"
+#include "core/random.h"
 
 Cup* g_teamInfo = nullptr;
 Cup* g_currentCup = nullptr;
@@ -15,7 +16,10 @@ bool known_cup_version(int32_t version) {
 
 } // namespace
 
-Cup::Cup() = default;
+Cup::Cup() {
+    for (uint8_t& v : randomTable)
+        v = static_cast<uint8_t>(random_int(101));
+}
 Cup::~Cup() = default;
 
 std::vector<uint8_t> Cup::serialize(bool compact, int version, int bagFormat) const {

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+constexpr int32_t CUP_RANDOM_TABLE_SIZE = 48 * 33;
+
 // One player of a cup: what the game session reads of it.
 struct CupPlayer {
     int32_t id = 0;
@@ -49,6 +51,9 @@ public:
     int32_t namesConverted = 1; // player names are in the game character set
     uint8_t changed = 1;        // a change that must reach game.dat
     std::vector<CupPlayer> players;
+    // The 48 x 33 lure percentages (0..100) drawn when the cup is made; every
+    // race's lake takes them, so that all races of the cup share them.
+    uint8_t randomTable[CUP_RANDOM_TABLE_SIZE] = {};
 
 private:
     std::vector<uint8_t> blob_;

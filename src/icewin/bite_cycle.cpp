@@ -8,17 +8,6 @@
 #include "tackle/live_bait.h"
 #include "tackle/tackle_box.h"
 
-void lure_traits_of(const Lure& lure, LureTraits* out) {
-    *out = LureTraits();
-    out->kind = lure.baitClass;
-    out->weightClass = lure.weightClass;
-    out->noise = lure.attraction;
-    for (int32_t k = 0; k < LURE_SPECIES_COUNT && k + 1 < FISH_SPECIES_COUNT; ++k) {
-        out->appeal[k + 1] = lure.species[k].appeal;
-        out->minWeight[k + 1] = lure.species[k].minWeight;
-    }
-}
-
 void fill_tackle_setup(TackleSetup* setup, LureTraits* traits, const TackleBox* box,
                        LiveBait* liveBait, int32_t x, int32_t y, int32_t lureDepth,
                        int32_t bigHole) {

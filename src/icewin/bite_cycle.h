@@ -19,11 +19,6 @@ class ClientRelay;
 class LiveBait;
 class TackleBox;
 
-// Fills the bite model's view of a lure: kind from the bait class, the
-// weight class, the attraction as its noise, appeal and smallest weight per
-// species.
-void lure_traits_of(const class Lure& lure, LureTraits* out);
-
 // The line's description for one bite check: the active rod's lure, line
 // class and bait, the live bait's life, state and activity, the place and
 // lure depth and the hole size flag. traits receives the lure's values and

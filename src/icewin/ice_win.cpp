@@ -468,6 +468,12 @@ void IceWin::startSidebarWorker(int32_t mode) {
         TackleBox* box = tackle();
         workerBait = box ? box->activeBaitNumber() : -1;
     }
+    // The worker gets its inputs now: the panels' answers are cleared and
+    // may change on this thread while it runs.
+    workerLureGroup = lurePanel ? lurePanel->shownTab : -1;
+    workerLureIndex = lurePanel ? lurePanel->chosenLure : -1;
+    workerLureChoice = lureChoiceClick ? LURE_CHOICE_ORDINARY : LURE_CHOICE_MIRRORED;
+    workerRod = rodPanel ? rodPanel->chosenRod() : -1;
     worker = ThreadTask::initWithArg(&IceWin::sidebarWorkerMain, reinterpret_cast<intptr_t>(this));
     // A thread that cannot start ends the task at once with its done flag
     // set; the work is then done here, on the view's own thread, so that
@@ -518,18 +524,15 @@ void IceWin::runSidebarWork() {
         return;
     case SIDEBAR_LURE:
         spendLiveBait();
-        if (box && lurePanel) {
-            const int32_t choice = lurePanel->result == LURE_PANEL_MIRRORED ? LURE_CHOICE_MIRRORED
-                                                                            : LURE_CHOICE_ORDINARY;
-            box->selectLure(lurePanel->shownTab, lurePanel->chosenLure, choice);
-        }
+        if (box && workerLureGroup >= 0)
+            box->selectLure(workerLureGroup, workerLureIndex, workerLureChoice);
         buildLureModel();
         restoreLiveBait();
         if (lurePanel) lurePanel->refresh(box);
         break;
     case SIDEBAR_ROD:
         saveLiveBait();
-        if (box && rodPanel) box->setActiveRod(rodPanel->chosenRod());
+        if (box && workerRod >= 0) box->setActiveRod(workerRod);
         buildRodModel();
         buildLureModel();
         restoreLiveBait();

@@ -228,7 +228,6 @@ public:
     TackleBox* tackle() const;
 
     // ---- kept for the program level ----
-    void* currentRod = nullptr;
     uint8_t fishOn = 0; // the last answer of ice_win_fish_on
     human* attachedHuman = nullptr;
     HoleViewGame* gameLink = nullptr;
@@ -334,6 +333,12 @@ public:
     ThreadTask* worker = nullptr;
     int32_t workerMode = 0;
     int32_t workerBait = -1;
+    // What the worker changes, taken from the panels when it starts: the
+    // lure to put on and how (a mode of TackleBox::selectLure), the rod.
+    int32_t workerLureGroup = -1;
+    int32_t workerLureIndex = -1;
+    int32_t workerLureChoice = LURE_CHOICE_ORDINARY;
+    int32_t workerRod = -1;
     IconCache lureIcon, baitIcon, rodIcon;
     // A rod rebuilt on the worker asks the main thread for the view's reset.
     uint8_t rodResetPending = 0;

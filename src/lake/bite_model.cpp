@@ -9,6 +9,7 @@
 #include "lake/fish_population.h"
 #include "lake/lake_fish.h"
 #include "lake/tackle_setup.h"
+#include "tackle/tackle_box.h"
 
 void TackleSetup::reset() {
     for (int32_t& f : factors)
@@ -501,6 +502,17 @@ void LakeFish::check_bite(const TackleSetup& s, BiteResult* result) {
     result->baitLiveliness = s.baitLiveliness;
     result->pull = std::min(line.cap, w / line.divisor);
     result->holeFit = 0;
+}
+
+void lure_traits_of(const Lure& lure, LureTraits* out) {
+    *out = LureTraits();
+    out->kind = lure.baitClass;
+    out->weightClass = lure.weightClass;
+    out->noise = lure.attraction;
+    for (int32_t k = 0; k < LURE_SPECIES_COUNT && k + 1 < FISH_SPECIES_COUNT; ++k) {
+        out->appeal[k + 1] = lure.species[k].appeal;
+        out->minWeight[k + 1] = lure.species[k].minWeight;
+    }
 }
 
 double LakeFish::bite_chance_near(const TackleSetup& s, BiteResult* result) {

@@ -456,6 +456,9 @@ public:
     // The 48 x 33 lure percentages the reference tackle was set from; every
     // human that joins the lake sets its own tackle box from them.
     uint8_t lurePercentages[LAKE_LURE_PERCENTAGES] = {};
+    // The game-start roll of every population's preferences: day mood, bait
+    // ratings and the best appeal among the reference tackle's lures.
+    void roll_fish_preferences();
 
     void check_bite(const TackleSetup& setup, BiteResult* result) {
         fish.check_bite(setup, result);
@@ -558,8 +561,8 @@ int lake_frame_update();
 // without a game).
 void lake_set_precipitation(lake* target);
 // The game-start roll of the current lake's fish preferences, rating the
-// lures of the tackle box the game hands over (48 or fewer, may be null).
-void lake_roll_fish_preferences(const LureTraits* const* lures, int32_t count);
+// lures of the lake's own tackle box.
+void lake_roll_fish_preferences();
 
 // Ice-object type of model slot (slotOffset + 20); fallback for slots that
 // are no ice object.

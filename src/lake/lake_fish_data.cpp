@@ -49,6 +49,19 @@ void lake::load_fish_data(const char* path, bool* damaged) {
     fish.simulationOn = true;
 }
 
-void lake_roll_fish_preferences(const LureTraits* const* lures, int32_t count) {
-    if (g_lake) g_lake->fish.roll_fish_preferences(lures, count);
+void lake::roll_fish_preferences() {
+    // The populations rate the lures of the lake's own tackle box, whose
+    // appeals the lake's percentages have set.
+    LureTraits traits[LURE_COUNT];
+    const LureTraits* lures[LURE_COUNT] = {};
+    for (int32_t id = 0; id < LURE_COUNT; ++id) {
+        if (!referenceTackle.lures[id]) continue;
+        lure_traits_of(*referenceTackle.lures[id], &traits[id]);
+        lures[id] = &traits[id];
+    }
+    fish.roll_fish_preferences(lures, LURE_COUNT);
+}
+
+void lake_roll_fish_preferences() {
+    if (g_lake) g_lake->roll_fish_preferences();
 }

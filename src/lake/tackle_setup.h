@@ -7,6 +7,7 @@
 #include "lake/fish_species.h"
 
 class BiteCurve;
+class Lure;
 
 // What the bite model reads of a lure of the catalogue: its kind (0..4),
 // weight class, noise value, and per species its current appeal percentage
@@ -19,6 +20,11 @@ struct LureTraits {
     int32_t appeal[FISH_SPECIES_COUNT] = {};
     int32_t minWeight[FISH_SPECIES_COUNT] = {};
 };
+
+// Fills the bite model's view of a lure of a tackle box: kind from the bait
+// class, the weight class, the attraction as its noise, appeal and smallest
+// weight per species.
+void lure_traits_of(const Lure& lure, LureTraits* out);
 
 // Bait classes.
 constexpr int32_t BAIT_CLASS_NONE = -1;

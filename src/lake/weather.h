@@ -19,15 +19,15 @@ struct WeatherState {
     int32_t windDirection = 6;
     int32_t cloudiness = 2;
     int32_t precipitation = 0;
-    int32_t weatherFlag = 0; // snow on the ground: set from precipitation and cold
+    int32_t weatherFlag = 0; // the ice kind: set from precipitation and cold
     int32_t fog = 0;
     int32_t spare = 0; // the stored block's version word
 
-    // What the lake reads: the weather flag is the snow on the ground (the
-    // snowy scenery), and the fixed word is its ice kind (1 would be
-    // slippery ice, which the weather never sets).
-    int32_t snowOnGround() const { return weatherFlag; }
-    int32_t iceKind() const { return value50; }
+    // What the lake reads of the weather the game set: the snow on the
+    // ground is the snowfall (1 light, 2 heavy: the snowy scenery), and the
+    // ice kind is the weather flag (1 slippery ice).
+    int32_t snowOnGround() const { return precipitation; }
+    int32_t iceKind() const { return weatherFlag; }
 
     // The defaults above, then the weather words.
     void setDefaults();

@@ -379,9 +379,9 @@ private:
             who->on_fish_got_away(&record);
             lost = true;
         } else {
-            const int32_t weight = b.weight();
-            who->add_catch(&record, nullptr);
-            counted = weight >= minimum_catch_weight(b.species, nullptr);
+            // Counted is what raised the score: a fish of a kind the game
+            // type does not score, or one outside the area, does not.
+            counted = who->add_catch(&record, nullptr) > 0;
         }
         if (lost) who->notCountedRun = 0;
         if (data[1]) {

@@ -369,10 +369,8 @@ public:
     uint32_t startSignalTime = 0;
     int32_t startSignalDelay = -1;
 
-    // Kept for the hole view: the drill type in hand and the rod.
+    // Kept for the hole view: the drill type in hand.
     int32_t currentDrill = 0;
-    void* currentRod = nullptr;
-    int32_t rodType = 1;
 
 private:
     void init();

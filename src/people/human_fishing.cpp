@@ -117,10 +117,18 @@ int human::create_tackle_box(int32_t gameLengthSeconds) {
 
 namespace {
 
-// A random candidate point of the game's waters; false for a failed draw.
-bool random_candidate(lake* lk, int32_t* px, int32_t* py) {
+// The area of an area game that is active now; null in other games.
+const GameArea* active_area(const PeopleGame* game) {
+    return game && game->isAreaGame() ? game->currentArea : nullptr;
+}
+
+// A random candidate point of the game's waters, inside the active area in
+// an area game; false for a failed draw.
+bool random_candidate(lake* lk, const PeopleGame* game, int32_t* px, int32_t* py) {
     FishPoint p;
-    if (lk->random_water_point(&p) < 0) return false;
+    const GameArea* area = active_area(game);
+    if ((area ? lk->random_point_in_game_area(&p, area->corners) : lk->random_water_point(&p)) < 0)
+        return false;
     *px = p.x;
     *py = p.y;
     return true;
@@ -172,7 +180,7 @@ int human::choose_fishing_spot() {
     while (candidates > 0 && draws-- > 0) {
         int32_t cx = 0, cy = 0;
         // A failed draw is no candidate: scoring it would score an unset point.
-        if (!random_candidate(onLake, &cx, &cy)) {
+        if (!random_candidate(onLake, game, &cx, &cy)) {
             --candidates;
             continue;
         }
@@ -232,6 +240,7 @@ bool human::sample_spots_around(int32_t cx, int32_t cy, int32_t inner, int32_t o
             if (!onLake->is_water(px, py) || onLake->is_shore(px, py)) continue;
             if (onLake->depth_at(px, py, true) <= 30) continue;
             if (game && onLake->in_start_area(game->startAreaIndex, px, py)) continue;
+            if (const GameArea* area = active_area(game); area && !area->contains(px, py)) continue;
             setup.reset();
             setup.x = px;
             setup.y = py;
@@ -311,7 +320,7 @@ int human::choose_next_spot(int32_t* outX, int32_t* outY) {
         double nearest = 1e18;
         for (int32_t found = 0, draws = 0; found < 5 && draws < 1000; ++draws) {
             int32_t cx, cy;
-            if (!random_candidate(onLake, &cx, &cy)) {
+            if (!random_candidate(onLake, game, &cx, &cy)) {
                 ++found;
                 continue;
             }
@@ -480,11 +489,19 @@ int32_t human::add_catch(HumanBiteRecord* r, const char* reporterVersion) {
     } else {
         const bool computer = controlKind == HUMAN_CONTROL_COMPUTER;
         CatchPosition where{r->catchX, r->catchY, r->catchDepth};
-        int32_t group = -1, index = -1, bait = -1;
-        if (computer) group = index = bait = 0;
+        // The tackle the fish took: the active rod's lure and bait.
+        int32_t group = -1, index = -1, bait = -1, rod = -1;
+        if (computer) {
+            group = index = bait = rod = 0;
+        } else if (tackle) {
+            group = tackle->activeLureGroup();
+            index = tackle->activeLureIndex();
+            bait = tackle->activeBaitNumber();
+            rod = tackle->activeRod;
+        }
         bag.add_entry(species, weight, game->seasonMonth, game->seasonDay, where, group, index,
-                      bait, computer ? 0 : r->baitLife, 0, r->bite.populationId, g_gameTime.load(),
-                      0, counts, -1, -1, -1, -1, -1, game->hourOfDay);
+                      bait, computer ? 0 : r->baitLife, rod, r->bite.populationId,
+                      g_gameTime.load(), 0, counts, -1, -1, -1, -1, -1, game->hourOfDay);
     }
     if (announce && people_hud()) human_say(this, 3, species, weight);
     if (hole >= 0 && onLake) {
@@ -498,7 +515,8 @@ int32_t human::add_catch(HumanBiteRecord* r, const char* reporterVersion) {
          controlKind == HUMAN_CONTROL_COMPUTER))
         drop_fish_mark();
     if (!game) return 0;
-    game->computeStandings(false, game->teamCaptain != 0);
+    // Everybody counts in the standings of a running game.
+    game->computeStandings(true, false);
     const int32_t after = standing();
     return after > before ? after - before : 0;
 }

@@ -1,6 +1,8 @@
 // The game's weather: drawn or taken from a race before play, then changed
 // through a queue of changes taken one after another on the game Timer.
 
+#include <algorithm>
+
 #include "core/debug_log.h"
 #include "core/random.h"
 #include "lake/lake.h"
@@ -125,8 +127,11 @@ int Game::syncWeatherSchedule(int32_t keep, int32_t secondsToNext) {
     }
     if (weatherQueue.count > 0 && g_gameTimer) {
         std::lock_guard<std::recursive_mutex> hold(g_gameTimer->lock);
-        weatherTimer = g_gameTimer->add(secondsToNext, 0, secondsToNext * 1000, &weatherTimerOutput,
-                                        TIMER_CURVE_LINEAR | TIMER_KEEP);
+        // Milliseconds left, as every weather timer counts: the sky's
+        // cross-fade reads them.
+        const int32_t ms = std::max(0, secondsToNext) * 1000;
+        weatherTimer =
+            g_gameTimer->add(ms, 0, ms, &weatherTimerOutput, TIMER_CURVE_LINEAR | TIMER_KEEP);
     }
     return 0;
 }

@@ -82,6 +82,14 @@ bool lake_is_the_chosen_one(const lake* built) {
     return std::strcmp(built->stringsFi.name, g_chosenLakeName) == 0;
 }
 
+// The lure percentages of the cup being played, hosted or joined; none for
+// a single game (its lake draws its own).
+const uint8_t* cup_lure_percentages() {
+    if (relay_host()) return relay_host()->cup ? relay_host()->cup->randomTable : nullptr;
+    if (relay_client()) return relay_client()->cup ? relay_client()->cup->randomTable : nullptr;
+    return g_currentCup ? g_currentCup->randomTable : nullptr;
+}
+
 int start_load(Game* game, int lightHeading) {
     reset_session_timers();
     std::snprintf(g_chosenLakeName, sizeof g_chosenLakeName, "%s", game ? game->lakeName : "");
@@ -90,7 +98,9 @@ int start_load(Game* game, int lightHeading) {
     set_loading_weights(count);
     g_participantsTask = new ThreadTask(body);
     const intptr_t weather = game ? reinterpret_cast<intptr_t>(&game->weather) : 0;
-    g_lakeLoadTask = ThreadTask::initLakeLoad(g_selectedLakePath.c_str(), weather, 0, lightHeading);
+    const intptr_t percentages = reinterpret_cast<intptr_t>(cup_lure_percentages());
+    g_lakeLoadTask =
+        ThreadTask::initLakeLoad(g_selectedLakePath.c_str(), weather, percentages, lightHeading);
     g_runningLoadTask = g_lakeLoadTask;
     // Both tasks draw from seeds of this thread's generator: a seeded game
     // loads the same way every time.

@@ -220,6 +220,12 @@ void finish_participants(ThreadTask* task) {
     if (g_iceWin) {
         g_iceWin->gameLink = g_game;
         g_iceWin->attachHuman(g_ownHuman);
+        // The hole's pictures show the ice of this game.
+        const int32_t iceKind = g_game && g_game->weather.iceKind() == 1 ? 1 : 0;
+        if (g_iceWin->iceKind != iceKind) {
+            g_iceWin->iceKind = iceKind;
+            g_iceWin->loadGraphics();
+        }
     }
     // The view follows the own human in the bird view.
     g_followedPlayerIndex = -1;
@@ -237,7 +243,7 @@ int32_t load_single_game_participants(ThreadTask* task) {
     draw_single_game_opponents(opponents);
     add_lake_cars();
     add_lake_crows();
-    lake_roll_fish_preferences(nullptr, 0);
+    lake_roll_fish_preferences();
 
     create_own_human(game, lk);
     task->progress = 1.0 / 6;
@@ -291,7 +297,7 @@ int32_t load_practice_participants(ThreadTask* task) {
     if (!game || !lk) return -1;
     add_lake_cars();
     add_lake_crows();
-    lake_roll_fish_preferences(nullptr, 0);
+    lake_roll_fish_preferences();
     human* own = create_own_human(game, lk);
     task->progress = 0.9;
     own->skill = PRACTICE_SKILL;

@@ -5,9 +5,12 @@
 
 #include <vector>
 
-#include "core/input.h"
 #include "app_test_env.h"
+#include "core/input.h"
 #include "fake_services.h"
+#include "icewin/tackle_sidebar.h"
+#include "people/human.h"
+#include "tackle/tackle_box.h"
 
 namespace {
 
@@ -249,6 +252,38 @@ TEST_F(AppModes, TheSessionsRequestForTheHoleViewEntersMode21) {
     g_appNextMode = APP_MODE_ICE;
     run_app_mode();
     EXPECT_EQ(g_appMode, APP_MODE_ICE);
+}
+
+TEST_F(AppModes, EnteringTheHoleTakesTheRestPoseOfTheRodInHand) {
+    delete g_game;
+    g_game = new FakeGame();
+    human own;
+    own.tackle = new TackleBox();
+    own.tackle->resetSelection();
+    g_ownHuman = &own;
+    g_iceWin = new IceWin();
+    // The player holds a rod of another type than the first kind.
+    int32_t rodNumber = -1;
+    for (int32_t n = 0; n < ROD_COUNT && rodNumber < 0; ++n)
+        if (own.tackle->rod(n)->rodType != 1) rodNumber = n;
+    ASSERT_GE(rodNumber, 0);
+    own.tackle->setActiveRod(rodNumber);
+    const int32_t type = own.tackle->rod(rodNumber)->rodType;
+    // The enter phase of the hole view's mode.
+    g_appMode = g_appNextMode = APP_MODE_HOLE;
+    g_appModePhase = APP_PHASE_ENTER;
+    run_app_mode();
+    ASSERT_EQ(g_iceWin->attachedHuman, &own);
+    RodPlacement rest, base;
+    ASSERT_TRUE(rod_layout(type, g_iceWin->holeSize, &rest, &base));
+    EXPECT_EQ(g_iceWin->rest.x, rest.x);
+    EXPECT_EQ(g_iceWin->rest.height, rest.height);
+    EXPECT_EQ(g_iceWin->rest.turn, rest.turn);
+    EXPECT_EQ(g_iceWin->base.tilt, base.tilt);
+    g_iceWin->attachHuman(nullptr);
+    delete g_iceWin;
+    g_iceWin = nullptr;
+    g_ownHuman = nullptr;
 }
 
 TEST_F(AppModes, F5LetsWaitingPlayersInAndSendsTheGameOnlyWhenAnyMoved) {

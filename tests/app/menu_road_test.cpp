@@ -193,6 +193,10 @@ TEST_F(MenuRoad, SingleGameFromTheStartScreenToTheResultsAndOut) {
          ++i)
         frame();
     if (current() == MENU_LOADING_LAKE) {
+        // The drawn weather waits in the queue with a changed one after it
+        // (none follows a foggy weather), to be taken during play.
+        ASSERT_NE(g_game, nullptr);
+        EXPECT_EQ(g_game->weatherQueue.count, g_game->weather.fog == 1 ? 1 : 2);
         ASSERT_EQ(device_begin_scene(), 0);
         g_inScene = 1;
         loading_screen_draw(66);

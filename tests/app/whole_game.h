@@ -30,8 +30,10 @@
 #include "people/ai_states.h"
 #include "people/human.h"
 #include "people/human_list.h"
+#include "people/pussi.h"
 #include "render/hier_anim_registry.h"
 #include "session/game.h"
+#include "session/game_area.h"
 #include "session/lake_content_load.h"
 #include "tackle/tackle_box.h"
 
@@ -41,7 +43,7 @@ public:
 
     // The loading screen's set-up of a single competition of that many
     // minutes on the lake file ("/name.ves" under the lakes folder).
-    bool load(const char* lakeFile, int32_t minutes, uint32_t seed) {
+    bool load(const char* lakeFile, int32_t minutes, uint32_t seed, int32_t gameType = 1) {
         pv_srand(seed);
         g_gameTime = 1000;
         g_fixedStepMode = 1;
@@ -53,7 +55,7 @@ public:
         g_lakeBuildBody = lake_build_task;
         g_selectedLakePath = lakes_path(lakeFile);
         g_game = new Game();
-        g_game->setGameType(1, 0, 1);
+        g_game->setGameType(gameType, 0, 1);
         g_game->setLength(minutes * 60, 5, true);
         g_game->startHour = g_game->hourOfDay = 9.0;
         char name[LAKE_TEXT_SIZE] = {};
@@ -71,6 +73,7 @@ public:
             if (h && h->controlKind == HUMAN_CONTROL_COMPUTER) fishermen.push_back(h);
         }
         fished.assign(fishermen.size(), false);
+        wasDrilling.assign(fishermen.size(), false);
         g_fixedStepMs = STEP_MS;
         g_appMode = g_appNextMode = APP_MODE_ICE;
         g_gameOverStage = 0;
@@ -88,6 +91,24 @@ public:
         if (g_lake && g_lake->playStarted) playStarted = true;
         for (size_t i = 0; i < fishermen.size(); ++i)
             if (fishermen[i]->ai.currentIndex == AI_ID_FISHING) fished[i] = true;
+        // Where each computer fisherman starts a hole, and whether that lies
+        // in the area active then.
+        for (size_t i = 0; i < fishermen.size(); ++i) {
+            const bool drilling = fishermen[i]->ai.currentIndex == AI_ID_DRILLING;
+            if (drilling && !wasDrilling[i]) {
+                ++holesStarted;
+                if (g_game->isAreaGame() &&
+                    !(g_game->currentArea &&
+                      g_game->currentArea->contains(fishermen[i]->x, fishermen[i]->y)))
+                    ++holesOutsideArea;
+            }
+            wasDrilling[i] = drilling;
+        }
+        // The standings while more than the last minute is left.
+        if (g_game->clock > 60 * 100)
+            for (human* h : fishermen)
+                if (Player* p = g_game->findPlayerByHuman(h))
+                    botScoreSeenInPlay = std::max(botScoreSeenInPlay, p->score);
         // Route searches answer by the next frame, however fast their
         // threads are, so the game runs the same on any machine.
         waitForRoutes();
@@ -187,6 +208,18 @@ public:
         ++playerCatches;
     }
 
+    // The fish the computer fishermen landed, counted or not, and their
+    // grams, from their catch bags.
+    void botCatches(int64_t* fish, int64_t* grams) {
+        *fish = *grams = 0;
+        for (human* h : fishermen)
+            for (List* list : {&h->bag.counted, &h->bag.undersized})
+                for (int32_t i = 0; i < list->count; ++i) {
+                    ++*fish;
+                    *grams += static_cast<const CatchEntry*>(list->itemAt(i))->weight;
+                }
+    }
+
     // Frees what the game made.
     void release() {
         if (g_lake) {
@@ -205,11 +238,14 @@ public:
     human* own = nullptr;
     std::vector<human*> fishermen;
     std::vector<bool> fished;
+    std::vector<bool> wasDrilling;
+    int32_t holesStarted = 0, holesOutsideArea = 0;
     bool countdownSeen = false;
     bool playStarted = false;
     int32_t playerStage = 0;
     size_t nextSchool = 0;
     uint32_t lastCommand = 0, lastBiteAsk = 0;
     int32_t walkOrders = 0, fishCommands = 0, biteAsks = 0, playerCatches = 0;
+    int32_t botScoreSeenInPlay = 0;
     int64_t frames = 0;
 };

@@ -67,6 +67,31 @@ TEST_F(WholeGameTest, TenMinutesFromTheCountdownToTheEndOfTheClock) {
         fish += bag->counters[PUSSI_COUNTER_FISH];
     }
     EXPECT_GE(fish, game.playerCatches);
+
+    // The computer fishermen fished for real: they landed fish, and their
+    // scores count during play as at its end.
+    int64_t botFish = 0, botGrams = 0;
+    game.botCatches(&botFish, &botGrams);
+    EXPECT_GT(botFish, 0);
+    EXPECT_GT(botGrams, 0);
+    EXPECT_GT(game.botScoreSeenInPlay, 0);
+}
+
+TEST_F(WholeGameTest, InAnAreaGameTheComputerFishermenFishInsideTheActiveArea) {
+    ASSERT_TRUE(game.load("/Haukilahti.ves", 10, 2024, 28));
+    ASSERT_TRUE(g_game->isAreaGame());
+    ASSERT_EQ(game.fishermen.size(), 5u);
+    EXPECT_TRUE(game.playToTheEnd((10 * 60 + 30) * 1000));
+    EXPECT_EQ(g_quitNow.load(), 0);
+    // They choose their spots in the area: every hole they start lies in
+    // the area active then, and each of them gets to fish.
+    EXPECT_GE(game.holesStarted, 5);
+    EXPECT_EQ(game.holesOutsideArea, 0);
+    for (size_t i = 0; i < game.fishermen.size(); ++i)
+        EXPECT_TRUE(game.fished[i]) << game.fishermen[i]->name << " never fished";
+    int64_t botFish = 0, botGrams = 0;
+    game.botCatches(&botFish, &botGrams);
+    EXPECT_GT(botFish, 0);
 }
 
 } // namespace

@@ -471,6 +471,85 @@ namespace {
 // A rod change on the worker's thread: the new rod is whole when the view
 // sees it, neither lure nor rod is drawn while it is built, and the view's
 // reset for the new rod comes in the main thread's next frame.
+// A right click on a lure that no rod carries puts it on the rod without
+// using a unit of bait: the worker is handed the choice when it starts,
+// after which the panel's answer is cleared.
+TEST_F(IceWinTest, ARightClickedLureGoesOnWithoutUsingBait) {
+    TackleBox* box = fisher->tackle;
+    // A lure that takes no bait, so the view starts ready to fish.
+    for (Lure* l : box->lures)
+        if (l->available && l->baitClass == 0) {
+            box->selectLure(l->group, l->index, LURE_CHOICE_SETUP);
+            break;
+        }
+    view->attachHuman(fisher.get());
+    uint32_t now = 10000;
+    at(now);
+    auto frame = [&](const Frame& f) {
+        apply(f);
+        now += 20;
+        at(now);
+        // A frame of the hole view as the program runs it: the step, then
+        // the overlay with the panels.
+        view->update(0);
+        view->drawOverlay();
+    };
+    auto centre = [](menuitem* item) {
+        return std::pair<int32_t, int32_t>{item->x + item->width() / 2,
+                                           item->y + item->height() / 2};
+    };
+    for (int i = 0; i < 5; ++i)
+        frame({0, 0});
+    // The panel open as the lure icon opens it (the icon's own click is
+    // the icon bar's).
+    int32_t tab = box->activeLureGroup();
+    for (const Lure* l : box->lures)
+        if (l->available && l->baitClass != 0 && box->rodOfLure(l->group, l->index) < 0) {
+            tab = l->group; // the player turns to a tab with a lure for bait
+            break;
+        }
+    view->lurePanel->selectTab(tab);
+    view->state = view->nextState = view->previousState = ICE_STATE_LURE_PANEL;
+    for (int i = 0; i < 3; ++i)
+        frame({0, 0});
+    ASSERT_EQ(view->state, ICE_STATE_LURE_PANEL);
+    // A lure of the shown tab that takes bait and sits on no rod.
+    LurePanel* panel = view->lurePanel;
+    menu* m = panel->lureMenus[panel->shownTab];
+    menuitem* target = nullptr;
+    const Lure* chosen = nullptr;
+    for (int i = 0; i < m->item_count() && !chosen; ++i) {
+        menuitem* item = m->get_item(i);
+        const Lure* l = box->lure(panel->shownTab, item->freeWord & 0xFF);
+        if (item->visible && l && l->available && l->baitClass != 0 &&
+            box->rodOfLure(l->group, l->index) < 0) {
+            target = item;
+            chosen = l;
+        }
+    }
+    ASSERT_NE(chosen, nullptr);
+    int32_t baitBefore = 0;
+    for (int32_t n = 0; n < BAIT_NONE; ++n)
+        baitBefore += box->bait(n)->amount();
+    // The panel's buttons lie where the view draws it on this screen class.
+    auto [bx, by] = centre(target);
+    const int32_t lx = bx + 309 + view->sideOffset;
+    const int32_t ly = by + 110 + view->viewY - view->viewTop();
+    frame({lx, ly});
+    frame({lx, ly, false, false, false, true, true, false});
+    frame({lx, ly, false, false, false, false, false, true});
+    for (int i = 0; i < 20000 && (view->state == 20 || view->state == 21); ++i)
+        frame({lx, ly});
+    // Done: the lure without a bait on it waits for one.
+    EXPECT_EQ(view->state, ICE_STATE_BAITING);
+    ASSERT_TRUE(!view->worker || view->worker->waitDone(5, 10000));
+    EXPECT_EQ(box->activeLure(), chosen);
+    int32_t baitAfter = 0;
+    for (int32_t n = 0; n < BAIT_NONE; ++n)
+        baitAfter += box->bait(n)->amount();
+    EXPECT_EQ(baitAfter, baitBefore);
+}
+
 TEST_F(IceWinTest, RodChangeOnTheWorkerLeavesTheResetToTheNextFrame) {
     view->attachHuman(fisher.get());
     TackleBox* box = fisher->tackle;

@@ -193,7 +193,7 @@ TEST_F(WaterLakeTest, RemovingTakesTheNearestWithinReach) {
 
 TEST_F(WaterLakeTest, SlipperyIceRefusesFootprintsOnWater) {
     Game game;
-    game.weather.value50 = 1; // the ice kind word: slippery
+    game.weather.weatherFlag = 1; // the ice kind: slippery
     lk->weather = &game.weather;
     lk->game = &game;
     EXPECT_TRUE(lk->is_slippery_ice());

@@ -101,6 +101,39 @@ TEST_F(ComputerFishermanTest, FiveFishermenThroughAWholeGame) {
     }
 }
 
+// What counts is what add_catch scores: in type 1 ruffe add nothing, so a
+// ruffe is not counted, and two in a row send the fisherman elsewhere;
+// a perch counts for the spot.
+TEST_F(ComputerFishermanTest, AFishTheGameTypeDoesNotScoreIsNotCounted) {
+    game->setGameType(1, 0, 1);
+    human* h = participant(4000, 4000, "");
+    h->create_tackle_box(kLengthSeconds);
+    h->set_control(HUMAN_CONTROL_COMPUTER);
+    auto land = [&](int32_t species, int32_t weight) {
+        go_to(h, AI_ID_FISHING);
+        go_to(h, AI_ID_FISH_TAKE_UP);
+        h->biteResult = BiteResult();
+        h->biteResult.species = species;
+        h->biteResult.setWeight(weight);
+        h->post_ai_event(AI_EVENT_STEP_TIMER);
+        h->ai.step();
+        h->ai.step();
+    };
+    land(2, 60);
+    EXPECT_EQ(h->bag.undersized.count + h->bag.counted.count, 1);
+    EXPECT_EQ(h->notCountedRun, 1);
+    EXPECT_EQ(h->spotCount, 0);
+    EXPECT_EQ(h->ai.currentIndex, AI_ID_FISH_TAKE_UP); // waits, then fishes on
+    land(2, 60);
+    EXPECT_EQ(h->notCountedRun, 0);
+    EXPECT_EQ(h->ai.currentIndex, AI_ID_FINDING_TARGET);
+    land(1, 200);
+    EXPECT_EQ(h->spotCount, 1);
+    EXPECT_EQ(h->spotTotal, 200);
+    EXPECT_EQ(h->ai.currentIndex, AI_ID_FISH_TAKE_UP);
+    EXPECT_EQ(players.back()->score, 200);
+}
+
 TEST_F(ComputerFishermanTest, ATeamMemberAtHomeWalksToItsCaptainAndWaitsThere) {
     game->teamCaptain = 1;
     human* captain = participant(9000, 9000, "Ahvenet");

@@ -7,9 +7,11 @@
 #include "lake/bite_curve.h"
 #include "lake/fish_population.h"
 #include "netplay/game_server_standin.h"
+#include "people/pussi.h"
 #include "people_env.h"
 #include "session/game.h"
 #include "session/game_area.h"
+#include "session/player.h"
 #include "tackle/tackle_box.h"
 
 namespace {
@@ -115,6 +117,48 @@ TEST_F(FishingTest, MinimumWeightsDecideWhatCounts) {
         EXPECT_EQ(h->bag.counted.count, counted);
         EXPECT_EQ(h->bag.undersized.count, undersized);
     }
+}
+
+// The player's fish goes into the bag with the tackle that took it, and
+// the standings count it at once, long before anybody has qualified.
+TEST_F(FishingTest, ThePlayersCatchKeepsTheActiveRodsTackleAndScoresAtOnce) {
+    Game* game = new Game();
+    game->setGameType(1, 0, 1);
+    human* h = new human();
+    g_humanList->add(h);
+    h->join_lake(lk.get());
+    h->set_position_and_heading(4000, 4000, 0);
+    h->tackle = new TackleBox();
+    h->game = game;
+    Player* player = game->addHuman(h, 0, nullptr);
+    TackleBox* box = h->tackle;
+    box->resetSelection();
+    ASSERT_EQ(box->setActiveRod(2), 0);
+    const Lure* chosen = nullptr;
+    for (const Lure* l : box->lures)
+        if (l->available && l->baitClass != 0 && box->rodOfLure(l->group, l->index) < 0) {
+            chosen = l;
+            break;
+        }
+    ASSERT_NE(chosen, nullptr);
+    ASSERT_EQ(box->selectLure(chosen->group, chosen->index, LURE_CHOICE_SETUP), 0);
+    const int32_t bait = box->firstUsableBait();
+    if (bait >= 0) box->selectBait(bait);
+    HumanBiteRecord r;
+    r.bite.species = SPECIES_PERCH;
+    r.bite.setWeight(240);
+    r.baitLife = 3;
+    EXPECT_EQ(h->add_catch(&r, nullptr), 240);
+    EXPECT_EQ(player->score, 240);
+    ASSERT_EQ(h->bag.counted.count, 1);
+    const auto* e = static_cast<const CatchEntry*>(h->bag.counted.itemAt(0));
+    EXPECT_EQ(e->lureGroup, chosen->group);
+    EXPECT_EQ(e->lureIndex, chosen->index);
+    EXPECT_EQ(e->baitItem, box->activeBaitNumber());
+    EXPECT_EQ(e->rodSlot, 2);
+    EXPECT_EQ(e->baitLife, 3);
+    h->leave_lake();
+    delete game;
 }
 
 TEST_F(FishingTest, LandedAndLostFishAreToldToTheirPopulation) {

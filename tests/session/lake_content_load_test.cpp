@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <string>
 #include <thread>
@@ -239,6 +240,62 @@ TEST_F(LakeContentLoadTest, ASingleCompetitionLoadsTheOwnHumanAndFiveOpponents) 
     // Every human of the game stands in the start place it was given.
     for (human* h : people)
         EXPECT_TRUE(g_lake->in_start_area(game->startAreaIndex, h->startX, h->startY)) << h->name;
+}
+
+// The game-start roll rates the lake's own tackle box: every school gets
+// a best appeal, so a computer fisherman's fixed-appeal line can get a
+// bite near it.
+TEST_F(LakeContentLoadTest, TheFishRateTheLakesTackleSoComputerFishermenGetBites) {
+    Game* game = loadingGame(1);
+    ASSERT_EQ(poll(game).back(), 100);
+    ASSERT_NE(g_lake, nullptr);
+    start_loaded_game();
+    ASSERT_FALSE(g_lake->fish.populations.empty());
+    double chance = 0.0;
+    for (const auto& p : g_lake->fish.populations) {
+        EXPECT_GT(p->preferences.bestAppeal, 0) << "species " << p->species;
+        TackleSetup setup;
+        setup.fixedAppeal = 60;
+        setup.x = p->x;
+        setup.y = p->y;
+        setup.depth = g_lake->depth_at(p->x, p->y, false);
+        BiteResult bite;
+        chance += g_lake->bite_chance_near(setup, &bite);
+    }
+    EXPECT_GT(chance, 0.0);
+}
+
+// A cup's lake takes the cup's lure percentages, so that its races share
+// them.
+TEST_F(LakeContentLoadTest, ACupsLakeTakesTheCupsLurePercentages) {
+    Cup cup;
+    cup.players.resize(3);
+    g_currentCup = &cup;
+    Game* game = loadingGame(1);
+    poll(game);
+    g_currentCup = nullptr;
+    ASSERT_NE(g_lake, nullptr);
+    EXPECT_EQ(std::memcmp(g_lake->lurePercentages, cup.randomTable, sizeof cup.randomTable), 0);
+}
+
+// The weather the game set is what the lake builds: snowfall is snow on
+// the ground (the snowy scenery), and the weather flag the ice kind.
+TEST_F(LakeContentLoadTest, TheLakeIsBuiltForTheGamesSnowAndIce) {
+    Game* game = loadingGame(1);
+    WeatherState snowing;
+    snowing.cloudiness = 0;
+    snowing.precipitation = 1; // light snow sets the flag
+    game->scheduleWeather(&snowing, false, true);
+    ASSERT_EQ(game->weather.weatherFlag, 1);
+    ASSERT_EQ(poll(game).back(), 100);
+    ASSERT_NE(g_lake, nullptr);
+    start_loaded_game();
+    EXPECT_TRUE(g_lake->is_slippery_ice());
+    EXPECT_EQ(g_lake->snowValue, 1);
+    // Slippery ice takes no footprint over the water.
+    FishPoint water;
+    ASSERT_EQ(g_lake->random_water_point(&water), 0);
+    EXPECT_EQ(g_lake->add_ice_object(water.x, water.y, 0, 0, 0, ICE_FOOTPRINT, false, nullptr), -1);
 }
 
 TEST_F(LakeContentLoadTest, ASeededLoadPlacesTheSameParticipantsEveryTime) {

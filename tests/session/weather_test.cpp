@@ -5,6 +5,7 @@
 #include "core/byte_reader.h"
 #include "core/random.h"
 #include "game_fixture.h"
+#include "lake/lake_view.h"
 #include "session_test_util.h"
 
 namespace {
@@ -173,7 +174,14 @@ TEST_F(GameTest, AClientBringsTheHostsQueueIntoStep) {
         static_cast<WeatherChange*>(game->weatherQueue.itemAt(1))->precipitation;
     game->syncWeatherSchedule(1, 30);
     EXPECT_EQ(game->weatherQueue.count, 1);
-    EXPECT_EQ(game->weatherTimerOutput, 30);
+    // The timer counts milliseconds, as the host's does, so the sky's
+    // cross-fade toward the coming clouds stands where the host's stands:
+    // 30 s before the change nine tenths of the way (1 - 30000 / 300000).
+    EXPECT_EQ(game->weatherTimerOutput, 30000);
+    const int32_t next = static_cast<WeatherChange*>(game->weatherQueue.itemAt(0))->cloudiness;
+    const SkyBlend synced =
+        sky_blend(game->weather.cloudiness, next, game->weatherTimerOutput, 1.0);
+    EXPECT_NEAR(synced.weight[2], 0.9, 1e-6);
     advance(30000);
     game->updateWeather();
     EXPECT_EQ(game->weather.precipitation, secondPrecipitation);

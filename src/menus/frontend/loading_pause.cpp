@@ -170,10 +170,12 @@ private:
             g_lake->fish.month = month_;
             g_lake->fish.day = day_;
         }
-        g_game->scheduleWeather(nullptr, true, false);
+        // The drawn weather, and a changed one to follow it.
+        g_game->scheduleWeather(nullptr, true, true);
         const double light = daylight_level(month_, day_, startHour_);
         if (light >= 0.0 && light <= 1.0) g_lightLevel = light;
-        playlog_local_competition_started(g_lake && g_lake->is_slippery_ice());
+        // The lake of this game is not built yet: the game's weather says.
+        playlog_local_competition_started(g_game->weather.iceKind() == 1);
     }
 
     // Lake, game and HUD meet; the game goes on the ice.
