@@ -5,6 +5,7 @@
 // ice_win_fish_on, the input commands of icons, Space and the bait box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -476,6 +477,9 @@ namespace {
 // after which the panel's answer is cleared.
 TEST_F(IceWinTest, ARightClickedLureGoesOnWithoutUsingBait) {
     TackleBox* box = fisher->tackle;
+    int32_t amounts[10];
+    std::fill(std::begin(amounts), std::end(amounts), 20);
+    box->setBaitAmounts(amounts);
     // A lure that takes no bait, so the view starts ready to fish.
     for (Lure* l : box->lures)
         if (l->available && l->baitClass == 0) {
@@ -504,7 +508,8 @@ TEST_F(IceWinTest, ARightClickedLureGoesOnWithoutUsingBait) {
     // the icon bar's).
     int32_t tab = box->activeLureGroup();
     for (const Lure* l : box->lures)
-        if (l->available && l->baitClass != 0 && box->rodOfLure(l->group, l->index) < 0) {
+        if (l->available && l->baitClass != 0 && l->baitLife == 0 &&
+            box->rodOfLure(l->group, l->index) < 0) {
             tab = l->group; // the player turns to a tab with a lure for bait
             break;
         }
@@ -513,7 +518,8 @@ TEST_F(IceWinTest, ARightClickedLureGoesOnWithoutUsingBait) {
     for (int i = 0; i < 3; ++i)
         frame({0, 0});
     ASSERT_EQ(view->state, ICE_STATE_LURE_PANEL);
-    // A lure of the shown tab that takes bait and sits on no rod.
+    // A lure of the shown tab that takes bait, has none on and sits on no
+    // rod.
     LurePanel* panel = view->lurePanel;
     menu* m = panel->lureMenus[panel->shownTab];
     menuitem* target = nullptr;
@@ -521,7 +527,7 @@ TEST_F(IceWinTest, ARightClickedLureGoesOnWithoutUsingBait) {
     for (int i = 0; i < m->item_count() && !chosen; ++i) {
         menuitem* item = m->get_item(i);
         const Lure* l = box->lure(panel->shownTab, item->freeWord & 0xFF);
-        if (item->visible && l && l->available && l->baitClass != 0 &&
+        if (item->visible && l && l->available && l->baitClass != 0 && l->baitLife == 0 &&
             box->rodOfLure(l->group, l->index) < 0) {
             target = item;
             chosen = l;
