@@ -201,7 +201,8 @@ public:
         buttons_->draw(boxX_, boxY_);
         int answerButton = -1;
         if (buttons_->clicked() != 0) answerButton = buttons_->hovered;
-        if (answerButton > 1) answerButton = -1; // the check box and its label
+        // The check box and its label follow the answer buttons.
+        if (check_ && answerButton >= checkIndex_) answerButton = -1;
         bool timedOut = false;
         if (countdownTimer_) {
             if (g_largeFont) {
