@@ -6,6 +6,7 @@
 #include "../ui/ui_test_util.h"
 #include "core/input.h"
 #include "core/list.h"
+#include "core/settings.h"
 #include "core/state_machine.h"
 #include "lake/lake_file.h"
 #include "menus/frontend/frontend_globals.h"
@@ -14,6 +15,7 @@
 #include "menus/frontend/setup_sequencer.h"
 #include "menus/frontend/start_screens.h"
 #include "menus/menus_register.h"
+#include "records/records.h"
 #include "ui/states/menu_services.h"
 #include "ui/states/menu_states.h"
 
@@ -71,6 +73,45 @@ TEST(StartupDecisions, FollowHostProfilesCrashTermsAndResetNote) {
         EXPECT_EQ(r.askCrashQuestion, c.crash);
         EXPECT_EQ(r.turnResetNoteOn, c.resetOn);
     }
+}
+
+// The records-reset note is shown for the language when the load left that
+// language's text export of the old records; the records' header text has
+// nothing to do with it.
+TEST(StartupDecisions, ResetNoteFollowsTheExportOfTheLanguage) {
+    struct Case {
+        const char* name;
+        int32_t language;
+        const char *finnish, *english, *header;
+        bool note;
+    };
+    const Case cases[] = {
+        {"Finnish export in Finnish", 0, "/d/Ennatykset_v0.75.txt", "", "", true},
+        {"only the Finnish export in English", 1, "/d/Ennatykset_v0.75.txt", "", "", false},
+        {"English export in English", 1, "", "/d/Records_v0.75.txt", "", true},
+        {"English export in Russian", 2, "", "/d/Records_v0.75.txt", "", true},
+        {"header text without an export", 1, "", "", "header", false},
+    };
+    Settings settings;
+    Settings* const saved = g_settings;
+    g_settings = &settings;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Records records;
+        records.exportPathFinnish = c.finnish;
+        records.exportPathEnglish = c.english;
+        records.header.text = c.header;
+        records.header.textPresent = c.header[0] != 0;
+        settings.Language = c.language;
+        Records* const savedDb = records_db;
+        Records* const savedMerged = merged_records;
+        records_db = &records;
+        merged_records = nullptr;
+        EXPECT_EQ(startup_gather_facts().resetNoteForLanguage, c.note);
+        records_db = savedDb;
+        merged_records = savedMerged;
+    }
+    g_settings = saved;
 }
 
 bool g_profileNameUsable = false;
@@ -251,6 +292,49 @@ TEST_F(QuestionTest, PollingModesWaitForTheCallback) {
     open();
     key_queue_push(13, false);
     EXPECT_EQ(run(), 4);
+}
+
+// A click on the check box of a question only flips the box; the answer
+// still comes from the buttons (OK only, and OK / Cancel).
+TEST_F(QuestionTest, ClickingTheCheckBoxAnswersNothing) {
+    for (const int32_t mode : {QUESTION_OK, QUESTION_OK_CANCEL}) {
+        SCOPED_TRACE(mode);
+        answers.clear();
+        menu_set_question_texts("Line", nullptr, nullptr, nullptr, nullptr);
+        question_mode = mode;
+        question_callback = record;
+        question_ok_state = 3;
+        question_cancel_state = 4;
+        question_checkbox_on = true;
+        question_checkbox_text = "Do not show again";
+        question_checkbox_value = false;
+        open();
+        // The box's row lies 230 pixels into the dialog, the dialog at 2/7 of
+        // the height; its column is found by clicking along the row.
+        const int32_t y = static_cast<int32_t>(settings_screen_height() * 0.2857142857142857) + 232;
+        for (int32_t x = 0; x < settings_screen_width() && !question_checkbox_value &&
+                            g_menuMachine->currentIndex == MENU_QUESTION && answers.empty();
+             x += 4) {
+            hover(x, y);
+            menu_system_update();
+            press(x, y);
+            menu_system_update();
+            release(x, y);
+            menu_system_update();
+            hover(x, y);
+            menu_system_update();
+        }
+        EXPECT_TRUE(question_checkbox_value);
+        EXPECT_TRUE(answers.empty());
+        EXPECT_EQ(g_menuMachine->currentIndex, MENU_QUESTION);
+        key_queue_push(13, false);
+        EXPECT_EQ(run(), 3);
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0], 1);
+        EXPECT_TRUE(question_checkbox_value);
+        key_queue_clear();
+        question_reset_request();
+    }
 }
 
 TEST_F(QuestionTest, ReaskShowsTheDialogAgain) {

@@ -225,7 +225,11 @@ StartupFacts startup_gather_facts() {
     Records* records = merged_records ? merged_records : records_db;
     if (records) {
         f.recordsResetMark = records->oldRecordsCleared != 0;
-        f.resetNoteForLanguage = records->header.textPresent != 0 && !records->header.text.empty();
+        // The note names the text export of the old records in the language
+        // shown: the Finnish one in Finnish, else the English one.
+        const bool finnish = !g_settings || g_settings->Language == 0;
+        f.resetNoteForLanguage =
+            !(finnish ? records->exportPathFinnish : records->exportPathEnglish).empty();
     }
     return f;
 }
