@@ -312,8 +312,11 @@ int32_t font::word_wrap(char* text, int32_t room, int32_t width, int32_t positio
         candidate = breakable && k >= lineStart ? k : lineStart;
     }
     if (!(breaks > 0 && lineStart >= length)) {
+        // When the allowed breaks ran out the rest stays whole, wider than
+        // the width: a field's text is never cut by its wrapping.
         int32_t restLength = length - lineStart;
-        while (restLength > 0 && text_width_n(text + lineStart, restLength) > width)
+        while (breaks < room - 1 && restLength > 0 &&
+               text_width_n(text + lineStart, restLength) > width)
             --restLength;
         out.append(text + lineStart, static_cast<size_t>(std::max(restLength, 0)));
     }

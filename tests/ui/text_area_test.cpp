@@ -231,6 +231,27 @@ TEST_F(TextAreaTest, TextBoxIgnoresAClickOutsideInItsFirstFrame) {
     EXPECT_EQ(box.run(), 13);
 }
 
+// A text box wraps with one inserted break; typing on past two lines keeps
+// every character, the last line running on wider than the box.
+TEST_F(TextAreaTest, TextBoxKeepsTextTypedPastItsTwoLines) {
+    TextBox box(640, 480);
+    box.fnt = &testFont;
+    box.run();
+    std::string typed;
+    for (int word = 0; word < 12; ++word)
+        typed += "word" + std::to_string(word % 10) + " ";
+    typed += "end";
+    ASSERT_LT(typed.size(), 100u);
+    for (char c : typed)
+        key_queue_push(c, false);
+    box.run();
+    EXPECT_EQ(box.lineCount(), 2);
+    char plain[200];
+    box.copyText(plain, sizeof plain);
+    EXPECT_EQ(std::string(plain), typed);
+    EXPECT_GT(testFont.text_width(box.text.c_str()), box.width); // the last line runs on
+}
+
 TEST_F(TextAreaTest, AdvancedBoxChoosesFromItsList) {
     AdvancedTextBox box(640, 480);
     std::vector<AdvancedTextBox::Choice> list = {{"One", "first"}, {"Two", "second"}};
