@@ -641,6 +641,49 @@ int32_t lake::build_light_cone(float alpha, int32_t radius, int32_t segments) {
     return static_cast<int32_t>(view.coneIndices.size());
 }
 
+namespace {
+
+// The pre-transformed vertex of the night layer's own triangles.
+BatchVertex night_vertex(float x, float y, uint32_t diffuse) {
+    return BatchVertex{x, y, 0.001f, 0.1f, diffuse, diffuse, 0.0f, 0.0f};
+}
+
+// The part of the square of half side `half` round the spot that lies
+// outside the cone's outer ring, as triangles in the night colour: per
+// segment the ring's chord, the square's edge beyond it and, where the
+// segment turns a corner of the square, that corner.
+void ring_to_square(const std::vector<BatchVertex>& cone, int32_t segments, float cx, float cy,
+                    float half, uint32_t night, std::vector<BatchVertex>* out) {
+    auto on_square = [&](const BatchVertex& v, bool* xSide) {
+        const float dx = v.x, dy = v.y;
+        const float m = std::max(std::fabs(dx), std::fabs(dy));
+        *xSide = std::fabs(dx) >= std::fabs(dy);
+        const float k = m > 0.0f ? half / m : 0.0f;
+        return std::pair<float, float>{cx + dx * k, cy + dy * k};
+    };
+    for (int32_t s = 0; s < segments; ++s) {
+        const BatchVertex& a = cone[static_cast<size_t>(2 + 2 * s)];
+        const BatchVertex& b = cone[static_cast<size_t>(2 + 2 * ((s + 1) % segments))];
+        bool aX = false, bX = false;
+        const auto [qax, qay] = on_square(a, &aX);
+        const auto [qbx, qby] = on_square(b, &bX);
+        const BatchVertex oa = night_vertex(cx + a.x, cy + a.y, night);
+        const BatchVertex ob = night_vertex(cx + b.x, cy + b.y, night);
+        const BatchVertex qa = night_vertex(qax, qay, night);
+        const BatchVertex qb = night_vertex(qbx, qby, night);
+        if (aX != bX) {
+            const BatchVertex corner =
+                aX ? night_vertex(qax, qby, night) : night_vertex(qbx, qay, night);
+            out->insert(out->end(), {oa, qa, corner, oa, corner, qb});
+        } else {
+            out->insert(out->end(), {oa, qa, qb});
+        }
+        out->insert(out->end(), {oa, qb, ob});
+    }
+}
+
+} // namespace
+
 void lake::draw_night_overlay(bool withSpot, int32_t spotX, int32_t spotY, int32_t radius) {
     if (!nightTexture) return;
     const double light = g_lightLevel;
@@ -650,27 +693,38 @@ void lake::draw_night_overlay(bool withSpot, int32_t spotX, int32_t spotY, int32
         settings_screen_width() > 0 ? settings_screen_width() : viewCamera.viewportWidth;
     const int32_t h =
         settings_screen_height() > 0 ? settings_screen_height() : viewCamera.viewportHeight;
-    if (withSpot && light <= 0.73 && g_settings && g_settings->flashLightOn) {
-        const int32_t n =
-            build_light_cone(shade, radius, g_settings->FlashLightDetail == 2 ? 70 : 24);
-        set_render_switch(RENDER_SWITCH_ALPHA_BLEND, 1);
-        set_render_switch(RENDER_SWITCH_VERTEX_ALPHA, 1);
-        set_texture_cached(nullptr);
-        for (int32_t i = 0; i + 2 < n; i += 3) {
-            Point2D p[3];
-            TexCoord uv[3] = {};
-            for (int k = 0; k < 3; ++k) {
-                const BatchVertex& v = view.cone[view.coneIndices[static_cast<size_t>(i + k)]];
-                p[k] = {spotX + static_cast<int32_t>(v.x), spotY + static_cast<int32_t>(v.y)};
-            }
-            const BatchVertex& v = view.cone[view.coneIndices[static_cast<size_t>(i + 1)]];
-            const float a = static_cast<float>(v.diffuse >> 24) / 255.0f;
-            if (add_poly_3d(p, uv, {0.0f, 0.0f, 0.05f, a}) == 1) flush_poly_3d();
-        }
-        flush_poly_3d();
-    }
     nightTexture->set_alpha(shade);
-    nightTexture->draw(0, 0, 16, 16, 0, 0, w, h);
+    if (!(withSpot && light <= 0.73 && g_settings && g_settings->flashLightOn) || radius <= 0) {
+        nightTexture->draw(0, 0, 16, 16, 0, 0, w, h);
+        return;
+    }
+    // The cone lights its spot in its own colours and fades at twice the
+    // radius to the night layer's darkness; the night layer covers the rest
+    // of the screen and leaves the cone's disc to the cone.
+    const int32_t segments = g_settings->FlashLightDetail == 2 ? 70 : 24;
+    const int32_t n = build_light_cone(shade, radius, segments);
+    const float cx = static_cast<float>(spotX), cy = static_cast<float>(spotY);
+    std::vector<BatchVertex> triangles;
+    triangles.reserve(static_cast<size_t>(n) + static_cast<size_t>(segments) * 6);
+    for (int32_t i = 0; i < n; ++i) {
+        const BatchVertex& v = view.cone[view.coneIndices[static_cast<size_t>(i)]];
+        triangles.push_back(night_vertex(cx + v.x, cy + v.y, v.diffuse));
+    }
+    const int32_t half = 2 * radius;
+    ring_to_square(view.cone, segments, cx, cy, static_cast<float>(half),
+                   colour_to_argb({0.0f, 0.0f, 0.0f, shade}), &triangles);
+    set_render_switch(RENDER_SWITCH_ALPHA_BLEND, 1);
+    set_render_switch(RENDER_SWITCH_VERTEX_ALPHA, 1);
+    draw_shaded_triangles_2d(triangles.data(), static_cast<int32_t>(triangles.size()));
+    // The night layer round the cone's square: above, below, left, right.
+    const int32_t x0 = spotX - half, x1 = spotX + half, y0 = spotY - half, y1 = spotY + half;
+    if (y0 > 0) nightTexture->draw(0, 0, 16, 16, 0, 0, w, y0);
+    if (y1 < h) nightTexture->draw(0, 0, 16, 16, 0, y1, w, h - y1);
+    const int32_t top = std::max(y0, 0), bottom = std::min(y1, h);
+    if (bottom > top) {
+        if (x0 > 0) nightTexture->draw(0, 0, 16, 16, 0, top, x0, bottom - top);
+        if (x1 < w) nightTexture->draw(0, 0, 16, 16, x1, top, w - x1, bottom - top);
+    }
 }
 
 void lake_mark_meshes_changed() {

@@ -131,6 +131,14 @@ void draw_triangle_2d(const Point2D points[3], const TexCoord uv[3], const RealC
     g_d3dDevice->DrawPrimitive(D3DPT_TRIANGLELIST, BATCH_VERTEX_FVF, triangle, 3, 0);
 }
 
+void draw_shaded_triangles_2d(const BatchVertex* vertices, int32_t count) {
+    if (!g_d3dDevice || !vertices || count < 3) return;
+    set_texture_cached(nullptr);
+    if (FAILED(g_d3dDevice->DrawPrimitive(D3DPT_TRIANGLELIST, BATCH_VERTEX_FVF, vertices,
+                                          static_cast<uint32_t>(count - count % 3), 0)))
+        debug_log_line("Draw primitive error in draw_shaded_triangles_2d.");
+}
+
 void fill_triangle_2d(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                       uint16_t colour565) {
     set_texture_cached(nullptr);

@@ -68,6 +68,9 @@ void draw_scan_box(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colo
 // One triangle, issued at once.
 void draw_triangle_2d(const Point2D points[3], const TexCoord uv[3], const RealColour& colour,
                       float depth);
+// A list of triangles without texture, each vertex with its own colour
+// (pre-transformed, in pixels); count is a multiple of 3.
+void draw_shaded_triangles_2d(const BatchVertex* vertices, int32_t count);
 // A filled triangle without texture at depth 1.0.
 void fill_triangle_2d(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                       uint16_t colour565);
