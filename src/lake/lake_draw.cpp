@@ -257,7 +257,9 @@ void lake::draw_arrow_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
     const int32_t n = static_cast<int32_t>(length * 0.0025);
     double sx = dx * 400 / length, sy = dy * 400 / length;
     if (kind != 0 && n > 0) sx = dx / n, sy = dy / n;
-    const int32_t heading = -static_cast<int32_t>(std::atan2(sy, sx) * 180.0 / kPi + 0.5);
+    // The step's angle from the +y axis toward +x, as the route lines turn
+    // the same models.
+    const int32_t heading = -static_cast<int32_t>(std::atan2(sx, sy) * 180.0 / kPi + 0.5);
     auto draw_at = [&](obj_3d* m, double px, double py, int32_t height) {
         const int32_t ax = static_cast<int32_t>(px), ay = static_cast<int32_t>(py);
         const int32_t area = area_at(ax, ay);

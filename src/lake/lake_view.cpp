@@ -776,9 +776,17 @@ void lake_draw(camera* cam, const int32_t* lightPosition, const int32_t* lightDi
     else
         clear_depth_buffer();
     const int32_t gameType = lk->game ? lk->game->lakeGameType() : -1;
-    if ((gameType == 28 || gameType == 29) && lk->areaPointer.shown)
-        lk->draw_arrow_line(lk->areaPointer.from[0], lk->areaPointer.from[1], lk->areaPointer.to[0],
-                            lk->areaPointer.to[1], lightDirection, 4);
+    if (gameType == 28 || gameType == 29) {
+        // The current area's outline along its four sides, then the pointer.
+        int32_t corners[4][2];
+        if (lk->game->currentAreaCorners(corners))
+            for (int k = 0; k < 4; ++k)
+                lk->draw_arrow_line(corners[k][0], corners[k][1], corners[(k + 1) % 4][0],
+                                    corners[(k + 1) % 4][1], lightDirection, 3);
+        if (lk->areaPointer.shown)
+            lk->draw_arrow_line(lk->areaPointer.from[0], lk->areaPointer.from[1],
+                                lk->areaPointer.to[0], lk->areaPointer.to[1], lightDirection, 4);
+    }
     List lights, smoke;
     std::vector<int32_t> order;
     for (int32_t a = 0; a < lk->area_count(); ++a)
