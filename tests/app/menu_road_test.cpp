@@ -128,6 +128,20 @@ protected:
             ui_test::write_png(std::string(PV2_BINARY_DIR) + "/" + name, width, height, rgb));
     }
 
+    // Calls f(r, g, b) for every back-buffer pixel of [x0, x1) x [y0, y1).
+    template <class F> void count_pixels(int32_t x0, int32_t y0, int32_t x1, int32_t y1, F f) {
+        void* memory = nullptr;
+        int32_t pitch = 0, width = 0, height = 0;
+        ASSERT_TRUE(lock_back_buffer(&memory, &pitch, &width, &height));
+        const auto* pixels = static_cast<const uint8_t*>(memory);
+        for (int y = std::max(y0, 0); y < std::min(y1, height); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, width); ++x) {
+                const uint16_t p = pcx_pixels::load16(pixels + int64_t{y} * pitch + x * 2);
+                f((p >> 11) << 3, ((p >> 5) & 63) << 2, (p & 31) << 3);
+            }
+        unlock_back_buffer();
+    }
+
     std::vector<int32_t> trace;
 };
 
@@ -175,6 +189,17 @@ TEST_F(MenuRoad, SingleGameFromTheStartScreenToTheResultsAndOut) {
     run_until(MENU_SELECT_GAME_TYPE);
     frame();
     picture("menu_road_07_game_type.png");
+    {
+        // The rows stand in green, the chosen one in white, a hovered one grey.
+        int32_t green = 0, light = 0;
+        const int32_t W = settings_screen_width(), H = settings_screen_height();
+        count_pixels(W / 4, H / 5, W * 3 / 4, H / 5 + H * 5 / 9, [&](int r, int g, int b) {
+            if (g >= 200 && r <= 80 && b <= 80) ++green;
+            if (r >= 200 && g >= 200 && b >= 160) ++light;
+        });
+        EXPECT_GT(green, light) << green << " green, " << light << " light pixels";
+        EXPECT_GT(light, 0);
+    }
     EXPECT_EQ(g_currentMenu->get_item(0)->y, g_currentMenu->get_item(2)->y); // Back and Start
     click_item(g_currentMenu, 2);                                            // Start
     for (int i = 0; i < 200 && current() != MENU_SELECT_START_PLACE && current() != MENU_PLAY; ++i)

@@ -3,6 +3,10 @@
 // answers and one-shot request fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
 #include "../ui/ui_test_util.h"
 #include "core/input.h"
 #include "core/list.h"
@@ -10,6 +14,7 @@
 #include "core/state_machine.h"
 #include "lake/lake_file.h"
 #include "menus/frontend/frontend_globals.h"
+#include "menus/frontend/game_type_select.h"
 #include "menus/frontend/main_menus.h"
 #include "menus/frontend/question_dialog.h"
 #include "menus/frontend/setup_sequencer.h"
@@ -352,6 +357,103 @@ TEST_F(QuestionTest, ReaskShowsTheDialogAgain) {
     question_callback = nullptr;
     key_queue_push(13, false);
     EXPECT_EQ(run(), 3);
+}
+
+// The game-type screen on the menu machine with a lake that allows every
+// type: more rows than the table shows.
+class GameTypeScreenTest : public WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        menus_register_states();
+        menu_states_create();
+        auto* lake = new LakeListEntry();
+        std::snprintf(lake->fileName, sizeof lake->fileName, "%s", "Every.ves");
+        std::snprintf(lake->displayName, sizeof lake->displayName, "%s", "Every");
+        std::fill(std::begin(lake->gameTypes), std::end(lake->gameTypes), uint8_t{1});
+        lake_list_free_items();
+        g_lakeList.append(lake);
+        savedType_ = g_gameType;
+        savedTime_ = g_timeOfDayIndex;
+        g_timeOfDayIndex = 1;
+        hover(-100, -100);
+    }
+    void TearDown() override {
+        menu_states_free();
+        lake_list_free_items();
+        g_gameType = savedType_;
+        g_timeOfDayIndex = savedTime_;
+        WidgetTest::TearDown();
+    }
+    void open(int32_t gameType) {
+        g_gameType = gameType;
+        g_menuMachine->currentIndex = MENU_SELECT_GAME_TYPE;
+        g_menuMachine->currentState = g_menuStates[MENU_SELECT_GAME_TYPE];
+        g_menuStates[MENU_SELECT_GAME_TYPE]->phase = State::PHASE_ENTER;
+        for (int i = 0; i < 3; ++i)
+            menu_system_update();
+    }
+    // The table's place on the screen: a quarter of the width in, a fifth of
+    // the height down, 5/9 of the height high; rows under the 31-pixel header.
+    int32_t rowX() const { return settings_screen_width() / 4 + 30; }
+    int32_t rowY(int32_t slot) const {
+        return settings_screen_height() / 5 + 36 + slot * (8 + GLYPH_H) + GLYPH_H / 2;
+    }
+    int32_t frameBottom() const {
+        return settings_screen_height() / 5 + settings_screen_height() * 5 / 9;
+    }
+    void click(int32_t x, int32_t y) {
+        hover(x, y);
+        menu_system_update();
+        press(x, y);
+        menu_system_update();
+        release(x, y);
+        menu_system_update();
+        hover(x, y);
+        menu_system_update();
+    }
+    // Position of a type among the day's rows.
+    static int32_t position(int32_t type) {
+        const std::vector<int32_t> rows = game_type_rows(nullptr, false, true);
+        std::vector<int32_t> all;
+        for (int32_t id = 1; id < 30; ++id)
+            if (id != 11 && id != 12) all.push_back(id);
+        return static_cast<int32_t>(std::find(all.begin(), all.end(), type) - all.begin());
+    }
+    int32_t savedType_ = 0, savedTime_ = 0;
+};
+
+TEST_F(GameTypeScreenTest, ARowFarDownOpensScrolledAndRowsStayInTheFrame) {
+    open(27); // the 25th of 27 rows
+    ASSERT_EQ(g_menuMachine->currentIndex, MENU_SELECT_GAME_TYPE);
+    // The first visible row is a later type: the table opened scrolled.
+    click(rowX(), rowY(0));
+    ASSERT_NE(g_gameType, 27) << "no row under the first slot";
+    EXPECT_GE(position(g_gameType), 10);
+    // Below the frame no row answers.
+    const int32_t chosen = g_gameType;
+    for (int32_t slot = 0; slot < 30; ++slot)
+        if (rowY(slot) > frameBottom() + 4 && rowY(slot) < settings_screen_height() * 7 / 8)
+            click(rowX(), rowY(slot));
+    EXPECT_EQ(g_gameType, chosen);
+}
+
+TEST_F(GameTypeScreenTest, AWheelTurnScrollsTheRowsOn) {
+    open(1);
+    for (const int32_t turn : {-1, 1, -1}) {
+        SCOPED_TRACE(turn);
+        apply({rowX(), rowY(2), false, false, false, false, false, false, turn});
+        menu_system_update();
+        hover(rowX(), rowY(2));
+        menu_system_update();
+        // Every visible slot still holds a row.
+        g_gameType = 0;
+        click(rowX(), rowY(0));
+        EXPECT_GT(g_gameType, 0) << "an empty table after the wheel";
+        const int32_t first = g_gameType;
+        click(rowX(), rowY(5));
+        EXPECT_GT(position(g_gameType), position(first));
+    }
 }
 
 } // namespace

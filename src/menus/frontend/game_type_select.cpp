@@ -91,17 +91,17 @@ public:
         table_ = new TableView(1, false, 0, 0, true);
         table_->radioRows = true;
         table_->columnWidths[0] = W / 2;
+        // The three colour sets in the table's order: hover, text, marked.
         for (int c = 0; c < 5; ++c) {
-            table_->textColour[c] = 0xDCDCDC;
-            table_->markedColour[c] = 0x00FF00;
-            table_->hoverColour[c] = 0xFFFFFF;
+            table_->hoverColour[c] = 0xDCDCDC;
+            table_->textColour[c] = 0x00FF00;
+            table_->markedColour[c] = 0xFFFFFF;
         }
         table_->updateColumnPositions();
         table_->x = (W - W / 2) / 2;
         table_->y = H / 5;
         table_->listHeight = H * 5 / 9;
         table_->setHeaderText(0, get_text(388));
-        table_->createControls(false);
         const std::vector<int32_t> rows =
             game_type_rows(lake ? lake->gameTypes : nullptr, g_timeOfDayIndex == 4,
                            game_type_area_games_offered());
@@ -111,6 +111,9 @@ public:
             table_->addRow(reinterpret_cast<void*>(static_cast<intptr_t>(rows[i])), texts, false);
             if (rows[i] == g_gameType) marked = static_cast<int>(i);
         }
+        // The controls fix the visible rows, so they follow the rows; the
+        // scroll to a marked row far down follows them.
+        table_->createControls(false);
         if (marked >= 0) {
             table_->markRow(marked);
             if (marked >= 10) table_->scrollBy(marked);
