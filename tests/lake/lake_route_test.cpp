@@ -487,7 +487,7 @@ TEST_F(GeneratedLakeRouteTest, RoutesPastObjectsStayTheSame) {
         routes.push_back(route_text(take(lk->find_route({sx, sy, 0}, {tx, ty, 0}, &task, 0))));
     }
     const std::vector<std::string> expected = {
-        "-1197,25847 3339,26536 3803,26547 ", "-1010,8906 3526,9595 3990,9606 ",
-        "-937,26996 2799,27666 4063,27696 ", "-822,5489 4178,6189 "};
+        "-1196,1925 3340,2614 3804,2625 ", "-964,3052 2036,3232 4036,3752 ",
+        "-816,10191 2920,10861 4184,10891 ", "-411,4915 4125,5604 4589,5615 "};
     EXPECT_EQ(routes, expected);
 }

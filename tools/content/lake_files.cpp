@@ -158,6 +158,10 @@ public:
                 const LakeExtras* extras)
         : name_(utf8Name), texts_(texts), extras_(extras), seed_(name_seed(utf8Name)) {
         size_ = extras && extras->size ? extras->size : 50;
+        // The terrain builder gives the last area column and row no ground:
+        // blocks 1 .. 10 x (areas - 1) are drawn, the rest of the map stays
+        // land the lake never shows.
+        built_ = 10 * (size_ / 10 - 1);
         shape_ = shape_of(utf8Name);
         depth_.assign(static_cast<size_t>(size_) * size_, 0);
         type_.assign(depth_.size(), 0);
@@ -194,6 +198,7 @@ private:
     const LakeExtras* extras_;
     uint32_t seed_;
     int32_t size_ = 50;
+    int32_t built_ = 40; // the last block with terrain, in both directions
     Shape shape_ = Shape::Basin;
     std::vector<uint8_t> depth_;
     std::vector<uint8_t> type_;
@@ -208,7 +213,7 @@ private:
 };
 
 double LakeBuilder::waterness(int32_t i, int32_t j) const {
-    const double n = size_;
+    const double n = built_ + 1;
     const double x = i / n, y = j / n;
     const double wobble = 0.22 * noise(i, j, std::max(4, size_ / 6), seed_);
     switch (shape_) {
@@ -253,7 +258,7 @@ void LakeBuilder::make_maps() {
     std::vector<size_t> queue;
     for (int32_t j = 0; j < n; ++j) {
         for (int32_t i = 0; i < n; ++i) {
-            const bool margin = i < 3 || j < 3 || i >= n - 4 || j >= n - 4;
+            const bool margin = i < 3 || j < 3 || i > built_ - 3 || j > built_ - 3;
             const bool isWater = !margin && waterness(i, j) > 0.0;
             depth_[at(i, j)] = isWater ? 0 : DEPTH_LAND;
         }
@@ -305,23 +310,24 @@ void LakeBuilder::make_maps() {
 void LakeBuilder::make_start_places() {
     places_ = extras_ && extras_->startPlaces ? extras_->startPlaces : 0;
     if (!places_) places_ = std::strcmp(texts_.startArea[2], "-") == 0 ? 2 : 3;
-    const int32_t n = size_;
+    const int32_t n = size_, c = (built_ + 1) / 2;
     // Shore water samples looked for from the centre toward N, E, S, W, then diagonals.
     const int32_t dirs[6][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {1, 1}, {-1, -1}};
     for (int32_t p = 0; p < places_; ++p) {
-        int32_t bi = n / 2, bj = n / 2;
-        int32_t ci = n / 2, cj = n / 2;
+        int32_t bi = c, bj = c;
+        int32_t ci = c, cj = c;
         for (int32_t step = 0; step < n; ++step) {
-            const int32_t i = n / 2 + dirs[p][0] * step, j = n / 2 + dirs[p][1] * step;
-            if (i < 3 || j < 3 || i >= n - 4 || j >= n - 4) break;
+            const int32_t i = c + dirs[p][0] * step, j = c + dirs[p][1] * step;
+            if (i < 3 || j < 3 || i > built_ - 3 || j > built_ - 3) break;
             if (water(i, j)) {
                 ci = i;
                 cj = j;
             }
         }
-        // Back off from the shore a little onto the ice.
-        bi = std::clamp(ci - dirs[p][0] * 2, 4, n - 5);
-        bj = std::clamp(cj - dirs[p][1] * 2, 4, n - 5);
+        // Back off from the shore a little onto the ice, the clearing round
+        // the place (5 blocks each way) inside the drawn ground.
+        bi = std::clamp(ci - dirs[p][0] * 2, 6, built_ - 5);
+        bj = std::clamp(cj - dirs[p][1] * 2, 6, built_ - 5);
         shoreSpots_.push_back({bi, bj});
         const int32_t x = kBlock * bi + 300, y = kBlock * bj + 300;
         StartArea start;
@@ -366,8 +372,8 @@ void LakeBuilder::make_objects() {
     groups_.assign(static_cast<size_t>((n / 10) * (n / 10)), {});
     const int32_t treeKinds[] = {0, 1, 2, 3, 4, 5, 12, 13, 2, 0};
     const uint32_t density = n >= 300 ? 9 : (n >= 100 ? 5 : 3);
-    for (int32_t j = 2; j < n - 2; ++j) {
-        for (int32_t i = 2; i < n - 2; ++i) {
+    for (int32_t j = 2; j < built_; ++j) {
+        for (int32_t i = 2; i < built_; ++i) {
             if (water(i, j) || type_[at(i, j)] == 1) continue;
             const uint32_t h = hash(i, j, 21);
             const bool shore =
@@ -388,9 +394,10 @@ void LakeBuilder::make_objects() {
     for (size_t p = 0; p < shoreSpots_.size(); ++p) {
         const StartArea& clearing = startAreas_[2 * p + 1];
         for (int k = 0; k < 4; ++k) {
-            const int32_t sx = std::clamp(shoreSpots_[p].x + static_cast<int32_t>(k) - 2, 3, n - 4);
+            const int32_t sx =
+                std::clamp(shoreSpots_[p].x + static_cast<int32_t>(k) - 2, 3, built_ - 2);
             for (int32_t r = 0; r < 8; ++r) {
-                const int32_t sj = std::clamp(shoreSpots_[p].y + (p % 2 ? r : -r), 3, n - 4);
+                const int32_t sj = std::clamp(shoreSpots_[p].y + (p % 2 ? r : -r), 3, built_ - 2);
                 if (!water(sx, sj)) {
                     add_object(houses[k], kBlock * sx + 300, kBlock * sj + 300, 90 * ((k + p) % 4));
                     break;
@@ -405,9 +412,8 @@ void LakeBuilder::make_objects() {
 
 void LakeBuilder::make_power_line() {
     if (!extras_ || !extras_->powerLine) return;
-    const int32_t n = size_;
     std::vector<LakePoint> poles;
-    for (int32_t i = 4; i < n - 4; i += 3) {
+    for (int32_t i = 4; i < built_ - 3; i += 3) {
         const int32_t j = 4;
         if (water(i, j)) continue;
         poles.push_back({kBlock * i + 300, kBlock * j + 300});
