@@ -347,6 +347,25 @@ TEST_F(MenuRoad, SingleGameFromTheStartScreenToTheResultsAndOut) {
     for (int i = 0; i < 300; ++i)
         frame();
     picture("menu_road_10_credits.png");
+    {
+        // A dark band behind the credits keeps them readable on the snowy
+        // picture: the column is well darker than the picture beside it.
+        const int32_t W = settings_screen_width(), H = settings_screen_height();
+        const int32_t x = (W - 580) / 2;
+        double column = 0, beside = 0;
+        int64_t inColumn = 0, besideCount = 0;
+        count_pixels(x, H / 2, x + 580, H, [&](int r, int g, int b) {
+            column += r + g + b;
+            ++inColumn;
+        });
+        count_pixels(0, H / 2, x - 40, H, [&](int r, int g, int b) {
+            beside += r + g + b;
+            ++besideCount;
+        });
+        ASSERT_GT(inColumn, 0);
+        ASSERT_GT(besideCount, 0);
+        EXPECT_LT(column / inColumn, 0.7 * beside / besideCount);
+    }
     key_queue_push(' ', false);
     int result = APP_FRAME_GO_ON;
     for (int i = 0; i < 4000 && result == APP_FRAME_GO_ON; ++i) {

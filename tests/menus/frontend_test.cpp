@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "core/state_machine.h"
 #include "lake/lake_file.h"
+#include "menus/frontend/end_screen.h"
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/game_type_select.h"
 #include "menus/frontend/main_menus.h"
@@ -454,6 +455,36 @@ TEST_F(GameTypeScreenTest, AWheelTurnScrollsTheRowsOn) {
         click(rowX(), rowY(5));
         EXPECT_GT(position(g_gameType), position(first));
     }
+}
+
+// The credits show the Ogg Vorbis licence whole, and their end, measured
+// with the licence's own height, decides when they have scrolled out.
+class CreditsTest : public WidgetTest {};
+
+TEST_F(CreditsTest, TheWholeOggVorbisLicenceIsShownAndMeasured) {
+    const std::string licence = end_screen_vorbis_licence();
+    for (const char* part :
+         {"Copyright (c) 2002-2020 Xiph.org Foundation",
+          "Redistributions of source code must retain the above copyright",
+          "Redistributions in binary form must reproduce the above copyright",
+          "Neither the name of the Xiph.org Foundation nor the names of its",
+          "this software without specific prior written permission.",
+          "IN NO EVENT SHALL THE FOUNDATION", "EVEN IF ADVISED OF THE POSSIBILITY OF SUCH DAMAGE."})
+        EXPECT_NE(licence.find(part), std::string::npos) << part;
+    // The first y at which the block has left the top of the screen.
+    auto outAt = [] {
+        int32_t y = 0;
+        while (!end_screen_credits_draw(100, y) && y > -100000)
+            --y;
+        return y;
+    };
+    const int32_t out = outAt();
+    EXPECT_LT(out, -testFont.text_height(licence.c_str()));
+    // Taller licence lines push the end down by the licence's added height.
+    const int32_t lines = static_cast<int32_t>(std::count(licence.begin(), licence.end(), '\n'));
+    testFont.lineSpacing += 10;
+    EXPECT_EQ(outAt(), out - 10 * lines);
+    testFont.lineSpacing -= 10;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "menus/frontend/end_screen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "core/input.h"
 #include "core/program_hooks.h"
@@ -9,6 +11,8 @@
 #include "core/timer.h"
 #include "lake/lake_file.h"
 #include "render/font.h"
+#include "render/primitives_2d.h"
+#include "render/render_state.h"
 #include "sound/sound_system.h"
 #include "ui/states/menu_background.h"
 #include "ui/states/menu_placeholder_state.h"
@@ -17,54 +21,148 @@
 
 namespace {
 
-// One line of the credits: its font (0 heading, 1 name, 2 notice), the
-// offset from the block's top and the column.
+// One line of the credits: its font (below), the offset from the block's
+// top and the column: names at the block's left edge, roles beside them.
+enum CreditFont { HEADING, NAME, NOTICE, MAKER, PRODUCT };
 struct CreditLine {
-    int kind;
+    CreditFont kind;
     int32_t y;
     int32_t column;
     const char* text;
 };
 
-const CreditLine CREDITS[] = {
-    {0, 0, 0, "Pro Vetrki 2"},
-    {1, 50, 0, "The Pro Vetrki 2 team"},
-    {0, 130, 0, "Programming"},
-    {1, 175, 0, "Game engine, menus and network"},
-    {1, 200, 0, "Lake world and fish"},
-    {0, 270, 0, "Graphics"},
-    {1, 315, 0, "Generated lakes, huts and pictures"},
-    {0, 385, 0, "Sound and music"},
-    {1, 430, 0, "Synthesised effects and tunes"},
-    {0, 520, 0, "Libraries and fonts"},
-    {1, 565, 0, "SDL2 - Simple DirectMedia Layer"},
-    {2, 595, 0, "Copyright (C) 1997-2023 Sam Lantinga. zlib licence: this software is provided"},
-    {2, 615, 0,
-     "'as-is', without any express or implied warranty; it may be used for any purpose,"},
-    {2, 635, 0,
-     "altered and redistributed freely, subject to the zlib licence's three conditions."},
-    {1, 675, 0, "Ogg Vorbis - libogg and libvorbis"},
-    {2, 705, 0,
-     "Copyright (c) 2002-2020 Xiph.org Foundation. Redistribution and use in source and"},
-    {2, 725, 0, "binary forms, with or without modification, are permitted provided that the"},
-    {2, 745, 0,
-     "copyright notice, this list of conditions and the disclaimer are retained, and the"},
-    {2, 765, 0,
-     "name of the Xiph.org Foundation is not used to endorse products without permission."},
-    {2, 785, 0,
-     "THIS SOFTWARE IS PROVIDED BY THE COPYRIGHT HOLDERS AND CONTRIBUTORS 'AS IS' AND ANY"},
-    {2, 805, 0, "EXPRESS OR IMPLIED WARRANTIES ARE DISCLAIMED."},
-    {1, 845, 0, "DejaVu fonts"},
-    {2, 875, 0,
-     "Bitstream Vera Fonts Copyright (c) 2003 Bitstream, Inc.; DejaVu changes are in the"},
-    {2, 895, 0, "public domain. The fonts may be used, copied and distributed under the Bitstream"},
-    {2, 915, 0, "Vera licence, provided the copyright and licence notices are kept."},
-    {0, 1000, 0, "Thank you for playing!"},
-    {1, 1060, 0, "Pro Vetrki 2"},
+constexpr int32_t ROLE = 310;
+
+// The lines above the Ogg Vorbis licence.
+const CreditLine CREDITS_TOP[] = {
+    {MAKER, 0, 0, "Pro Vetrki 2"},
+    {NAME, 50, 0, "The Pro Vetrki 2 team"},
+    {HEADING, 130, 0, "Programming"},
+    {NAME, 175, 0, "Engine, menus"},
+    {NAME, 175, ROLE, "Pro Vetrki 2 team"},
+    {NAME, 200, 0, "Lake and fish"},
+    {NAME, 200, ROLE, "Pro Vetrki 2 team"},
+    {NAME, 225, 0, "Network play"},
+    {NAME, 225, ROLE, "Pro Vetrki 2 team"},
+    {HEADING, 295, 0, "Graphics"},
+    {NAME, 340, 0, "Lakes, pictures"},
+    {NAME, 340, ROLE, "made at build time"},
+    {HEADING, 410, 0, "Sound and music"},
+    {NAME, 455, 0, "Effects, tunes"},
+    {NAME, 455, ROLE, "synthesised"},
+    {HEADING, 545, 0, "Libraries and fonts"},
+    {NAME, 590, 0, "SDL2"},
+    {NAME, 590, ROLE, "zlib licence"},
+    {NOTICE, 620, 0, "Simple DirectMedia Layer, Copyright (C) 1997-2023 Sam Lantinga."},
+    {NOTICE, 640, 0, "This software is provided 'as-is', without any express or implied"},
+    {NOTICE, 660, 0, "warranty; it may be used for any purpose, altered and redistributed"},
+    {NOTICE, 680, 0, "freely, subject to the zlib licence's three conditions."},
+    {NAME, 720, 0, "DejaVu fonts"},
+    {NAME, 720, ROLE, "Vera licence"},
+    {NOTICE, 750, 0, "Bitstream Vera Fonts Copyright (c) 2003 Bitstream, Inc.; DejaVu changes"},
+    {NOTICE, 770, 0, "are in the public domain. The fonts may be used, copied and distributed"},
+    {NOTICE, 790, 0, "under the Bitstream Vera licence, provided its notices are kept."},
+    {NAME, 830, 0, "libogg, libvorbis"},
+    {NAME, 830, ROLE, "Ogg Vorbis licence"},
 };
-constexpr int32_t CREDITS_HEIGHT = 1100;
+// Where the licence text starts; the lines below it move down by its height.
+constexpr int32_t LICENCE_Y = 860;
+const CreditLine CREDITS_BOTTOM[] = {
+    {NAME, 40, 0, "Feedback"},
+    {NAME, 40, ROLE, "the game's web pages"},
+    {HEADING, 130, 0, "Thank you for playing!"},
+    {PRODUCT, 200, 0, "Pro Vetrki 2"},
+    {NAME, 230, 0, "The Pro Vetrki 2 team"},
+};
+constexpr int32_t CREDITS_BOTTOM_HEIGHT = 280;
 // Offsets above are in fifths of this spread: the fonts of wide screens need 7.
 constexpr int32_t CREDITS_SPREAD = 7;
+// The dark band behind the credits keeps them readable on the snowy picture.
+constexpr int32_t BAND_MARGIN = 24;
+
+font* credit_font(CreditFont kind) {
+    switch (kind) {
+    case HEADING:
+        return g_largeFont;
+    case NOTICE:
+        return g_mainFont;
+    case MAKER:
+        return g_fontW1 ? g_fontW1 : g_largeFont;
+    case PRODUCT:
+        return g_smallFont ? g_smallFont : g_isoFont;
+    default:
+        return g_isoFont;
+    }
+}
+
+void draw_credit_lines(const CreditLine* lines, size_t count, int32_t x, int32_t y) {
+    for (size_t i = 0; i < count; ++i) {
+        const CreditLine& line = lines[i];
+        font* f = credit_font(line.kind);
+        if (!f) continue;
+        if (line.kind == NOTICE)
+            f->set_color(240, 240, 100);
+        else
+            f->set_color(230, 230, 230);
+        f->draw_text(x + line.column, y + line.y * CREDITS_SPREAD / 5, line.text);
+    }
+}
+
+int32_t licence_height() {
+    return g_mainFont ? g_mainFont->text_height(end_screen_vorbis_licence()) : 0;
+}
+
+// The band spans the credits' columns and their widest notice line.
+void draw_credits_band() {
+    const int32_t x = (settings_screen_width() - 580) / 2;
+    int32_t width = 580;
+    if (g_mainFont) {
+        width = std::max(width, g_mainFont->text_width(end_screen_vorbis_licence()));
+        for (const CreditLine& line : CREDITS_TOP)
+            if (line.kind == NOTICE) width = std::max(width, g_mainFont->text_width(line.text));
+    }
+    set_render_switch(RENDER_SWITCH_ALPHA_BLEND, 1);
+    set_render_switch(RENDER_SWITCH_VERTEX_ALPHA, 1);
+    set_render_switch(RENDER_SWITCH_Z_TEST, 0);
+    set_render_switch(RENDER_SWITCH_Z_WRITE, 0);
+    fill_rect_2d(x - BAND_MARGIN, 0, x + width + BAND_MARGIN, settings_screen_height() - 1, 0x0000,
+                 0.0f, 0.5f);
+}
+
+} // namespace
+
+const char* end_screen_vorbis_licence() {
+    return "Copyright (c) 2002-2020 Xiph.org Foundation\n"
+           "\n"
+           "Redistribution and use in source and binary forms, with or without\n"
+           "modification, are permitted provided that the following conditions\n"
+           "are met:\n"
+           "\n"
+           "- Redistributions of source code must retain the above copyright\n"
+           "notice, this list of conditions and the following disclaimer.\n"
+           "\n"
+           "- Redistributions in binary form must reproduce the above copyright\n"
+           "notice, this list of conditions and the following disclaimer in the\n"
+           "documentation and/or other materials provided with the distribution.\n"
+           "\n"
+           "- Neither the name of the Xiph.org Foundation nor the names of its\n"
+           "contributors may be used to endorse or promote products derived from\n"
+           "this software without specific prior written permission.\n"
+           "\n"
+           "THIS SOFTWARE IS PROVIDED BY THE COPYRIGHT HOLDERS AND CONTRIBUTORS\n"
+           "``AS IS'' AND ANY EXPRESS OR IMPLIED WARRANTIES, INCLUDING, BUT NOT\n"
+           "LIMITED TO, THE IMPLIED WARRANTIES OF MERCHANTABILITY AND FITNESS FOR\n"
+           "A PARTICULAR PURPOSE ARE DISCLAIMED. IN NO EVENT SHALL THE FOUNDATION\n"
+           "OR CONTRIBUTORS BE LIABLE FOR ANY DIRECT, INDIRECT, INCIDENTAL,\n"
+           "SPECIAL, EXEMPLARY, OR CONSEQUENTIAL DAMAGES (INCLUDING, BUT NOT\n"
+           "LIMITED TO, PROCUREMENT OF SUBSTITUTE GOODS OR SERVICES; LOSS OF USE,\n"
+           "DATA, OR PROFITS; OR BUSINESS INTERRUPTION) HOWEVER CAUSED AND ON ANY\n"
+           "THEORY OF LIABILITY, WHETHER IN CONTRACT, STRICT LIABILITY, OR TORT\n"
+           "(INCLUDING NEGLIGENCE OR OTHERWISE) ARISING IN ANY WAY OUT OF THE USE\n"
+           "OF THIS SOFTWARE, EVEN IF ADVISED OF THE POSSIBILITY OF SUCH DAMAGE.";
+}
+
+namespace {
 
 class EndScreenState : public MenuScreen {
 public:
@@ -117,7 +215,10 @@ protected:
     }
 
 private:
-    static void drawScreen() { menu_background_draw(); }
+    static void drawScreen() {
+        menu_background_draw();
+        draw_credits_band();
+    }
 
     EndScreenScroll scroll_;
 };
@@ -162,16 +263,15 @@ void end_screen_scroll_step(EndScreenScroll* s, bool held, bool released, uint32
 }
 
 bool end_screen_credits_draw(int32_t x, int32_t y) {
-    for (const CreditLine& line : CREDITS) {
-        font* f = line.kind == 0 ? g_largeFont : line.kind == 1 ? g_isoFont : g_mainFont;
-        if (!f) continue;
-        if (line.kind == 2)
-            f->set_color(240, 240, 100);
-        else
-            f->set_color(230, 230, 230);
-        f->draw_text(x + line.column, y + line.y * CREDITS_SPREAD / 5, line.text);
+    draw_credit_lines(CREDITS_TOP, std::size(CREDITS_TOP), x, y);
+    const int32_t licenceY = y + LICENCE_Y * CREDITS_SPREAD / 5;
+    const int32_t height = licence_height();
+    if (g_mainFont) {
+        g_mainFont->set_color(240, 240, 100);
+        g_mainFont->draw_text(x, licenceY, end_screen_vorbis_licence());
     }
-    return y + CREDITS_HEIGHT * CREDITS_SPREAD / 5 < 0;
+    draw_credit_lines(CREDITS_BOTTOM, std::size(CREDITS_BOTTOM), x, licenceY + height);
+    return licenceY + height + CREDITS_BOTTOM_HEIGHT * CREDITS_SPREAD / 5 < 0;
 }
 
 State* end_screen_create(int32_t id) {

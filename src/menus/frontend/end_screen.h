@@ -29,5 +29,7 @@ void end_screen_scroll_step(EndScreenScroll* s, bool held, bool released, uint32
 // Draws the credits block with its top-left corner at (x, y); true when its
 // last line lies above the top of the screen.
 bool end_screen_credits_draw(int32_t x, int32_t y);
+// The licence of the Ogg Vorbis libraries, whole, as the credits show it.
+const char* end_screen_vorbis_licence();
 
 State* end_screen_create(int32_t id);
