@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -149,26 +150,17 @@ const std::vector<std::vector<double>> kRhythms = {
     {1, 1, 1, 1}, {1.5, 0.5, 1, 1}, {2, 1, 1}, {0.5, 0.5, 1, 2}, {1, 1, 2}, {1, 0.5, 0.5, 2},
 };
 
-std::vector<Note> compose(const MusicPlan& p) {
-    SynthNoise noise(p.seed);
-    const double beat = 60.0 / p.bpm;
-    const double bar = 4 * beat;
-    std::vector<Note> notes;
+// A four-bar motif in scale degrees over a progression.
+struct MotifNote {
+    double at, len;
+    int degree;
+};
 
-    static const int kMinorProg[2][4] = {{0, 5, 2, 6}, {0, 3, 6, 2}};
-    static const int kMajorProg[2][4] = {{0, 4, 5, 3}, {0, 3, 0, 4}};
-    const int(*prog)[4] = p.minor ? kMinorProg : kMajorProg;
-    const int variant = static_cast<int>(noise.uniform() * 2) & 1;
-
-    // A four-bar motif in scale degrees, repeated with a changed ending.
-    struct MotifNote {
-        double at, len;
-        int degree;
-    };
+std::vector<MotifNote> make_motif(const int prog[4], SynthNoise& noise, int startDegree) {
     std::vector<MotifNote> motif;
-    int degree = 4;
+    int degree = startDegree;
     for (int b = 0; b < 4; ++b) {
-        const int chord = prog[variant][b];
+        const int chord = prog[b];
         const auto& rhythm = kRhythms[static_cast<size_t>(noise.uniform() * kRhythms.size())];
         double at = b * 4.0;
         for (size_t k = 0; k < rhythm.size(); ++k) {
@@ -187,43 +179,113 @@ std::vector<Note> compose(const MusicPlan& p) {
             at += rhythm[k];
         }
     }
+    return motif;
+}
+
+// The tune's form, one letter a four-bar section: A and B the two themes
+// (a and b their answers: a changed ending, an inverted line), C and c the
+// bridge (sparse, then whole) and Z the closing A that settles on the key
+// note so the loop starts again from home. Each section differs from every
+// earlier one, so a long loop never repeats itself within its length.
+std::string form_of(int sections) {
+    static const char kForm[] = "AaBbACBaaBcbCAbBcaCb";
+    std::string form;
+    for (int k = 0; k + 1 < sections; ++k)
+        form += kForm[static_cast<size_t>(k) % (sizeof kForm - 1)];
+    form += 'Z';
+    return form;
+}
+
+std::vector<Note> compose(const MusicPlan& p) {
+    SynthNoise noise(p.seed);
+    const double beat = 60.0 / p.bpm;
+    const double bar = 4 * beat;
+    std::vector<Note> notes;
+
+    static const int kMinorProg[3][4] = {{0, 5, 2, 6}, {0, 3, 6, 2}, {5, 3, 4, 0}};
+    static const int kMajorProg[3][4] = {{0, 4, 5, 3}, {0, 3, 0, 4}, {5, 3, 1, 4}};
+    const int(*prog)[4] = p.minor ? kMinorProg : kMajorProg;
+    const int variant = static_cast<int>(noise.uniform() * 2) & 1;
+    const int* themeProg[3] = {prog[variant], prog[1 - variant], prog[2]};
+    const std::vector<MotifNote> motifs[3] = {make_motif(themeProg[0], noise, 4),
+                                              make_motif(themeProg[1], noise, 6),
+                                              make_motif(themeProg[2], noise, 2)};
 
     const double leadLevel = p.style == 1 ? 0.0 : 0.32;
-    for (int b = 0; b < p.bars; ++b) {
-        const int chord = prog[variant][b % 4];
-        const double barStart = b * bar;
-        const bool lastBar = b == p.bars - 1;
-        // Pad chord.
-        for (int k : {0, 2, 4})
-            notes.push_back({barStart, bar * 0.98, scale_midi(p, chord + k, -1), 0.07, PAD, 0});
-        // Bass.
-        if (p.style == 2) {
-            for (int e = 0; e < 8; ++e)
-                notes.push_back({barStart + e * beat / 2, beat * 0.45,
-                                 scale_midi(p, chord + (e == 7 ? 4 : 0), -2), 0.3, BASS, 0});
-            for (int q = 0; q < 4; ++q) {
-                notes.push_back({barStart + q * beat, 0.2, 36, 0.55, KICK, 0});
-                notes.push_back({barStart + q * beat + beat / 2, 0.05, 90, 0.12, HAT, 0.3});
+    const int sections = std::max(1, p.bars / 4);
+    const std::string form = form_of(sections);
+    int seen[128] = {};
+    for (int sec = 0; sec < sections; ++sec) {
+        const char kind = form[static_cast<size_t>(sec)];
+        // How often this letter came before: later rounds add colours.
+        const int round = seen[static_cast<unsigned char>(kind)]++;
+        const int theme = (kind == 'A' || kind == 'a' || kind == 'Z') ? 0
+                          : (kind == 'B' || kind == 'b')              ? 1
+                                                                      : 2;
+        // The answers, and every second round of a theme, walk the bass.
+        const bool answer = kind == 'a' || kind == 'b' || round % 2 == 1;
+        const bool sparse = kind == 'C';
+        const bool closing = kind == 'Z';
+        const int* chords = themeProg[theme];
+        for (int sb = 0; sb < 4; ++sb) {
+            const int b = sec * 4 + sb;
+            if (b >= p.bars) break;
+            const int chord = chords[sb];
+            const double barStart = b * bar;
+            // Pad chord, opened up an octave in the bridge's later rounds.
+            for (int k : {0, 2, 4})
+                notes.push_back({barStart, bar * 0.98,
+                                 scale_midi(p, chord + k, theme == 2 && round > 0 ? 0 : -1), 0.07,
+                                 PAD, 0});
+            // Bass: driving eighths, or half notes that walk in the answers.
+            if (p.style == 2) {
+                for (int e = 0; e < 8; ++e) {
+                    const int step = answer ? (e % 4 == 3   ? 2
+                                               : e % 4 == 2 ? 4
+                                                            : 0)
+                                            : (e == 7 ? 4 : 0);
+                    notes.push_back({barStart + e * beat / 2, beat * 0.45,
+                                     scale_midi(p, chord + step, -2), 0.3, BASS, 0});
+                }
+                for (int q = 0; q < 4; ++q) {
+                    if (!sparse || q % 2 == 0)
+                        notes.push_back({barStart + q * beat, 0.2, 36, 0.55, KICK, 0});
+                    notes.push_back({barStart + q * beat + beat / 2, 0.05, 90, 0.12, HAT, 0.3});
+                    if (round % 2 == 1 && q == 3)
+                        notes.push_back(
+                            {barStart + q * beat + beat * 0.75, 0.05, 90, 0.08, HAT, -0.3});
+                }
+            } else if (sparse) {
+                notes.push_back({barStart, bar * 0.95, scale_midi(p, chord, -2), 0.3, BASS, 0});
+            } else {
+                const int second = answer ? (sb % 2 ? 5 : 2) : (b & 1 ? 4 : 0);
+                notes.push_back({barStart, beat * 1.9, scale_midi(p, chord, -2), 0.34, BASS, 0});
+                notes.push_back({barStart + 2 * beat, beat * 1.9, scale_midi(p, chord + second, -2),
+                                 0.3, BASS, 0});
             }
-        } else {
-            notes.push_back({barStart, beat * 1.9, scale_midi(p, chord, -2), 0.34, BASS, 0});
-            notes.push_back({barStart + 2 * beat, beat * 1.9,
-                             scale_midi(p, chord + (b & 1 ? 4 : 0), -2), 0.3, BASS, 0});
-        }
-        // Melody from the motif; every second phrase ends differently.
-        const int phrase = (b / 4) % 2;
-        for (const MotifNote& m : motif) {
-            if (static_cast<int>(m.at / 4) != b % 4) continue;
-            int deg = m.degree;
-            if (phrase == 1 && b % 4 == 3) deg = m.at == std::floor(m.at / 4) * 4 ? chord : deg - 1;
-            if (lastBar && m.at + m.len >= 16.0) deg = 7; // settle on the key note
-            const double start = barStart + (m.at - (b % 4) * 4) * beat;
-            const double len = m.len * beat * 0.92;
-            if (p.style == 1 || p.style == 3)
-                notes.push_back({start, len, scale_midi(p, deg, 1), 0.22, BELL, 0.3});
-            if (leadLevel > 0)
-                notes.push_back(
-                    {start, len, scale_midi(p, deg, p.style == 3 ? 0 : 1), leadLevel, LEAD, -0.25});
+            // Melody from the section's motif.
+            const std::vector<MotifNote>& motif = motifs[theme];
+            int index = 0;
+            for (const MotifNote& m : motif) {
+                if (static_cast<int>(m.at / 4) != sb) continue;
+                ++index;
+                if (sparse && index % 2 == 0) continue; // the bridge thins the line
+                int deg = m.degree;
+                if (kind == 'b') deg = std::clamp(2 * motif.front().degree - deg, 0, 11);
+                if (kind == 'a' && sb == 3)
+                    deg = m.at == std::floor(m.at / 4) * 4 ? chord : deg - 1;
+                if (round > 0 && index % 3 == round % 3) deg += 2;       // later rounds lift notes
+                if (closing && sb == 3 && m.at + m.len >= 16.0) deg = 7; // settle on the key note
+                const double start = barStart + (m.at - sb * 4) * beat;
+                const double len = m.len * beat * (sparse ? 1.5 : 0.92);
+                const bool bells = p.style == 1 || p.style == 3 || (round % 2 == 1 && !sparse);
+                if (bells)
+                    notes.push_back({start, len, scale_midi(p, deg, round % 2 == 1 ? 2 : 1),
+                                     p.style == 1 || p.style == 3 ? 0.22 : 0.12, BELL, 0.3});
+                if (leadLevel > 0)
+                    notes.push_back({start, len, scale_midi(p, deg, p.style == 3 ? 0 : 1),
+                                     sparse ? leadLevel * 0.7 : leadLevel, LEAD, -0.25});
+            }
         }
     }
     return notes;

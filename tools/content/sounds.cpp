@@ -24,7 +24,7 @@
 namespace {
 
 // File lengths of the long loops, in seconds.
-constexpr double kWindSeconds = 12.0;      // id 23: repeats start at 3 s
+constexpr double kWindSeconds = 40.0;      // id 23: repeats start at 3 s, fade 3 s from 91.6 %
 constexpr double kWind2Seconds = 8.0;      // id 24
 constexpr double kWeighingSeconds = 245.0; // id 25: random starts reach 215 s
 constexpr double kDrillSeconds = 20.0;     // id 50: repeats start at 7 s
@@ -593,20 +593,20 @@ SoundFile music(int id) {
     MusicPlan plan;
     switch (id) {
     case 90:
-        plan = {90, 62, true, 96, 12, 0, 0.0};
-        break; // D minor menu track
+        plan = {90, 62, true, 96, 56, 0, 0.0};
+        break; // D minor menu track, 140 s: its 5 s cross-fade needs 141 s of file
     case 91:
-        plan = {91, 67, false, 84, 8, 1, 0.0};
-        break; // G major results, bells
+        plan = {91, 67, false, 84, 24, 1, 0.0};
+        break; // G major results, bells, 69 s
     case 92:
-        plan = {92, 57, true, 120, 8, 2, 0.0};
-        break; // A minor loading, driving
+        plan = {92, 57, true, 120, 32, 2, 0.0};
+        break; // A minor loading, driving, 64 s
     case 93:
-        plan = {93, 65, false, 100, 12, 0, 0.0};
-        break;
+        plan = {93, 65, false, 100, 28, 0, 0.0};
+        break; // 67 s
     default:
-        plan = {94, 64, true, 90, 10, 3, 0.0};
-        break;
+        plan = {94, 64, true, 90, 24, 3, 0.0};
+        break; // 64 s
     }
     // The cross-fading menu track carries its ringing past the cross-fade point.
     if (const SoundTableRow* row = sound_table_row(id);
@@ -697,7 +697,7 @@ double work_estimate(const SoundTableRow& row) {
     case 24:
         return kWind2Seconds;
     default:
-        return row.id >= 90 && row.id <= 94 ? 60 : 1;
+        return row.id == 90 ? 145 : row.id >= 91 && row.id <= 94 ? 65 : 1;
     }
 }
 

@@ -1,0 +1,152 @@
+// The installed loops, read through the game's Ogg reader: every
+// cross-fading slot is long enough that the old copy fades out completely
+// before its data ends and the new copy reaches the cross-fade point only
+// after that, and every music slot is a loop of a minute or more whose tune
+// does not come round again within that minute.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "sound/ogg_sound_read.h"
+#include "sound/sound_table.h"
+
+namespace {
+
+struct Decoded {
+    std::vector<float> mono; // the channels mixed
+    int rate = 0;
+    uint64_t frames = 0;
+};
+
+bool decode(const std::string& path, Decoded* out) {
+    COggSoundRead reader;
+    uint32_t size = 0;
+    if (reader.open(path.c_str(), &size) != 0) return false;
+    const WAVEFORMATEX format = *reader.waveFormat();
+    const int channels = std::max<int>(format.nChannels, 1);
+    out->rate = static_cast<int>(format.nSamplesPerSec);
+    out->frames = size / format.nBlockAlign;
+    std::vector<int16_t> block(65536);
+    for (;;) {
+        uint32_t got = 0;
+        reader.read(static_cast<uint32_t>(block.size() * 2), block.data(), &got);
+        if (got == 0) break;
+        const size_t samples = got / 2;
+        for (size_t i = 0; i + channels <= samples; i += channels) {
+            float sum = 0;
+            for (int c = 0; c < channels; ++c)
+                sum += block[i + c];
+            out->mono.push_back(sum / (32768.0f * channels));
+        }
+    }
+    reader.close();
+    return true;
+}
+
+// The normalised correlation of two stretches of the same length.
+double correlation(const std::vector<float>& s, size_t a, size_t b, size_t length) {
+    double ab = 0, aa = 0, bb = 0;
+    for (size_t i = 0; i < length; ++i) {
+        ab += double(s[a + i]) * s[b + i];
+        aa += double(s[a + i]) * s[a + i];
+        bb += double(s[b + i]) * s[b + i];
+    }
+    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0.0;
+}
+
+TEST(LoopContent, CrossFadingSlotsOutlastTheirFades) {
+    int checked = 0;
+    for (const SoundTableRow& row : sound_table_rows()) {
+        if (row.playType != SOUND_PLAY_CROSSFADE) continue;
+        SCOPED_TRACE(row.fileName);
+        COggSoundRead reader;
+        uint32_t size = 0;
+        ASSERT_EQ(reader.open((std::string(PV2_GAME_DIR) + "/" + row.fileName).c_str(), &size), 0);
+        const WAVEFORMATEX format = *reader.waveFormat();
+        reader.close();
+        const double frames = static_cast<double>(size) / format.nBlockAlign;
+        const double seconds = frames / format.nSamplesPerSec;
+        // The old copy plays on from the cross-fade point while it fades out.
+        EXPECT_GE((1.0 - row.crossFadeAt) * seconds * 1000.0, row.fadeOutMs) << seconds << " s";
+        // The new copy starts at its restart frame and is not due again
+        // before the old one has gone.
+        EXPECT_GE((row.crossFadeAt * frames - row.restartFrame) / format.nSamplesPerSec * 1000.0,
+                  row.fadeOutMs + row.fadeInMs);
+        ++checked;
+    }
+    EXPECT_GE(checked, 4);
+}
+
+TEST(LoopContent, MusicLoopsRunAMinuteWithoutComingRound) {
+    for (int id = 90; id <= 94; ++id) {
+        const SoundTableRow* row = sound_table_row(id);
+        ASSERT_NE(row, nullptr);
+        SCOPED_TRACE(row->fileName);
+        Decoded d;
+        ASSERT_TRUE(decode(std::string(PV2_GAME_DIR) + "/" + row->fileName, &d));
+        ASSERT_GT(d.rate, 0);
+        const double seconds = static_cast<double>(d.frames) / d.rate;
+        EXPECT_GE(seconds, 60.0);
+        // Mixed down to 11 kHz: a stretch of 12 s from the start and from the
+        // middle is not heard again at any shift of up to a minute. A tune
+        // that comes round matches itself almost exactly at its own length.
+        const int step = 4;
+        std::vector<float> s;
+        for (size_t i = 0; i + step <= d.mono.size(); i += step) {
+            float sum = 0;
+            for (int k = 0; k < step; ++k)
+                sum += d.mono[i + k];
+            s.push_back(sum / step);
+        }
+        const size_t rate = static_cast<size_t>(d.rate / step);
+        const size_t window = 12 * rate;
+        // The envelope in 10 ms blocks finds the shifts worth a close look.
+        const size_t blockLength = rate / 100;
+        std::vector<float> envelope;
+        for (size_t i = 0; i + blockLength <= s.size(); i += blockLength) {
+            double e = 0;
+            for (size_t k = 0; k < blockLength; ++k)
+                e += double(s[i + k]) * s[i + k];
+            envelope.push_back(static_cast<float>(std::sqrt(e / blockLength)));
+        }
+        for (const size_t from : {size_t{0}, s.size() / 2 - window}) {
+            double worst = 0;
+            size_t worstShift = 0;
+            const size_t firstBlock = from / blockLength, blocks = window / blockLength;
+            // Shifts where the envelopes match closely, local peaks only.
+            std::vector<std::pair<double, size_t>> peaks;
+            std::vector<double> c(6002, 0.0);
+            for (size_t shiftBlocks = 100; shiftBlocks <= 6000; ++shiftBlocks) {
+                const size_t other = firstBlock + shiftBlocks;
+                if (other + blocks > envelope.size()) break;
+                c[shiftBlocks] = correlation(envelope, firstBlock, other, blocks);
+            }
+            for (size_t k = 101; k < 6000; ++k)
+                if (c[k] >= 0.97 && c[k] >= c[k - 1] && c[k] >= c[k + 1])
+                    peaks.push_back({c[k], k});
+            std::sort(peaks.rbegin(), peaks.rend());
+            if (peaks.size() > 6) peaks.resize(6);
+            for (const auto& [match, shiftBlocks] : peaks) {
+                (void)match;
+                // A close look at the waveform round that shift.
+                const long centre = static_cast<long>((firstBlock + shiftBlocks) * blockLength);
+                for (long fine = -static_cast<long>(blockLength);
+                     fine <= static_cast<long>(blockLength); ++fine) {
+                    const long at = centre + fine;
+                    if (at <= static_cast<long>(from) ||
+                        static_cast<size_t>(at) + window > s.size())
+                        continue;
+                    const double w = correlation(s, from, static_cast<size_t>(at), window);
+                    if (w > worst) worst = w, worstShift = static_cast<size_t>(at) - from;
+                }
+            }
+            EXPECT_LT(worst, 0.9) << "the stretch from " << from / rate << " s comes again "
+                                  << double(worstShift) / rate << " s later";
+        }
+    }
+}
+
+} // namespace
