@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
+#include <string>
 
 #include "core/input.h"
 #include "core/program_hooks.h"
@@ -267,8 +269,17 @@ bool end_screen_credits_draw(int32_t x, int32_t y) {
     const int32_t licenceY = y + LICENCE_Y * CREDITS_SPREAD / 5;
     const int32_t height = licence_height();
     if (g_mainFont) {
+        // Line by line, so lines off the screen are skipped.
         g_mainFont->set_color(240, 240, 100);
-        g_mainFont->draw_text(x, licenceY, end_screen_vorbis_licence());
+        const int32_t step = g_mainFont->text_height("a\na") - g_mainFont->text_height("a");
+        const char* line = end_screen_vorbis_licence();
+        for (int32_t lineY = licenceY; *line; lineY += step) {
+            const char* end = std::strchr(line, '\n');
+            const std::string text = end ? std::string(line, end) : std::string(line);
+            if (!text.empty()) g_mainFont->draw_text(x, lineY, text.c_str());
+            if (!end) break;
+            line = end + 1;
+        }
     }
     draw_credit_lines(CREDITS_BOTTOM, std::size(CREDITS_BOTTOM), x, licenceY + height);
     return licenceY + height + CREDITS_BOTTOM_HEIGHT * CREDITS_SPREAD / 5 < 0;
