@@ -13,12 +13,14 @@
 #include "../icewin/png_writer.h"
 #include "../render/surface_test_util.h"
 #include "app/graphics_startup.h"
+#include "core/input.h"
 #include "core/settings.h"
 #include "core/text_table.h"
 #include "core/timer.h"
 #include "hud_graphics_env.h"
 #include "icewin/ice_win.h"
 #include "icewin/rod_model.h"
+#include "lake/lake.h"
 #include "people/human.h"
 #include "render/hier_obj.h"
 #include "render/render_state.h"
@@ -280,6 +282,45 @@ TEST_F(IceWinPicture, HookedFishAtTheHoleAndLandedFishSwinging) {
         TearDown();
         SetUp();
     }
+}
+
+// At night the hole view's flashlight lights the hole under its spot in the
+// cone's pale blue; without it the same hole stays in the night's shade.
+TEST_F(IceWinPicture, FlashlightLightsTheHoleAtNight) {
+    const double oldLight = g_lightLevel;
+    uint32_t lit = 0, dark = 0;
+    for (bool on : {true, false}) {
+        lake night("", nullptr, nullptr, nullptr, 0);
+        g_lightLevel = 0.3;
+        int32_t width = 0;
+        const std::string name =
+            on ? "ice_win_night_flashlight_1280.png" : "ice_win_night_1280.png";
+        const auto screen = picture(1280, 720, name, &width, 0, [&night, on](IceWin* view) {
+            view->lakeLink = &night;
+            g_settings->flashLightOn = on ? 1 : 0;
+            g_pointerInside = 0;
+            // The spot stays where it was locked, over the hole's water.
+            view->lightLocked = 1;
+            view->lightX = view->viewX + 270;
+            view->lightY = view->viewY + 240;
+        });
+        ASSERT_EQ(width, 1280);
+        const int32_t x = g_iceWin->viewX + 270, y = g_iceWin->viewY + 240;
+        uint32_t sum = 0;
+        for (int32_t dy = -20; dy <= 20; dy += 10)
+            for (int32_t dx = -20; dx <= 20; dx += 10) {
+                const uint16_t p = screen[static_cast<size_t>(y + dy) * width + x + dx];
+                sum +=
+                    surface_test::red_of(p) + surface_test::green_of(p) + surface_test::blue_of(p);
+            }
+        (on ? lit : dark) = sum;
+        g_iceWin->lakeLink = nullptr;
+        g_settings->flashLightOn = 0;
+        TearDown();
+        SetUp();
+    }
+    g_lightLevel = oldLight;
+    EXPECT_GT(lit, dark * 3 / 2) << lit << " lit against " << dark << " dark";
 }
 
 } // namespace
