@@ -7,8 +7,10 @@
 //      u16 cups length, the cups bytes, u16 team-info length, its bytes, and
 //      the rest as the profile block
 // Besides crashes it traps on broken promises: more than 32 team-info slots,
-// a container with a readable cups entry that does not count as read, or
-// saved cups and slots that do not read back to the same bytes.
+// a container with a readable cups entry that does not count as read,
+// saved cups and slots that do not read back to the same bytes, or a cup
+// whose counts, texts, table or ids are out of their limits.
+#include "career/cups/cup.h"
 #include "core/byte_reader.h"
 #include "core/data_file.h"
 #include "core/game_data.h"
@@ -53,12 +55,51 @@ Bytes wrap(const uint8_t* data, size_t size, bool* hasCups) {
     return w.data();
 }
 
+// What every cup holds after a read: counts in their limits, texts ending
+// inside their fields, table values 0..100, the next id above every id.
+void check_cup(Cup* cup) {
+    if (!cup) return;
+    if (!std::memchr(cup->name, 0, sizeof cup->name)) __builtin_trap();
+    for (uint8_t v : cup->randomTable)
+        if (v > CUP_RANDOM_TABLE_MAX) __builtin_trap();
+    if (cup->cupType < 0 || cup->cupType >= CUP_TYPE_COUNT) __builtin_trap();
+    for (CupRace* r : cup->races) {
+        if (r->prizeCount < 0 || r->prizeCount > CUP_PRIZE_SLOTS) __builtin_trap();
+        if (!std::memchr(r->lakeFileName, 0, sizeof r->lakeFileName)) __builtin_trap();
+        if (std::strstr(r->lakeFileName, "..") || std::strchr(r->lakeFileName, '/'))
+            __builtin_trap();
+    }
+    for (CupPlayer* p : cup->players) {
+        if (p->id >= cup->nextId) __builtin_trap();
+        if (!std::memchr(p->name, 0, sizeof p->name) ||
+            !std::memchr(p->teamName, 0, sizeof p->teamName) ||
+            !std::memchr(p->nationality, 0, sizeof p->nationality))
+            __builtin_trap();
+        for (CupRaceResult* r : p->results)
+            if (r->bagCount < 0 || r->bagCount > CUP_MAX_BAGS) __builtin_trap();
+    }
+}
+
+bool keeps_refused(List& cups) {
+    for (int32_t i = 0; i < cups.count; ++i) {
+        Cup* cup = static_cast<Cup*>(cups.itemAt(i));
+        if (cup && cup->keepsRefusedBlob()) return true;
+    }
+    return false;
+}
+
 void check_state(GameData& data) {
     if (data.teamInfoSlots.count > GAMEDATA_MAX_TEAMINFO_SLOTS) __builtin_trap();
+    for (int32_t i = 0; i < data.cups.count; ++i)
+        check_cup(static_cast<Cup*>(data.cups.itemAt(i)));
+    for (int32_t i = 0; i < data.teamInfoSlots.count; ++i)
+        check_cup(static_cast<Cup*>(data.teamInfoSlots.itemAt(i)));
 
+    // Saved sets read back; a set kept as refused bytes is refused again.
     Bytes teams = data.serializeTeamInfoSlots();
     GameData again;
-    if (!again.loadTeamInfoSlots(teams.data(), teams.size())) __builtin_trap();
+    if (!again.loadTeamInfoSlots(teams.data(), teams.size()) && !keeps_refused(data.teamInfoSlots))
+        __builtin_trap();
     if (again.serializeTeamInfoSlots() != teams) __builtin_trap();
 
     Bytes cups = data.serializeCups();

@@ -10,6 +10,7 @@
 #include "app/update_thread.h"
 #include "career/campaign_player_standin.h"
 #include "career/career_game_data.h"
+#include "career/cups/cup_links.h"
 #include "core/program_hooks.h"
 #include "core/settings.h"
 #include "core/text_table.h"
@@ -19,8 +20,11 @@
 #include "lake/lake.h"
 #include "netplay/game_client_standin.h"
 #include "netplay/game_server_standin.h"
+#include "people/cup_bags.h"
+#include "people/human_appearance.h"
 #include "people/network_relay.h"
 #include "records/race_results_source.h"
+#include "session/cup_race_game.h"
 #include "session/game.h"
 #include "session/game_hud.h"
 #include "session/records_source.h"
@@ -64,6 +68,10 @@ bool fill_layer_seams() {
     g_networkRelay.client = []() -> ClientRelay* { return g_gameClient; };
     g_currentPeopleGame = []() -> PeopleGame* { return g_game; };
     g_peopleHudSource = []() -> PeopleHud* { return g_hud; };
+    g_cupBagOps = people_cup_bag_ops();
+    g_cupRaceGames.create = cup_create_race_game;
+    g_cupRaceGames.standings = cup_race_standings;
+    g_cupRandomVoice = human_random_voice;
     g_recordsGameSource.raceSource = records_race_source;
     g_recordsGameSource.currentLakeName = records_current_lake_name;
     g_menuServiceHooks.currentProfile = [](MenuProfile* out) {

@@ -11,7 +11,7 @@
 #include "app/startup_loader.h"
 #include "career/campaign_player_standin.h"
 #include "career/career_state_standin.h"
-#include "career/cup_standin.h"
+#include "career/cups/cup.h"
 #include "core/debug_log.h"
 #include "core/file_utils.h"
 #include "core/input.h"

@@ -2,7 +2,7 @@
 
 #include "career/campaign_manager_standin.h"
 #include "career/campaign_player_standin.h"
-#include "career/cup_standin.h"
+#include "career/cups/cup.h"
 #include "core/game_data.h"
 
 namespace {
@@ -15,7 +15,10 @@ const GameDataCareer kCareer = {
     [](Cup* cup) { delete cup; },
     [](Cup* cup, const void* blob, int32_t* size) { return cup->deserialize(blob, size); },
     [](const Cup* cup, int version) { return cup->serialize(false, version, kFullFormBags); },
-    [](const Cup* cup) { return (cup->cupType != 0 || cup->teamFlag) ? 1 : 0; },
+    // Every cup is written as version 1, which carries the names-converted
+    // flag: a version-0 cup would have its names converted again at each
+    // load. Version 0 is still read.
+    [](const Cup*) { return 1; },
     [](Cup* cup) {
         if (!cup->namesConverted) cup->convertNamesToGameCharset();
     },

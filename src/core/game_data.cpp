@@ -11,6 +11,7 @@
 #include "core/debug_log.h"
 #include "core/file_utils.h"
 #include "core/folders.h"
+#include "platform/clock.h"
 #include "platform/folders.h"
 
 const char GAMEDATA_CUPS_NAME[] = "GAMEDATA_CUPS";
@@ -58,7 +59,9 @@ BlobRead read_cup_blob(ByteReader& in, Cup** out) {
     }
     in.skip(static_cast<uint64_t>(total));
     if (result != 0) {
-        career->deleteCup(cup);
+        // The cup keeps the bytes it refused and writes them back in place:
+        // a blob of a newer program survives this one's saves.
+        *out = cup;
         return BlobRead::Refused;
     }
     career->convertCupNames(cup);
@@ -86,6 +89,21 @@ bool whole_file_checksum_ok(const uint8_t* data, size_t size) {
     ByteReader tail(data + size - 4, 4);
     uint32_t stored = tail.u32();
     return datafile_checksum(data, static_cast<int64_t>(size - 4), kind) == stored;
+}
+
+// A game.dat that fails its checksum is copied aside under a dated name
+// before anything can overwrite it, so that nothing of it is lost.
+void keep_damaged_aside(const std::string& path, const std::vector<uint8_t>& bytes) {
+    if (path.empty() || bytes.empty()) return;
+    const platform::LocalTime t = platform::clock_local_time();
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, ".damaged-%04d%02d%02d-%02d%02d%02d", t.year, t.month,
+                  t.day, t.hour, t.minute, t.second);
+    const std::string aside = path + suffix;
+    if (atomic_write_file(aside.c_str(), bytes.data(), bytes.size()) == 0)
+        debug_log_text_text("Damaged game data kept as ", aside.c_str());
+    else
+        debug_log_text_text("Damaged game data could not be kept as ", aside.c_str());
 }
 
 struct FoundEntry {
@@ -351,6 +369,18 @@ bool GameData::loadGameData() {
         debug_log_line("Settings::loadGameData -> error in data!");
         return false;
     }
+    if (!whole_file_checksum_ok(bytes.data(), bytes.size())) {
+        keep_damaged_aside(gameDataFile, bytes);
+        // A save that was interrupted before its rename may have left a
+        // sound copy behind.
+        std::vector<uint8_t> left;
+        bool leftOpened = false;
+        if (file_read_all(gameDataTempFile.c_str(), GAMEDATA_MAX_FILE_BYTES, &left, &leftOpened) &&
+            leftOpened && whole_file_checksum_ok(left.data(), left.size())) {
+            debug_log_line("Settings::loadGameData -> read the left-over ~game.dat.");
+            return loadGameDataBytes(left.data(), left.size());
+        }
+    }
     return loadGameDataBytes(bytes.data(), bytes.size());
 }
 
@@ -360,7 +390,8 @@ bool GameData::loadGameDataBytes(const void* data, size_t size) {
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     if (!bytes || !whole_file_checksum_ok(bytes, size)) {
         debug_log_line("Settings::loadGameData -> error in data!");
-        return false;
+        // Only the entries that prove themselves sound are read below.
+        if (!bytes) return false;
     }
 
     // The first entry of each name counts, as a lookup by name would find it.

@@ -39,12 +39,13 @@ struct GameDataCareer {
     Cup* (*newCup)();
     void (*deleteCup)(Cup* cup);
     // Reads a cup blob of *size available bytes: 0, or -1 when refused; *size
-    // becomes the blob's total size (0 when that is unreadable).
+    // becomes the blob's total size (0 when that is unreadable). A cup that
+    // refused a blob of known size keeps its bytes and writes them back
+    // unchanged, so the cup stays in its place in the list.
     int (*readCup)(Cup* cup, const void* blob, int32_t* size);
     // The full form of a cup with version-10 bags.
     std::vector<uint8_t> (*writeCup)(const Cup* cup, int version);
-    // The version the cups entry writes a cup with: 1 for a team or
-    // non-standard cup, else 0.
+    // The version the cups entry writes a cup with.
     int (*cupVersion)(const Cup* cup);
     // The player names into the game character set, unless they are already.
     void (*convertCupNames)(Cup* cup);
@@ -103,12 +104,17 @@ public:
     // failure the old game.dat is untouched and the flags stay set.
     bool saveGameData();
     // Reads game.dat (completing an interrupted save first, when only
-    // ~game.dat is there). True when the cups entry was read. A damaged file
-    // is not read at all; a damaged team-info or profile entry is logged and
-    // skipped while the rest is kept.
+    // ~game.dat is there). True when the cups entry was read. A file failing
+    // its whole-file checksum is first copied aside as
+    // "game.dat.damaged-YYYYMMDD-HHMMSS" (the next save overwrites game.dat);
+    // then a left-over ~game.dat that passes is read in its place, else the
+    // entries of the damaged file whose own checksums pass. A damaged
+    // team-info or profile entry is logged and skipped while the rest is kept.
     bool loadGameData();
     // The same over the bytes of a whole game.dat (the loader reads the file
-    // and calls this). Frees the saved cups and slots first.
+    // and calls this). Frees the saved cups and slots first. Bytes failing
+    // the whole-file checksum are logged, and only the entries whose own
+    // checksums pass are read.
     bool loadGameDataBytes(const void* data, size_t size);
 
     // The game-data-changed mark, a changed saved cup or filled slot, or a

@@ -9,7 +9,7 @@
 #include <strings.h>
 
 #include "career/challenge_level_standin.h"
-#include "career/cup_standin.h"
+#include "career/cups/cup.h"
 #include "core/debug_log.h"
 #include "core/game_clock.h"
 #include "core/program_hooks.h"

@@ -1,6 +1,6 @@
 #include "session/hud_parts_standin.h"
 
-#include "career/cup_standin.h"
+#include "career/cups/cup.h"
 #include "people/network_relay.h"
 #include "session/game_hud.h"
 

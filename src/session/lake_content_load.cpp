@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "career/cup_standin.h"
+#include "career/cups/cup.h"
 #include "core/app_locks.h"
 #include "core/debug_log.h"
 #include "core/fatal_box.h"

@@ -4,11 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "career/campaign_player_standin.h"
 #include "career/challenge_level_standin.h"
-#include "career/cup_standin.h"
+#include "career/cups/cup.h"
 #include "core/charset.h"
 #include "core/debug_log.h"
 #include "core/random.h"
@@ -23,7 +24,9 @@
 #include "people/human_appearance.h"
 #include "people/human_list.h"
 #include "session/game.h"
+#include "session/game_hud.h"
 #include "session/in_game_camera.h"
+#include "session/message_pane.h"
 #include "tackle/tackle_box.h"
 
 // Persons of the lakeside villages; the last two meet the player in every
@@ -331,8 +334,121 @@ int32_t load_team_captain_participants(ThreadTask* task) {
     return refuse_participants(task, "team-captain");
 }
 
+namespace {
+
+// The own human of a cup race takes the cup player's lures, rods and augers.
+void take_cup_player_tackle(human* h, const CupPlayer* c) {
+    TackleBox* box = h->tackle;
+    if (!box) return;
+    for (int32_t i = 0; i < LURE_COUNT && i < CUP_LURE_FLAGS; ++i)
+        if (box->lures[i]) box->lures[i]->available = c->lures[i] != 0;
+    for (int32_t k = 0; k < ROD_COUNT && k < CUP_RODS; ++k)
+        if (box->rods[k]) box->rods[k]->owned = c->rods[k] != 0 ? 1 : 0;
+    // An auger slot is present unless it holds 0.
+    for (int32_t d = 0; d < DRILL_COUNT && d < 2; ++d)
+        if (DrillSlot* slot = box->drills[d]) slot->present = c->equipment[d] != 0 ? 1 : 0;
+}
+
+// Role 3 never tires when it runs; role 4 never runs at all.
+void give_special_role(human* h, int32_t role) {
+    h->specialCharacter = role;
+    if (role == 4) {
+        h->endurance = h->previousEndurance = h->predictedEndurance = 0.0;
+        h->noRun = 1;
+    }
+}
+
+} // namespace
+
 int32_t load_cup_participants(ThreadTask* task) {
-    return refuse_participants(task, "cup");
+    Game* game = g_game;
+    lake* lk = g_lake;
+    Cup* cup = g_currentCup;
+    if (!game || !lk || !cup) return -1;
+    const bool special = cup->cupType == CUP_TYPE_SPECIAL;
+    const bool teamCup = cup->isTeamCup();
+    if (special) {
+        lk->startSpotFractions[0] = 0.0f;
+        lk->startSpotFractions[1] = 0.5f;
+        if (g_hud) {
+            if (g_hud->chatPaneView) g_hud->chatPaneView->clear();
+            g_hud->chatPaneState = 1;
+        }
+    }
+    add_lake_cars();
+    add_lake_crows();
+    lake_roll_fish_preferences();
+    if (game->teamCaptain) game->setLength(game->defaultLength, 20, true);
+
+    std::vector<CupPlayer*> players;
+    cup->collectPlayersById(&players);
+    const int32_t n = static_cast<int32_t>(players.size());
+    std::vector<std::string> teams;
+    std::vector<int32_t> members;
+    if (teamCup) cup->collectTeamNames(&teams, &members);
+    const bool grouped = special && !teamCup && n > 0;
+    const int32_t groups = grouped ? 2 + random_int(4) : 1;
+    const int32_t perGroup = grouped ? (n + groups - 1) / groups : n;
+
+    CampaignPlayer* profile = g_currentCampaignPlayer;
+    const CupPlayer* local = cup->findHumanPlayer();
+    int32_t teamMembers = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        if (task->stop) return -1;
+        const CupPlayer* c = players[static_cast<size_t>(i)];
+        human* h = new human(c->clothes);
+        copy_text(h->name, sizeof h->name, c->name, 199);
+        copy_text(h->teamName, sizeof h->teamName, c->teamName, 199);
+        copy_text(h->extraLabel, sizeof h->extraLabel, c->nationality, 19);
+        h->build_speech_rules(c->voice);
+        h->create_tackle_box(game_length(game));
+        if (g_humanList) g_humanList->add(h);
+        h->join_lake(lk);
+        h->join_game(game, c->id, cup);
+        task->progress = (2.0 * i + 3) / (2.0 * n + 2);
+        if (c->humanPlayer) {
+            g_ownHuman = h;
+            h->show_marker(true);
+            if (teamCup) {
+                h->create_ground_ring();
+                h->markerBobs = 1;
+            }
+            take_cup_player_tackle(h, c);
+            if (profile) {
+                apply_profile_tackle(h->tackle);
+                h->build_speech_rules(profile->voice);
+                select_profile_drill(h, profile);
+            } else {
+                h->tackle->resetSelection();
+            }
+        } else {
+            h->set_control(HUMAN_CONTROL_COMPUTER);
+            h->skill = std::clamp(c->skill + c->skillBonus, 1, 10);
+            if (special && !teamCup) give_special_role(h, special_role_of_name(c->name));
+            if (teamCup && local && std::strcmp(c->teamName, local->teamName) == 0) {
+                h->markerBobs = 1;
+                h->create_ground_ring();
+                h->teamIndex = teamMembers++;
+                h->placeOrder = 3;
+                h->announce = 1;
+            }
+        }
+        if (grouped) {
+            place_in_start_ring(h, i, n, groups, i / perGroup, perGroup, 350, false);
+        } else if (teamCup) {
+            const auto team = std::find(teams.begin(), teams.end(), std::string(c->teamName));
+            const int32_t ring = static_cast<int32_t>(team - teams.begin());
+            const int32_t places = ring < static_cast<int32_t>(members.size()) ? members[ring] : 1;
+            place_in_start_ring(h, i, n, static_cast<int32_t>(teams.size()), ring, places, 200,
+                                true);
+        } else if (!c->humanPlayer) {
+            h->stop_walking();
+            if (!game->isAreaGame()) h->choose_fishing_spot();
+        }
+        task->progress = (2.0 * i + 4) / (2.0 * n + 2);
+    }
+    finish_participants(task);
+    return 0;
 }
 
 int32_t load_host_participants(ThreadTask* task) {

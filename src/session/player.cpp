@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "career/cup_standin.h"
+#include "career/cups/cup.h"
 #include "people/human.h"
 #include "people/pussi.h"
 
@@ -37,7 +37,7 @@ const char* Player::teamName() {
 const char* Player::extraLabel() {
     if (person) return person->extraLabel;
     CupPlayer* c = cup_player_of(this);
-    return c ? c->extraLabel : "";
+    return c ? c->nationality : "";
 }
 
 bool Player::isLocal() {

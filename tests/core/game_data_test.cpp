@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -14,8 +15,9 @@
 #include <vector>
 
 #include "career/campaign_manager_standin.h"
-#include "career/cup_standin.h"
+#include "career/cups/cup.h"
 #include "core/byte_reader.h"
+#include "core/charset.h"
 #include "core/data_file.h"
 #include "core/debug_log.h"
 #include "temp_home.h"
@@ -26,13 +28,18 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 using Entries = std::vector<std::pair<std::string, Bytes>>;
 
-// A cup blob: its total size, a version and a body that stands for the cup.
+// A cup blob of our writers whose body stands for the text: the cup's name
+// and one player per 90 characters of it. Version 0 or 1 in the full form;
+// any other version is the full form with that version word.
 Bytes cup_blob(int32_t version, const std::string& body) {
-    ByteWriter w;
-    w.i32(static_cast<int32_t>(8 + body.size()));
-    w.i32(version);
-    w.bytes(body.data(), body.size());
-    return w.data();
+    Cup cup;
+    std::snprintf(cup.name, sizeof cup.name, "%.60s", body.c_str());
+    for (size_t at = 0; at < body.size(); at += 90)
+        cup.addPlayer(body.substr(at, 90).c_str(), 1, at == 0, 5, 0, 0);
+    if (version != 0) cup.cupType = 4;
+    Bytes blob = cup.serialize(false, version == 0 ? 0 : 1, 1);
+    store_le32(blob.data() + 4, static_cast<uint32_t>(version));
+    return blob;
 }
 
 Cup* cup_from(const Bytes& blob) {
@@ -175,16 +182,14 @@ TEST_F(GameDataTest, EmptySaveHoldsCupsAndTeamInfoHeaderButNoCampaign) {
 }
 
 TEST_F(GameDataTest, SaveAndLoadRoundTripKeepsEveryBlobAndTheEntryOrder) {
-    const Bytes cupA = cup_blob(0, "standard cup");
+    const Bytes cupA = cup_blob(1, "standard cup");
     const Bytes cupB = cup_blob(1, std::string(3000, 'b'));
     const Bytes teamA = cup_blob(1, "team set A");
     const Bytes teamB = cup_blob(1, "team set B");
     const Bytes camp = camp_block(1, 77, 2, "two opaque profiles");
 
     data.addCup(cup_from(cupA));
-    Cup* typed = cup_from(cupB);
-    typed->cupType = 13;
-    data.addCup(typed);
+    data.addCup(cup_from(cupB));
     data.teamInfoSlots.append(cup_from(teamA));
     data.teamInfoSlots.append(nullptr);
     data.teamInfoSlots.append(cup_from(teamB));
@@ -230,6 +235,71 @@ TEST_F(GameDataTest, SaveAndLoadRoundTripKeepsEveryBlobAndTheEntryOrder) {
     EXPECT_EQ(read_file_bytes(data.gameDataFile), first);
 }
 
+TEST_F(GameDataTest, AStandardCupOfVersionZeroIsConvertedOnceAndSavedAsVersionOne) {
+    // A standard cup of an older save: version 0, names in Latin-1.
+    Cup old;
+    old.addPlayer("J\xe4\xe4sk\xe4", 1, true, 5, 0, 0);
+    const Bytes v0 = old.serialize(false, 0, 1);
+    const Bytes entry = cups_entry(1, {v0});
+    ASSERT_TRUE(data.loadCups(entry.data(), entry.size()));
+    ASSERT_EQ(data.cups.count, 1);
+    Cup* cup = static_cast<Cup*>(data.cups.itemAt(0));
+    EXPECT_EQ(cup->namesConverted, 1);
+    char converted[16] = "J\xe4\xe4sk\xe4";
+    charset_latin1_to_game(converted);
+    EXPECT_STREQ(cup->players[0]->name, converted);
+
+    // Saved as version 1 with the flag, it is not converted again.
+    const Bytes saved = data.serializeCups();
+    EXPECT_EQ(load_le32(saved.data() + 8), 1u);
+    GameData again;
+    ASSERT_TRUE(again.loadCups(saved.data(), saved.size()));
+    EXPECT_STREQ(static_cast<Cup*>(again.cups.itemAt(0))->players[0]->name, converted);
+    EXPECT_EQ(again.serializeCups(), saved);
+}
+
+TEST_F(GameDataTest, RefusedBlobsAreWrittenBackInTheirPlaces) {
+    const Bytes good = cup_blob(1, "good cup");
+    Bytes newer = cup_blob(1, "a cup of a newer program");
+    store_le32(newer.data() + 4, 11);
+    const Bytes team = cup_blob(1, "team");
+    const Bytes cups = cups_entry(2, {newer, good});
+    ASSERT_TRUE(data.loadCups(cups.data(), cups.size()));
+    ASSERT_EQ(data.cups.count, 2);
+    EXPECT_TRUE(static_cast<Cup*>(data.cups.itemAt(0))->keepsRefusedBlob());
+    EXPECT_EQ(data.serializeCups(), cups);
+
+    const Bytes teams = teaminfo_entry(2, 0x5, {team, newer});
+    EXPECT_FALSE(data.loadTeamInfoSlots(teams.data(), teams.size()));
+    ASSERT_EQ(data.teamInfoSlots.count, 3);
+    ASSERT_NE(data.teamInfoSlots.itemAt(2), nullptr);
+    EXPECT_EQ(data.serializeTeamInfoSlots(), teams);
+}
+
+TEST_F(GameDataTest, ADamagedFileIsKeptAsideAndALeftOverSaveReadInstead) {
+    data.addCup(cup_from(cup_blob(1, "from the sound save")));
+    ASSERT_TRUE(data.saveGameData());
+    const std::string sound = read_file_bytes(data.gameDataFile);
+    write_file_bytes(data.gameDataTempFile, sound);
+    std::string damaged = sound;
+    damaged[damaged.size() / 2] ^= 0x20;
+    write_file_bytes(data.gameDataFile, damaged);
+
+    GameData loaded;
+    pointAt(loaded);
+    EXPECT_TRUE(loaded.loadGameData());
+    EXPECT_EQ(loaded.cups.count, 1);
+    std::vector<std::string> aside;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().rfind("game.dat.damaged-", 0) == 0)
+            aside.push_back(read_file_bytes(e.path().string()));
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(aside[0], damaged);
+    // The next save replaces the damaged file; the copy stays.
+    ASSERT_TRUE(loaded.saveGameData());
+    EXPECT_EQ(read_file_bytes(data.gameDataFile), sound);
+}
+
 TEST_F(GameDataTest, TeamInfoMaskFiveWithTwoCupsFillsSlotsZeroAndTwo) {
     const Bytes a = cup_blob(1, "first");
     const Bytes b = cup_blob(1, "second");
@@ -269,7 +339,7 @@ TEST_F(GameDataTest, DamagedFilesAreReadAsFarAsTheyAreSound) {
         return b;
     };
     Bytes overlong = good;
-    overlong[0] = 200; // claims more bytes than the entry holds
+    store_le32(overlong.data(), 1u << 20); // claims more bytes than the entry holds
 
     struct Case {
         const char* name;
@@ -292,12 +362,13 @@ TEST_F(GameDataTest, DamagedFilesAreReadAsFarAsTheyAreSound) {
          0,
          {"Settings::loadGameData -> error in data!"},
          0},
+        // Every entry still proves itself by its own checksum.
         {"bad file checksum",
          true,
          with(valid, [](Bytes& b) { b.back() ^= 0x40; }),
-         false,
-         0,
-         0,
+         true,
+         1,
+         1,
          {"Settings::loadGameData -> error in data!"},
          0},
         {"changed data byte",
@@ -349,11 +420,11 @@ TEST_F(GameDataTest, DamagedFilesAreReadAsFarAsTheyAreSound) {
          0,
          {},
          0},
-        {"cup of unknown version is stepped over",
+        {"cup of unknown version is kept in its place",
          true,
          data_file_bytes({{"GAMEDATA_CUPS", cups_entry(3, {good, cup_blob(5, "new"), other})}}),
          true,
-         2,
+         3,
          0,
          {},
          0},
@@ -424,6 +495,8 @@ TEST_F(GameDataTest, DamagedFilesAreReadAsFarAsTheyAreSound) {
         std::error_code ec;
         fs::remove(data.gameDataFile, ec);
         fs::remove(g_logPath, ec);
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.path().filename().string().rfind("game.dat.damaged-", 0) == 0) fs::remove(e, ec);
         if (c.present) write_file_bytes(data.gameDataFile, text_of(c.file));
         GameData loaded;
         pointAt(loaded);
@@ -437,6 +510,15 @@ TEST_F(GameDataTest, DamagedFilesAreReadAsFarAsTheyAreSound) {
         if (c.logged.empty()) {
             EXPECT_EQ(logged, "");
         }
+        // A file failing its checksum was kept aside before anything else.
+        bool keptAside = false;
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.path().filename().string().rfind("game.dat.damaged-", 0) == 0)
+                keptAside = read_file_bytes(e.path().string()) == text_of(c.file);
+        const bool damaged =
+            c.present &&
+            (c.file.size() < 8 || datafile_verify_checksum(data.gameDataFile.c_str()) != 0);
+        EXPECT_EQ(keptAside, damaged && !c.file.empty());
     }
 }
 

@@ -12,8 +12,7 @@
 #include "../ui/ui_test_util.h"
 #include "career/campaign_player_standin.h"
 #include "career/challenge_level_standin.h"
-#include "career/cup_races_standin.h"
-#include "career/cup_standin.h"
+#include "career/cups/cup.h"
 #include "core/input.h"
 #include "core/program_hooks.h"
 #include "core/settings.h"
@@ -85,47 +84,26 @@ public:
     pussi* lastHost = nullptr;
 };
 
-// A cup of a few races whose results and prizes are kept for the checks.
-class FakeCupRaces : public CupRaces {
-public:
-    struct Stored {
-        Cup* cup;
-        int32_t index, race;
-        bool disqualified;
-        int32_t fish;
-    };
-    int32_t finishedRaces(Cup*) override { return finished; }
-    int32_t raceCount(Cup*) override { return races; }
-    int32_t difficulty(Cup*) override { return level; }
-    void storeRaceResult(Cup* cup, int32_t index, int32_t race, bool disqualified,
-                         pussi* bag) override {
-        stored.push_back(
-            {cup, index, race, disqualified, bag ? bag->counters[PUSSI_COUNTER_FISH] : -1});
+// A cup of `races` races, the first `finished` of them finished, and one
+// player per name (ids 1, 2 ...; the first is the local user).
+void fill_cup(Cup* cup, int32_t races, int32_t finished, std::initializer_list<const char*> names) {
+    for (int32_t r = 0; r < races; ++r)
+        cup->addRace(3 + r, 1, 0, 9, 0, "Kivij\xe4rvi", "kivijarvi.dat", 1.0, 1, 0)->finished =
+            r < finished ? 1 : 0;
+    bool first = true;
+    for (const char* n : names) {
+        cup->addPlayer(n, 1, first, 5, 0, 0);
+        first = false;
     }
-    std::vector<CupPrizeSlot>* racePrizes(Cup*, int32_t) override { return &prizes; }
-    void markRaceFinished(Cup*, int32_t, bool handedOut) override {
-        finishedMarks.push_back(handedOut);
-    }
-    void awardRacePrizes(Cup*) override { ++awards; }
-    void resetPlayersTackle(Cup*) override { ++tackleResets; }
-    bool lastRacePrizesPending(Cup*) override { return pending; }
-    Game* createRaceGame(Cup*, int32_t race, int32_t withResults) override {
-        builtRace = race;
-        builtWithResults = withResults;
-        Game* g = nextRaceGame;
-        nextRaceGame = nullptr;
-        return g;
-    }
-    Game* nextRaceGame = nullptr;
-    int32_t builtRace = -1, builtWithResults = -1;
+}
 
-    int32_t finished = 0, races = 3, level = 1;
-    bool pending = false;
-    std::vector<Stored> stored;
-    std::vector<CupPrizeSlot> prizes;
-    std::vector<bool> finishedMarks;
-    int awards = 0, tackleResets = 0;
-};
+// The race's record of every player: state word 0 of each (-1 unstored).
+std::vector<int32_t> stored_states(Cup* cup, int32_t race) {
+    std::vector<int32_t> out;
+    for (CupPlayer* p : cup->players)
+        out.push_back(p->result(race) ? p->result(race)->state[0] : -2);
+    return out;
+}
 
 // The results' world: one game with participants, the fakes of host,
 // client and cup put in place per test and removed afterwards.
@@ -137,8 +115,6 @@ protected:
             delete g_game;
             g_game = nullptr;
         };
-        saved = g_cupRaces;
-        g_cupRaces = &cup;
     }
     void TearDown() override {
         if (g_menuMachine) menu_states_free();
@@ -152,7 +128,6 @@ protected:
         g_currentChallengeLevel = nullptr;
         g_ownHuman = nullptr;
         g_teamCaptainGame = 0;
-        g_cupRaces = saved;
         g_freeGameSessionHook = nullptr;
         g_cupResultsReview = 0;
         WidgetTest::TearDown();
@@ -167,7 +142,8 @@ protected:
         h->controlKind = control;
         for (int32_t w : weights)
             h->bag.add_catch(5, w, true);
-        Player* p = game->addHuman(h, static_cast<int32_t>(game->standings.count), nullptr);
+        // Cup players are numbered from 1, in the order they join.
+        Player* p = game->addHuman(h, static_cast<int32_t>(game->standings.count) + 1, nullptr);
         p->qualified = 1; // back at the start area in time
         return p;
     }
@@ -217,9 +193,6 @@ protected:
             menu_system_update();
         ASSERT_EQ(g_menuMachine->currentIndex, id);
     }
-
-    FakeCupRaces cup;
-    CupRaces* saved = nullptr;
 };
 
 TEST_F(ResultsTest, GameOverReturnsByCupHostClientTeamCaptainOrSinglePlayer) {
@@ -387,22 +360,23 @@ TEST_F(ResultsTest, PracticeQualifiesEveryoneAndTheHostStoresEachResult) {
         EXPECT_EQ(static_cast<Player*>(n->item)->qualified, 1);
 
     Cup hostCup;
+    fill_cup(&hostCup, 3, 2, {"A", "B"});
     auto* server = new CountingServer();
     server->cup = &hostCup;
     g_gameServer = server;
-    cup.finished = 2;
     game = newGame(1);
     join(game, "A", {});
     join(game, "B", {300, 200});
     results_compute_and_store();
-    ASSERT_EQ(cup.stored.size(), 2u);
-    for (const FakeCupRaces::Stored& s : cup.stored) {
-        EXPECT_EQ(s.cup, &hostCup);
-        EXPECT_EQ(s.race, 2);
-    }
+    // Each result went into the race being played, with its bag.
+    EXPECT_EQ(stored_states(&hostCup, 2), (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(stored_states(&hostCup, 1), (std::vector<int32_t>{-1, -1}));
+    EXPECT_EQ(hostCup.players[1]->result(2)->bags[0]->counters[PUSSI_COUNTER_FISH], 2);
     EXPECT_EQ(server->lobbyRefreshes, 1);
-    // Nothing of a host's game goes into a local cup or prizes.
-    EXPECT_TRUE(cup.finishedMarks.empty());
+    // Nothing of a host's game finishes a race or hands out prizes.
+    EXPECT_EQ(hostCup.countFinishedRaces(), 2);
+    g_gameServer = nullptr;
+    delete server;
 }
 
 TEST_F(ResultsTest, CupPrizesGoToComputerPlayersAheadAndWaitForTheLocalWinner) {
@@ -421,26 +395,28 @@ TEST_F(ResultsTest, CupPrizesGoToComputerPlayersAheadAndWaitForTheLocalWinner) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Cup someCup;
+        fill_cup(&someCup, 3, 0, {"Me", "Cpu1", "Cpu2"});
+        CupRace* race = someCup.race(0);
+        race->prizes[0].firstPlacing = race->prizes[0].lastPlacing = 1;
+        race->prizes[1].firstPlacing = race->prizes[1].lastPlacing = 2;
+        race->prizeCount = 2;
+        someCup.changed = 0;
         g_currentCup = &someCup;
-        cup = FakeCupRaces();
-        cup.prizes = {{0, 1, 1, 1}, {0, 2, 2, 1}};
         Game* game = newGame(1);
         join(game, "Me", {c.localWeight}, HUMAN_CONTROL_LOCAL);
         join(game, "Cpu1", {500});
         join(game, "Cpu2", {400});
         results_compute_and_store();
-        EXPECT_EQ(cup.stored.size(), 3u);
-        int32_t active = 0;
-        for (const CupPrizeSlot& s : cup.prizes)
-            active += s.active;
-        EXPECT_EQ(active, c.activeAfter);
-        ASSERT_FALSE(cup.finishedMarks.empty());
-        EXPECT_TRUE(cup.finishedMarks.front());
-        // A won prize clears the handed-out mark; otherwise the next race's
-        // prizes are prepared at once.
-        EXPECT_EQ(cup.finishedMarks.size() == 2, c.expectWon);
-        EXPECT_EQ(cup.awards, c.expectWon ? 0 : 1);
-        EXPECT_EQ(cup.tackleResets, 1);
+        EXPECT_EQ(stored_states(&someCup, 0), (std::vector<int32_t>{0, 0, 0}));
+        EXPECT_EQ(race->prizes[0].active + race->prizes[1].active, c.activeAfter);
+        EXPECT_EQ(race->finished, 1);
+        // A won prize waits for the prize screen; otherwise the next race's
+        // prizes are drawn at once.
+        EXPECT_EQ(race->prizesHandedOut, c.expectWon ? 0 : 1);
+        EXPECT_EQ(someCup.race(1)->prizeCount > 0, !c.expectWon);
+        // Everyone has the cup's tackle again.
+        for (CupPlayer* p : someCup.players)
+            EXPECT_EQ(p->rods[0], 1);
         EXPECT_EQ(someCup.changed, 1);
         g_currentCup = nullptr;
     }
@@ -462,10 +438,14 @@ TEST_F(ResultsTest, ChallengePlacingAndGoalSets) {
     level.goalSets[1].goals[0].kind = 3;
     level.goalSets[2].achieved = 1;
     g_currentChallengeLevel = &level;
+    Cup someCup;
+    fill_cup(&someCup, 2, 0, {"Me", "Cpu"});
+    g_currentCup = &someCup;
     Game* game = newGame(1);
     join(game, "Me", {900}, HUMAN_CONTROL_LOCAL);
     join(game, "Cpu", {500});
     results_compute_and_store();
+    g_currentCup = nullptr;
     EXPECT_EQ(level.bestPlacing, 1);
     EXPECT_EQ(level.changed, 1);
     EXPECT_EQ(level.goalSets[0].achieved, 1);
@@ -473,7 +453,8 @@ TEST_F(ResultsTest, ChallengePlacingAndGoalSets) {
     EXPECT_EQ(level.goalSets[1].achieved, 0);
     EXPECT_EQ(level.goalSets[2].newlyAchieved, 0);
     // A challenge in a cup stores nothing into the cup.
-    EXPECT_TRUE(cup.stored.empty());
+    EXPECT_EQ(stored_states(&someCup, 0), (std::vector<int32_t>{-1, -1}));
+    EXPECT_EQ(someCup.countFinishedRaces(), 0);
 }
 
 TEST_F(ResultsTest, ClientReportsADifferentBagOncePerResults) {
@@ -583,7 +564,6 @@ TEST_F(ResultsTest, LongNamesAreCutWithADotToFitBesideTheScore) {
 }
 
 TEST_F(ResultsTest, LeavingTheTableGoesByReviewChallengeCupOrReturnState) {
-    Cup someCup;
     ChallengeLevel level;
     struct Case {
         const char* name;
@@ -597,14 +577,17 @@ TEST_F(ResultsTest, LeavingTheTableGoesByReviewChallengeCupOrReturnState) {
         {"challenge level", false, true, false, 0, false, MENU_CHALLENGE_RESULT, false},
         {"cup with races left", false, false, true, 1, false, MENU_SINGLE_PLAYER, false},
         {"cup prizes waiting", false, false, true, 1, true, MENU_RESULTS_OWN_PRIZES, true},
-        {"last cup race played", false, false, true, 3, true, MENU_RESULTS_CUP_FINISHED, true},
+        {"last cup race played", false, false, true, 2, false, MENU_RESULTS_CUP_FINISHED, true},
         {"review of a cup race", true, false, true, 1, false, MENU_CUP_RACE_LIST, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        cup = FakeCupRaces();
-        cup.finished = c.finished;
-        cup.pending = c.pending;
+        Cup someCup;
+        fill_cup(&someCup, 3, c.finished, {"Me", "Cpu"});
+        // A prize for the winner waits for the prize screen.
+        if (c.pending) someCup.race(c.finished)->prizeCount = 1;
+        someCup.race(c.finished)->prizes[0].firstPlacing = 1;
+        someCup.race(c.finished)->prizes[0].lastPlacing = 1;
         g_currentCup = c.cupCurrent ? &someCup : nullptr;
         g_currentChallengeLevel = c.challenge ? &level : nullptr;
         g_cupResultsReview = c.review ? 1 : 0;
@@ -618,7 +601,8 @@ TEST_F(ResultsTest, LeavingTheTableGoesByReviewChallengeCupOrReturnState) {
         ASSERT_NE(results_table_column(1), nullptr);
         EXPECT_EQ(results_table_column(1)->item_count(), 2);
         // A review stores nothing; a game's first entry stores its results.
-        EXPECT_EQ(cup.stored.empty(), c.review || !c.cupCurrent || c.challenge);
+        EXPECT_EQ(stored_states(&someCup, c.finished)[0] == -1,
+                  c.review || !c.cupCurrent || c.challenge);
         key_queue_push(27, false);
         EXPECT_EQ(stepToNext(), c.expected);
         EXPECT_EQ(g_game != nullptr, c.gameKept);
@@ -745,8 +729,9 @@ TEST_F(ResultsTest, AClientsTableWaitsTwentySecondsOfAStillPointer) {
 
 TEST_F(ResultsTest, EasyCupsStoreNothingAndEscWaitsForTheSave) {
     Cup someCup;
+    fill_cup(&someCup, 2, 0, {"Me"});
     g_currentCup = &someCup;
-    cup.level = 0; // easy
+    someCup.difficulty = 0; // easy
     g_resultsReturnState = MENU_CUP_RACE_LIST;
     Game* game = newGame(1);
     join(game, "Me", {700}, HUMAN_CONTROL_LOCAL);
@@ -759,7 +744,7 @@ TEST_F(ResultsTest, EasyCupsStoreNothingAndEscWaitsForTheSave) {
     key_queue_clear();
 
     // Medium: the save runs first; the screen passes on once it is done.
-    cup.level = 1;
+    someCup.difficulty = 1;
     game = newGame(1);
     join(game, "Me", {700}, HUMAN_CONTROL_LOCAL);
     startMachine(MENU_RESULTS_START);
@@ -837,32 +822,46 @@ TEST_F(ResultsTest, ATrustedHostReportsToTheRecordsServiceBeforeTheTable) {
 
 TEST_F(ResultsTest, AClientShowsTheHostsRecordAndSavesItsOwnCatches) {
     Cup copy;
+    fill_cup(&copy, 3, 2, {"Other", "Me"});
+    copy.players[0]->humanPlayer = 1; // the host's own player
+    copy.players[1]->humanPlayer = 0;
+    // The host's record of race 2: it missed one of the own fish.
+    CupRaceResult* mineThere = copy.players[1]->result(2);
+    mineThere->state[0] = 0;
+    mineThere->bags[0]->add_catch(5, 700, true);
+    copy.players[0]->result(2)->state[0] = 0;
+    copy.players[0]->result(2)->bags[0]->add_catch(5, 100, true);
     auto* client = new CountingClient();
     client->cup = &copy;
     g_gameClient = client;
-    cup.finished = 2;
     Game* own = newGame(1);
     Player* mine = join(own, "Me", {700, 300}, HUMAN_CONTROL_LOCAL);
     g_ownHuman = mine->person;
-    auto* hosts = new Game();
-    hosts->setGameType(1, 0, 1);
-    join(hosts, "Me", {700})->qualified = 1; // the host missed one fish
-    join(hosts, "Other", {100});
-    cup.nextRaceGame = hosts;
     startMachine(MENU_RESULTS_START);
-    EXPECT_EQ(cup.builtRace, 2);
-    EXPECT_EQ(cup.builtWithResults, 1);
-    EXPECT_EQ(g_game, hosts);
+    // The table shows the game rebuilt from the copy's race 2.
+    ASSERT_NE(g_game, own);
+    ASSERT_NE(g_game, nullptr);
+    Game* rebuilt = g_game;
+    Player* there = rebuilt->findPlayerByCupIndex(copy.players[1]->id);
+    ASSERT_NE(there, nullptr);
+    EXPECT_EQ(there->catchBag(), mineThere->bags[0]);
     EXPECT_EQ(g_resultsOwnGame, own);
+    // Only the own name keeps the human flag in the copy.
+    EXPECT_EQ(copy.players[0]->humanPlayer, 0);
+    EXPECT_EQ(copy.players[1]->humanPlayer, 1);
     EXPECT_EQ(client->bagReports, 1);
     EXPECT_EQ(client->lastOwn, mine->catchBag());
     EXPECT_EQ(runToNext(), MENU_RESULTS_TOTAL);
     // The own game went with its save; the table shows the host's record.
     EXPECT_EQ(g_resultsOwnGame, nullptr);
-    EXPECT_EQ(g_game, hosts);
+    EXPECT_EQ(g_game, rebuilt);
     EXPECT_EQ(client->bagReports, 1) << "one report per results";
     g_ownHuman = nullptr;
     menu_states_free();
+    delete g_game;
+    g_game = nullptr;
+    g_gameClient = nullptr;
+    delete client;
 }
 
 TEST_F(ResultsTest, TheEndScreenLeavesOnATapButNotAfterALongPress) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "career/challenge_level_standin.h"
-#include "career/cup_standin.h"
+#include "career/cups/cup.h"
 #include "core/file_utils.h"
 #include "core/game_clock.h"
 #include "core/program_state.h"

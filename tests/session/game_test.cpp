@@ -8,8 +8,8 @@
 #include "core/thread_task.h"
 #include "game_fixture.h"
 #include "render/sprite.h"
-#include "session_test_util.h"
 #include "session/game_hud.h"
+#include "session_test_util.h"
 
 namespace {
 
@@ -317,17 +317,16 @@ TEST_F(GameTest, LookupsByPlaceAndControl) {
 TEST_F(GameTest, CupPlayersTakeTheirNamesFromTheCup) {
     Game* game = newGame();
     Cup cup;
-    CupPlayer cp;
-    cp.id = 7;
-    std::snprintf(cp.name, sizeof cp.name, "Cup Angler");
-    std::snprintf(cp.teamName, sizeof cp.teamName, "Pike Club");
-    cp.humanPlayer = 1;
-    cup.players.push_back(cp);
+    const int32_t id = cup.addPlayer("Cup Angler", 1, true, 5, 0, 0);
+    CupPlayer* cp = cup.findPlayerById(id);
+    std::snprintf(cp->teamName, sizeof cp->teamName, "Pike Club");
+    std::snprintf(cp->nationality, sizeof cp->nationality, "FIN");
     pussi bag;
-    Player* p = game->addCupPlayer(&bag, true, 7, &cup);
-    Player* nobody = game->addCupPlayer(&bag, false, 8, &cup);
+    Player* p = game->addCupPlayer(&bag, true, id, &cup);
+    Player* nobody = game->addCupPlayer(&bag, false, id + 1, &cup);
     EXPECT_STREQ(p->name(), "Cup Angler");
     EXPECT_STREQ(p->teamName(), "Pike Club");
+    EXPECT_STREQ(p->extraLabel(), "FIN");
     EXPECT_TRUE(p->isLocal());
     EXPECT_EQ(p->catchBag(), &bag);
     EXPECT_TRUE(p->counts());

@@ -14,7 +14,7 @@
 
 #include "career/campaign_player_standin.h"
 #include "career/challenge_level_standin.h"
-#include "career/cup_standin.h"
+#include "career/cups/cup.h"
 #include "core/charset.h"
 #include "core/debug_log.h"
 #include "core/folders.h"
@@ -122,9 +122,11 @@ TEST_F(LakeContentLoadTest, WeightsFollowTheParticipantCount) {
 
 TEST_F(LakeContentLoadTest, TheKindOfGameChoosesTheParticipantsTask) {
     Cup cup;
-    cup.players.resize(9);
+    for (int i = 0; i < 9; ++i)
+        cup.addPlayer("Pelaaja", 1, i == 0, 5, 0, 0);
     Cup teams;
-    teams.players.resize(4);
+    for (int i = 0; i < 4; ++i)
+        teams.addPlayer("Kapteeni", 1, i == 0, 5, 0, 0);
     FakeServer server;
     FakeClient client;
     server.cup = &cup;
@@ -269,7 +271,8 @@ TEST_F(LakeContentLoadTest, TheFishRateTheLakesTackleSoComputerFishermenGetBites
 // them.
 TEST_F(LakeContentLoadTest, ACupsLakeTakesTheCupsLurePercentages) {
     Cup cup;
-    cup.players.resize(3);
+    for (int i = 0; i < 3; ++i)
+        cup.addPlayer("Pelaaja", 1, i == 0, 5, 0, 0);
     g_currentCup = &cup;
     Game* game = loadingGame(1);
     poll(game);
@@ -415,16 +418,42 @@ TEST_F(LakeContentLoadTest, AParticipantsTaskWithoutAThreadEndsTheLoad) {
     EXPECT_EQ(game->joinOrder.count, 0);
 }
 
-TEST_F(LakeContentLoadTest, KindsNotPlayableYetRefuseTheirParticipants) {
+TEST_F(LakeContentLoadTest, ACupRaceLoadsTheCupsPlayersOnTheCupsTable) {
+    char lakeName[LAKE_TEXT_SIZE] = {};
+    ASSERT_TRUE(lake_file_finnish_name(g_selectedLakePath.c_str(), lakeName, sizeof lakeName - 1));
     Cup cup;
-    cup.players.resize(3);
+    cup.addRace(3, 1, 0, 9, 0, lakeName, kLakeFile + 1, 1.0, 1, 0);
+    cup.addPlayer("Oma Pelaaja", 3, true, 5, 0, 0);
+    cup.addPlayer("Olavi Kemppainen", 4, false, 9, 0, 1);
+    cup.addPlayer("Annikki Harju", 5, false, 10, 0, 3);
+    cup.players[1]->skillBonus = 4; // 9 + 4 is held at 10
+    cup.players[0]->lures[5] = 1;
+    cup.players[0]->lures[6] = 0;
+    cup.players[0]->equipment[1] = 0; // the second auger is absent
+    cup.setRaceCountAll();
     g_currentCup = &cup;
     Game* game = loadingGame(1);
     const std::vector<int> seen = poll(game);
     g_currentCup = nullptr;
-    expectFailedLoad(seen);
-    EXPECT_EQ(game->joinOrder.count, 0);
-    EXPECT_EQ(g_humanList->enabled, 1);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), 100);
+    const std::vector<human*> humans = humansOf(game);
+    ASSERT_EQ(humans.size(), 3u);
+    EXPECT_EQ(humans[0], g_ownHuman);
+    EXPECT_STREQ(humans[1]->name, "Olavi Kemppainen");
+    EXPECT_EQ(humans[1]->controlKind, HUMAN_CONTROL_COMPUTER);
+    EXPECT_EQ(humans[1]->skill, 10);
+    EXPECT_EQ(humans[2]->voice, 3);
+    // The own human fishes with the cup player's tackle.
+    EXPECT_TRUE(humans[0]->tackle->lures[5]->available);
+    EXPECT_FALSE(humans[0]->tackle->lures[6]->available);
+    EXPECT_EQ(humans[0]->tackle->drills[1]->present, 0);
+    // The lake was built on the cup's table.
+    ASSERT_NE(g_lake, nullptr);
+    EXPECT_EQ(std::memcmp(g_lake->lurePercentages, cup.randomTable, CUP_RANDOM_TABLE_SIZE), 0);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(static_cast<Player*>(game->joinOrder.itemAt(i))->cupPlayerIndex,
+                  cup.players[i]->id);
 }
 
 TEST_F(LakeContentLoadTest, AProgramOnItsWayOutStartsNoParticipants) {

@@ -4,9 +4,9 @@
 #include <thread>
 
 #include "career/challenge_level_standin.h"
-#include "career/cup_races_standin.h"
-#include "career/cup_standin.h"
+#include "career/cups/cup.h"
 #include "core/app_locks.h"
+#include "core/folders.h"
 #include "core/game_clock.h"
 #include "core/input.h"
 #include "core/program_hooks.h"
@@ -141,11 +141,15 @@ public:
     }
 
 private:
-    // The cup's next race; the cup builds its game (none from the stand-in).
+    // The cup's next race; the cup builds its game, on the race's lake.
     void makeCupRaceGame() {
-        g_game =
-            g_cupRaces->createRaceGame(g_currentCup, g_cupRaces->finishedRaces(g_currentCup), 0);
-        if (!g_game) return;
+        CupRace* race = g_currentCup->nextRace();
+        g_game = g_currentCup->createRaceGame(g_currentCup->countFinishedRaces(), false);
+        if (!g_game || !race) return;
+        g_selectedLakePath = lakes_path((std::string("/") + race->lakeFileName).c_str());
+        std::snprintf(g_lastChosenLakeName, sizeof g_lastChosenLakeName, "%s",
+                      race->lakeDisplayName);
+        g_startPlaceIndex = race->startPlace;
         startHour_ = g_game->startHour;
         playlog_competition_started(g_currentCup);
     }
@@ -186,7 +190,7 @@ private:
         if (g_hud && g_ownHuman) g_hud->followedBag = &g_ownHuman->bag;
         ++g_gamesStarted;
         if (g_currentCup) {
-            g_cupRaces->markRaceStarted(g_currentCup, g_cupRaces->finishedRaces(g_currentCup));
+            // The race has begun: the cup is saved as it is now.
             g_currentCup->changed = 1;
             if (g_settings) g_settings->commit();
         }

@@ -1,6 +1,6 @@
 #include "menus/frontend/play_state.h"
 
-#include "career/cup_standin.h"
+#include "career/cups/cup.h"
 #include "core/game_clock.h"
 #include "core/program_hooks.h"
 #include "core/settings.h"

@@ -6,8 +6,7 @@
 
 #include "career/campaign_player_standin.h"
 #include "career/challenge_level_standin.h"
-#include "career/cup_races_standin.h"
-#include "career/cup_standin.h"
+#include "career/cups/cup.h"
 #include "core/debug_log.h"
 #include "core/input.h"
 #include "core/program_hooks.h"
@@ -111,8 +110,7 @@ bool countdown_running() {
 // the real catches for the records save.
 void client_take_host_results() {
     Cup* copy = g_gameClient->cup;
-    Game* rebuilt =
-        copy ? g_cupRaces->createRaceGame(copy, g_cupRaces->finishedRaces(copy), 1) : nullptr;
+    Game* rebuilt = copy ? copy->createRaceGame(copy->countFinishedRaces(), true) : nullptr;
     if (!rebuilt) return;
     Game* own = g_game;
     g_resultsOwnGame = own;
@@ -121,8 +119,8 @@ void client_take_host_results() {
     game_attach_lake();
     g_gameClient->linkedGame = nullptr;
     const char* ownName = g_ownHuman ? g_ownHuman->name : "";
-    for (CupPlayer& p : copy->players)
-        p.humanPlayer = std::strcmp(p.name, ownName) == 0 ? 1 : 0;
+    for (CupPlayer* p : copy->players)
+        p->humanPlayer = std::strcmp(p->name, ownName) == 0 ? 1 : 0;
     results_client_bag_check(rebuilt, own, ownName);
 }
 
@@ -170,7 +168,7 @@ public:
         step_network();
         program_draw_save_failure_warning();
         // Easy cups keep nothing in the records.
-        if (g_currentCup && g_cupRaces->difficulty(g_currentCup) == 0) step_ = RESULTS_STEP_WAITING;
+        if (g_currentCup && g_currentCup->difficulty == 0) step_ = RESULTS_STEP_WAITING;
         if (step_ == RESULTS_STEP_SAVING) save();
         if (step_ == RESULTS_STEP_HOST_REPORT) hostReport();
         if (step_ == RESULTS_STEP_WAITING) {
@@ -384,7 +382,7 @@ private:
             std::max((static_cast<int32_t>(0.86 * H) - TABLE_TOP) / ROW_STEP, 1);
         const bool scrolls = count > visible;
         const bool inCup = g_currentCup && !g_currentChallengeLevel;
-        const bool teamCup = inCup && g_cupRaces->isTeamCup(g_currentCup);
+        const bool teamCup = inCup && g_currentCup->isTeamCup();
         const int32_t kind = g_game ? g_game->scoring.resultKind : RESULT_GRAMS;
         // The smaller text of the fourth column stands level with the row.
         const int32_t fourthDy =
@@ -543,11 +541,12 @@ private:
         if (g_currentChallengeLevel) g_resultsReturnState = MENU_CHALLENGE_RESULT;
         if (g_currentCup && !g_currentChallengeLevel) {
             // Those screens free the game session themselves.
-            if (g_cupRaces->finishedRaces(g_currentCup) >= g_cupRaces->raceCount(g_currentCup)) {
+            if (g_currentCup->countFinishedRaces() >= g_currentCup->raceCount()) {
                 goToState(MENU_RESULTS_CUP_FINISHED);
                 return;
             }
-            if (g_cupRaces->lastRacePrizesPending(g_currentCup)) {
+            const CupRace* last = cup_last_finished_race();
+            if (last && !last->prizesHandedOut) {
                 goToState(MENU_RESULTS_OWN_PRIZES);
                 return;
             }

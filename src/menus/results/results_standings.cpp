@@ -1,12 +1,13 @@
 #include "menus/results/results_standings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "career/challenge_level_standin.h"
-#include "career/cup_races_standin.h"
-#include "career/cup_standin.h"
+#include "career/cups/cup.h"
+#include "career/cups/cup_generation.h"
 #include "core/settings.h"
 #include "core/text_table.h"
 #include "netplay/game_client_standin.h"
@@ -29,43 +30,43 @@ template <class Fn> void for_each_participant(Game* game, Fn fn) {
         fn(static_cast<Player*>(n->item));
 }
 
-// Each participant's result into its cup player's slot of the race.
+// Each participant's result into its cup player's record of the race
+// being played: whether it counts and a copy of its bag.
 void store_into_cup(Game* game, Cup* cup) {
-    const int32_t race = g_cupRaces->finishedRaces(cup);
     for_each_participant(game, [&](Player* p) {
-        g_cupRaces->storeRaceResult(cup, p->cupPlayerIndex, race, !p->counts(), p->catchBag());
+        cup->storeRaceResult(p->counts(), p->cupPlayerIndex, p->catchBag());
     });
 }
 
 // The race's prizes: computer players placed ahead of the local participant
 // take theirs; the race is finished; the prize screen hands out what the
-// local participant won, else the next race's prizes are prepared now.
+// local participant won, else the next race's prizes are drawn now.
 void hand_out_cup_prizes(Game* game, Cup* cup) {
-    const int32_t race = g_cupRaces->finishedRaces(cup);
+    CupRace* race = cup->race(cup->countFinishedRaces());
     Player* local = game_find_local_player();
     const int32_t place = local ? local->place : 0;
-    std::vector<CupPrizeSlot>* prizes = g_cupRaces->racePrizes(cup, race);
-    if (prizes)
+    if (race) {
+        const int32_t count = std::clamp(race->prizeCount, 0, CUP_PRIZE_SLOTS);
         for (int32_t p = 1; p < place; ++p)
-            for (CupPrizeSlot& slot : *prizes)
-                if (slot.active && slot.kind == 0 && slot.placeFrom <= p && p <= slot.placeTo) {
+            for (int32_t i = 0; i < count; ++i) {
+                CupRacePrize& slot = race->prizes[i];
+                if (slot.active && slot.rule == 0 && slot.firstPlacing <= p &&
+                    p <= slot.lastPlacing) {
                     slot.active = 0;
                     break;
                 }
-    g_cupRaces->markRaceFinished(cup, race, true);
-    int32_t won = 0;
-    if (prizes && local && place > 0)
-        for (const CupPrizeSlot& slot : *prizes) {
-            if (!slot.active) continue;
-            if (slot.kind == 0 && slot.placeFrom <= place && place <= slot.placeTo) ++won;
-            if (slot.kind == 1 && local->biggestFish) ++won;
-            if (slot.kind == 2 && local->mostSpecies) ++won;
-        }
+            }
+        race->finished = 1;
+        race->prizesHandedOut = 1;
+    }
+    const int32_t won = race && local ? race->collectPrizesFor(nullptr, place, local->biggestFish,
+                                                               local->mostSpecies)
+                                      : 0;
     if (won > 0)
-        g_cupRaces->markRaceFinished(cup, race, false); // the prize screen hands them out
+        race->prizesHandedOut = 0; // the prize screen hands them out
     else
-        g_cupRaces->awardRacePrizes(cup);
-    g_cupRaces->resetPlayersTackle(cup);
+        cup_award_race_prizes();
+    cup_reset_players_tackle();
     cup->changed = 1;
     if (g_settings) g_settings->commit();
 }
