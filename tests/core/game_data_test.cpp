@@ -300,6 +300,44 @@ TEST_F(GameDataTest, ADamagedFileIsKeptAsideAndALeftOverSaveReadInstead) {
     EXPECT_EQ(read_file_bytes(data.gameDataFile), sound);
 }
 
+// game.dat as the game wrote it before cups were read (opaque cup blobs),
+// and one of today's writers (every cup type played, team sets in slots 0
+// and 2, made by tools/cup-seeds on a fixed seed): both load and save back
+// byte for byte.
+TEST_F(GameDataTest, SavedFilesOfOldAndNewWritersLoadAndSaveBackByteForByte) {
+    const std::string older =
+        read_file_bytes(PV2_SOURCE_DIR "/fuzz/corpus/game_data/valid_full.bin");
+    ASSERT_GT(older.size(), 1u);
+    const std::string golden = read_file_bytes(PV2_SOURCE_DIR "/tests/core/golden/game.dat");
+    ASSERT_FALSE(golden.empty());
+    for (const std::string& file : {older.substr(1), golden}) {
+        write_file_bytes(data.gameDataFile, file);
+        GameData loaded;
+        pointAt(loaded);
+        ASSERT_TRUE(loaded.loadGameData());
+        const Entries before = read_entries(data.gameDataFile);
+        ASSERT_TRUE(loaded.saveGameData());
+        EXPECT_EQ(read_entries(data.gameDataFile), before);
+        EXPECT_EQ(read_file_bytes(data.gameDataFile), file);
+    }
+    GameData loaded;
+    pointAt(loaded);
+    ASSERT_TRUE(loaded.loadGameData());
+    ASSERT_EQ(loaded.cups.count, CUP_TYPE_COUNT);
+    for (int32_t t = 0; t < CUP_TYPE_COUNT; ++t) {
+        Cup* cup = static_cast<Cup*>(loaded.cups.itemAt(t));
+        EXPECT_EQ(cup->cupType, t);
+        EXPECT_FALSE(cup->keepsRefusedBlob());
+        EXPECT_EQ(cup->countFinishedRaces(), 2);
+    }
+    ASSERT_EQ(loaded.teamInfoSlots.count, 3);
+    EXPECT_NE(loaded.teamInfoSlots.itemAt(0), nullptr);
+    EXPECT_EQ(loaded.teamInfoSlots.itemAt(1), nullptr);
+    EXPECT_EQ(static_cast<Cup*>(loaded.teamInfoSlots.itemAt(2))->players[3]->teamName,
+              std::string("Siiat"));
+    EXPECT_EQ(loaded.hardCupOpened, 1);
+}
+
 TEST_F(GameDataTest, TeamInfoMaskFiveWithTwoCupsFillsSlotsZeroAndTwo) {
     const Bytes a = cup_blob(1, "first");
     const Bytes b = cup_blob(1, "second");
