@@ -2,6 +2,7 @@
 // fixed seed: the seed corpora of the cup-blob and game-data fuzz targets
 // and the golden game.dat of the tests.
 // Usage: cup-seeds <cup_blob corpus> <game_data corpus> <golden game.dat>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -27,8 +28,9 @@ bool save(const std::string& path, const Bytes& content) {
 }
 
 Bytes with_selector(uint8_t selector, const Bytes& body) {
-    Bytes out{selector};
-    out.insert(out.end(), body.begin(), body.end());
+    Bytes out(body.size() + 1);
+    out[0] = selector;
+    std::copy(body.begin(), body.end(), out.begin() + 1);
     return out;
 }
 
@@ -39,7 +41,7 @@ int32_t seed_lakes(List* out, ThreadTask*) {
         auto* e = new LakeListEntry;
         std::snprintf(e->displayName, sizeof e->displayName, "%s", n);
         charset_latin1_to_game(e->displayName);
-        std::snprintf(e->fileName, sizeof e->fileName, "%s.ves", e->displayName);
+        std::snprintf(e->fileName, sizeof e->fileName, "%.60s.ves", e->displayName);
         for (int32_t t = 1; t <= 27; ++t)
             e->gameTypes[t] = 1;
         e->startPlaceCount = 2;
@@ -116,7 +118,7 @@ int main(int argc, char** argv) {
     Cup* perajarvi = static_cast<Cup*>(gameData.cups.itemAt(13));
     ok = save(blobs + "/cup_v1.bin", with_selector(0, standard->serialize(false, 1, 1))) && ok;
     ok = save(blobs + "/cup_v0.bin", with_selector(0, standard->serialize(false, 0, 2))) && ok;
-    ok = save(blobs + "/cup_v10.bin", with_selector(0, perajarvi->serialize(true, 10, 3))) && ok;
+    ok = save(blobs + "/cup_v10.bin", with_selector(0, perajarvi->serialize(true, 10, 1))) && ok;
     const CupPlayer* player = standard->players[0];
     ok = save(blobs + "/player_v10.bin", with_selector(1, player->serializeAs(true, 1))) && ok;
     ok = save(blobs + "/player_v1.bin", with_selector(1, player->serializeAs(false, 1))) && ok;
