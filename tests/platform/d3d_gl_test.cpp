@@ -838,3 +838,58 @@ TEST_F(D3DGl, RepeatedScenesShowExactlyWhatTheyWouldDraw) {
     EXPECT_EQ(at(p, 50, 50), rgb565(0xFF0000));
     EXPECT_EQ(at(p, 250, 50), rgb565(0x0000FF));
 }
+
+// A scene that differs from the last only in a small screen-space draw is
+// drawn again only where that draw was and is: the moved quad leaves its old
+// place showing the background again, and everything else stays as drawn.
+TEST_F(D3DGl, AScenePartlyChangedShowsTheChangeAndKeepsTheRest) {
+    float x = 10;
+    D3DCOLOR small = 0xFF0000FF;
+    auto frame = [&] {
+        ASSERT_EQ(device_->BeginScene(), D3D_OK);
+        clear(0xFF000000);
+        draw_quad(0, 0, 300, 200, 0.5f, 0xFFFF0000);
+        draw_quad(x, 0, x + 20, 20, 0.4f, small);
+        draw_quad(250, 0, 270, 20, 0.3f, 0xFFFFFFFF); // nearer
+        ASSERT_EQ(device_->EndScene(), D3D_OK);
+    };
+    struct Step {
+        const char* what;
+        float x;
+        D3DCOLOR small;
+        struct {
+            int x, y;
+            uint32_t rgb;
+        } pixels[4];
+    } steps[] = {
+        {"first",
+         10,
+         0xFF0000FF,
+         {{15, 10, 0x0000FF}, {65, 10, 0xFF0000}, {260, 10, 0xFFFFFF}, {400, 300, 0}}},
+        {"moved",
+         60,
+         0xFF0000FF,
+         {{15, 10, 0xFF0000}, {65, 10, 0x0000FF}, {260, 10, 0xFFFFFF}, {400, 300, 0}}},
+        {"recoloured",
+         60,
+         0xFF00FF00,
+         {{15, 10, 0xFF0000}, {65, 10, 0x00FF00}, {260, 10, 0xFFFFFF}, {400, 300, 0}}},
+        {"half off the target",
+         -10,
+         0xFF00FF00,
+         {{5, 10, 0x00FF00}, {65, 10, 0xFF0000}, {260, 10, 0xFFFFFF}, {400, 300, 0}}},
+        {"under the white quad",
+         255,
+         0xFF0000FF,
+         {{5, 10, 0xFF0000}, {273, 10, 0x0000FF}, {260, 10, 0xFFFFFF}, {400, 300, 0}}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        x = s.x;
+        small = s.small;
+        frame();
+        std::vector<uint16_t> p = read_back();
+        for (const auto& px : s.pixels)
+            EXPECT_EQ(at(p, px.x, px.y), rgb565(px.rgb)) << px.x << "," << px.y;
+    }
+}

@@ -3,6 +3,9 @@
 #include "platform/d3d/d3d_gl_context.h"
 #include "platform/d3d/d3d_gl_convert.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstring>
 
 namespace platform {
@@ -51,6 +54,26 @@ uint64_t uploaded_content(GlContext& gl, SurfaceImpl& texture) {
     return o.uploaded;
 }
 
+// Widens the box by the pixels a screen-space draw can touch; false for a
+// clear or a draw in world space, whose pixels are not known here.
+bool screen_box(const FrameRecord::Command& c, RECT& box) {
+    if (c.clear) return false;
+    const FvfLayout layout = fvf_layout(c.fvf);
+    if (!layout.valid || !layout.pretransformed || layout.stride < 2 * sizeof(float)) return false;
+    const size_t count = c.vertices.size() / layout.stride;
+    for (size_t i = 0; i < count; ++i) {
+        float xy[2];
+        std::memcpy(xy, c.vertices.data() + i * layout.stride, sizeof xy);
+        if (!(std::fabs(xy[0]) < 1e6f) || !(std::fabs(xy[1]) < 1e6f)) return false;
+        // A pixel whose centre a sloping edge passes may be one beyond.
+        box.left = std::min(box.left, static_cast<int32_t>(std::floor(xy[0])) - 1);
+        box.top = std::min(box.top, static_cast<int32_t>(std::floor(xy[1])) - 1);
+        box.right = std::max(box.right, static_cast<int32_t>(std::ceil(xy[0])) + 1);
+        box.bottom = std::max(box.bottom, static_cast<int32_t>(std::ceil(xy[1])) + 1);
+    }
+    return true;
+}
+
 // Gives back the references a held command keeps.
 void release_surfaces(FrameRecord::Command& c) {
     for (DirectDrawSurface*& t : c.state.textures) {
@@ -69,6 +92,7 @@ FrameRecord::~FrameRecord() {
 
 void FrameRecord::begin() {
     forget(held_);
+    heldContent_.clear();
     heldBytes_ = 0;
     holding_ = true;
 }
@@ -88,18 +112,17 @@ bool FrameRecord::add(GlContext& gl, Command&& c, const DeviceState& state) {
     bool fits = heldBytes_ <= kMostHeldBytes;
     // A texture that changed since a held draw used it: the held draw needs
     // the old content, so it is drawn now.
-    for (const Command& h : held_) {
-        if (!fits) break;
-        for (uint32_t i = 0; i < D3D_MAX_TEXTURE_STAGES && fits; ++i)
-            for (uint32_t j = 0; j < D3D_MAX_TEXTURE_STAGES && fits; ++j)
-                if (c.textureIds[i] && h.textureIds[j] == c.textureIds[i] &&
-                    h.textureContent[j] != c.textureContent[i])
-                    fits = false;
+    for (uint32_t i = 0; i < D3D_MAX_TEXTURE_STAGES && fits; ++i) {
+        if (!c.textureIds[i]) continue;
+        auto used = heldContent_.find(c.textureIds[i]);
+        if (used != heldContent_.end() && used->second != c.textureContent[i]) fits = false;
     }
     if (!fits) {
         flush(gl);
         return false;
     }
+    for (uint32_t i = 0; i < D3D_MAX_TEXTURE_STAGES; ++i)
+        if (c.textureIds[i]) heldContent_[c.textureIds[i]] = c.textureContent[i];
     for (DirectDrawSurface*& t : c.state.textures)
         if (t) t->AddRef();
     c.state.target->AddRef();
@@ -167,11 +190,12 @@ void FrameRecord::flush(GlContext& gl) {
     forget(last_);
 }
 
-bool FrameRecord::repeatsLast(GlContext& gl) const {
-    if (!lastValid_ || held_.empty() || held_.size() != last_.size()) return false;
+FrameRecord::Likeness FrameRecord::likeLast(GlContext& gl, RECT& changed) const {
+    if (!lastValid_ || held_.empty() || held_.size() != last_.size()) return Likeness::Differs;
     SurfaceImpl& target = held_.front().state.target->impl();
-    if (target.glContent != lastTargetContent_) return false;
-    if (target.zbuffer && target.zbuffer->impl().glContent != lastZContent_) return false;
+    if (target.glContent != lastTargetContent_) return Likeness::Differs;
+    if (target.zbuffer && target.zbuffer->impl().glContent != lastZContent_)
+        return Likeness::Differs;
     // The scene must not build on what the target held before it: its whole
     // colour and depth are cleared before its first draw.
     bool colour = false, depth = target.zbuffer == nullptr;
@@ -185,17 +209,36 @@ bool FrameRecord::repeatsLast(GlContext& gl) const {
         if (whole && (c.flags & D3DCLEAR_TARGET)) colour = true;
         if (whole && (c.flags & D3DCLEAR_ZBUFFER)) depth = true;
     }
-    if (!colour || !depth) return false;
+    if (!colour || !depth) return Likeness::Differs;
+    RECT box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    bool any = false;
     for (size_t i = 0; i < held_.size(); ++i) {
         const Command& c = held_[i];
-        if (c.targetId != target.id || !same_command(c, last_[i])) return false;
+        if (c.targetId != target.id) return Likeness::Differs;
+        bool same = same_command(c, last_[i]);
         // The textures hold in OpenGL what the last scene drew with.
-        for (uint32_t s = 0; s < D3D_MAX_TEXTURE_STAGES; ++s)
+        for (uint32_t s = 0; s < D3D_MAX_TEXTURE_STAGES && same; ++s)
             if (c.state.textures[s] &&
                 uploaded_content(gl, c.state.textures[s]->impl()) != c.textureContent[s])
-                return false;
+                same = false;
+        if (same) continue;
+        // A draw in screen space changes only the pixels under its vertices,
+        // then and now.
+        if (!screen_box(c, box) || !screen_box(last_[i], box)) return Likeness::Differs;
+        any = true;
     }
-    return true;
+    if (!any) return Likeness::Same;
+    box.left = std::max(box.left, 0);
+    box.top = std::max(box.top, 0);
+    box.right = std::min(box.right, static_cast<int32_t>(target.width));
+    box.bottom = std::min(box.bottom, static_cast<int32_t>(target.height));
+    if (box.right < box.left) box.right = box.left;
+    if (box.bottom < box.top) box.bottom = box.top;
+    // Beyond half the target the scene is as cheap drawn whole.
+    const int64_t area = int64_t{box.right - box.left} * (box.bottom - box.top);
+    if (area * 2 > int64_t{target.width} * target.height) return Likeness::Differs;
+    changed = box;
+    return Likeness::InPart;
 }
 
 void FrameRecord::keepAsLast(GlContext& gl) {
@@ -221,11 +264,16 @@ void FrameRecord::end(GlContext& gl) {
     if (!holding_) return;
     holding_ = false;
     if (held_.empty()) return; // nothing drawn: the target is as it was
-    if (repeatsLast(gl)) {
+    RECT changed{};
+    const Likeness likeness = likeLast(gl, changed);
+    if (likeness == Likeness::Same) {
         forget(held_);
         return;
     }
+    // Where only a part changed, the target keeps the rest of the last scene.
+    if (likeness == Likeness::InPart) gl.limitDrawing(&changed);
     replay(gl);
+    gl.limitDrawing(nullptr);
     keepAsLast(gl);
 }
 

@@ -4,14 +4,16 @@
 // clears its whole target (colour and depth), draws the same primitives from
 // the same vertices with the same states and the same texture contents, and
 // nothing else has written the target since, the target already holds the
-// picture. Anything else that needs the target on the way (a lock, a blit, a
-// vertex buffer, a second target, a texture changed on the render thread)
-// draws what is held and lets the rest of the scene draw at once. Inside the
-// d3d layer only, render thread only.
+// picture. When only screen-space draws differ (a pulsing text), the scene is
+// drawn again only over the pixels they touch. Anything else that needs the
+// target on the way (a lock, a blit, a vertex buffer, a second target, a
+// texture changed on the render thread) draws what is held and lets the rest
+// of the scene draw at once. Inside the d3d layer only, render thread only.
 
 #include "platform/d3d/d3d_internal.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -57,12 +59,17 @@ public:
 private:
     bool add(GlContext& gl, Command&& command, const DeviceState& state);
     void replay(GlContext& gl);
-    bool repeatsLast(GlContext& gl) const;
+    // How the held scene compares with the last one drawn: the same, changed
+    // only inside `changed` (screen-space draws), or changed beyond that.
+    enum class Likeness { Same, InPart, Differs };
+    Likeness likeLast(GlContext& gl, RECT& changed) const;
     void forget(std::vector<Command>& commands);
     void keepAsLast(GlContext& gl);
 
     bool holding_ = false;
     std::vector<Command> held_;
+    // The content each texture had when the held draws first used it.
+    std::unordered_map<uint32_t, uint64_t> heldContent_;
     size_t heldBytes_ = 0;
     // The last scene drawn whole, and what its target held after it.
     std::vector<Command> last_;

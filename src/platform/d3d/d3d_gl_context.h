@@ -8,6 +8,7 @@
 #include "platform/d3d/d3d_internal.h"
 #include "platform/d3d/gl_functions.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -130,6 +131,22 @@ public:
         apply();
     }
 
+    // While set, clears and draws touch only this rectangle of their target
+    // (a scene drawn again where it changed); null lifts the limit.
+    void limitDrawing(const RECT* rect) {
+        limited_ = rect != nullptr;
+        if (rect) limit_ = *rect;
+    }
+    // The rectangle cut to the limit; false when nothing of it is left.
+    bool withinLimit(RECT& rect) const {
+        if (!limited_) return true;
+        rect.left = std::max(rect.left, limit_.left);
+        rect.top = std::max(rect.top, limit_.top);
+        rect.right = std::min(rect.right, limit_.right);
+        rect.bottom = std::min(rect.bottom, limit_.bottom);
+        return rect.left < rect.right && rect.top < rect.bottom;
+    }
+
     // The window frame: the first blit or fill after a showing clears the
     // window to black; showWindowFrame swaps when something was drawn.
     // coversWindow: the first draw fills the whole window, so no clear is needed.
@@ -177,6 +194,8 @@ private:
     std::vector<WindowOp> drawnOps_; // this window frame's ops drawn so far
     std::vector<WindowOp> heldOps_;  // this frame's ops held back
     bool repeating_ = false;         // this frame repeats the shown one so far
+    bool limited_ = false;
+    RECT limit_{};
 };
 
 // The window lost what it showed (uncovered, redrawn by the system): the

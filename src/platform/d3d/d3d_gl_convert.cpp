@@ -523,7 +523,8 @@ HRESULT gl_clear(GlContext& ctx, const DeviceState& state, SurfaceImpl& target, 
     if (!mask) return D3D_OK;
     note_target_written(target, (mask & GL_DEPTH_BUFFER_BIT) != 0);
     ctx.setCap(CapScissor, true);
-    for (const RECT& r : clear_rects(state.viewport, target.width, target.height, count, rects)) {
+    for (RECT r : clear_rects(state.viewport, target.width, target.height, count, rects)) {
+        if (!ctx.withinLimit(r)) continue;
         gl.Scissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
         gl.Clear(mask);
     }
@@ -537,6 +538,7 @@ HRESULT gl_draw(GlContext& ctx, const DeviceState& s, SurfaceImpl& target, const
     const D3DVIEWPORT7& vp = s.viewport;
     RECT scissor = viewport_rect(vp, target.width, target.height);
     if (empty(scissor) || vp.dwWidth == 0 || vp.dwHeight == 0) return D3D_OK;
+    if (!ctx.withinLimit(scissor)) return D3D_OK;
     note_target_written(target, true);
     ctx.setCap(CapScissor, true);
     gl.Scissor(scissor.left, scissor.top, scissor.right - scissor.left,
