@@ -1,5 +1,7 @@
 #include "menus/frontend/start_screens.h"
 
+#include <algorithm>
+
 #include "core/debug_log.h"
 #include "core/input.h"
 #include "core/program_hooks.h"
@@ -100,7 +102,9 @@ public:
     void exit() override {
         if (pulse_ && g_gameTimer) g_gameTimer->remove(pulse_);
         pulse_ = 0;
-        pulseShown_ = false;
+        pulseStarted_ = false;
+        pulseShown_ = 220;
+        pulseStepAt_ = 0;
         skip_ = false;
     }
 
@@ -124,8 +128,8 @@ private:
     }
 
     void showTapText(uint32_t now, int32_t w, int32_t h) {
-        if (!pulseShown_) {
-            pulseShown_ = true;
+        if (!pulseStarted_) {
+            pulseStarted_ = true;
             if (g_gameTimer)
                 pulse_ = g_gameTimer->add(220, 100, START_PULSE_MS, &pulseValue_,
                                           TIMER_CURVE_PULSE | TIMER_RESTART | TIMER_KEEP);
@@ -135,9 +139,11 @@ private:
         font* f = g_largeFont;
         if (f) {
             const char* text = get_text(29);
-            const uint8_t v = static_cast<uint8_t>(pulseValue_ < 0     ? 0
-                                                   : pulseValue_ > 255 ? 255
-                                                                       : pulseValue_);
+            if (now - pulseStepAt_ >= START_PULSE_STEP_MS) {
+                pulseStepAt_ = now;
+                pulseShown_ = std::clamp<int32_t>(pulseValue_, 0, 255);
+            }
+            const uint8_t v = static_cast<uint8_t>(pulseShown_);
             f->set_color(v, v, 200);
             f->draw_text((w - f->text_width(text)) / 2, h * 95 / 100 - 5 - f->line_height(), text);
         }
@@ -176,9 +182,12 @@ private:
 
     uint32_t startTime_ = 0;
     bool skip_ = false;
-    bool pulseShown_ = false;
+    bool pulseStarted_ = false;
     TimerHandle pulse_ = 0;
     int32_t pulseValue_ = 220;
+    // The value drawn, taken from the pulse once a step.
+    int32_t pulseShown_ = 220;
+    uint32_t pulseStepAt_ = 0;
 };
 
 } // namespace

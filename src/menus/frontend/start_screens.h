@@ -41,6 +41,9 @@ State* start_screens_create(int32_t id);
 
 // The start screen's tap-text pulse (220 down to 100 and back over 4 s).
 constexpr int32_t START_PULSE_MS = 4000;
+// The pulse's colour steps this often: smooth to the eye, and the screen
+// is drawn again only as often.
+constexpr uint32_t START_PULSE_STEP_MS = 40;
 // After "Tap to continue" shows this long the screen goes on by itself.
 constexpr uint32_t START_AUTO_CONTINUE_MS = 20000;
 // The progress bar and the tap wait for this long after the screen began.

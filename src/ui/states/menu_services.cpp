@@ -71,7 +71,10 @@ int32_t menu_music_choice() {
 
 void draw_hint_text(int32_t x, int32_t y, const char* text) {
     if (!g_mainFont) return;
-    const double t = static_cast<double>(ui_game_time() % 3000) / 3000.0;
+    // The green steps 25 times a second: smooth to the eye, and the menu is
+    // drawn again only as often.
+    const uint32_t at = ui_game_time() / 40 * 40;
+    const double t = static_cast<double>(at % 3000) / 3000.0;
     const int green = 205 + static_cast<int>(25 * std::sin(2 * 3.14159265358979323846 * t));
     g_mainFont->set_color(255, static_cast<uint8_t>(green), 0);
     g_mainFont->begin_shadow();
