@@ -122,18 +122,32 @@ int Hier_obj::animate(int32_t ms) {
                 p[i] = static_cast<float>(hier_scaled_int(positionTrack[i] * s + 0.5, 1.0));
             parts[0]->update_matrix(p[0], p[1], p[2], rootAngles[0], rootAngles[1], rootAngles[2]);
         } else {
-            empty_mesh(mergedMesh);
-            empty_mesh(mergedShadowMesh);
-            parts[0]->place_and_merge(mergedMesh, positionTrack[0], positionTrack[1],
-                                      positionTrack[2], rootAngles[0], rootAngles[1], rootAngles[2],
-                                      mergedShadowMesh);
+            // Placed and merged when a draw or a point query wants it: a
+            // game that draws nothing never merges.
+            for (int i = 0; i < 3; ++i) {
+                waitingAt_[i] = positionTrack[i];
+                waitingAngles_[i] = rootAngles[i];
+            }
+            poseWaiting_ = true;
         }
     }
     elapsed = clamp_int(t + over);
     return 0;
 }
 
+void Hier_obj::finish_pose() const {
+    if (!poseWaiting_) return;
+    poseWaiting_ = false;
+    if (!parts[0] || matrix_posing()) return;
+    empty_mesh(mergedMesh);
+    empty_mesh(mergedShadowMesh);
+    parts[0]->place_and_merge(mergedMesh, waitingAt_[0], waitingAt_[1], waitingAt_[2],
+                              waitingAngles_[0], waitingAngles_[1], waitingAngles_[2],
+                              mergedShadowMesh);
+}
+
 void Hier_obj::compute_pose() {
+    poseWaiting_ = false;
     if (!parts[0]) return;
     if (matrix_posing()) {
         parts[0]->update_matrix(0, 0, 0, 0, 0, 0);
@@ -206,7 +220,9 @@ int Hier_obj::draw(float x, float y, float z, float a1, float a2, float a3, cons
     if (partCount == 0 || !parts[0]) return 0;
     const int32_t ix = hier_scaled_int(x, 1.0), iy = hier_scaled_int(y, 1.0),
                   iz = hier_scaled_int(z, 1.0);
-    if (matrix_posing()) {
+    const bool byMatrix = matrix_posing();
+    if (!byMatrix) finish_pose();
+    if (byMatrix) {
         double direction[3] = {};
         const bool haveLight = light_direction_normalised(light, direction);
         for (Hier_part* part : parts) {
@@ -231,7 +247,9 @@ int Hier_obj::draw_shadows(float x, float y, float z, float a1, float a2, float 
     if (partCount == 0 || !parts[0]) return 0;
     const int32_t ix = hier_scaled_int(x, 1.0), iy = hier_scaled_int(y, 1.0),
                   iz = hier_scaled_int(z, 1.0);
-    if (matrix_posing()) {
+    const bool byMatrix = matrix_posing();
+    if (!byMatrix) finish_pose();
+    if (byMatrix) {
         for (Hier_part* part : parts) {
             if (!part || part->hidden || !part->shadowModel) continue;
             part->shadowModel->draw(ix, iy, iz, part->matrix, a1, a2, a3);
@@ -273,6 +291,7 @@ int Hier_obj::get_point_position(int32_t part, int32_t vertex, double out[3], in
     // Merged posing: the part's placed vertex (object space of the merged
     // mesh) through the merged mesh's matrices.
     const bool byMatrix = matrix_posing();
+    if (!byMatrix) finish_pose();
     const obj_3d* through = byMatrix ? m : mergedMesh;
     const obj_vertex* list = byMatrix ? m->vertices : m->worldVertices;
     if (!through || !list) return -1;

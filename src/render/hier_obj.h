@@ -131,6 +131,10 @@ public:
     int animate(int32_t ms);
     // Poses at the origin with zero root angles and the current angles.
     void compute_pose();
+    // In merged posing, animate leaves the placing and merging of the parts
+    // until a draw or a point query needs them (or this call): the merged
+    // meshes and the part models' placed vertices are then up to date.
+    void finish_pose() const;
     // Draws at (x, y, z) with angles in degrees; light direction (three
     // int32) or null. 0.
     int draw(float x, float y, float z, float a1, float a2, float a3, const int32_t* light);
@@ -170,6 +174,11 @@ private:
     // load_moves over lines already read from the script at path.
     int load_moves_from(const char* path, const std::vector<std::string>& script);
     void share_part0_textures();
+
+    // The merged pose the last animate asked for, not yet carried out.
+    mutable bool poseWaiting_ = false;
+    int32_t waitingAt_[3] = {};
+    float waitingAngles_[3] = {};
 };
 
 // Splits a line into its first two words (separated by blanks and tabs);

@@ -282,6 +282,7 @@ TEST_F(PeopleContent, StandingFigureStandsOnTheIceFromItsHips) {
     ASSERT_EQ(figure.partCount, kParts);
     ASSERT_EQ(figure.set_move(5), 0);
     ASSERT_EQ(figure.animate(10), 0);
+    figure.finish_pose();
     ASSERT_GT(figure.mergedMesh->vertexCount, 0);
     int32_t lo = INT32_MAX, hi = INT32_MIN;
     for (int i = 0; i < figure.mergedMesh->vertexCount; ++i) {
@@ -441,6 +442,7 @@ TEST_F(PeopleContent, CrowScriptHasTheMovesTheBirdPlays) {
     // origin (y down).
     ASSERT_EQ(crow.set_move(0), 0);
     ASSERT_EQ(crow.animate(10), 0);
+    crow.finish_pose();
     ASSERT_GT(crow.mergedMesh->vertexCount, 0);
     EXPECT_NEAR(max_y(*crow.mergedMesh), 80, 4);
 }

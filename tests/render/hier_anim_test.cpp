@@ -268,8 +268,13 @@ TEST_F(HierAnim, ThePositionTrackMovesTheRoot) {
     EXPECT_EQ(h.positionTrack[0], 50);
     EXPECT_EQ(h.positionTrack[1], -24) << "-25 + 0.5 truncates towards zero";
     EXPECT_EQ(h.positionTrack[2], 10);
-    const obj_vertex& placed = h.mergedMesh->vertices[0];
     const obj_vertex& local = h.parts[0]->model->vertices[0];
+    // Nothing was drawn: a point query carries out the pose the move asked for.
+    double at[3];
+    ASSERT_EQ(h.get_point_position(0, 0, at, 0), 0);
+    EXPECT_NEAR(at[0], local.x + 50, 1e-6);
+    EXPECT_NEAR(at[2], local.z + 10, 1e-6);
+    const obj_vertex& placed = h.mergedMesh->vertices[0];
     EXPECT_EQ(placed.x, local.x + 50);
     EXPECT_EQ(placed.z, local.z + 10);
 }
@@ -311,6 +316,7 @@ TEST_F(HierPose, MatrixAndMergedPosingPutVerticesInTheSamePlace) {
         Hier_obj h(path.c_str());
         h.animate(0);
         h.animate(at);
+        h.finish_pose();
         ASSERT_EQ(h.mergedMesh->vertexCount, 40 + 20 + 6 + 10);
         // Merged order follows the tree walk: body, leg, foot, arm.
         std::vector<obj_vertex> merged(h.mergedMesh->vertices, h.mergedMesh->vertices + 76);
@@ -340,6 +346,7 @@ TEST_F(HierPose, HiddenPartsAreLeftOutOfThePose) {
     h.moves->disabled[0][1] = 1; // the leg, and with it the foot
     h.animate(0);
     EXPECT_EQ(h.parts[1]->hidden, 1);
+    h.finish_pose();
     EXPECT_EQ(h.mergedMesh->vertexCount, 40 + 10);
     double out[3];
     // -1: the last part that is shown; -2 the first.
