@@ -1,9 +1,9 @@
 // The lake view's costs beside one empty frame's present on the same device:
 // route searches to a reachable, an unreachable and a boxed-in target among
-// 200 and 2000 obstacles (occupied holes), set_view with object visibility
-// over 2000 objects for a turning camera, and a whole lake frame of the
-// sample lake at 1280 x 720. Goals: a lake frame within 12 empty-frame
-// presents, set_view within one, the worst route search within 30.
+// 200 and 2000 obstacles (occupied holes) and set_view with object
+// visibility over 2000 objects for a turning camera. Goals: set_view within
+// one empty-frame present, the worst route search within 30. (The whole
+// in-game frames are measured in game_frame_bench.)
 #include "core/random.h"
 #include "core/thread_task.h"
 #include "lake/lake.h"
@@ -99,34 +99,5 @@ void BM_SetViewTurningCamera(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SetViewTurningCamera)->Unit(benchmark::kMillisecond);
-
-void BM_LakeFrame(benchmark::State& state) {
-    if (!bench_device_ready(true)) {
-        state.SkipWithError("no display device");
-        return;
-    }
-    auto lk = std::make_unique<lake>("lakes\\Lehmilampi.ves", nullptr, nullptr, nullptr, 30);
-    g_lake = lk.get();
-    LakePoint at;
-    lk->start_area_centre(1, &at);
-    camera cam;
-    cam.set_projection(1280, 720, 800);
-    lk->view.skyView = 1;
-    lk->set_precipitation(1, false);
-    const int32_t light[3] = {-30, -100, 20};
-    int32_t yaw = 0;
-    for (auto _ : state) {
-        yaw = (yaw + 11) % 3600;
-        cam.set_view(at.x, -600, -at.y, static_cast<float>(yaw), 100.0f, 0.0f);
-        lk->set_view(&cam);
-        device_begin_scene();
-        clear_back_buffer(true);
-        lake_draw(&cam, nullptr, light, false, -1, -1, nullptr, nullptr);
-        device_end_scene();
-        present_frame();
-    }
-    g_lake = nullptr;
-}
-BENCHMARK(BM_LakeFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

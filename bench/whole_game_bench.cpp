@@ -1,10 +1,11 @@
 // A whole single competition of sixty game minutes on a generated lake,
 // headless, at the game's fixed 50 ms step: the load of the lake and the
 // participants, then the countdown, five computer fishermen and the
-// scripted player until the clock has run out. Goal: at least 200 times
-// faster than real time (the sixty minutes in under 18 s). The counters
-// give the load and the play apart, the speed-up over real time, and the
-// fish and grams the computer fishermen landed.
+// scripted player until the clock has run out. Goal: at least 1,500 times
+// faster than real time (the sixty minutes in under 2.4 s), as a headless
+// host serving many games needs. The counters give the load and the play
+// apart, the speed-up over real time, and the fish and grams the computer
+// fishermen landed.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -1,0 +1,174 @@
+// The in-game frames at the cost of one empty frame's present on the same
+// device: the program runs as a player runs it (game_road.h), a single game
+// on Haukilahti with the player and five computer fishermen, and each frame
+// is one pass of the main loop: the game's step, the mode's whole drawing
+// (lake, people, shadows, HUD, name tags) and the present, at the game's
+// screen size, as fast as frames go. Cases, in the order of the road: the
+// empty frame; mode 20 looking over the start area (trees, houses, the
+// fishermen at the start); mode 20 out on the ice after the player has
+// walked there; mode 21, the hole view, once the player fishes there. Each
+// game case reports x_present, its frame over the empty frame's, and keeps
+// its last frame under the build folder (game_frame_*.png). Goal: each
+// x_present at most 3.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "game_road.h"
+#include "people/human.h"
+#include "platform/d3d/direct_draw.h"
+#include "render/display_device.h"
+#include "session/game.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double g_emptyFrameSeconds = 0;
+
+// One empty frame: begin the scene, clear, end it and present.
+void empty_frame() {
+    device_begin_scene();
+    clear_back_buffer(true);
+    device_end_scene();
+    present_frame();
+}
+
+double empty_frame_seconds() {
+    if (g_emptyFrameSeconds > 0) return g_emptyFrameSeconds;
+    const auto t0 = Clock::now();
+    for (int i = 0; i < 200; ++i)
+        empty_frame();
+    g_emptyFrameSeconds = std::chrono::duration<double>(Clock::now() - t0).count() / 200;
+    return g_emptyFrameSeconds;
+}
+
+bool started(benchmark::State& state) {
+    if (!game_road().start()) {
+        state.SkipWithError("the game did not start");
+        return false;
+    }
+    return true;
+}
+
+void BM_PresentEmptyFrame(benchmark::State& state) {
+    if (!started(state)) return;
+    if (!game_road().toStartPicture()) {
+        state.SkipWithError("the start picture was not reached");
+        return;
+    }
+    platform::set_present_pacing(false);
+    int64_t frames = 0;
+    const auto t0 = Clock::now();
+    for (auto _ : state) {
+        empty_frame();
+        ++frames;
+    }
+    if (frames > 0)
+        g_emptyFrameSeconds = std::chrono::duration<double>(Clock::now() - t0).count() / frames;
+}
+BENCHMARK(BM_PresentEmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Game frames as fast as they go; x_present and the picture of the last.
+void game_frames(benchmark::State& state, const char* picture, int32_t mode) {
+    GameRoad& r = game_road();
+    const double empty = empty_frame_seconds();
+    platform::set_present_pacing(false);
+    int64_t frames = 0;
+    const auto t0 = Clock::now();
+    for (auto _ : state) {
+        if (!r.frame() || g_appMode != mode) {
+            state.SkipWithError("the game left the view");
+            return;
+        }
+        ++frames;
+    }
+    const double frame = std::chrono::duration<double>(Clock::now() - t0).count() / frames;
+    state.counters["x_present"] = frame / empty;
+    state.counters["empty_ms"] = empty * 1000;
+    r.picture(picture);
+}
+
+// The player's own human, standing still after a walk or a command.
+human* own_standing() {
+    human* own = g_ownHuman;
+    return own && own->current_move() == 5 && own->movementMode != 0 ? own : nullptr;
+}
+
+// Steps of game time (fixed, so the way there does not take long) until the
+// condition holds; false when it does not within the bound.
+template <class F> bool step_until(GameRoad& r, F done, int most) {
+    g_fixedStepMode = 1;
+    g_fixedStepMs = 100;
+    bool ok = false;
+    for (int i = 0; i < most && !(ok = done()); ++i)
+        if (!r.frame()) break;
+    g_fixedStepMode = 0;
+    g_fixedStepMs = 0;
+    return ok;
+}
+
+void BM_LakeFrameStartArea(benchmark::State& state) {
+    if (!started(state)) return;
+    GameRoad& r = game_road();
+    if (!r.toGame()) {
+        state.SkipWithError("the game was not reached");
+        return;
+    }
+    game_frames(state, "game_frame_start_area.png", APP_MODE_ICE);
+}
+BENCHMARK(BM_LakeFrameStartArea)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A walk order to open water some way out from the start toward the lake's
+// middle, as a click on the ice gives it.
+bool walk_out(GameRoad& r) {
+    human* own = g_ownHuman;
+    if (!own || !g_lake) return false;
+    const double dx = g_lake->xExtent / 2.0 - own->x, dy = g_lake->yExtent / 2.0 - own->y;
+    const double len = std::hypot(dx, dy);
+    if (len < 1) return false;
+    int32_t shore = 0;
+    while (shore < 20000 && !g_lake->is_water(static_cast<int32_t>(own->x + dx / len * shore),
+                                              static_cast<int32_t>(own->y + dy / len * shore)))
+        shore += 100;
+    const int32_t tx = static_cast<int32_t>(own->x + dx / len * (shore + 2500));
+    const int32_t ty = static_cast<int32_t>(own->y + dy / len * (shore + 2500));
+    if (!g_lake->is_water(tx, ty) || own->request_walk(tx, ty) != 1) return false;
+    r.frame();
+    return step_until(
+        r, [] { return own_standing() != nullptr; }, 3000);
+}
+
+void BM_LakeFrameOnTheIce(benchmark::State& state) {
+    if (!started(state)) return;
+    GameRoad& r = game_road();
+    if (!r.toGame() || !walk_out(r)) {
+        state.SkipWithError("the player did not get out onto the ice");
+        return;
+    }
+    r.frames(30); // the view settles over the player
+    game_frames(state, "game_frame_on_the_ice.png", APP_MODE_ICE);
+}
+BENCHMARK(BM_LakeFrameOnTheIce)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The fishing command where the player stands: a hole is drilled, the
+// player sits down at it and the view goes down into the hole.
+void BM_HoleViewFrame(benchmark::State& state) {
+    if (!started(state)) return;
+    GameRoad& r = game_road();
+    if (g_appMode != APP_MODE_HOLE) {
+        human* own = own_standing();
+        if (!own || own->fish_here() != 1 ||
+            !step_until(
+                r, [] { return g_appMode == APP_MODE_HOLE; }, 3000)) {
+            state.SkipWithError("the hole view was not reached");
+            return;
+        }
+    }
+    r.frames(30);
+    game_frames(state, "game_frame_hole_view.png", APP_MODE_HOLE);
+}
+BENCHMARK(BM_HoleViewFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
