@@ -7,10 +7,13 @@
 // empty frame; mode 20 looking over the start area (trees, houses, the
 // fishermen at the start); mode 20 out on the ice after the player has
 // walked there; mode 21, the hole view, once the player fishes there. Each
-// game case reports x_present, its frame over the empty frame's, and keeps
+// game case reports x_present, its frame's processor time (every thread of
+// the process, the renderer's too) over the empty frame's, and keeps
 // its last frame under the build folder (game_frame_*.png). Goal: each
 // x_present at most 3.
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cmath>
@@ -25,7 +28,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double g_emptyFrameSeconds = 0;
+// The processor time of the whole process (the game and the renderer's
+// threads): on a shared machine it counts the work, not the waiting.
+double cpu_seconds() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+           static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
+
+// An empty frame's processor time and wall time.
+double g_emptyFrameCpu = 0, g_emptyFrameWall = 0;
 
 // One empty frame: begin the scene, clear, end it and present.
 void empty_frame() {
@@ -35,13 +48,13 @@ void empty_frame() {
     present_frame();
 }
 
-double empty_frame_seconds() {
-    if (g_emptyFrameSeconds > 0) return g_emptyFrameSeconds;
+void measure_empty_frames(int frames) {
+    const double cpu0 = cpu_seconds();
     const auto t0 = Clock::now();
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < frames; ++i)
         empty_frame();
-    g_emptyFrameSeconds = std::chrono::duration<double>(Clock::now() - t0).count() / 200;
-    return g_emptyFrameSeconds;
+    g_emptyFrameWall = std::chrono::duration<double>(Clock::now() - t0).count() / frames;
+    g_emptyFrameCpu = (cpu_seconds() - cpu0) / frames;
 }
 
 bool started(benchmark::State& state) {
@@ -60,22 +73,27 @@ void BM_PresentEmptyFrame(benchmark::State& state) {
     }
     platform::set_present_pacing(false);
     int64_t frames = 0;
+    const double cpu0 = cpu_seconds();
     const auto t0 = Clock::now();
     for (auto _ : state) {
         empty_frame();
         ++frames;
     }
-    if (frames > 0)
-        g_emptyFrameSeconds = std::chrono::duration<double>(Clock::now() - t0).count() / frames;
+    if (frames == 0) return;
+    g_emptyFrameWall = std::chrono::duration<double>(Clock::now() - t0).count() / frames;
+    g_emptyFrameCpu = (cpu_seconds() - cpu0) / frames;
+    state.counters["cpu_ms"] = g_emptyFrameCpu * 1000;
 }
 BENCHMARK(BM_PresentEmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Game frames as fast as they go; x_present and the picture of the last.
+// Game frames as fast as they go. x_present: the frame's processor time
+// over the empty frame's; x_present_wall the same of their wall times.
 void game_frames(benchmark::State& state, const char* picture, int32_t mode) {
     GameRoad& r = game_road();
-    const double empty = empty_frame_seconds();
     platform::set_present_pacing(false);
+    if (g_emptyFrameCpu <= 0) measure_empty_frames(200);
     int64_t frames = 0;
+    const double cpu0 = cpu_seconds();
     const auto t0 = Clock::now();
     for (auto _ : state) {
         if (!r.frame() || g_appMode != mode) {
@@ -84,9 +102,12 @@ void game_frames(benchmark::State& state, const char* picture, int32_t mode) {
         }
         ++frames;
     }
-    const double frame = std::chrono::duration<double>(Clock::now() - t0).count() / frames;
-    state.counters["x_present"] = frame / empty;
-    state.counters["empty_ms"] = empty * 1000;
+    if (frames == 0) return;
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count() / frames;
+    const double cpu = (cpu_seconds() - cpu0) / frames;
+    state.counters["cpu_ms"] = cpu * 1000;
+    state.counters["x_present"] = cpu / g_emptyFrameCpu;
+    state.counters["x_present_wall"] = wall / g_emptyFrameWall;
     r.picture(picture);
 }
 

@@ -470,11 +470,9 @@ bool present_frame() {
         } else if (SUCCEEDED(hr) && g_restoringSurfaces) {
             surfaces_restored();
         } else {
-            // Waits until the blit has been carried out.
-            DDSURFACEDESC2 desc;
-            if (SUCCEEDED(g_backBuffer->Lock(
-                    nullptr, &desc, DDLOCK_READONLY | DDLOCK_WAIT | DDLOCK_NOSYSLOCK, nullptr)))
-                g_backBuffer->Unlock(nullptr);
+            // Waits until the blit has been carried out (the window shows
+            // the frame); the back buffer's pixels stay where they are.
+            g_primarySurface->GetBltStatus(DDGBS_ISBLTDONE);
         }
     }
     ++g_presentedFrames;

@@ -128,6 +128,8 @@ constexpr uint32_t DDLOCK_DONOTWAIT = 0x00004000;
 // Blt flags.
 constexpr uint32_t DDBLT_COLORFILL = 0x00000400;
 constexpr uint32_t DDBLT_WAIT = 0x01000000;
+constexpr uint32_t DDGBS_CANBLT = 0x00000001;
+constexpr uint32_t DDGBS_ISBLTDONE = 0x00000002;
 constexpr uint32_t DDBLT_DONOTWAIT = 0x08000000;
 // BltFast flags.
 constexpr uint32_t DDBLTFAST_NOCOLORKEY = 0x00000000;

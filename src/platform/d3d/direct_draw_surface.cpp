@@ -472,6 +472,21 @@ HRESULT DirectDrawSurface::BltFast(uint32_t x, uint32_t y, DirectDrawSurface* so
     return Blt(&dr, source, &sr, 0, nullptr);
 }
 
+HRESULT DirectDrawSurface::GetBltStatus(uint32_t flags) {
+    SurfaceImpl& s = *impl_;
+    if (!(flags & (DDGBS_CANBLT | DDGBS_ISBLTDONE))) return DDERR_INVALIDPARAMS;
+    if (s.lost) return DDERR_SURFACELOST;
+    // The blits onto the window wait for the frame to be shown; nothing else
+    // is held back.
+    if ((flags & DDGBS_ISBLTDONE) && s.kind == SurfaceKind::Primary &&
+        s.core->backend == D3DBackend::OpenGL) {
+        GlContext* gl = s.core->glContextIfReady();
+        if (!gl) return DDERR_GENERIC;
+        gl->showWindowFrame();
+    }
+    return DD_OK;
+}
+
 HRESULT DirectDrawSurface::IsLost() {
     return impl_->lost ? DDERR_SURFACELOST : DD_OK;
 }

@@ -72,6 +72,10 @@ public:
     HRESULT BltFast(uint32_t x, uint32_t y, DirectDrawSurface* source, RECT* sourceRect,
                     uint32_t flags);
 
+    // DDGBS_ISBLTDONE: DD_OK once the blits onto the surface are carried
+    // out; on the primary the window then shows them. DDGBS_CANBLT: DD_OK.
+    HRESULT GetBltStatus(uint32_t flags);
+
     // DDERR_SURFACELOST while lost, else DD_OK.
     HRESULT IsLost();
     HRESULT Restore();
