@@ -3,6 +3,9 @@
 // pieces their owners keep. The game and the tests link the whole app
 // library, so this runs before main.
 
+#include <algorithm>
+#include <string>
+
 #include "app/app_lifecycle.h"
 #include "app/file_task_registry.h"
 #include "app/graphics_startup.h"
@@ -11,13 +14,20 @@
 #include "career/campaign_player_standin.h"
 #include "career/career_game_data.h"
 #include "career/cups/cup_links.h"
+#include "core/folders.h"
+#include "core/game_clock.h"
 #include "core/program_hooks.h"
 #include "core/settings.h"
 #include "core/text_table.h"
 #include "core/thread_task.h"
 #include "host/chat_log_standin.h"
 #include "icewin/external_controller.h"
+#include "icewin/ice_win.h"
+#include "lake/fish_species.h"
 #include "lake/lake.h"
+#include "lake/lake_file.h"
+#include "lake/weather.h"
+#include "menus/frontend/lake_select.h"
 #include "netplay/game_client_standin.h"
 #include "netplay/game_server_standin.h"
 #include "people/cup_bags.h"
@@ -25,6 +35,7 @@
 #include "people/network_relay.h"
 #include "records/race_results_source.h"
 #include "session/cup_race_game.h"
+#include "records/viewer/record_scene.h"
 #include "session/game.h"
 #include "session/game_hud.h"
 #include "session/records_source.h"
@@ -63,6 +74,66 @@ bool fill_core_registrations() {
 // network level behind the people's relays, the game and its HUD behind the
 // people, the session behind the records, the career and the HUD behind
 // the menu services.
+
+// The scale of a species' model for a weight: the weight held in the
+// species' range, the size class that holds it, its scales interpolated.
+void fish_scale_for_weight(int32_t species, int32_t weight, float out[3]) {
+    const FishSpecies& sp = g_fishSpecies[species];
+    const int32_t n = std::clamp(sp.classCount, 1, FISH_SIZE_CLASSES);
+    const double w = std::clamp(static_cast<double>(weight), sp.classes[0].lowerWeight,
+                                sp.classes[n - 1].upperWeight);
+    int32_t k = n - 1;
+    for (int32_t i = 0; i < n; ++i)
+        if (w <= sp.classes[i].upperWeight) {
+            k = i;
+            break;
+        }
+    const FishSizeClass& c = sp.classes[k];
+    const double span = c.upperWeight - c.lowerWeight;
+    const double t = span > 0 ? std::clamp((w - c.lowerWeight) / span, 0.0, 1.0) : 0.0;
+    for (int i = 0; i < 3; ++i)
+        out[i] = static_cast<float>(c.lowerScale[i] + (c.upperScale[i] - c.lowerScale[i]) * t);
+}
+
+// A record picture's fish from the hole view's cache, taken on the main
+// thread: the cached model of the species (its slot stamped), else a new one
+// for the weight. Without the hole view there is no fish.
+Hier_obj* record_fish_model(int32_t species, int32_t weight, float scale[3]) {
+    if (!g_iceWin || !fish_species_valid(species)) return nullptr;
+    fish_scale_for_weight(species, weight, scale);
+    for (FishModelSlot& slot : g_iceWin->fishSlots)
+        if (slot.species == species && slot.model) {
+            slot.lastUse = g_gameTime.load();
+            return slot.model;
+        }
+    return g_iceWin->fishModelForWeight(weight, species);
+}
+
+// The catch date's calendar month as the season's month index (October 0 to
+// May 7); the daylight of other months is a full day's.
+double record_daylight(int32_t month, int32_t day, double hour) {
+    const int32_t index = month >= 10 && month <= 12 ? month - 10
+                          : month >= 1 && month <= 5 ? month + 2
+                                                     : -1;
+    if (index < 0) return 1.0;
+    return daylight_level(index, day, hour);
+}
+
+std::string record_lake_file(const char* lakeName) {
+    const LakeListEntry* entry = lake_list_find(lakeName);
+    if (!entry) return std::string();
+    return lakes_path((std::string("/") + entry->fileName).c_str());
+}
+
+bool record_map_info_of(const char* path, int32_t info[8]) {
+    VisualMapInfo v;
+    if (!lake_file_visual_map_info(path, &v)) return false;
+    const int32_t values[8] = {v.mapX,      v.mapY,      v.mapWidth,  v.mapHeight,
+                               v.worldXMin, v.worldYMin, v.worldXMax, v.worldYMax};
+    std::copy(values, values + 8, info);
+    return true;
+}
+
 bool fill_layer_seams() {
     g_networkRelay.host = []() -> HostRelay* { return g_gameServer; };
     g_networkRelay.client = []() -> ClientRelay* { return g_gameClient; };
@@ -74,6 +145,16 @@ bool fill_layer_seams() {
     g_cupRandomVoice = human_random_voice;
     g_recordsGameSource.raceSource = records_race_source;
     g_recordsGameSource.currentLakeName = records_current_lake_name;
+    g_recordFishSource.model = record_fish_model;
+    g_recordSceneHooks.speciesName = [](int32_t species) -> const char* {
+        return fish_species_valid(species) ? get_text(g_fishSpecies[species].textId) : "";
+    };
+    g_recordSceneHooks.daylight = record_daylight;
+    g_recordSceneHooks.lakeFilePath = record_lake_file;
+    g_recordSceneHooks.readMapInfo = record_map_info_of;
+    g_recordSceneHooks.loadMapPicture = [](const char* path) {
+        return menu_load_lake_preview(path, "VISUAL_MAP");
+    };
     g_menuServiceHooks.currentProfile = [](MenuProfile* out) {
         const CampaignPlayer* player = g_currentCampaignPlayer;
         if (!player) return false;

@@ -27,7 +27,7 @@
 #include "people/human_list.h"
 #include "platform/window.h"
 #include "records/records.h"
-#include "records/records_viewer_standin.h"
+#include "records/viewer/record_scene.h"
 #include "render/camera.h"
 #include "render/font.h"
 #include "render/sprite.h"
@@ -261,8 +261,7 @@ void release_graph() {
     g_startupLoadingState = STARTUP_LOADING_NOT_STARTED;
 
     stop_own_human_task();
-    records_scene_delete_human();
-    records_viewer_stop();
+    record_scene_free();
     while (g_lakeLoadTask || g_participantsTask) {
         load_lake_content(nullptr, 30);
         sleep_ms(LOADER_POLL_MS);

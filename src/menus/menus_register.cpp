@@ -12,6 +12,7 @@
 #include "menus/frontend/setup_sequencer.h"
 #include "menus/frontend/start_screens.h"
 #include "menus/info/notice_screens.h"
+#include "menus/records/records_screens.h"
 #include "menus/results/results_screens.h"
 #include "ui/states/menu_states.h"
 
@@ -39,6 +40,15 @@ const ScreenFactory SCREENS[] = {
     {MENU_RESULTS_START, results_screens_create},
     {MENU_RESULTS_TOTAL, results_screens_create},
     {MENU_QUESTION, question_dialog_state_create},
+    {MENU_RECORDS_INDEX, records_screens_create},
+    {MENU_RECORDS_ALL_INDEX, records_screens_create},
+    {MENU_RECORDS_ALL_FISH, records_screens_create},
+    {MENU_RECORDS_ALL_ITEM, records_screens_create},
+    {MENU_RECORDS_ALL_PICTURE, records_screens_create},
+    {MENU_RECORDS_LAKE_INDEX, records_screens_create},
+    {MENU_RECORDS_LAKE_FISH, records_screens_create},
+    {MENU_RECORDS_LAKE_ITEM, records_screens_create},
+    {MENU_RECORDS_LAKE_PICTURE, records_screens_create},
     {MENU_END_SCREEN, end_screen_create},
     {MENU_CHECK_LAKES, notice_screens_create},
     {MENU_LICENSE_AGREEMENT, notice_screens_create},

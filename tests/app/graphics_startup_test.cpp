@@ -16,7 +16,7 @@
 #include "netplay/game_client_standin.h"
 #include "people/human.h"
 #include "records/records.h"
-#include "records/records_viewer_standin.h"
+#include "records/viewer/record_scene.h"
 #include "render/camera.h"
 #include "render/font.h"
 #include "render/sprite.h"
