@@ -8,6 +8,7 @@
 #include "core/debug_log.h"
 #include "core/dyn_string.h"
 #include "core/file_utils.h"
+#include "platform/clipboard_picture.h"
 #include "platform/clock.h"
 #include "platform/machine_id.h"
 #include "platform/shell.h"
@@ -58,7 +59,11 @@ char* clipboard_get_text() {
 }
 
 bool clipboard_put_bitmap(int width, int height, const uint32_t* pixels) {
-    return platform::clipboard_put_bitmap(width, height, pixels);
+    if (platform::clipboard_put_bitmap(width, height, pixels)) return true;
+    const std::string why = platform::clipboard_picture_error();
+    debug_log_text_text("Picture not copied to the clipboard: ",
+                        why.empty() ? "the clipboard refused it" : why.c_str());
+    return false;
 }
 
 int message_box_text(const char* text, const char* caption, unsigned type) {

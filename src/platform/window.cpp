@@ -7,7 +7,9 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/clipboard_picture.h"
 #include "platform/fd_io.h"
+#include "platform/png_encode.h"
 #include "platform/utf8.h"
 #include "platform/window_internal.h"
 
@@ -209,6 +211,12 @@ bool clipboard_get_text(std::u16string& out) {
 
 bool clipboard_put_bitmap(int width, int height, const uint32_t* pixels) {
     if (width <= 0 || height <= 0 || !pixels) return false;
+    if (clipboard_picture_failure()) return false;
+    // On a desktop the picture goes to its clipboard as a PNG; the offscreen
+    // and dummy drivers keep it inside the process, which the tests read.
+    if (real_boxes_possible() &&
+        !clipboard_picture_to_desktop(png_encode_argb(width, height, pixels)))
+        return false;
     std::lock_guard<std::mutex> lock(g_clipLock);
     g_clipHasText = false;
     g_clipText.clear();
@@ -216,7 +224,6 @@ bool clipboard_put_bitmap(int width, int height, const uint32_t* pixels) {
     g_clipHeight = height;
     g_clipPixels.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height));
     g_clipHasBitmap = true;
-    if (desktop_clipboard()) SDL_SetClipboardText("");
     return true;
 }
 

@@ -79,8 +79,10 @@ void message_box_serve_pending();
 bool clipboard_put_text(const char16_t* units);
 // False when the clipboard holds no text.
 bool clipboard_get_text(std::u16string& out);
-// A 32-bit picture, row by row from the top; replaces any text. Pictures
-// stay inside the process.
+// A 32-bit picture, row by row from the top; replaces any text. On a
+// desktop it goes to the desktop's clipboard as a PNG (platform/
+// clipboard_picture.h; false when no clipboard program takes it); with the
+// offscreen or dummy video driver it stays inside the process.
 bool clipboard_put_bitmap(int width, int height, const uint32_t* pixels);
 // Tests: the picture on the clipboard; false when there is none.
 bool clipboard_get_bitmap(int& width, int& height, std::vector<uint32_t>& pixels);

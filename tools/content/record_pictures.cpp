@@ -3,8 +3,9 @@
 //   origin (vertices 0..3 from the top left clockwise), textured from slot 0,
 //   whose corners the scene points at a window of the background;
 // - gfx/obj/misc/RecBorder.obj: the frame around it, its vertices 0 to 3 the
-//   picture's outer corners (top left, top right, bottom right, bottom left),
-//   then the four inner corners;
+//   picture's outer corners (top right, top left, bottom left, bottom right:
+//   the logo goes by corner 1, the caption by corner 2, the share button by
+//   corner 3), then the four inner corners;
 // - gfx/obj/misc/RecScaleAlpha.obj: the scale bar, a strip from y -10 (light)
 //   to 80 (heavy) with tick marks, left of the fish;
 // - gfx/obj/misc/RecScalePin.obj: the pin that marks the weight on it;
@@ -63,22 +64,23 @@ int write_border(const fs::path& root) {
     m.textures = {"gfx\\txt/rec/RecBorder.pcx"};
     // The plate at 3.8 is 1083 x 1444 units; the border is drawn at 4.56.
     const int32_t ix = 119, iy = 159, ox = 128, oy = 168;
-    const int o0 = m.vertex(-ox, -oy, -1), o1 = m.vertex(ox, -oy, -1);
-    const int o2 = m.vertex(ox, oy, -1), o3 = m.vertex(-ox, oy, -1);
-    const int i0 = m.vertex(-ix, -iy, -1), i1 = m.vertex(ix, -iy, -1);
-    const int i2 = m.vertex(ix, iy, -1), i3 = m.vertex(-ix, iy, -1);
-    quad(m, o0, o1, i1, i0, 1, 1, 14, 14);
-    quad(m, i1, o1, o2, i2, 1, 1, 14, 14);
-    quad(m, i3, i2, o2, o3, 1, 1, 14, 14);
-    quad(m, o0, i0, i3, o3, 1, 1, 14, 14);
+    // Outer corners: top right, top left, bottom left, bottom right.
+    const int tr = m.vertex(ox, -oy, -1), tl = m.vertex(-ox, -oy, -1);
+    const int bl = m.vertex(-ox, oy, -1), br = m.vertex(ox, oy, -1);
+    const int itl = m.vertex(-ix, -iy, -1), itr = m.vertex(ix, -iy, -1);
+    const int ibr = m.vertex(ix, iy, -1), ibl = m.vertex(-ix, iy, -1);
+    quad(m, tl, tr, itr, itl, 1, 1, 14, 14);
+    quad(m, itr, tr, br, ibr, 1, 1, 14, 14);
+    quad(m, ibl, ibr, br, bl, 1, 1, 14, 14);
+    quad(m, tl, itl, ibl, bl, 1, 1, 14, 14);
     return write_object_file(root, "gfx\\obj/misc/RecBorder.obj", m);
 }
 
 int write_scale_bar(const fs::path& root) {
     TexelMesh m;
     m.textures = {"gfx\\txt/rec/RecScale.pcx"};
-    const int a = m.vertex(-130, -10, -2), b = m.vertex(-122, -10, -2);
-    const int c = m.vertex(-122, 80, -2), d = m.vertex(-130, 80, -2);
+    const int a = m.vertex(-134, -14, -2), b = m.vertex(-122, -14, -2);
+    const int c = m.vertex(-122, 84, -2), d = m.vertex(-134, 84, -2);
     quad(m, a, b, c, d, 1, 1, 14, 14);
     return write_object_file(root, "gfx\\obj/misc/RecScaleAlpha.obj", m);
 }

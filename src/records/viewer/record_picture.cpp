@@ -47,12 +47,20 @@ obj_3d* load_frame_object(const char* path, camera* view, bool flagsOff) {
     auto* m = new obj_3d(path);
     m->viewCamera = view;
     if (flagsOff) {
-        // The border and the plate are flat and face the camera: no depth
-        // test against the other pictures and no culling of their back.
+        // The border and the plate are flat layers drawn in order: no depth
+        // test and no depth written.
         m->zTest = 0;
-        m->ownLight = 0;
+        m->zWrite = 0;
     }
     m->renderDataPresent = m->build_render_data() ? 1 : 0;
+    return m;
+}
+
+// The plate faces the camera while its light comes from the side: it is
+// lit by the scene's light instead of its own.
+obj_3d* load_plate(const char* path, camera* view) {
+    obj_3d* m = load_frame_object(path, view, true);
+    m->ownLight = 0;
     return m;
 }
 
@@ -79,11 +87,14 @@ TextureWrapper* scaled_alpha_copy(TextureWrapper* source, const char* name, doub
         pcx_pixels::store16(image->pixels.data() + i * 2,
                             static_cast<uint16_t>((p & 0x0FFF) | (alpha << 12)));
     }
-    TextureWrapper* made = SurfaceHandler::adopt(name, image);
-    if (made) {
-        made->alphaBits = 4;
-        made->upload();
+    image->format = from->format;
+    TextureWrapper* made =
+        SurfaceHandler::load(name, image, from->width, from->height, 16, 0, 1, 1);
+    if (!made) {
+        delete image;
+        return nullptr;
     }
+    made->ownsPicture = 1;
     return made;
 }
 
@@ -301,8 +312,10 @@ void RecordPicture::buildSnow() {
         snow->reserve_vertices(SNOW_VERTICES);
         snow->viewCamera = view;
         snow->zTest = 0;
+        snow->zWrite = 0;
+        snow->ownLight = 0;
         snow->renderMode = OBJ_RENDER_ALPHA;
-        TextureWrapper* rain = SurfaceHandler::load(RAIN_TEXTURE, nullptr, 64, 64, 16, 0, 1, 1);
+        TextureWrapper* rain = SurfaceHandler::load_with_effect(RAIN_TEXTURE, 64, 4, 0, 0);
         snow->add_texture(rain);
         snow->add_texture(scaled_alpha_copy(rain, "snow30Alpha", 0.3));
         snow->add_texture(scaled_alpha_copy(rain, "snow80Alpha", 0.8));
@@ -333,7 +346,7 @@ void RecordPicture::build(uint32_t seedIn) {
     if (!scaleBar) scaleBar = load_frame_object("gfx\\obj/misc/RecScaleAlpha.obj", view, false);
     if (!pin) pin = load_frame_object("gfx\\obj/misc/RecScalePin.obj", view, false);
     if (!border) border = load_frame_object("gfx\\obj/misc/RecBorder.obj", view, true);
-    if (!backPlate) backPlate = load_frame_object("gfx\\obj/misc/RecBack.obj", view, true);
+    if (!backPlate) backPlate = load_plate("gfx\\obj/misc/RecBack.obj", view);
     const int32_t kind = record_background_kind(seed, pendingPrecipitation_, pendingCloudiness_);
     if (kind != backgroundKind) {
         if (background) SurfaceHandler::release(background);
