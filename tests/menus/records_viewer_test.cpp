@@ -5,6 +5,8 @@
 // weather words, out-of-range values included.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "../app/fake_services.h"
@@ -428,6 +430,75 @@ TEST_F(RecordsViewerTest, RecordRowsFitTheirColumns) {
     settings.campaignManager = nullptr;
     manager.players.clear();
     delete profile;
+}
+
+} // namespace
+
+namespace {
+
+// Every records file of the records fuzz corpus, loaded as the database:
+// the four tables build over all of it, every row has its texts, and every
+// weather word comes from its table or is "-".
+TEST_F(RecordsViewerTest, TablesOverTheRecordsCorpus) {
+    namespace fs = std::filesystem;
+    const fs::path corpus = fs::path(PV2_SOURCE_DIR) / "fuzz" / "corpus" / "records";
+    int files = 0;
+    for (const auto& file : fs::directory_iterator(corpus)) {
+        SCOPED_TRACE(file.path().filename().string());
+        const fs::path copy = fs::path(testing::TempDir()) / "corpus_records.dat";
+        fs::copy_file(file.path(), copy, fs::copy_options::overwrite_existing);
+        delete records_db;
+        records_db = new Records(copy.string().c_str());
+        records_db->load(0, 1, nullptr, 0);
+        ++files;
+        build_lake_table();
+        ASSERT_NE(records_lake_table, nullptr);
+        EXPECT_EQ(records_lake_table->rowCount, std::max(1, records_db->lakes.count + 1));
+        records_tables_free_lake();
+        std::vector<int32_t> lakes = {-1};
+        for (int32_t i = 0; i < records_db->lakes.count; ++i)
+            lakes.push_back(static_cast<LakeEntry*>(records_db->lakes.itemAt(i))->id);
+        for (int32_t lake : lakes) {
+            List rows;
+            records_collect_index(lake, &rows);
+            build_record_table(&rows, false, 0, lake < 0 ? 0 : 1, lake >= 0);
+            ASSERT_NE(records_view_table, nullptr);
+            EXPECT_EQ(records_view_table->rowCount, rows.count);
+            records_tables_free_record();
+            for (int32_t r = 0; r < rows.count; ++r) {
+                List top;
+                records_collect_top(static_cast<Entry*>(rows.itemAt(r)), lake, &top);
+                EXPECT_LE(top.count, RECORDS_BEST_LIST);
+                build_record_table(&top, true, 0, 0, false);
+                records_tables_free_record();
+                for (int32_t t = 0; t < top.count; ++t) {
+                    records_view_item_entry = static_cast<Entry*>(top.itemAt(t));
+                    build_fish_detail(t + 1);
+                    build_competition_detail(t + 1);
+                    if (record_detail_values)
+                        for (menuitem* item : record_detail_values->items)
+                            EXPECT_NE(dynamic_cast<fontitem*>(item), nullptr);
+                    records_tables_free_detail();
+                }
+                top.clear();
+            }
+            rows.clear();
+        }
+        for (int32_t i = 0; i < records_db->fish.count; ++i) {
+            auto* f = static_cast<FishEntry*>(records_db->fish.itemAt(i));
+            const char* sky = records_sky_word(f->cloudiness, f->precipitation);
+            bool known = std::strcmp(sky, get_text(1164)) == 0;
+            for (int id = 1134; id <= 1141; ++id)
+                known = known || std::strcmp(sky, get_text(id)) == 0;
+            EXPECT_TRUE(known);
+            const char* wind = records_wind_word(f->windDirection);
+            known = std::strcmp(wind, get_text(1164)) == 0;
+            for (int id = 1125; id <= 1132; ++id)
+                known = known || std::strcmp(wind, get_text(id)) == 0;
+            EXPECT_TRUE(known);
+        }
+    }
+    EXPECT_GT(files, 0);
 }
 
 } // namespace
