@@ -2,6 +2,11 @@
 // the generated lakes, beside one menu frame (the menu background drawn and
 // presented) on the same device for scale. Goal: a decode within one menu
 // frame, so the preview can follow the pointer without a stall.
+// The records viewer against the same frame, with the full database of
+// about 45,000 fish: entering the top-twenty screen (the list collected and
+// its table built, on the main thread: goal within a few frames), the
+// latest-records sort (on its worker) and one record picture's scene build
+// (on its worker); read the ratios to BM_MenuFrame of one run.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,6 +18,10 @@
 #include "core/folders.h"
 #include "lake/lake_file.h"
 #include "menus/frontend/lake_select.h"
+#include "menus/records/records_screens.h"
+#include "menus/records/records_tables.h"
+#include "records/viewer/record_scene.h"
+#include "records_full_db.h"
 #include "render/pcx.h"
 #include "ui/states/menu_background.h"
 
@@ -69,5 +78,60 @@ void BM_MenuFrame(benchmark::State& state) {
     menu_screen_globals_free();
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond);
+
+Records& full_records() {
+    static Records* db = [] {
+        auto* r = new Records("/tmp/pv2_viewer_bench_records.dat");
+        records_bench::fill_full(*r);
+        return r;
+    }();
+    return *db;
+}
+
+void BM_RecordsTopTwentyEnter(benchmark::State& state) {
+    bench_device_ready(true);
+    records_db = &full_records();
+    Entry* index = static_cast<Entry*>(records_db->fish.itemAt(records_db->fish.count / 2));
+    for (auto _ : state) {
+        List top;
+        records_collect_top(index, -1, &top);
+        build_record_table(&top, true, 0, 0, false);
+        records_tables_free_record();
+        top.clear();
+    }
+    records_db = nullptr;
+}
+BENCHMARK(BM_RecordsTopTwentyEnter)->Unit(benchmark::kMillisecond);
+
+void BM_RecordsStripSort(benchmark::State& state) {
+    Records& db = full_records();
+    std::vector<std::pair<FishEntry*, int64_t>> base;
+    for (int32_t i = 0; i < db.fish.count; ++i) {
+        auto* f = static_cast<FishEntry*>(db.fish.itemAt(i));
+        base.emplace_back(f, record_catch_minutes(f));
+    }
+    for (auto _ : state) {
+        auto pairs = base;
+        record_sort_by_minutes(&pairs, nullptr);
+        benchmark::DoNotOptimize(pairs.data());
+    }
+    state.counters["fish"] = static_cast<double>(base.size());
+}
+BENCHMARK(BM_RecordsStripSort)->Unit(benchmark::kMillisecond);
+
+void BM_RecordSceneBuild(benchmark::State& state) {
+    if (!bench_device_ready(true)) {
+        state.SkipWithError("no display device");
+        return;
+    }
+    RecordPicture picture;
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        picture.startRender(5, 1500, 2, 0, seed++, 0.8);
+        while (!picture.renderFinished()) {
+        }
+    }
+}
+BENCHMARK(BM_RecordSceneBuild)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     out.writeEntry("VISUAL_MAP_INFO", info.data(), static_cast<int32_t>(info.size()));
     out.writeEntry("VISUAL_MAP", data + 32, static_cast<int32_t>(size - 32));
     if (out.finish() != 0) return 0;
-    if (record_map_load_file(scratch_path().c_str(), 7)) 
+    if (record_map_load_file(scratch_path().c_str(), 7)) {
         if (!record_map_picture || record_map_lake_id != 7) __builtin_trap();
         const int32_t* m = record_map_info;
         if (!record_map_info_valid(m, record_map_picture->width(), record_map_picture->height()))

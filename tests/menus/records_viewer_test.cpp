@@ -306,8 +306,8 @@ TEST_F(RecordsViewerTest, AnswersToTheMergedRecordsQuestion) {
     } cases[] = {{"yes", 1, false, 147}, {"yes, save fails", 1, true, 152}, {"no", 0, false, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = c.saveFails ? "/nonexistent-folder/records.dat"
-                                             : testing::TempDir() + "merged_ok.dat";
+        const std::string path =
+            c.saveFails ? "/nonexistent-folder/records.dat" : testing::TempDir() + "merged_ok.dat";
         merged_records = new Records(path.c_str());
         seed(merged_records);
         merged_records->modified = 1;
@@ -337,7 +337,7 @@ TEST_F(RecordsViewerTest, WeatherWordsAndTheirRanges) {
     struct Case {
         int32_t cloud, precipitation;
         int text;
-    } skies[] = {{0, 2, 1136}, {1, 2, 1140}, {0, 0, 1139}, {2, 0, 1141}, {0, 4, 1138},
+    } skies[] = {{0, 2, 1136}, {1, 2, 1140},  {0, 0, 1139}, {2, 0, 1141}, {0, 4, 1138},
                  {0, 5, 1164}, {0, -1, 1164}, {3, 0, 1164}, {-1, 0, 1164}};
     for (const Case& c : skies) {
         SCOPED_TRACE(c.cloud * 10 + c.precipitation);

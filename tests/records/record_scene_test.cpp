@@ -23,8 +23,8 @@ using namespace ui_test;
 TEST(RecordPictureMath, PlateWindowAtTheWeightSteps) {
     struct Case {
         int32_t weight, w, h;
-    } cases[] = {{100, 106, 80}, {101, 107, 80}, {999, 372, 280}, {1000, 266, 200}, {5000, 266, 200},
-                 {0, 106, 80}};
+    } cases[] = {{100, 106, 80},   {101, 107, 80},   {999, 372, 280},
+                 {1000, 266, 200}, {5000, 266, 200}, {0, 106, 80}};
     const uint32_t seed = 12345;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.weight);
@@ -186,10 +186,9 @@ TEST(RecordStripSort, PreSeventiesSortLastAndTheSortStops) {
     c->realDate = {2, 1, 2020, 10, 0};
     EXPECT_EQ(record_catch_minutes(a.get()), 0);
     EXPECT_EQ(record_catch_minutes(b.get()), 0 + 60 * (10 + 24 * (1 + 31 * (1 + 12 * 50))));
-    std::vector<std::pair<FishEntry*, int64_t>> pairs = {
-        {a.get(), record_catch_minutes(a.get())},
-        {b.get(), record_catch_minutes(b.get())},
-        {c.get(), record_catch_minutes(c.get())}};
+    std::vector<std::pair<FishEntry*, int64_t>> pairs = {{a.get(), record_catch_minutes(a.get())},
+                                                         {b.get(), record_catch_minutes(b.get())},
+                                                         {c.get(), record_catch_minutes(c.get())}};
     ASSERT_TRUE(record_sort_by_minutes(&pairs, nullptr));
     EXPECT_EQ(pairs[0].first, c.get());
     EXPECT_EQ(pairs[1].first, b.get());
