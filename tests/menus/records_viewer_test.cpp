@@ -5,6 +5,7 @@
 // weather words, out-of-range values included.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -47,7 +48,10 @@ protected:
         settings.screenWidth = 640;
         settings.screenHeight = 480;
         g_recordBuildHook = no_build;
-        records_db = new Records((testing::TempDir() + "viewer.dat").c_str());
+        std::string pattern = testing::TempDir() + "records_viewer_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern + "/";
+        records_db = new Records((dir + "viewer.dat").c_str());
         menus_register_states();
         menu_states_create();
         question_reset_request();
@@ -72,6 +76,8 @@ protected:
         records_db = nullptr;
         g_recordBuildHook = nullptr;
         g_settings = savedSettings;
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
         WidgetTest::TearDown();
     }
 
@@ -141,6 +147,7 @@ protected:
     Settings settings;
     Settings* savedSettings = nullptr;
     uint32_t now = 0;
+    std::string dir; // the test's own folder, removed at the end
 };
 
 TEST_F(RecordsViewerTest, WaysBackFromTheIndexByNetworkRole) {
@@ -256,7 +263,7 @@ TEST_F(RecordsViewerTest, LakeRowLeadsToTheLakeAndNoRecordsLeadsNowhere) {
 
 TEST_F(RecordsViewerTest, MergedRecordsAreCountedAndAskedAbout) {
     seed(records_db);
-    merged_records = new Records((testing::TempDir() + "merged.dat").c_str());
+    merged_records = new Records((dir + "merged.dat").c_str());
     seed(merged_records);
     static_cast<Entry*>(merged_records->fish.itemAt(0))->flags = ENTRY_FLAG_NEW;
     static_cast<Entry*>(merged_records->races.itemAt(0))->flags = ENTRY_FLAG_NEW;
@@ -286,7 +293,7 @@ TEST_F(RecordsViewerTest, MergedRecordsAreCountedAndAskedAbout) {
     EXPECT_EQ(after_key(MENU_QUESTION, 13), MENU_IMPORT_EXPORT);
 
     // No drops them and also ends on the import/export screen.
-    merged_records = new Records((testing::TempDir() + "merged2.dat").c_str());
+    merged_records = new Records((dir + "merged2.dat").c_str());
     seed(merged_records);
     Records* kept = records_db;
     open(MENU_RECORDS_INDEX);
@@ -307,7 +314,7 @@ TEST_F(RecordsViewerTest, AnswersToTheMergedRecordsQuestion) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path =
-            c.saveFails ? "/nonexistent-folder/records.dat" : testing::TempDir() + "merged_ok.dat";
+            c.saveFails ? "/nonexistent-folder/records.dat" : dir + "merged_ok.dat";
         merged_records = new Records(path.c_str());
         seed(merged_records);
         merged_records->modified = 1;
@@ -445,7 +452,7 @@ TEST_F(RecordsViewerTest, TablesOverTheRecordsCorpus) {
     int files = 0;
     for (const auto& file : fs::directory_iterator(corpus)) {
         SCOPED_TRACE(file.path().filename().string());
-        const fs::path copy = fs::path(testing::TempDir()) / "corpus_records.dat";
+        const fs::path copy = fs::path(dir) / "corpus_records.dat";
         fs::copy_file(file.path(), copy, fs::copy_options::overwrite_existing);
         delete records_db;
         records_db = new Records(copy.string().c_str());
