@@ -5,6 +5,7 @@
 // weather words, out-of-range values included.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -336,6 +337,24 @@ TEST_F(RecordsViewerTest, AnswersToTheMergedRecordsQuestion) {
             EXPECT_NE(records_db, merged);
         }
     }
+}
+
+TEST_F(RecordsViewerTest, WebPageAddressByServiceHost) {
+    ServiceAddresses& a = settings.services;
+    EXPECT_EQ(records_web_address("x"), ""); // no host: no link
+    a.serviceHost.assign("plain.example");
+    EXPECT_EQ(records_web_address("N%20ick"),
+              "http://plain.example/provetrki2/DO_zodavar/DO_zodavar.php?nick=N%20ick");
+    std::snprintf(a.secureRecordsHost, sizeof a.secureRecordsHost, "%s", "secure.example");
+    EXPECT_EQ(records_web_address(""),
+              "https://secure.example/provetrki2/DO_zodavar/DO_zodavar.php?nick=");
+    // With a host the link shows on the index.
+    seed(records_db);
+    open(MENU_RECORDS_INDEX);
+    EXPECT_EQ(records_index_menu->get_item(1)->visible, 1);
+    EXPECT_EQ(records_web_page_url,
+              "https://secure.example/provetrki2/DO_zodavar/DO_zodavar.php?nick=");
+    after_key(MENU_RECORDS_INDEX, 27);
 }
 
 // ---- tables ----

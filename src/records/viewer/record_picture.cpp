@@ -436,9 +436,15 @@ void RecordPicture::draw(int32_t angle, int32_t x, int32_t y, float scale) {
     draw_pass(pin, 0, static_cast<int32_t>(pinY), -10, z * s, 0.0, 1.0, barLight);
     if (fish) {
         const bool even = (pose % 2) == 0;
+        // The model is the hole view's: its camera and light levels go back
+        // as they were.
         camera* previous = nullptr;
-        if (fish->partCount > 0 && fish->parts[0] && fish->parts[0]->model)
+        double diffuse = 0.9, ambient = 0.1;
+        if (fish->partCount > 0 && fish->parts[0] && fish->parts[0]->model) {
             previous = fish->parts[0]->model->viewCamera;
+            diffuse = fish->parts[0]->model->diffuseLevel;
+            ambient = fish->parts[0]->model->ambientLevel;
+        }
         fish->set_camera(view);
         fish->set_clip_height(false, 0);
         if (fish->moves && fish->currentMove >= 0) {
@@ -452,7 +458,7 @@ void RecordPicture::draw(int32_t angle, int32_t x, int32_t y, float scale) {
         fish->set_light_levels(even ? 0.6 : 0.5, even ? 0.4 : 0.5);
         fish->draw(0.0f, static_cast<float>(B), 0.0f, even ? -80.0f : 80.0f, 180.0f, 0.0f,
                    barLight);
-        fish->set_light_levels(0.9, 0.1);
+        fish->set_light_levels(diffuse, ambient);
         fish->set_camera(previous);
     }
     if (precipitation == 1 || precipitation == 2) {
