@@ -1,9 +1,9 @@
 #include "platform/secret.h"
 
 #include "platform/fd_io.h"
+#include "platform/random_bytes.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,25 +69,10 @@ uint32_t get_u32(const uint8_t* in) {
            static_cast<uint32_t>(in[2]) << 16 | static_cast<uint32_t>(in[3]) << 24;
 }
 
+// Without kernel randomness the salt still varies the scrambling, so the
+// clock based fill of random_bytes still does its job.
 void fill_salt(uint8_t* salt) {
-    size_t got = 0;
-    while (got < SALT_SIZE) {
-        ssize_t n = ::getrandom(salt + got, SALT_SIZE - got, 0);
-        if (n > 0) {
-            got += static_cast<size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            break;
-        }
-    }
-    if (got == SALT_SIZE) return;
-    // No kernel randomness: the salt only varies the scrambling, so a clock
-    // based one still does its job.
-    uint64_t state = static_cast<uint64_t>(std::time(nullptr)) ^
-                     (static_cast<uint64_t>(::getpid()) << 32) ^ g_tempCounter.fetch_add(1);
-    for (size_t i = got; i < SALT_SIZE; ++i)
-        salt[i] = static_cast<uint8_t>(splitmix64(state));
+    random_bytes(salt, SALT_SIZE);
 }
 
 void sync_folder(const std::string& folder) {
