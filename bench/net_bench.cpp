@@ -2,10 +2,15 @@
 // parse of a 2 KB payload against a plain memcpy of it; one acknowledged
 // loopback round trip against an unacknowledged one (the difference is the
 // acknowledgement's own trip); and one broadcast delivered to 200 loopback
-// connections.
+// connections. The game message bodies: SET_INIT_POSITIONS_REQ with 182
+// objects and 32 humans, ADD_PLAYERS_MSG with 32 players and the scramble of
+// a 1,000-byte chat line, each written and read, against a copy of the same
+// bytes.
 #include "net/frame_reader.h"
 #include "net/game_message_header.h"
 #include "net/lan_server.h"
+#include "net/messages/chat_messages.h"
+#include "net/messages/game_messages.h"
 #include "net/net_connection.h"
 #include "platform/net/socket.h"
 
@@ -14,6 +19,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -194,5 +200,91 @@ void BM_Broadcast200(benchmark::State& state) {
         platform::socket_close(fd);
 }
 BENCHMARK(BM_Broadcast200)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+std::vector<uint8_t> human_record(int points, int32_t index) {
+    std::vector<uint8_t> r(110 + 8 * points, 0);
+    r[0] = static_cast<uint8_t>(r.size());
+    r[1] = static_cast<uint8_t>(r.size() >> 8);
+    r[2] = 3;
+    store_le32(&r[8], static_cast<uint32_t>(index));
+    return r;
+}
+
+std::vector<uint8_t> init_positions() {
+    std::vector<LakeObjectEntry> objects;
+    for (int i = 0; i < 182; ++i)
+        objects.push_back({i * 10, i * 20, 0, {1, 2, 3}, static_cast<int16_t>(i % 18), 0});
+    std::vector<uint8_t> humans, weather(2 * WEATHER_BLOCK_SIZE, 0);
+    for (int i = 0; i < 32; ++i) {
+        std::vector<uint8_t> h = human_record(4, i);
+        humans.insert(humans.end(), h.begin(), h.end());
+    }
+    weather[0] = weather[50] = 50;
+    return set_init_positions_write(objects, 32, humans, weather);
+}
+
+std::vector<uint8_t> add_players() {
+    std::vector<uint8_t> records;
+    for (int i = 0; i < 32; ++i) {
+        std::vector<uint8_t> cup(1700, 1);
+        store_le32(cup.data(), 1700);
+        std::vector<uint8_t> h = human_record(2, i);
+        records.insert(records.end(), cup.begin(), cup.end());
+        records.insert(records.end(), h.begin(), h.end());
+    }
+    return add_players_write(32, records);
+}
+
+void copy_of(benchmark::State& state, const std::vector<uint8_t>& src) {
+    std::vector<uint8_t> dst(src.size());
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), src.size());
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_InitPositionsCopy(benchmark::State& state) {
+    copy_of(state, init_positions());
+}
+BENCHMARK(BM_InitPositionsCopy);
+
+void BM_InitPositionsWriteRead(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<uint8_t> p = init_positions();
+        SetInitPositions read;
+        benchmark::DoNotOptimize(set_init_positions_read(p.data(), p.size(), &read));
+    }
+}
+BENCHMARK(BM_InitPositionsWriteRead);
+
+void BM_AddPlayersCopy(benchmark::State& state) {
+    copy_of(state, add_players());
+}
+BENCHMARK(BM_AddPlayersCopy);
+
+void BM_AddPlayersWriteRead(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<uint8_t> p = add_players();
+        std::vector<AddedPlayer> read;
+        benchmark::DoNotOptimize(add_players_read(p.data(), p.size(), &read));
+    }
+}
+BENCHMARK(BM_AddPlayersWriteRead);
+
+void BM_ChatLineCopy(benchmark::State& state) {
+    copy_of(state, public_chat_write(1, 0, "Matti", std::string(1000, 'k'), {17, 99}));
+}
+BENCHMARK(BM_ChatLineCopy);
+
+void BM_ChatLineScrambleWriteRead(benchmark::State& state) {
+    const std::string text(1000, 'k');
+    for (auto _ : state) {
+        std::vector<uint8_t> p = public_chat_write(1, 0, "Matti", text, {17, 99});
+        PublicChat line;
+        benchmark::DoNotOptimize(public_chat_read(p.data(), p.size(), &line));
+    }
+}
+BENCHMARK(BM_ChatLineScrambleWriteRead);
 
 } // namespace

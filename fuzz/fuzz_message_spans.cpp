@@ -13,6 +13,7 @@
 #include "net/messages/game_messages.h"
 #include "net/messages/intermediate_results.h"
 #include "net/messages/lobby_messages.h"
+#include "net/messages/message_catalogue.h"
 #include "people/pussi.h"
 
 namespace {
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     }
     case CATCH_ENTRY_MSG: {
-        CatchEntry c;
+        CatchEntryBody c;
         if (catch_entry_read(p.data(), p.size(), &c) != MESSAGE_OK) break;
         check_span(c.bag, p);
         read_bag(c.bag);

@@ -240,7 +240,7 @@ inline int32_t message_reencode(const uint8_t* p, size_t n, std::vector<uint8_t>
         break;
     }
     case CATCH_ENTRY_MSG: {
-        CatchEntry c;
+        CatchEntryBody c;
         r = catch_entry_read(p, n, &c);
         if (r == MESSAGE_OK) {
             inside(c.bag);

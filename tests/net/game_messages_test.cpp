@@ -251,7 +251,7 @@ std::vector<Sample> samples() {
         add("FISH_BAG_ERROR", fish_bag_error_write(a.data(), a.size(), a.data(), 60, 3), 4);
         add("FISH_BAG_ERROR big", fish_bag_error_write(b.data(), b.size(), b.data(), b.size(), 9),
             4);
-        CatchEntry c{27, 12, 2026, 14, 5, 59, {}};
+        CatchEntryBody c{27, 12, 2026, 14, 5, 59, {}};
         add("CATCH_ENTRY empty", catch_entry_write(c, nullptr, 0), 4);
         add("CATCH_ENTRY", catch_entry_write(c, a.data(), a.size()), 4);
         add("CATCH_ENTRY big", catch_entry_write(c, b.data(), b.size()), 4);

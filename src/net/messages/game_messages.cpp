@@ -80,7 +80,8 @@ int32_t set_init_positions_read(const uint8_t* payload, size_t n, SetInitPositio
     if (WEATHER_BLOCK_SIZE * k3 > n - at) return MESSAGE_BAD_COUNT;
     for (uint64_t i = 0; i < k3; ++i) {
         const uint8_t* block = payload + at;
-        if (static_cast<size_t>(block[0] | block[1] << 8) > WEATHER_BLOCK_SIZE || load_le32(block + 2) != 0)
+        if (static_cast<size_t>(block[0] | block[1] << 8) > WEATHER_BLOCK_SIZE ||
+            load_le32(block + 2) != 0)
             return MESSAGE_BAD_EMBEDDED;
         s.weather.push_back({block, WEATHER_BLOCK_SIZE});
         at += WEATHER_BLOCK_SIZE;
@@ -447,7 +448,7 @@ int32_t fish_bag_error_read(const uint8_t* payload, size_t n, FishBagError* out)
     return MESSAGE_OK;
 }
 
-std::vector<uint8_t> catch_entry_write(const CatchEntry& c, const uint8_t* bag, size_t size) {
+std::vector<uint8_t> catch_entry_write(const CatchEntryBody& c, const uint8_t* bag, size_t size) {
     std::vector<uint8_t> p = message_payload(CATCH_ENTRY_MSG, 40 + size);
     put_i32(p, 8, c.day);
     put_i32(p, 12, c.month);
@@ -460,11 +461,11 @@ std::vector<uint8_t> catch_entry_write(const CatchEntry& c, const uint8_t* bag, 
     return p;
 }
 
-int32_t catch_entry_read(const uint8_t* payload, size_t n, CatchEntry* out) {
+int32_t catch_entry_read(const uint8_t* payload, size_t n, CatchEntryBody* out) {
     ByteReader r(nullptr, 0);
     int32_t result = open(payload, n, CATCH_ENTRY_MSG, &r);
     if (result != MESSAGE_OK) return result;
-    CatchEntry c;
+    CatchEntryBody c;
     c.day = r.i32();
     c.month = r.i32();
     c.year = r.i32();

@@ -174,13 +174,14 @@ int32_t fish_bag_error_read(const uint8_t* payload, size_t n, FishBagError* out)
 
 // CATCH_ENTRY_MSG (60), n = 40 + L: 12 day  16 month  20 year  24 hour
 //   28 minute  32 second  36 L  40 the catch bag (L bytes)  then 4 spare.
-struct CatchEntry {
+struct CatchEntryBody {
     int32_t day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
     ByteSpan bag;
 };
-std::vector<uint8_t> catch_entry_write(const CatchEntry& entry, const uint8_t* bag, size_t size);
+std::vector<uint8_t> catch_entry_write(const CatchEntryBody& entry, const uint8_t* bag,
+                                       size_t size);
 // 0 <= L <= n - 36.
-int32_t catch_entry_read(const uint8_t* payload, size_t n, CatchEntry* out);
+int32_t catch_entry_read(const uint8_t* payload, size_t n, CatchEntryBody* out);
 
 // INTERMEDIATE_RESULTS_MSG (52), n = 12 + B: the results block at 12.
 std::vector<uint8_t> intermediate_results_message_write(const std::vector<uint8_t>& block);
