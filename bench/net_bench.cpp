@@ -214,7 +214,7 @@ std::vector<uint8_t> init_positions() {
     std::vector<LakeObjectEntry> objects;
     for (int i = 0; i < 182; ++i)
         objects.push_back({i * 10, i * 20, 0, {1, 2, 3}, static_cast<int16_t>(i % 18), 0});
-    std::vector<uint8_t> humans, weather(2 * WEATHER_BLOCK_SIZE, 0);
+    std::vector<uint8_t> humans, weather(2 * INIT_WEATHER_BLOCK_SIZE, 0);
     for (int i = 0; i < 32; ++i) {
         std::vector<uint8_t> h = human_record(4, i);
         humans.insert(humans.end(), h.begin(), h.end());

@@ -1,6 +1,7 @@
 // Feeds the input as the body of a message that carries another subsystem's
 // record (the first byte picks which), and hands the checked span to that
-// record's own reader: the cup blob of GAME_INFO_MSG, the catch bags of
+// record's own reader: the cup blob of GAME_INFO_MSG, the cup players of
+// ADD_PLAYERS_MSG, the catch bags of
 // CATCH_ENTRY_MSG and FISH_BAG_ERROR_MSG, the StringList of TEXT_LIST_MSG
 // and the results block of INTERMEDIATE_RESULTS_MSG. The spans must lie
 // inside the payload and the owners' readers must take them safely.
@@ -8,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "career/cup_standin.h"
+#include "career/cups/cup.h"
 #include "core/string_list.h"
 #include "net/messages/game_messages.h"
 #include "net/messages/intermediate_results.h"
@@ -37,20 +38,32 @@ void read_bag(const ByteSpan& s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    static const uint16_t ids[] = {GAME_INFO_MSG, CATCH_ENTRY_MSG, FISH_BAG_ERROR_MSG,
-                                   TEXT_LIST_MSG, INTERMEDIATE_RESULTS_MSG};
-    const uint16_t id = ids[data[0] % 5];
+    static const uint16_t ids[] = {GAME_INFO_MSG, CATCH_ENTRY_MSG,          FISH_BAG_ERROR_MSG,
+                                   TEXT_LIST_MSG, INTERMEDIATE_RESULTS_MSG, ADD_PLAYERS_MSG};
+    const uint16_t id = ids[data[0] % 6];
     std::vector<uint8_t> p(8, 0);
     p[0] = static_cast<uint8_t>(id);
     p.insert(p.end(), data + 1, data + size);
     switch (id) {
     case GAME_INFO_MSG: {
-        GameInfo g;
+        GameInfoBody g;
         if (game_info_read(p.data(), p.size(), &g) != MESSAGE_OK || !g.cup.size) break;
         check_span(g.cup, p);
         Cup cup;
         int32_t blob = static_cast<int32_t>(g.cup.size);
         cup.deserialize(g.cup.data, &blob);
+        break;
+    }
+    case ADD_PLAYERS_MSG: {
+        std::vector<AddedPlayer> players;
+        if (add_players_read(p.data(), p.size(), &players) != MESSAGE_OK) break;
+        for (const AddedPlayer& a : players) {
+            check_span(a.cupPlayer, p);
+            check_span(a.human, p);
+            CupPlayer player;
+            int32_t blob = static_cast<int32_t>(a.cupPlayer.size);
+            player.deserialize(a.cupPlayer.data, &blob);
+        }
         break;
     }
     case CATCH_ENTRY_MSG: {

@@ -86,7 +86,7 @@ inline int32_t message_reencode(const uint8_t* p, size_t n, std::vector<uint8_t>
         break;
     }
     case GAME_INFO_MSG: {
-        GameInfo g;
+        GameInfoBody g;
         r = game_info_read(p, n, &g);
         if (r == MESSAGE_OK) {
             inside(g.cup);
@@ -154,19 +154,19 @@ inline int32_t message_reencode(const uint8_t* p, size_t n, std::vector<uint8_t>
         break;
     }
     case GAME_START_MSG: {
-        GameStart g;
+        GameStartBody g;
         r = game_start_read(p, n, &g);
         if (r == MESSAGE_OK) *out = game_start_write(g);
         break;
     }
     case PLAYER_COMMAND_WALK_MSG: {
-        Walk w;
+        WalkBody w;
         r = walk_read(p, n, &w);
         if (r == MESSAGE_OK) *out = walk_write(w);
         break;
     }
     case PLAYER_COMMAND_ACTION_MSG: {
-        Action a;
+        ActionBody a;
         r = action_read(p, n, &a);
         if (r == MESSAGE_OK) *out = action_write(a);
         break;
@@ -189,25 +189,25 @@ inline int32_t message_reencode(const uint8_t* p, size_t n, std::vector<uint8_t>
         r = human_animation_read(p, n);
         break;
     case IS_BITING_REQ: {
-        BiteRequest q;
+        BiteRequestBody q;
         r = bite_request_read(p, n, &q);
         if (r == MESSAGE_OK) *out = bite_request_write(q);
         break;
     }
     case IS_BITING_RESP: {
-        BiteResponse s;
+        BiteResponseBody s;
         r = bite_response_read(p, n, &s);
         if (r == MESSAGE_OK) *out = bite_response_write(s);
         break;
     }
     case IS_BITING_CATCH_MSG: {
-        BiteCatch c;
+        BiteCatchBody c;
         r = bite_catch_read(p, n, &c);
         if (r == MESSAGE_OK) *out = bite_catch_write(c);
         break;
     }
     case SOUND_PLAY_MSG: {
-        SoundPlay s;
+        SoundPlayBody s;
         r = sound_play_read(p, n, &s);
         if (r == MESSAGE_OK) *out = sound_play_write(s);
         break;
@@ -280,7 +280,7 @@ inline int32_t message_reencode(const uint8_t* p, size_t n, std::vector<uint8_t>
         break;
     }
     case ROD_SETUP_MSG: {
-        RodSetup s;
+        RodSetupBody s;
         r = rod_setup_read(p, n, &s);
         if (r == MESSAGE_OK) *out = rod_setup_write(s);
         break;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-struct CupPlayer; // the set-up's participant; not owned
+class CupPlayer; // the set-up's participant; not owned
 
 class PlayerSeat {
 public:

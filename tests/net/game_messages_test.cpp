@@ -70,7 +70,7 @@ std::string repeat(char c, size_t n) {
 }
 
 Bytes walk_of(int k) {
-    Walk w;
+    WalkBody w;
     w.human = 3;
     w.hole = 0x00020005;
     w.heading = 271;
@@ -214,14 +214,14 @@ std::vector<Sample> samples() {
     add("ENDURANCE", endurance_write(2, 55.5f, 1), 0);
     add("HUMAN_STATE", human_state_write(1, 32, 1500), 0);
     {
-        BiteRequest q;
+        BiteRequestBody q;
         q.human = 1;
         q.lureGroup = 2;
         q.lureIndex = 15;
         q.bait[0] = -3;
         q.jig4 = 127;
         add("IS_BITING_REQ", bite_request_write(q), 0);
-        BiteResponse r;
+        BiteResponseBody r;
         r.biteId = 77;
         r.outcome = 3;
         r.species = 12;
@@ -279,7 +279,7 @@ std::vector<Sample> samples() {
             for (int i = 0; i < 16; ++i)
                 flags[g][i] = static_cast<uint8_t>((g + i) % 2);
         add("LURE_AVAILABILITY", lure_availability_write(flags), 0);
-        RodSetup rods;
+        RodSetupBody rods;
         rods.group[1] = 2;
         rods.index[1] = 9;
         rods.selected = 1;
@@ -349,7 +349,7 @@ TEST(GameMessages, ShortRegisterRequestReadsAsTheOldVersion) {
 }
 
 TEST(GameMessages, BiteWeightIsTheSumLessTheUnsignedThreshold) {
-    BiteResponse r;
+    BiteResponseBody r;
     r.weightPlusThreshold = 1000;
     r.threshold = -1; // 65535 unsigned
     EXPECT_LT(r.weight(), 0);

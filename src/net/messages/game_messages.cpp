@@ -20,10 +20,10 @@ std::vector<uint8_t> set_init_positions_write(const std::vector<LakeObjectEntry>
                                               int32_t humanCount,
                                               const std::vector<uint8_t>& humanRecords,
                                               const std::vector<uint8_t>& weatherBlocks) {
-    const size_t k1 = objects.size(), k3 = weatherBlocks.size() / WEATHER_BLOCK_SIZE;
-    std::vector<uint8_t> p =
-        message_payload(SET_INIT_POSITIONS_REQ, 24 + LAKE_OBJECT_ENTRY_SIZE * k1 +
-                                                    humanRecords.size() + WEATHER_BLOCK_SIZE * k3);
+    const size_t k1 = objects.size(), k3 = weatherBlocks.size() / INIT_WEATHER_BLOCK_SIZE;
+    std::vector<uint8_t> p = message_payload(
+        SET_INIT_POSITIONS_REQ,
+        24 + LAKE_OBJECT_ENTRY_SIZE * k1 + humanRecords.size() + INIT_WEATHER_BLOCK_SIZE * k3);
     put_u32(p, 8, static_cast<uint32_t>(k1));
     put_i32(p, 12, humanCount);
     put_u32(p, 16, static_cast<uint32_t>(k3));
@@ -40,7 +40,7 @@ std::vector<uint8_t> set_init_positions_write(const std::vector<LakeObjectEntry>
     }
     if (!humanRecords.empty()) std::memcpy(&p[at], humanRecords.data(), humanRecords.size());
     at += humanRecords.size();
-    if (k3) std::memcpy(&p[at], weatherBlocks.data(), WEATHER_BLOCK_SIZE * k3);
+    if (k3) std::memcpy(&p[at], weatherBlocks.data(), INIT_WEATHER_BLOCK_SIZE * k3);
     return p;
 }
 
@@ -52,7 +52,8 @@ int32_t set_init_positions_read(const uint8_t* payload, size_t n, SetInitPositio
     uint64_t budget = n - 20;
     if (LAKE_OBJECT_ENTRY_SIZE * k1 > budget) return MESSAGE_BAD_COUNT;
     budget -= LAKE_OBJECT_ENTRY_SIZE * k1;
-    if (HUMAN_SYNC_RECORD_MIN * k2 + WEATHER_BLOCK_SIZE * k3 > budget) return MESSAGE_BAD_COUNT;
+    if (HUMAN_SYNC_RECORD_MIN * k2 + INIT_WEATHER_BLOCK_SIZE * k3 > budget)
+        return MESSAGE_BAD_COUNT;
     SetInitPositions s;
     s.objects.resize(static_cast<size_t>(k1));
     for (LakeObjectEntry& e : s.objects) {
@@ -77,21 +78,21 @@ int32_t set_init_positions_read(const uint8_t* payload, size_t n, SetInitPositio
         s.humans.push_back({payload + at, static_cast<size_t>(length)});
         at += static_cast<size_t>(length);
     }
-    if (WEATHER_BLOCK_SIZE * k3 > n - at) return MESSAGE_BAD_COUNT;
+    if (INIT_WEATHER_BLOCK_SIZE * k3 > n - at) return MESSAGE_BAD_COUNT;
     for (uint64_t i = 0; i < k3; ++i) {
         const uint8_t* block = payload + at;
-        if (static_cast<size_t>(block[0] | block[1] << 8) > WEATHER_BLOCK_SIZE ||
+        if (static_cast<size_t>(block[0] | block[1] << 8) > INIT_WEATHER_BLOCK_SIZE ||
             load_le32(block + 2) != 0)
             return MESSAGE_BAD_EMBEDDED;
-        s.weather.push_back({block, WEATHER_BLOCK_SIZE});
-        at += WEATHER_BLOCK_SIZE;
+        s.weather.push_back({block, INIT_WEATHER_BLOCK_SIZE});
+        at += INIT_WEATHER_BLOCK_SIZE;
     }
     if (!r.ok()) return MESSAGE_SHORT;
     *out = std::move(s);
     return MESSAGE_OK;
 }
 
-std::vector<uint8_t> game_start_write(const GameStart& g) {
+std::vector<uint8_t> game_start_write(const GameStartBody& g) {
     std::vector<uint8_t> p = message_payload_catalogued(GAME_START_MSG);
     p[12] = g.hasClock;
     put_i32(p, 16, g.countdown);
@@ -101,11 +102,11 @@ std::vector<uint8_t> game_start_write(const GameStart& g) {
     return p;
 }
 
-int32_t game_start_read(const uint8_t* payload, size_t n, GameStart* out) {
+int32_t game_start_read(const uint8_t* payload, size_t n, GameStartBody* out) {
     ByteReader r(nullptr, 0);
     int32_t result = open(payload, n, GAME_START_MSG, &r);
     if (result != MESSAGE_OK) return result;
-    GameStart g;
+    GameStartBody g;
     r.skip(4);
     g.hasClock = r.u8();
     r.skip(3);
@@ -118,7 +119,7 @@ int32_t game_start_read(const uint8_t* payload, size_t n, GameStart* out) {
     return MESSAGE_OK;
 }
 
-std::vector<uint8_t> walk_write(const Walk& w) {
+std::vector<uint8_t> walk_write(const WalkBody& w) {
     const size_t k = w.points.size();
     std::vector<uint8_t> p = message_payload(PLAYER_COMMAND_WALK_MSG, 40 + 8 * k);
     put_i32(p, 8, w.human);
@@ -134,11 +135,11 @@ std::vector<uint8_t> walk_write(const Walk& w) {
     return p;
 }
 
-int32_t walk_read(const uint8_t* payload, size_t n, Walk* out) {
+int32_t walk_read(const uint8_t* payload, size_t n, WalkBody* out) {
     ByteReader r(nullptr, 0);
     int32_t result = open(payload, n, PLAYER_COMMAND_WALK_MSG, &r);
     if (result != MESSAGE_OK) return result;
-    Walk w;
+    WalkBody w;
     w.human = r.i32();
     w.hole = r.i32();
     w.heading = r.i32();
@@ -158,7 +159,7 @@ int32_t walk_read(const uint8_t* payload, size_t n, Walk* out) {
     return MESSAGE_OK;
 }
 
-std::vector<uint8_t> action_write(const Action& a) {
+std::vector<uint8_t> action_write(const ActionBody& a) {
     std::vector<uint8_t> p = message_payload_catalogued(PLAYER_COMMAND_ACTION_MSG);
     put_i32(p, 8, a.human);
     put_u32(p, 12, a.code);
@@ -171,11 +172,11 @@ std::vector<uint8_t> action_write(const Action& a) {
     return p;
 }
 
-int32_t action_read(const uint8_t* payload, size_t n, Action* out) {
+int32_t action_read(const uint8_t* payload, size_t n, ActionBody* out) {
     ByteReader r(nullptr, 0);
     int32_t result = open(payload, n, PLAYER_COMMAND_ACTION_MSG, &r);
     if (result != MESSAGE_OK) return result;
-    Action a;
+    ActionBody a;
     a.human = r.i32();
     a.code = r.u32();
     a.value1 = r.i32();
@@ -232,7 +233,7 @@ int32_t human_animation_read(const uint8_t* payload, size_t n) {
     return open(payload, n, HUMAN_ANIMATION_MSG, &r);
 }
 
-std::vector<uint8_t> bite_request_write(const BiteRequest& q) {
+std::vector<uint8_t> bite_request_write(const BiteRequestBody& q) {
     std::vector<uint8_t> p = message_payload_catalogued(IS_BITING_REQ);
     put_i32(p, 8, q.human);
     p[12] = static_cast<uint8_t>(q.lureGroup);
@@ -250,11 +251,11 @@ std::vector<uint8_t> bite_request_write(const BiteRequest& q) {
     return p;
 }
 
-int32_t bite_request_read(const uint8_t* payload, size_t n, BiteRequest* out) {
+int32_t bite_request_read(const uint8_t* payload, size_t n, BiteRequestBody* out) {
     ByteReader r(nullptr, 0);
     int32_t result = open(payload, n, IS_BITING_REQ, &r);
     if (result != MESSAGE_OK) return result;
-    BiteRequest q;
+    BiteRequestBody q;
     q.human = r.i32();
     q.lureGroup = static_cast<int8_t>(r.u8());
     q.lureIndex = static_cast<int8_t>(r.u8());
@@ -274,7 +275,7 @@ int32_t bite_request_read(const uint8_t* payload, size_t n, BiteRequest* out) {
     return MESSAGE_OK;
 }
 
-std::vector<uint8_t> bite_response_write(const BiteResponse& s) {
+std::vector<uint8_t> bite_response_write(const BiteResponseBody& s) {
     std::vector<uint8_t> p = message_payload_catalogued(IS_BITING_RESP);
     put_i32(p, 8, s.biteId);
     put_u32(p, 12, s.outcome);
@@ -294,11 +295,11 @@ std::vector<uint8_t> bite_response_write(const BiteResponse& s) {
     return p;
 }
 
-int32_t bite_response_read(const uint8_t* payload, size_t n, BiteResponse* out) {
+int32_t bite_response_read(const uint8_t* payload, size_t n, BiteResponseBody* out) {
     ByteReader r(nullptr, 0);
     int32_t result = open(payload, n, IS_BITING_RESP, &r);
     if (result != MESSAGE_OK) return result;
-    BiteResponse s;
+    BiteResponseBody s;
     s.biteId = r.i32();
     s.outcome = r.u32();
     s.species = r.i16();
@@ -321,7 +322,7 @@ int32_t bite_response_read(const uint8_t* payload, size_t n, BiteResponse* out) 
     return MESSAGE_OK;
 }
 
-std::vector<uint8_t> bite_catch_write(const BiteCatch& c) {
+std::vector<uint8_t> bite_catch_write(const BiteCatchBody& c) {
     std::vector<uint8_t> p = message_payload_catalogued(IS_BITING_CATCH_MSG);
     put_i32(p, 8, c.human);
     put_i32(p, 12, c.biteId);
@@ -330,11 +331,11 @@ std::vector<uint8_t> bite_catch_write(const BiteCatch& c) {
     return p;
 }
 
-int32_t bite_catch_read(const uint8_t* payload, size_t n, BiteCatch* out) {
+int32_t bite_catch_read(const uint8_t* payload, size_t n, BiteCatchBody* out) {
     ByteReader r(nullptr, 0);
     int32_t result = open(payload, n, IS_BITING_CATCH_MSG, &r);
     if (result != MESSAGE_OK) return result;
-    BiteCatch c;
+    BiteCatchBody c;
     c.human = r.i32();
     c.biteId = r.i32();
     c.time = r.i32();
@@ -344,7 +345,7 @@ int32_t bite_catch_read(const uint8_t* payload, size_t n, BiteCatch* out) {
     return MESSAGE_OK;
 }
 
-std::vector<uint8_t> sound_play_write(const SoundPlay& s) {
+std::vector<uint8_t> sound_play_write(const SoundPlayBody& s) {
     std::vector<uint8_t> p = message_payload_catalogued(SOUND_PLAY_MSG);
     put_i32(p, 8, s.instance);
     put_i32(p, 12, s.sound);
@@ -361,11 +362,11 @@ std::vector<uint8_t> sound_play_write(const SoundPlay& s) {
     return p;
 }
 
-int32_t sound_play_read(const uint8_t* payload, size_t n, SoundPlay* out) {
+int32_t sound_play_read(const uint8_t* payload, size_t n, SoundPlayBody* out) {
     ByteReader r(nullptr, 0);
     int32_t result = open(payload, n, SOUND_PLAY_MSG, &r);
     if (result != MESSAGE_OK) return result;
-    SoundPlay s;
+    SoundPlayBody s;
     s.instance = r.i32();
     s.sound = r.i32();
     s.volume = r.f32();
@@ -549,7 +550,7 @@ int32_t lure_availability_read(const uint8_t* payload, size_t n, uint8_t flags[3
     return MESSAGE_OK;
 }
 
-std::vector<uint8_t> rod_setup_write(const RodSetup& s) {
+std::vector<uint8_t> rod_setup_write(const RodSetupBody& s) {
     std::vector<uint8_t> p = message_payload_catalogued(ROD_SETUP_MSG);
     std::memcpy(&p[8], s.group, 4);
     std::memcpy(&p[12], s.index, 4);
@@ -559,11 +560,11 @@ std::vector<uint8_t> rod_setup_write(const RodSetup& s) {
     return p;
 }
 
-int32_t rod_setup_read(const uint8_t* payload, size_t n, RodSetup* out) {
+int32_t rod_setup_read(const uint8_t* payload, size_t n, RodSetupBody* out) {
     ByteReader r(nullptr, 0);
     int32_t result = open(payload, n, ROD_SETUP_MSG, &r);
     if (result != MESSAGE_OK) return result;
-    RodSetup s;
+    RodSetupBody s;
     std::memcpy(s.group, payload + 8, 4);
     std::memcpy(s.index, payload + 12, 4);
     std::memcpy(s.bait, payload + 16, 4);

@@ -23,7 +23,7 @@ struct LakeObjectEntry {
 };
 constexpr size_t LAKE_OBJECT_ENTRY_SIZE = 28;
 constexpr size_t HUMAN_SYNC_RECORD_MIN = 110;
-constexpr size_t WEATHER_BLOCK_SIZE = 50;
+constexpr size_t INIT_WEATHER_BLOCK_SIZE = 50;
 struct SetInitPositions {
     std::vector<LakeObjectEntry> objects;
     std::vector<ByteSpan> humans;
@@ -41,12 +41,12 @@ int32_t set_init_positions_read(const uint8_t* payload, size_t n, SetInitPositio
 
 // GAME_START_MSG (28), n = 32: 12 zero  16 has-clock byte  20 countdown s
 //   24 seconds left  28 weather changes queued  32 seconds to the next change
-struct GameStart {
+struct GameStartBody {
     uint8_t hasClock = 0;
     int32_t countdown = 0, secondsLeft = 0, weatherChanges = 0, weatherSeconds = 0;
 };
-std::vector<uint8_t> game_start_write(const GameStart& start);
-int32_t game_start_read(const uint8_t* payload, size_t n, GameStart* out);
+std::vector<uint8_t> game_start_write(const GameStartBody& start);
+int32_t game_start_read(const uint8_t* payload, size_t n, GameStartBody* out);
 
 // PLAYER_COMMAND_WALK_MSG (31), n = 40 + 8 k:
 //   12 human  16 hole handle  20 heading  24 k  28 endurance base (double)
@@ -54,27 +54,27 @@ int32_t game_start_read(const uint8_t* payload, size_t n, GameStart* out);
 struct WalkPoint {
     int32_t x = 0, y = 0;
 };
-struct Walk {
+struct WalkBody {
     int32_t human = -1, hole = -1, heading = 0;
     double endurance = 0.0;
     uint8_t enduranceState = 0;
     std::vector<WalkPoint> points;
 };
 constexpr uint32_t WALK_MAX_POINTS = 256;
-std::vector<uint8_t> walk_write(const Walk& walk);
+std::vector<uint8_t> walk_write(const WalkBody& walk);
 // 2 <= k <= (n - 36) / 8 and k <= 256.
-int32_t walk_read(const uint8_t* payload, size_t n, Walk* out);
+int32_t walk_read(const uint8_t* payload, size_t n, WalkBody* out);
 
 // PLAYER_COMMAND_ACTION_MSG (32), n = 40: 12 human  16 code  20 value 1
 //   24 value 2 (a client's hole handle)  28 x  32 y  36 heading or z
 //   40 wait delay (-1)
-struct Action {
+struct ActionBody {
     int32_t human = -1;
     uint32_t code = 0;
     int32_t value1 = 0, value2 = 0, x = 0, y = 0, z = 0, wait = -1;
 };
-std::vector<uint8_t> action_write(const Action& action);
-int32_t action_read(const uint8_t* payload, size_t n, Action* out);
+std::vector<uint8_t> action_write(const ActionBody& action);
+int32_t action_read(const uint8_t* payload, size_t n, ActionBody* out);
 
 // PLAYER_COMMAND_ENDURANCE_MSG (53), n = 20: 12 human  16 value (float)  20 state byte.
 std::vector<uint8_t> endurance_write(int32_t human, float value, uint8_t state);
@@ -93,7 +93,7 @@ int32_t human_animation_read(const uint8_t* payload, size_t n);
 // IS_BITING_REQ (33), n = 40: 12 human  16 lure group (i8)  17 lure index (i8)
 //   20 x  24 y  28 jig 1  32 jig 2  36 jig 3 (i8)  37 line class (i8)
 //   38 bait kind (i8)  39, 40, 41 bait values (i8)  42 jig 4 (i8)
-struct BiteRequest {
+struct BiteRequestBody {
     int32_t human = -1;
     int8_t lureGroup = -1, lureIndex = -1;
     int32_t x = 0, y = 0, jig1 = 0, jig2 = 0;
@@ -101,14 +101,14 @@ struct BiteRequest {
     int8_t bait[3] = {0, 0, 0};
     int8_t jig4 = 0;
 };
-std::vector<uint8_t> bite_request_write(const BiteRequest& request);
-int32_t bite_request_read(const uint8_t* payload, size_t n, BiteRequest* out);
+std::vector<uint8_t> bite_request_write(const BiteRequestBody& request);
+int32_t bite_request_read(const uint8_t* payload, size_t n, BiteRequestBody* out);
 
 // IS_BITING_RESP (34), n = 56: 12 bite id  16 outcome  20 species (i16)
 //   24 weight + threshold  28 fight 1 (i16)  32 fight 2 (float)  36 curve (i16)
 //   38 percentage (i16)  40 threshold (i16)  42 start offset (u16)
 //   44 divisor (u16)  46 fight mode (i16)  48 x  52 y  56 echoed jig 2 (i16)
-struct BiteResponse {
+struct BiteResponseBody {
     int32_t biteId = 0;
     uint32_t outcome = 0;
     int16_t species = 0;
@@ -126,29 +126,29 @@ struct BiteResponse {
         return static_cast<int64_t>(weightPlusThreshold) - static_cast<uint16_t>(threshold);
     }
 };
-std::vector<uint8_t> bite_response_write(const BiteResponse& response);
-int32_t bite_response_read(const uint8_t* payload, size_t n, BiteResponse* out);
+std::vector<uint8_t> bite_response_write(const BiteResponseBody& response);
+int32_t bite_response_read(const uint8_t* payload, size_t n, BiteResponseBody* out);
 
 // IS_BITING_CATCH_MSG (35), n = 24: 12 human  16 bite id  20 time  24 landed.
-struct BiteCatch {
+struct BiteCatchBody {
     int32_t human = -1, biteId = 0, time = 0;
     uint32_t landed = 0;
 };
-std::vector<uint8_t> bite_catch_write(const BiteCatch& c);
-int32_t bite_catch_read(const uint8_t* payload, size_t n, BiteCatch* out);
+std::vector<uint8_t> bite_catch_write(const BiteCatchBody& c);
+int32_t bite_catch_read(const uint8_t* payload, size_t n, BiteCatchBody* out);
 
 // SOUND_PLAY_MSG (36), n = 44: 12 instance  16 sound  20 volume (float)  24 x
 //   28 y  32 emitter 1  36 emitter 2  40 flag 1  41 flag 2  42 flag 4
 //   43 flag 3  44 emitter 3
-struct SoundPlay {
+struct SoundPlayBody {
     int32_t instance = 0, sound = 0;
     float volume = 1.0f;
     int32_t x = 0, y = 0, emitter1 = 0, emitter2 = 0;
     uint8_t flag1 = 0, flag2 = 0, flag4 = 0, flag3 = 0;
     int32_t emitter3 = 0;
 };
-std::vector<uint8_t> sound_play_write(const SoundPlay& s);
-int32_t sound_play_read(const uint8_t* payload, size_t n, SoundPlay* out);
+std::vector<uint8_t> sound_play_write(const SoundPlayBody& s);
+int32_t sound_play_read(const uint8_t* payload, size_t n, SoundPlayBody* out);
 
 // ADD_PLAYERS_MSG (43), n = 16 + records: 12 k  16 k pairs of a cup player
 // blob (its first word its size) and a human sync record (its first int16
@@ -208,12 +208,12 @@ int32_t lure_availability_read(const uint8_t* payload, size_t n, uint8_t flags[3
 
 // ROD_SETUP_MSG (62), n = 28: 12 + r group  16 + r index  20 + r bait
 //   24 + r settings (255 none)  28 selected rod.
-struct RodSetup {
+struct RodSetupBody {
     uint8_t group[4] = {255, 255, 255, 255};
     uint8_t index[4] = {255, 255, 255, 255};
     uint8_t bait[4] = {255, 255, 255, 255};
     uint8_t settings[4] = {255, 255, 255, 255};
     uint8_t selected = 0;
 };
-std::vector<uint8_t> rod_setup_write(const RodSetup& rods);
-int32_t rod_setup_read(const uint8_t* payload, size_t n, RodSetup* out);
+std::vector<uint8_t> rod_setup_write(const RodSetupBody& rods);
+int32_t rod_setup_read(const uint8_t* payload, size_t n, RodSetupBody* out);

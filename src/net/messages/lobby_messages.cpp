@@ -13,11 +13,11 @@ std::vector<uint8_t> game_info_write(uint32_t toAll, uint32_t inProgress, const 
     return p;
 }
 
-int32_t game_info_read(const uint8_t* payload, size_t n, GameInfo* out) {
+int32_t game_info_read(const uint8_t* payload, size_t n, GameInfoBody* out) {
     ByteReader r(nullptr, 0);
     int32_t result = message_open_catalogued(payload, n, GAME_INFO_MSG, &r);
     if (result != MESSAGE_OK) return result;
-    GameInfo g;
+    GameInfoBody g;
     g.toAll = r.u32();
     g.inProgress = r.u32();
     if (n > 20) {

@@ -10,7 +10,7 @@
 // GAME_INFO_MSG (23), n = 20 (no cup) or 20 + L:
 //   12 sent by the to-all step   16 game-in-progress flag
 //   20 the cup blob (handed on; the blob's first word is its size)
-struct GameInfo {
+struct GameInfoBody {
     uint32_t toAll = 0;
     uint32_t inProgress = 0;
     ByteSpan cup; // empty without a cup
@@ -19,7 +19,7 @@ std::vector<uint8_t> game_info_write(uint32_t toAll, uint32_t inProgress, const 
                                      size_t cupSize);
 // The cup span is all bytes from 20 to n; a blob whose size word is below 8
 // or above the span is refused.
-int32_t game_info_read(const uint8_t* payload, size_t n, GameInfo* out);
+int32_t game_info_read(const uint8_t* payload, size_t n, GameInfoBody* out);
 
 // TEXT_NOTICE_MSG (44), n = 64: 12 kind (0 joined, 1 left), 16 name[50].
 std::vector<uint8_t> text_notice_write(uint32_t kind, const char* name);
