@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::ofstream out(languageFile, std::ios::binary);
             out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
         }
-        if (!again.readLanguageFile()) __builtin_trap();
+        // Read or refused as damaged, it is gone afterwards either way.
+        again.readLanguageFile();
         if (fs::exists(languageFile)) __builtin_trap();
         check_ranges(again);
     }

@@ -1,9 +1,12 @@
 #include "app/program_entry.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <string>
 #include <thread>
 
 #include "app/app_lifecycle.h"
@@ -25,6 +28,24 @@ namespace {
 int g_instanceLock0 = -1;
 int g_instanceLock1 = -1;
 int g_dataFolderLock = -1;
+std::string g_dataFolderLockPath;
+
+// The data folder's lock could not be taken at all: said in a box and in
+// debug.log (a log of its own, with its header and closing line, so the
+// next start does not take this one for a crash).
+void refuse_without_data_folder_lock(const std::string& path) {
+    const int error = errno;
+    std::string text = std::string(DATA_LOCK_REFUSAL_TEXT) + "\n" + path;
+    if (error != 0) text += " (" + std::string(std::strerror(error)) + ")";
+    debug_log_init_paths();
+    debug_log_rotate_after_crash();
+    debug_log_write_header();
+    debug_log_text_text(
+        "Cannot take the data folder lock, not starting: ",
+        (path + (error != 0 ? std::string(": ") + std::strerror(error) : "")).c_str());
+    debug_log_write_closing_line();
+    message_box(INSTANCE_REFUSAL_TITLE, text.c_str(), MB_OK | MB_ICONERROR);
+}
 
 void sleep_ms(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -33,20 +54,26 @@ void sleep_ms(int ms) {
 } // namespace
 
 bool acquire_single_instance() {
+    g_dataFolderLockPath.clear();
     int first = named_lock_acquire(INSTANCE_MUTEX_0);
     int second = named_lock_acquire(INSTANCE_MUTEX_1);
     g_instanceLock0 = first >= 0 ? first : -1;
     g_instanceLock1 = second >= 0 ? second : -1;
+    if (first == NAMED_LOCK_HELD_ELSEWHERE) return false;
     // The runtime folder's locks tell copies of one session apart; a copy
     // started with another runtime folder but the same data would still
-    // write into the same files, so the data folder holds a lock too.
-    int data = first == NAMED_LOCK_HELD_ELSEWHERE
-                   ? NAMED_LOCK_FAILED
-                   : file_lock_acquire(data_root_path() + "/" + DATA_FOLDER_LOCK_NAME);
+    // write into the same files, so the data folder holds a lock too. The
+    // runtime folder's locks may be missing (no folder for them); the data
+    // folder's may not: without it nothing keeps a second copy off the files.
+    const std::string path = data_root_path() + "/" + DATA_FOLDER_LOCK_NAME;
+    int data = file_lock_acquire(path);
     g_dataFolderLock = data >= 0 ? data : -1;
-    // A lock that cannot be made at all does not stop the program; only a
-    // copy that holds the first one, or the data folder's, does.
-    return first != NAMED_LOCK_HELD_ELSEWHERE && data != NAMED_LOCK_HELD_ELSEWHERE;
+    if (data == NAMED_LOCK_FAILED) g_dataFolderLockPath = path;
+    return data >= 0;
+}
+
+const std::string& data_folder_lock_failure() {
+    return g_dataFolderLockPath;
 }
 
 void release_single_instance() {
@@ -103,8 +130,12 @@ int run_main_loop() {
 
 int WinMain(int argc, char** argv, int showCommand) {
     g_showCommand = showCommand;
+    errno = 0;
     if (!acquire_single_instance()) {
-        message_box(INSTANCE_REFUSAL_TITLE, INSTANCE_REFUSAL_TEXT, MB_OK);
+        if (!data_folder_lock_failure().empty())
+            refuse_without_data_folder_lock(data_folder_lock_failure());
+        else
+            message_box(INSTANCE_REFUSAL_TITLE, INSTANCE_REFUSAL_TEXT, MB_OK);
         release_single_instance();
         return 0;
     }

@@ -3,6 +3,7 @@
 // class, app_init, then the main loop around app_frame.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/window.h"
 
@@ -24,9 +25,16 @@ constexpr char INSTANCE_REFUSAL_TEXT[] =
 // are overwritten once read.
 int WinMain(int argc, char** argv, int showCommand);
 
+constexpr char DATA_LOCK_REFUSAL_TEXT[] =
+    "FI: ProVetrki2 ei k\xc3\xa4ynnisty: datakansion lukkoa ei saa.\nEN: ProVetrki2 does not "
+    "start: the data folder's lock cannot be taken.";
+
 // True when this is the only copy; holds both named locks and the data
-// folder's lock then.
+// folder's lock then. False also when the data folder's lock cannot be
+// opened or taken at all (a folder, a link or an unreadable file in its
+// place): data_folder_lock_failure() is its path then, else empty.
 bool acquire_single_instance();
+const std::string& data_folder_lock_failure();
 void release_single_instance();
 
 // The main loop; returns the exit code of WM_QUIT.

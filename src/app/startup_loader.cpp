@@ -13,6 +13,7 @@
 #include "app/app_lifecycle.h"
 #include "app/file_task_registry.h"
 #include "career/campaign_manager_standin.h"
+#include "core/atomic_file.h"
 #include "core/data_file.h"
 #include "core/debug_log.h"
 #include "core/fatal_box.h"
@@ -24,10 +25,10 @@
 #include "icewin/tackle_sidebar.h"
 #include "online/service_locator_standin.h"
 #include "records/records.h"
-#include "session/session_standin.h"
-#include "sound/sound_system.h"
 #include "session/game_hud.h"
 #include "session/hud_bar.h"
+#include "session/session_standin.h"
+#include "sound/sound_system.h"
 
 int32_t g_startupLoadingState = STARTUP_LOADING_NOT_STARTED;
 ThreadTask* g_startupLoader = nullptr;
@@ -39,6 +40,8 @@ constexpr int LOCATOR_POLL_SLEEP_MS = 50;
 constexpr int RECORDS_LOAD_FLAG = 1;
 constexpr int SUSPENDED_MERGE_FLAGS = 0;
 constexpr size_t READ_CHUNK = 64 * 1024;
+// The example script is a page of text.
+constexpr int64_t AUTOSCRIPT_MAX_BYTES = 1024 * 1024;
 
 const uint32_t* g_damageChecksums = nullptr;
 
@@ -214,19 +217,27 @@ bool merge_suspended_records(Records* active, Records* suspended, const char* pa
 }
 
 bool install_autoscript_example() {
-    namespace fs = std::filesystem;
     std::string target = static_path("\\autoscript.txt");
+    // An older version copied through "~autoscript.txt"; one left by an
+    // interrupted start has no use.
+    const std::string leftOver = static_path("\\~autoscript.txt");
+    if (path_exists(leftOver.c_str()) && std::remove(leftOver.c_str()) == 0)
+        debug_log_text_text("Removed the temporary file of an interrupted save: ",
+                            leftOver.c_str());
     if (file_exists(target.c_str())) return true;
     std::string example = resolve_content_path(data_path("\\autoscript_example.txt").c_str());
-    if (!file_exists(example.c_str())) return false;
-    // Copied under a temporary name, then linked into place: the link fails
-    // when a script appeared meanwhile, so an existing one is never replaced.
-    std::string temporary = static_path("\\~autoscript.txt");
-    std::error_code ec;
-    fs::copy_file(example, temporary, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::create_hard_link(temporary, target, ec);
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
+    std::vector<uint8_t> bytes;
+    bool opened = false;
+    if (!file_read_all(example.c_str(), AUTOSCRIPT_MAX_BYTES, &bytes, &opened)) {
+        if (path_exists(example.c_str()))
+            debug_log_text_text("Cannot read the example script ", example.c_str());
+        return false;
+    }
+    // Written through the atomic save and put in place only while no script
+    // is there, so an existing one (or one made meanwhile) is never replaced.
+    AtomicFile out;
+    if (!out.open(target.c_str()) || !out.write(bytes.data(), bytes.size())) return false;
+    out.commitNew();
     return file_exists(target.c_str());
 }
 

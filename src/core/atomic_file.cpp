@@ -47,8 +47,10 @@ int remove_stale_temp_files(const std::string& folder, std::vector<std::string>*
     for (const FolderEntry& entry : entries) {
         long pid = 0;
         if (entry.isFolder || !is_atomic_temp_name(entry.name, &pid)) continue;
-        if (pid != process_id() && process_running(pid)) continue;
         const std::string path = folder + "/" + entry.name;
+        // A writer that still runs keeps its file; a zombie, or a process
+        // that only got the writer's id after it, does not.
+        if (pid != process_id() && process_may_have_written(pid, path.c_str())) continue;
         if (!file_remove(path.c_str())) continue;
         ++removed;
         if (removedPaths) removedPaths->push_back(path);
@@ -131,6 +133,19 @@ int AtomicFile::commit() {
         return -1;
     }
     tempPath_.clear();
+    folder_sync_of(path_.c_str());
+    return 0;
+}
+
+int AtomicFile::commitNew() {
+    if (!file_) return -1;
+    bool ok = !failed_ && std::ferror(file_) == 0;
+    if (file_sync_close(file_) != 0) ok = false;
+    file_ = nullptr;
+    if (ok && !file_link_new(tempPath_.c_str(), path_.c_str())) ok = false;
+    file_remove(tempPath_.c_str());
+    tempPath_.clear();
+    if (!ok) return -1;
     folder_sync_of(path_.c_str());
     return 0;
 }

@@ -28,8 +28,9 @@ std::string atomic_temp_path(const char* path);
 bool is_atomic_temp_name(const std::string& name, long* pid = nullptr);
 
 // Removes the temporary files in folder left by saves whose writer is gone:
-// its process no longer runs, or it is this process (called at start,
-// before this process saves anything). Returns how many were removed; their
+// its process no longer runs (or is a zombie), the process of its id started
+// after the file was last written (the id was reused), or it is this process
+// (called at start, before this process saves anything). Returns how many were removed; their
 // paths are appended to removedPaths when given.
 int remove_stale_temp_files(const std::string& folder,
                             std::vector<std::string>* removedPaths = nullptr);
@@ -61,6 +62,11 @@ public:
     // Flush, sync, close and rename over the target; 0 or -1. The temporary
     // file is removed on failure.
     int commit();
+    // The same for a file that is made only when none is there: the finished
+    // file gets the target name only while nothing has it (an existing file
+    // is never replaced); 0, or -1 when one was there or a step failed. The
+    // temporary file is removed either way.
+    int commitNew();
     // Closes and removes the temporary file; the target is untouched.
     void abort();
 

@@ -2,6 +2,7 @@
 
 #include "core/atomic_file.h"
 #include "core/byte_reader.h"
+#include "platform/file_sync.h"
 #include "platform/text_file.h"
 
 #include <algorithm>
@@ -174,9 +175,10 @@ bool write_all(FILE* f, const void* data, size_t n) {
 }
 
 // Creates path with the header folded into a fresh running checksum.
-FILE* create_with_header(const char* path, DataFileWriterState* state) {
+FILE* create_with_header(const char* path, DataFileWriterState* state, bool exclusive = false) {
     if (!path) return nullptr;
-    FILE* f = platform::binary_file_open(path, "wb");
+    FILE* f = exclusive ? platform::file_create_exclusive(path, nullptr)
+                        : platform::binary_file_open(path, "wb");
     if (!f) return nullptr;
     *state = DataFileWriterState{};
     if (!write_all(f, kWrittenHeader, DATAFILE_HEADER_SIZE)) {
@@ -257,6 +259,19 @@ DataFile::~DataFile() {
 int DataFile::create(const char* path) {
     close();
     file_ = create_with_header(path, &state_);
+    if (!file_) {
+        state_ = DataFileWriterState{};
+        return -1;
+    }
+    open_ = true;
+    writing_ = true;
+    kind_ = DATAFILE_KIND_DATAFILE;
+    return 0;
+}
+
+int DataFile::createExclusive(const char* path) {
+    close();
+    file_ = create_with_header(path, &state_, true);
     if (!file_) {
         state_ = DataFileWriterState{};
         return -1;

@@ -65,6 +65,9 @@ public:
 
     // Writing. create truncates the file and writes the header; 0 or -1.
     int create(const char* path);
+    // The same for a new file only (a temporary file of an atomic save): it
+    // fails when anything, a link included, already has the name.
+    int createExclusive(const char* path);
     // One entry; 0, or -1 for a name outside 1..199 characters (or holding
     // "<" or ">"), a negative length, no open file or a short write.
     int writeEntry(const char* name, const void* data, int32_t length);

@@ -1,5 +1,6 @@
 #include "core/file_utils.h"
 
+#include "core/system.h"
 #include "platform/text_file.h"
 
 #include <algorithm>
@@ -151,6 +152,22 @@ char* result_log_path(char* out, const char* name) {
     std::memmove(out, g_resultLogsFolder, a);
     std::memcpy(out + a, name, b + 1);
     return out;
+}
+
+std::string dated_aside_path(const std::string& path, const char* label) {
+    DateTime now = date_time_now();
+    size_t slash = path.find_last_of("/\\");
+    size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = path.size();
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "_%s_%04d%02d%02d_%02d%02d%02d", label ? label : "",
+                  now.year, now.month, now.day, now.hour, now.minute, now.second);
+    const std::string base = path.substr(0, dot) + stamp;
+    const std::string ext = path.substr(dot);
+    std::string aside = base + ext;
+    for (int n = 2; path_exists(aside.c_str()) && n < 1000; ++n)
+        aside = base + "_" + std::to_string(n) + ext;
+    return aside;
 }
 
 void path_split_name_ext(const char* path, std::string* base, std::string* ext) {

@@ -32,6 +32,11 @@ bool file_exists(const char* path);
 // True when a file or folder of that name exists.
 bool path_exists(const char* path);
 
+// Where a damaged file is kept aside: the path with "_<label>_" and the
+// local date and time (YYYYMMDD_HHMMSS) put before its extension, and "_2",
+// "_3" ... after that while the name is taken.
+std::string dated_aside_path(const std::string& path, const char* label);
+
 // The result-logs folder joined directly with name (which brings its own
 // leading separator) into out (PATH_BUFFER bytes); "" when that would need
 // PATH_BUFFER characters or more. Returns out.

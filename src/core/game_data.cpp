@@ -12,6 +12,7 @@
 #include "core/file_utils.h"
 #include "core/folders.h"
 #include "platform/clock.h"
+#include "platform/file_sync.h"
 #include "platform/folders.h"
 
 const char GAMEDATA_CUPS_NAME[] = "GAMEDATA_CUPS";
@@ -93,13 +94,17 @@ bool whole_file_checksum_ok(const uint8_t* data, size_t size) {
 
 // A game.dat that fails its checksum is copied aside under a dated name
 // before anything can overwrite it, so that nothing of it is lost.
-void keep_damaged_aside(const std::string& path, const std::vector<uint8_t>& bytes) {
-    if (path.empty() || bytes.empty()) return;
+std::string damaged_aside_path(const std::string& path) {
     const platform::LocalTime t = platform::clock_local_time();
     char suffix[64];
     std::snprintf(suffix, sizeof suffix, ".damaged-%04d%02d%02d-%02d%02d%02d", t.year, t.month,
                   t.day, t.hour, t.minute, t.second);
-    const std::string aside = path + suffix;
+    return path + suffix;
+}
+
+void keep_damaged_aside(const std::string& path, const std::vector<uint8_t>& bytes) {
+    if (path.empty() || bytes.empty()) return;
+    const std::string aside = damaged_aside_path(path);
     if (atomic_write_file(aside.c_str(), bytes.data(), bytes.size()) == 0)
         debug_log_text_text("Damaged game data kept as ", aside.c_str());
     else
@@ -305,7 +310,7 @@ bool GameData::saveGameData() {
         // older save is still read at start (loadGameData).
         const std::string temp = atomic_temp_path(gameDataFile.c_str());
         DataFile out;
-        if (out.create(temp.c_str()) == 0) {
+        if (out.createExclusive(temp.c_str()) == 0) {
             std::vector<uint8_t> cupsEntry = serializeCups();
             ok = out.writeEntry(GAMEDATA_CUPS_NAME, cupsEntry.data(),
                                 static_cast<int32_t>(cupsEntry.size())) == 0;
@@ -350,10 +355,21 @@ bool GameData::saveGameData() {
 bool GameData::loadGameData() {
     freeCups();
     freeTeamInfoSlots();
-    // Only ~game.dat there: a save was interrupted after the old file went.
+    // Only ~game.dat there: a save of an older version was interrupted after
+    // the old file went.
     if (!file_exists(gameDataFile.c_str()) && file_exists(gameDataTempFile.c_str()))
         atomic_replace_file(gameDataTempFile.c_str(), gameDataFile.c_str());
+    const bool result = readGameDataFile();
+    // The left-over ~game.dat has had its use (read above where it was
+    // needed): it goes, so it is never taken for a newer save later.
+    if (!gameDataTempFile.empty() && file_exists(gameDataTempFile.c_str()) &&
+        platform::file_remove(gameDataTempFile.c_str()))
+        debug_log_text_text("Removed the temporary file of an interrupted save: ",
+                            gameDataTempFile.c_str());
+    return result;
+}
 
+bool GameData::readGameDataFile() {
     std::vector<uint8_t> bytes;
     bool opened = false;
     bool readOk = file_read_all(gameDataFile.c_str(), GAMEDATA_MAX_FILE_BYTES, &bytes, &opened);
@@ -367,6 +383,13 @@ bool GameData::loadGameData() {
     }
     if (!readOk) {
         debug_log_line("Settings::loadGameData -> error in data!");
+        // Too big or unreadable: moved aside whole under a dated name, so
+        // the next commit does not write over it.
+        const std::string aside = damaged_aside_path(gameDataFile);
+        if (platform::file_rename(gameDataFile.c_str(), aside.c_str()))
+            debug_log_text_text("Damaged game data kept as ", aside.c_str());
+        else
+            debug_log_text_text("Damaged game data could not be kept as ", aside.c_str());
         return false;
     }
     if (!whole_file_checksum_ok(bytes.data(), bytes.size())) {

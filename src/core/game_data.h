@@ -110,7 +110,11 @@ public:
     // then a left-over ~game.dat that passes is read in its place, else the
     // entries of the damaged file whose own checksums pass. A damaged
     // team-info or profile entry is logged and skipped while the rest is kept.
+    // A game.dat too big to read or that cannot be read is moved aside under
+    // that name. A left-over ~game.dat beside game.dat is removed afterwards.
     bool loadGameData();
+    // The reading of loadGameData, from game.dat itself.
+    bool readGameDataFile();
     // The same over the bytes of a whole game.dat (the loader reads the file
     // and calls this). Frees the saved cups and slots first. Bytes failing
     // the whole-file checksum are logged, and only the entries whose own

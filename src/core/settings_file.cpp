@@ -734,8 +734,25 @@ bool Settings::writeSettingsFile() {
 
 bool Settings::readLanguageFile() {
     FILE* file = file_open(languagePath.c_str(), "rt");
-    if (!file) return false;
+    if (!file) {
+        // There but not opened: no regular file (a folder, a FIFO, a device).
+        if (platform::path_exists(languagePath))
+            debug_log_text_text("Refused language file, not a regular file: ",
+                                languagePath.c_str());
+        return false;
+    }
+    // A damaged hand-off file (too big for one, or binary) hands nothing
+    // over; it is said and removed like a read one.
+    if (const char* damage = settings_file_damage(file)) {
+        file_close(file);
+        debug_log_line(("Damaged language file " + languagePath + " (" + damage +
+                        "): the language stays as it was.")
+                           .c_str());
+        std::remove(languagePath.c_str());
+        return false;
+    }
     int language = 0;
+    bool named = false;
     char line[LINE_SIZE];
     char key[LANGUAGE_WIDTH + 1];
     char value[LANGUAGE_WIDTH + 1];
@@ -743,9 +760,19 @@ bool Settings::readLanguageFile() {
         if (!text_split_key_value(line, key, value, LANGUAGE_WIDTH, '=')) continue;
         if (!text_equals_ignore_case(key, "Language")) continue;
         int found = language_index(value);
-        if (found >= 0) language = found;
+        if (found >= 0) {
+            language = found;
+            named = true;
+        } else {
+            debug_log_line(("Unknown language \"" + line_safe(value) + "\" in " + languagePath +
+                            ", the line is ignored.")
+                               .c_str());
+        }
     }
     file_close(file);
+    if (!named)
+        debug_log_text_text("No known language in the language file, Finnish is taken: ",
+                            languagePath.c_str());
     if (std::remove(languagePath.c_str()) != 0) return false;
     apply_text_language(language);
     if (language != Language) {

@@ -1,6 +1,7 @@
 #include "lake/fish_population.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -205,6 +206,17 @@ bool FishPopulation::guardCheckOrQuit() const {
 
 // ---- records ----
 
+static bool weight_component_usable(const WeightComponent& w) {
+    if (!std::isfinite(w.mean) || !std::isfinite(w.deviation) || !std::isfinite(w.share))
+        return false;
+    // Components without share or spread take no part; the others must give
+    // a density of numbers.
+    if (!(w.share > 0.0) || !(std::fabs(w.deviation) > 0.0)) return true;
+    const double sd = std::fabs(w.deviation);
+    return std::isfinite(1.0 / (2.0 * sd * sd)) &&
+           std::isfinite(1.0 / (sd * std::sqrt(2.0 * M_PI)));
+}
+
 int FishPopulation::loadRecord(const uint8_t* record, size_t size, bool buildTables) {
     if (!record || size < kRecFixedEnd) return -1;
     ByteReader in(record, size);
@@ -261,6 +273,14 @@ int FishPopulation::loadRecord(const uint8_t* record, size_t size, bool buildTab
         w.share = in.f64();
         in.skip(8);
     }
+    // A weight component that is not a number, or a spread so narrow that
+    // its density is no number either, is damage: the record is refused
+    // rather than walked with a cumulative share of NaN.
+    for (const WeightComponent& w : weights)
+        if (!weight_component_usable(w)) {
+            std::memset(weights, 0, sizeof weights);
+            return -1;
+        }
     if (buildTables) buildWeightTables();
     in.seek(kRecMonths);
     for (double& f : monthFactors)
@@ -327,8 +347,22 @@ struct Density {
     }
 };
 
+// The nearest whole number of v, 0 for what is not a number and the int
+// range's ends beyond it.
 int nearest(double v) {
-    return static_cast<int>(v + 0.5);
+    const double r = v + 0.5;
+    if (!(r >= static_cast<double>(INT_MIN))) return r > 0 ? INT_MAX : (r < 0 ? INT_MIN : 0);
+    if (!(r < static_cast<double>(INT_MAX))) return INT_MAX;
+    return static_cast<int>(r);
+}
+
+// The factors a component adds to the density: 1 / (2 sd^2) and the normal
+// curve's height 1 / (sd sqrt(2 pi)); false when either is no finite number.
+bool density_factors(const WeightComponent& w, double* inv2var, double* norm) {
+    const double sd = std::fabs(w.deviation);
+    *inv2var = 1.0 / (2.0 * sd * sd);
+    *norm = 1.0 / (sd * std::sqrt(2.0 * M_PI));
+    return std::isfinite(*inv2var) && std::isfinite(*norm);
 }
 
 uint16_t clamp_weight(double x) {
@@ -348,14 +382,15 @@ int FishPopulation::buildWeightTables() {
     for (const WeightComponent& w : weights) {
         // Components that cannot be a density (no share, no spread, not a
         // number) take no part.
+        double inv2var = 0.0, norm = 0.0;
         if (!(w.share > 0.0) || !std::isfinite(w.share) || !std::isfinite(w.mean) ||
-            !std::isfinite(w.deviation) || !(std::fabs(w.deviation) > 0.0))
+            !std::isfinite(w.deviation) || !(std::fabs(w.deviation) > 0.0) ||
+            !density_factors(w, &inv2var, &norm))
             continue;
-        const double sd = std::fabs(w.deviation);
         f.share[f.n] = w.share;
         f.mean[f.n] = w.mean;
-        f.inv2var[f.n] = 1.0 / (2.0 * sd * sd);
-        f.norm[f.n] = 1.0 / (sd * std::sqrt(2.0 * M_PI));
+        f.inv2var[f.n] = inv2var;
+        f.norm[f.n] = norm;
         f.total += w.share;
         ++f.n;
     }
@@ -422,6 +457,13 @@ int FishPopulation::buildWeightTables() {
         const double x = i * 0.01;
         if (x > end) break;
         c += f.at(x) * scale;
+        if (!std::isfinite(c)) {
+            // No number to walk by: no tables rather than a walk to the end.
+            std::memset(weightTables, 0, sizeof weightTables);
+            for (int32_t& count : weightCounts)
+                count = 0;
+            return -1;
+        }
         if (c >= 0.999) break;
         w = clamp_weight(x);
         const int want = c < 0.05 ? 0 : (c < 0.95 ? 1 : 2);

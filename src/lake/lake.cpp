@@ -211,6 +211,8 @@ void lake::build(const char* path, const uint8_t* lurePercentages) {
     // A damaged lake file is reported, not quietly played as an empty lake.
     if (result == LAKE_READ_DAMAGED) fatal_corrupted_data_box();
     if (result == LAKE_READ_FAILED) {
+        debug_log_text_text("Cannot read the lake file, an empty lake is built: ",
+                            path[0] ? resolve_content_path(path).c_str() : "(none)");
         free_areas();
         map = std::make_unique<LakeMap>(20, 20);
         xExtent = map->xExtent;

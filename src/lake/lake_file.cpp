@@ -9,6 +9,7 @@
 #include "core/byte_reader.h"
 #include "core/charset.h"
 #include "core/data_file.h"
+#include "core/debug_log.h"
 #include "core/file_utils.h"
 #include "core/folders.h"
 #include "core/random.h"
@@ -423,6 +424,14 @@ int32_t lake_list_scan(List* list, int32_t span, ThreadTask* task) {
         int status = 0;
         const std::vector<uint8_t> info = lake_file_read_info_block(path.c_str(), &status);
         if (status != DATAFILE_OK) {
+            // A lake that cannot be offered is said with its file, not
+            // quietly left out of the list.
+            char line[LOG_LINE_SIZE];
+            std::snprintf(line, sizeof line,
+                          "Lake file left out of the lake list, its info block cannot be read "
+                          "(status %d): %s",
+                          status, resolve_content_path(path.c_str()).c_str());
+            debug_log_line(line);
             add_progress(task, &sum, 2 * step);
             continue;
         }

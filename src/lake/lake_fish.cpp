@@ -233,7 +233,7 @@ int LakeFish::write_population_cache(const char* cachePath) const {
     const std::string temp = atomic_temp_path(cachePath);
     const char* tempPath = temp.c_str();
     DataFile out;
-    if (out.create(tempPath) != 0) return -1;
+    if (out.createExclusive(tempPath) != 0) return -1;
     bool ok = out.writeEntry("LAKE_NAME", cacheName_.c_str(),
                              static_cast<int32_t>(cacheName_.size() + 1)) == 0;
     ByteWriter ident;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <shared_mutex>
 #include <vector>
 
 #include "core/settings.h"
@@ -314,6 +315,8 @@ bool lake::update_object_visibility(camera* cam, int32_t area, bool movingOnly,
     List* sets[4] = {&lists.movables, movingOnly ? nullptr : &lists.placedObjects,
                      movingOnly ? nullptr : &lists.meshListB,
                      movingOnly ? nullptr : &lists.iceObjects};
+    // The update thread adds ice marks and placed objects under the lock.
+    std::shared_lock<std::shared_mutex> listsGuard(obstacleLock);
     for (List* list : sets) {
         if (!list) continue;
         for (ListNode* n = list->head->next; n != list->tail; n = n->next) {
@@ -380,6 +383,7 @@ bool lake::update_object_visibility(camera* cam, int32_t area, bool movingOnly,
             }
         }
     }
+    listsGuard.unlock();
     if (!movingOnly && (cam->angleA1 != view.lastAngles[0] || cam->angleA2 != view.lastAngles[1] ||
                         cam->angleA3 != view.lastAngles[2])) {
         for (ListNode* n = lists.placedObjects.head->next; n != lists.placedObjects.tail;
@@ -463,6 +467,8 @@ void lake::draw_shore_pass(const int32_t* lightDirection) {
 // The level (objects or shadows) makes no difference: an area's batches
 // are refilled whole.
 void lake::create_area_buffers(int32_t area, int32_t) {
+    // The batches point into the object lists the update thread adds to.
+    std::shared_lock<std::shared_mutex> guard(obstacleLock);
     if (area < 0) {
         for (int32_t a = 0; a < area_count(); ++a)
             if (areas[static_cast<size_t>(a)].visible) fill_area_batches(a);
@@ -753,6 +759,10 @@ void lake_draw(camera* cam, const int32_t* lightPosition, const int32_t* lightDi
     lk->set_camera(cam);
     // Batches whose area's objects changed are filled before any object of
     // the frame is drawn, so that none is drawn twice or not at all.
+    // The update thread adds ice marks (dropping the oldest footprint) while
+    // the frame is drawn: the ice objects and the batches that point at them
+    // hold still from the filling to their drawing.
+    std::shared_lock<std::shared_mutex> iceGuard(lk->obstacleLock);
     for (int32_t a = 0; a < lk->area_count(); ++a) {
         const LakeAreaLists& lists = lk->areaLists[static_cast<size_t>(a)];
         if (lk->areas[static_cast<size_t>(a)].visible &&
@@ -771,6 +781,7 @@ void lake_draw(camera* cam, const int32_t* lightPosition, const int32_t* lightDi
                                   nullptr, nullptr);
             lk->draw_area_ice_batches(a, lightDirection);
         }
+    iceGuard.unlock();
     if (lk->view.skyView)
         lk->draw_shore_pass(lightDirection);
     else

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -137,7 +138,11 @@ int open_for_crash(const char* path, int flags) {
         ::close(g_spareFd);
         g_spareFd = -1;
     }
-    return ::open(path, flags | O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    // Private to the player like every file the game writes; an older file
+    // with looser rights is tightened. Never through a link.
+    int fd = ::open(path, flags | O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) ::fchmod(fd, 0600);
+    return fd;
 }
 
 void write_log_lines(const CrashInfo& ci) {

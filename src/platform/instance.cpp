@@ -1,5 +1,7 @@
 #include "platform/instance.h"
 
+#include "platform/text_file.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -54,7 +56,9 @@ int named_lock_acquire(const char* name) {
 
 int file_lock_acquire(const std::string& path) {
     if (path.empty()) return NAMED_LOCK_FAILED;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Only a regular file of our own is a lock: a folder, a link, a FIFO (the
+    // open would wait on it) or a file we cannot open is refused.
+    int fd = regular_file_open_fd(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW);
     if (fd < 0) return NAMED_LOCK_FAILED;
     while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;

@@ -1,5 +1,7 @@
 #include "platform/machine_id.h"
 
+#include "platform/text_file.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,7 +24,7 @@ uint32_t fnv1a(uint32_t h, const void* data, size_t size) {
 } // namespace
 
 uint32_t machine_id_from_file(const char* path) {
-    FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    FILE* f = path ? binary_file_open(path, "rb") : nullptr;
     if (!f) return 0;
     char id[256];
     size_t n = std::fread(id, 1, sizeof id - 1, f);

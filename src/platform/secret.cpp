@@ -2,6 +2,7 @@
 
 #include "platform/fd_io.h"
 #include "platform/random_bytes.h"
+#include "platform/text_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -155,10 +156,12 @@ bool secret_load(const std::string& folder, const char* name, std::string* value
     if (value) value->clear();
     std::string path = secret_file_path(folder, name);
     if (path.empty()) return false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // The one regular-file opener: a FIFO or a device put in the file's
+    // place is refused without waiting on it.
+    int fd = regular_file_open_fd(path.c_str(), O_RDONLY | O_NOFOLLOW);
     if (fd < 0) return false;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+    if (::fstat(fd, &st) != 0 || st.st_size < 0 ||
         static_cast<uint64_t>(st.st_size) > HEADER_SIZE + SECRET_MAX_LENGTH + 4) {
         ::close(fd);
         return false;

@@ -128,17 +128,7 @@ std::string records_old_copy_path(const std::string& path) {
 }
 
 std::string records_aside_path(const std::string& path, const char* label) {
-    DateTime now = date_time_now();
-    size_t dot = extension_start(path);
-    char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "_%s_%04d%02d%02d_%02d%02d%02d", label, now.year, now.month,
-                  now.day, now.hour, now.minute, now.second);
-    std::string base = path.substr(0, dot) + stamp;
-    std::string ext = path.substr(dot);
-    std::string aside = base + ext;
-    for (int n = 2; path_exists(aside.c_str()) && n < 1000; ++n)
-        aside = base + "_" + std::to_string(n) + ext;
-    return aside;
+    return dated_aside_path(path, label);
 }
 
 bool records_first_run_move() {
@@ -260,13 +250,37 @@ bool Records::readFile(double from, double to, ThreadTask* task) {
 }
 
 bool Records::prepareFile() {
-    // A save cut off after its temporary file was complete.
+    // A save of an older version cut off after its "~" file was complete.
     if (!file_exists(filePath.c_str()) && file_exists(tempPath.c_str()) &&
         datafile_verify_checksum(tempPath.c_str()) == 0)
         replaceFile(tempPath.c_str(), filePath.c_str());
-    if (!file_exists(filePath.c_str())) return false;
+    if (!file_exists(filePath.c_str())) {
+        dropLeftOverTemp();
+        // Something that is there but does not open as a file (a folder, a
+        // FIFO, a device) is said so; a missing file is a first start.
+        if (path_exists(filePath.c_str()))
+            debug_log_text_text("Records file refused, not a regular file: ", filePath.c_str());
+        return false;
+    }
     salvage_ = false;
-    if (datafile_verify_checksum(filePath.c_str()) == 0) return true;
+    const int64_t size = file_size(filePath.c_str());
+    if (size > RECORDS_MAX_FILE_SIZE) {
+        // Not read, and moved aside whole, so the next save does not
+        // overwrite it.
+        dropLeftOverTemp();
+        std::string aside = records_aside_path(filePath, "too_big");
+        const bool moved = std::rename(filePath.c_str(), aside.c_str()) == 0;
+        char line[LOG_LINE_SIZE];
+        std::snprintf(line, sizeof line, "Records file refused, over %lld bytes: %s%s%s",
+                      static_cast<long long>(RECORDS_MAX_FILE_SIZE), filePath.c_str(),
+                      moved ? ", kept as " : "", moved ? aside.c_str() : "");
+        debug_log_line(line);
+        return false;
+    }
+    if (datafile_verify_checksum(filePath.c_str()) == 0) {
+        dropLeftOverTemp();
+        return true;
+    }
 
     // Damaged: keep it aside, take a complete temporary file when there is
     // one, else the records that pass their own checks. The next save then
@@ -274,11 +288,20 @@ bool Records::prepareFile() {
     std::string aside = records_aside_path(filePath, "damaged");
     if (copy_file_bytes(filePath, aside))
         debug_log_text_text("Records file damaged, kept as ", aside.c_str());
+    else
+        debug_log_text_text("Records file damaged, it could not be kept aside: ", filePath.c_str());
     if (file_exists(tempPath.c_str()) && datafile_verify_checksum(tempPath.c_str()) == 0 &&
         replaceFile(tempPath.c_str(), filePath.c_str()) == 0)
         return true;
+    dropLeftOverTemp();
     salvage_ = true;
     return true;
+}
+
+void Records::dropLeftOverTemp() {
+    if (file_exists(tempPath.c_str()) && std::remove(tempPath.c_str()) == 0)
+        debug_log_text_text("Removed the temporary file of an interrupted save: ",
+                            tempPath.c_str());
 }
 
 bool Records::runRepairs() {
@@ -448,13 +471,13 @@ int Records::replaceFile(const char* temp, const char* path) {
 int Records::save(int prune) {
     if (prune & 0xFF) pruneToBestLists();
     if (!modified) return 0;
-    // A temporary file left from before is stale by now (a load has taken a
-    // complete one); it goes first, so the new one is a file of our own and
-    // never a link planted in its place.
-    std::remove(tempPath.c_str());
+    // A fresh name of this save's own, created new (never a link planted in
+    // its place): two writers never meet in one file, and what an
+    // interrupted save leaves is removed by the next start.
+    const std::string temp = atomic_temp_path(filePath.c_str());
     DataFile out;
-    if (out.create(tempPath.c_str()) != 0) {
-        std::remove(tempPath.c_str());
+    if (out.createExclusive(temp.c_str()) != 0) {
+        std::remove(temp.c_str());
         saveFailed = 1;
         return -1;
     }
@@ -493,12 +516,14 @@ int Records::save(int prune) {
         }
     }
     if (out.finish() != 0) error = true;
-    if (!error && replaceFile(tempPath.c_str(), filePath.c_str()) != 0) error = true;
+    if (!error && replaceFile(temp.c_str(), filePath.c_str()) != 0) error = true;
     if (error) {
-        std::remove(tempPath.c_str());
+        std::remove(temp.c_str());
         saveFailed = 1;
         return -1;
     }
+    // A whole file is there: the "~" file of an older save has had its use.
+    std::remove(tempPath.c_str());
     modified = 0;
     saveFailed = 0;
     return 0;

@@ -16,11 +16,13 @@
 // count, 0xA1B20001, year, month, day of its day, three -1) in place of
 // "Total", and every record's tag with the bit 0x40 set.
 //
-// Saves go to "~" + the file name in the same folder, are synced and renamed
-// over the old file: a failed save leaves the old file as it was and sets
-// saveFailed. A load finishes a save that was cut off after the temporary
-// file was complete.
+// Saves go to a temporary file of their own in the same folder (the atomic
+// save's unique name), are synced and renamed over the old file: a failed
+// save leaves the old file as it was and sets saveFailed. Older versions
+// saved through "~" + the file name: a load finishes such a save that was
+// cut off after that file was complete, and removes the "~" file.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -106,7 +108,7 @@ public:
 
     // Paths (kept whole).
     std::string filePath;
-    std::string tempPath;
+    std::string tempPath; // "~" + the file name: an older version's save
     std::string exportPathFinnish;
     std::string exportPathEnglish;
 
@@ -123,7 +125,8 @@ public:
     int32_t highestVersion = 0;
     int32_t headerVersion = 0;
     uint8_t modified = 0;
-    uint8_t saveFailed = 0;
+    // Written by the thread that saves (the results), read by the frames.
+    std::atomic<uint8_t> saveFailed{0};
     uint8_t oldRecordsCleared = 0;
     DateTime loadDay{};
 
@@ -143,6 +146,8 @@ protected:
     // The steps of a load up to the reading: finishing a cut save and
     // setting a damaged file aside. False when there is no file to read.
     bool prepareFile();
+    // Removes an older version's "~" file once it has had its use.
+    void dropLeftOverTemp();
     // The repairs and the duplicate-lake merge; true when they changed anything.
     bool runRepairs();
 

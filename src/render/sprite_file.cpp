@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "core/byte_reader.h"
@@ -40,7 +41,11 @@ int sprite::load(const char* path, bool buildSheets) {
     if (!path) path = "";
     std::vector<uint8_t> file;
     if (!file_read_all(path, SPRITE_MAX_FILE_BYTES, &file)) {
-        debug_log_line("SPR-File open failed!");
+        {
+            std::lock_guard<std::recursive_mutex> lock(g_logLock);
+            debug_log_line("SPR-File open failed!");
+            debug_log_line(path);
+        }
         release_sheets();
         clear_frames();
         return -1;
@@ -55,6 +60,7 @@ int sprite::load_memory(const uint8_t* data, size_t size, const char* name, bool
 
     auto fail = [this]() {
         clear_frames();
+        debug_log_text_text("Damaged sprite file, not loaded: ", fileName);
         return -1;
     };
 

@@ -8,6 +8,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include "core/debug_log.h"
+#include "core/file_utils.h"
 #include "core/folders.h"
 
 namespace {
@@ -72,7 +73,10 @@ COggSoundRead::~COggSoundRead() {
 // Ogg Vorbis gives two log lines: the message and the path.
 bool COggSoundRead::startDecoder(const char* path) {
     FILE* file = file_open(path, "rb");
-    if (!file) return false;
+    if (!file) {
+        if (path_exists(path)) debug_log_text_text("Damaged sound file, not loaded: ", path);
+        return false;
+    }
     if (ov_open_callbacks(file, decoder_.get(), nullptr, 0, OGG_FILE_CALLBACKS) < 0) {
         {
             std::lock_guard<std::recursive_mutex> lock(g_logLock);
@@ -104,6 +108,7 @@ int COggSoundRead::open(const char* path, uint32_t* size) {
     uint64_t bytes = frames < 0 ? 0 : static_cast<uint64_t>(frames) * format.nBlockAlign;
     if (!snd_format_playable(format) || frames < 0 || bytes > UINT32_MAX) {
         ov_clear(decoder_.get());
+        debug_log_text_text("Damaged sound file, not loaded: ", path);
         return -1;
     }
 

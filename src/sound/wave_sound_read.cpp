@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "core/byte_reader.h"
+#include "core/debug_log.h"
+#include "core/file_utils.h"
 #include "core/folders.h"
 
 namespace {
@@ -27,7 +29,12 @@ int64_t bytes_after_header(FILE* file) {
 
 FILE* wave_file_open(const char* path, WAVEFORMATEX* format, uint32_t* dataSize) {
     FILE* file = file_open(path, "rb");
-    if (!file) return nullptr;
+    if (!file) {
+        // There but not opened: no regular file in the sound's place.
+        if (path && path_exists(path))
+            debug_log_text_text("Damaged sound file, not loaded: ", path);
+        return nullptr;
+    }
 
     uint8_t header[WAVE_HEADER_SIZE];
     ByteReader in(header, std::fread(header, 1, sizeof header, file));
@@ -49,6 +56,7 @@ FILE* wave_file_open(const char* path, WAVEFORMATEX* format, uint32_t* dataSize)
 
     if (held < 0 || !snd_format_playable(read)) {
         file_close(file);
+        debug_log_text_text("Damaged sound file, not loaded: ", path);
         return nullptr;
     }
     if (format) *format = read;

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdarg>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app_test_home.h"
@@ -60,6 +62,49 @@ TEST(WinMain, ASecondCopyShowsTheRefusalAndCreatesNothing) {
     EXPECT_FALSE(std::filesystem::exists(home.root()));
     EXPECT_FALSE(platform::video_is_up());
     platform::named_lock_release(held);
+}
+
+TEST(WinMain, ADataFolderLockThatCannotBeTakenStopsTheStartWithABoxAndALogLine) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& p) { fs::create_directories(p); }},
+        {"a link", [](const std::string& p) { ASSERT_EQ(symlink("/dev/null", p.c_str()), 0); }},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppTestHome home;
+        fs::create_directories(home.root());
+        const std::string lock = home.root() + "/" + DATA_FOLDER_LOCK_NAME;
+        c.make(lock);
+        EXPECT_FALSE(acquire_single_instance());
+        EXPECT_EQ(data_folder_lock_failure(), lock);
+        release_single_instance();
+
+        platform::message_box_take_shown();
+        char name[] = "provetrki2";
+        char* argv[] = {name, nullptr};
+        EXPECT_EQ(WinMain(1, argv, 1), 0);
+        auto boxes = platform::message_box_take_shown();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "Pro Vetrki 2");
+        EXPECT_EQ(boxes[0].text.rfind(std::string(DATA_LOCK_REFUSAL_TEXT) + "\n" + lock, 0), 0u)
+            << boxes[0].text;
+        EXPECT_FALSE(platform::video_is_up());
+        const std::string log = read_file_bytes(home.logPath());
+        EXPECT_NE(log.find("Cannot take the data folder lock, not starting: " + lock),
+                  std::string::npos)
+            << log;
+        EXPECT_NE(log.find("Application closed succesfully.\r\n"), std::string::npos) << log;
+        // The same data folder with a lock file of its own starts again.
+        fs::remove(lock);
+        EXPECT_TRUE(acquire_single_instance());
+        release_single_instance();
+    }
 }
 
 TEST(FatalErrorBox, FormatsIntoAShortBoxTitledError) {

@@ -11,14 +11,15 @@
 
 #include "app/graphics_startup.h"
 #include "app/startup_loader.h"
+#include "core/atomic_file.h"
 #include "core/data_file.h"
 #include "core/folders.h"
 #include "core/thread_task.h"
 #include "icewin/ice_win.h"
 #include "records/records.h"
+#include "session/game_hud.h"
 #include "session/session_standin.h"
 #include "startup_test_env.h"
-#include "session/game_hud.h"
 
 namespace {
 
@@ -252,8 +253,14 @@ TEST_F(StartupLoader, AutoscriptExampleIsCopiedButNeverReplacesAScript) {
 
     std::ofstream(root + "/data/autoscript_example.txt", std::ios::binary) << "example\r\n";
     content_path_cache_clear();
+    // What an older version's interrupted copy left goes.
+    std::ofstream(static_path("\\~autoscript.txt"), std::ios::binary) << "exa";
     EXPECT_TRUE(install_autoscript_example());
     EXPECT_EQ(read_file_bytes(script), "example\r\n");
+    EXPECT_FALSE(fs::exists(static_path("\\~autoscript.txt")));
+    // Private to the player, as every file the game writes.
+    EXPECT_EQ(fs::status(script).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 
     std::ofstream(script, std::ios::binary | std::ios::trunc) << "mine\r\n";
     std::ofstream(root + "/data/autoscript_example.txt", std::ios::binary) << "newer\r\n";
@@ -261,6 +268,8 @@ TEST_F(StartupLoader, AutoscriptExampleIsCopiedButNeverReplacesAScript) {
     EXPECT_EQ(read_file_bytes(script), "mine\r\n");
     // No temporary copy is left beside it.
     EXPECT_FALSE(fs::exists(static_path("\\~autoscript.txt")));
+    for (const auto& entry : fs::directory_iterator(fs::path(script).parent_path()))
+        EXPECT_FALSE(is_atomic_temp_name(entry.path().string())) << entry.path();
 }
 
 } // namespace

@@ -4,13 +4,17 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -144,6 +148,59 @@ TEST_F(AtomicFileTest, ReplaceMovesAFinishedTemporaryIntoPlace) {
     // No temporary: the old file stays.
     EXPECT_EQ(atomic_replace_file(temp.c_str(), target.c_str()), -1);
     EXPECT_EQ(read(target), "fresh");
+}
+
+TEST_F(AtomicFileTest, StaleTemporaryFilesGoUnlessTheirWriterMayStillRun) {
+    // A child that only waits: a running process of a known start.
+    auto start_waiting_child = [] {
+        pid_t pid = fork();
+        if (pid == 0) {
+            pause();
+            _exit(0);
+        }
+        return pid;
+    };
+    auto temp_of = [&](pid_t pid, const char* name) {
+        const std::string path =
+            (dir / (std::string(name) + ".tmp" + std::to_string(pid) + "-0")).string();
+        std::ofstream(path, std::ios::binary) << "half";
+        return path;
+    };
+    // A writer that runs and wrote its file after it started: kept.
+    pid_t live = start_waiting_child();
+    ASSERT_GT(live, 0);
+    const std::string liveFile = temp_of(live, "records.dat");
+    // The same id, but the file is older than the process: the id was
+    // reused after the writer ended.
+    const std::string reusedFile = temp_of(live, "game.dat");
+    struct timespec old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, reusedFile.c_str(), old, 0), 0);
+    // A writer that ended and was never waited for (a zombie).
+    pid_t zombie = fork();
+    if (zombie == 0) _exit(0);
+    ASSERT_GT(zombie, 0);
+    ASSERT_TRUE([&] {
+        for (int i = 0; i < 500; ++i) {
+            siginfo_t info = {};
+            if (waitid(P_PID, zombie, &info, WEXITED | WNOWAIT) == 0) return true;
+            usleep(10000);
+        }
+        return false;
+    }());
+    const std::string zombieFile = temp_of(zombie, "~autoscript.txt");
+
+    std::vector<std::string> removed;
+    EXPECT_EQ(remove_stale_temp_files(dir.string(), &removed), 2);
+    EXPECT_TRUE(fs::exists(liveFile));
+    EXPECT_FALSE(fs::exists(reusedFile));
+    EXPECT_FALSE(fs::exists(zombieFile));
+    EXPECT_TRUE(fs::exists(target)); // not a temporary name
+
+    kill(live, SIGKILL);
+    waitpid(live, nullptr, 0);
+    waitpid(zombie, nullptr, 0);
+    EXPECT_EQ(remove_stale_temp_files(dir.string(), &removed), 1);
+    EXPECT_FALSE(fs::exists(liveFile));
 }
 
 TEST(AtomicFileSync, SyncCloseReportsANullStream) {

@@ -361,6 +361,17 @@ TEST_F(GameDataTest, OnlyTheTemporaryFileIsMovedOverAndRead) {
     EXPECT_EQ(loaded.cups.count, 1);
     EXPECT_TRUE(file_is_there(data.gameDataFile));
     EXPECT_FALSE(file_is_there(data.gameDataTempFile));
+
+    // Beside a whole game.dat an older save's "~game.dat" has had its use.
+    write_file_bytes(data.gameDataTempFile, "partial");
+    GameData again;
+    pointAt(again);
+    EXPECT_TRUE(again.loadGameData());
+    EXPECT_EQ(again.cups.count, 1);
+    EXPECT_FALSE(file_is_there(data.gameDataTempFile));
+    EXPECT_NE(log().find("Removed the temporary file of an interrupted save: " +
+                         data.gameDataTempFile + "\r\n"),
+              std::string::npos);
 }
 
 TEST_F(GameDataTest, DamagedFilesAreReadAsFarAsTheyAreSound) {

@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -629,6 +631,46 @@ TEST_F(SettingsTest, LanguageHandOffSwitchesTextsAndIsDeleted) {
     EXPECT_FALSE(t.readLanguageFile()); // gone now
 }
 
+TEST_F(SettingsTest, ADamagedLanguageFileIsLoggedByNameAndHandsNothingOver) {
+    debug_log_init_paths();
+    const std::string lang = staticFolder + "/instLang.dat";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string logged;
+        int language;
+        bool gone;
+    } cases[] = {
+        {"a FIFO", [&] { mkfifo(lang.c_str(), 0600); },
+         "Refused language file, not a regular file: " + lang, 1, false},
+        {"a folder", [&] { fs::create_directory(lang); },
+         "Refused language file, not a regular file: " + lang, 1, false},
+        {"binary", [&] { write_file_bytes(lang, std::string("Language = RU\r\n\0\x01\x02", 19)); },
+         "Damaged language file " + lang + " (bytes no text file holds)", 1, true},
+        {"too big",
+         [&] { write_file_bytes(lang, "Language = RU\r\n" + std::string(1200000, 'x') + "\r\n"); },
+         "Damaged language file " + lang + " (larger than a settings file)", 1, true},
+        {"an unknown language", [&] { write_file_bytes(lang, "Language = zz\r\n"); },
+         "Unknown language \"zz\" in " + lang, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            Settings english;
+            english.Language = 1;
+            english.settingsChanged = 1;
+            ASSERT_TRUE(english.commit());
+        }
+        c.make();
+        Settings s;
+        EXPECT_EQ(s.Language, c.language);
+        const std::string log = read_file_bytes(g_logPath);
+        EXPECT_TRUE(contains(log, c.logged)) << log;
+        EXPECT_EQ(fs::exists(fs::symlink_status(lang)), !c.gone);
+        fs::remove_all(lang);
+    }
+}
+
 // ---- setters and queries ----
 
 TEST_F(SettingsTest, SettersMarkOnlyRealChanges) {
@@ -993,6 +1035,32 @@ TEST_F(SettingsTest, ADamagedSecretIsLoggedByNameAndReadsAsNone) {
     write_file_bytes(secret, "PVS1 not a secret at all");
     Settings s;
     EXPECT_STREQ(s.ResultLogPIN, "");
+    EXPECT_TRUE(contains(read_file_bytes(g_logPath),
+                         "Damaged secret " + secret + ": the value is taken as none.\r\n"))
+        << read_file_bytes(g_logPath);
+}
+
+TEST_F(SettingsTest, AFifoInPlaceOfASecretNeitherHangsTheStartNorItsWrites) {
+    debug_log_init_paths();
+    putFile(with_line(DEFAULT_FILE, "SpectatorPassword",
+                      std::string("SpectatorPassword = ") + SETTINGS_PROTECTED_MARK));
+    const std::string secret = platform::secret_file_path(staticFolder, SECRET_SPECTATOR_PASSWORD);
+    ASSERT_EQ(mkfifo(secret.c_str(), 0600), 0);
+    // In a child, so a read that waits on the FIFO ends in the alarm rather
+    // than hanging the suite.
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        alarm(20);
+        Settings s;
+        s.SoundVolume = 3;
+        bool written = s.commit();
+        _exit(s.SpectatorPassword.text[0] == 0 && written ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "the start waited on the FIFO";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(contains(read_file_bytes(g_logPath),
                          "Damaged secret " + secret + ": the value is taken as none.\r\n"))
         << read_file_bytes(g_logPath);

@@ -4,6 +4,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "fish_test_support.h"
 
@@ -160,9 +164,12 @@ TEST(FishPopulation, WeightTablesRefuseImpossibleDistributionsInBoundedTime) {
         WeightComponent c;
         int result;
     } cases[] = {
-        {"no share", {100, 50, 0}, -1},         {"not a number", {NAN, 50, 1}, -1},
-        {"all below zero", {-5000, 10, 1}, -1}, {"beyond the heaviest catch", {200000, 10, 1}, 0},
+        {"no share", {100, 50, 0}, -1},
+        {"not a number", {NAN, 50, 1}, -1},
+        {"all below zero", {-5000, 10, 1}, -1},
+        {"beyond the heaviest catch", {200000, 10, 1}, 0},
         {"near the top", {65000, 200, 1}, 0},
+        {"a spread too narrow for a number", {1, 1e-200, 1}, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -178,6 +185,32 @@ TEST(FishPopulation, WeightTablesRefuseImpossibleDistributionsInBoundedTime) {
         EXPECT_LE(w, MAX_FISH_WEIGHT);
         if (c.result == -1) {
             EXPECT_EQ(w, 0);
+        }
+    }
+}
+
+TEST(FishPopulation, ARecordWhoseWeightsAreNoNumbersIsRefused) {
+    // The fuzzer's input: a perch record whose one weight component is so
+    // narrow that the cumulative share of its walk became NaN.
+    const std::string dir = PV2_SOURCE_DIR "/fuzz/corpus/fish_records/";
+    struct Case {
+        const char* file;
+        int result;
+    } cases[] = {
+        {"v5_perch.rec", 0}, {"nan_cumulative_share.rec", -1}, {"nan_and_too_heavy.rec", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ifstream in(dir + c.file, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty());
+        FishPopulation p;
+        EXPECT_EQ(p.loadRecord(bytes.data(), bytes.size(), true), c.result);
+        if (c.result == 0) {
+            EXPECT_GT(p.weightCounts[1], 0);
+        } else {
+            for (const WeightComponent& w : p.weights)
+                EXPECT_EQ(w.share, 0.0);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/charset.h"
+#include "core/debug_log.h"
 #include "core/text_table.h"
 #include "core/thread_task.h"
 #include "lake_test_env.h"
@@ -106,6 +107,21 @@ TEST_F(LakeFolderTest, BothInfoBlockNamesListAndOtherFilesAreLeftOut) {
     EXPECT_STREQ(beta->fileName, "b.VES");
     EXPECT_EQ(beta->version, 1.25);
     EXPECT_EQ(beta->startPlaceCount, 2);
+}
+
+TEST_F(LakeFolderTest, ALakeLeftOutOfTheListIsLoggedByItsFile) {
+    debug_log_init_paths();
+    writeLake("a.ves", "Alfa");
+    write_file_bytes(lakePath("f.ves"), "not a lake file at all");
+    fs::create_directory(lakePath("g.ves"));
+    lake_list_scan(&g_lakeList, 97, nullptr);
+    EXPECT_EQ(listedNames(), (std::vector<std::string>{"Alfa"}));
+    const std::string log = read_file_bytes(g_logPath);
+    EXPECT_NE(log.find("Lake file left out of the lake list, its info block cannot be read"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(lakePath("f.ves") + "\r\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find(lakePath("a.ves")), std::string::npos) << log;
 }
 
 TEST_F(LakeFolderTest, NamesDifferingInCaseAreListedOnceAndFoundExactly) {

@@ -4,6 +4,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -131,6 +132,13 @@ TEST(CrashHandler, ExistingDumpIsReplacedNotOverwrittenInPlace) {
     expect_exit_255(run_crashing_child(tmp, [] { write_to(0x10); }));
     std::string dump = read_bytes(tmp.file("crash.dmp"));
     EXPECT_EQ(dump.find('z'), std::string::npos);
+    // The dump and the log are the player's own: mode 0600, whatever the
+    // old file had.
+    for (const char* name : {"crash.dmp", "debug.log"}) {
+        struct stat st = {};
+        ASSERT_EQ(stat(tmp.file(name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+    }
 }
 
 TEST(CrashHandler, WithoutFilesTheProcessStillEndsWith255) {

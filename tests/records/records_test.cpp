@@ -5,9 +5,17 @@
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "../core/temp_home.h"
+#include "core/atomic_file.h"
 #include "core/data_file.h"
+#include "core/debug_log.h"
 #include "core/file_utils.h"
 #include "core/random.h"
 #include "core/thread_task.h"
@@ -242,18 +250,17 @@ TEST_F(RecordsFile, FailedSavesLeaveTheOldFileAndReportTheFailure) {
         EXPECT_FALSE(fs::exists(temp) && fs::is_regular_file(temp));
     };
 
-    { // create: the temporary name is taken by a folder that cannot go
-        fs::create_directory(temp);
-        write_file_bytes(temp + "/inside", "x");
-        Records db(path.c_str());
+    { // create: the folder of the file is gone
+        const std::string gone = dir + "/gone";
+        Records db((gone + "/records.dat").c_str());
         fill_database(db);
         EXPECT_EQ(db.save(0), -1);
         check(db, "create");
-        fs::remove_all(temp);
         // and the retry after the failure is written
+        fs::create_directory(gone);
         EXPECT_EQ(db.save(0), 0);
         EXPECT_EQ(db.saveFailed, 0);
-        write_file_bytes(path, before);
+        fs::remove_all(gone);
     }
     { // write: a file-size limit refuses bytes, as a full disk would
         Records db(path.c_str());
@@ -278,6 +285,77 @@ TEST_F(RecordsFile, FailedSavesLeaveTheOldFileAndReportTheFailure) {
         EXPECT_EQ(db.save(0), -1);
         check(db, "rename");
     }
+    EXPECT_EQ(filesIn(dir), 1u);
+}
+
+TEST_F(RecordsFile, AFolderOrAnOversizedFileIsLoggedAndTheOversizedOneKeptAside) {
+    debug_log_init_paths();
+    fs::create_directory(path);
+    Records folder(path.c_str());
+    EXPECT_FALSE(folder.load(0, 1, nullptr, 0));
+    EXPECT_NE(read_file_bytes(g_logPath).find("Records file refused, not a regular file: " + path +
+                                              "\r\n"),
+              std::string::npos)
+        << read_file_bytes(g_logPath);
+    fs::remove(path);
+
+    // Over the cap: not read, and moved aside so no save overwrites it.
+    {
+        std::ofstream big(path, std::ios::binary);
+        big << "big";
+    }
+    fs::resize_file(path, RECORDS_MAX_FILE_SIZE + 1);
+    Records oversized(path.c_str());
+    EXPECT_FALSE(oversized.load(0, 1, nullptr, 0));
+    const std::string log = read_file_bytes(g_logPath);
+    EXPECT_NE(log.find("Records file refused, over " + std::to_string(RECORDS_MAX_FILE_SIZE) +
+                       " bytes: " + path + ", kept as " + dir + "/records_too_big_"),
+              std::string::npos)
+        << log;
+    EXPECT_FALSE(fs::exists(path));
+    std::string aside;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("records_too_big_", 0) == 0) aside = e.path();
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(fs::file_size(aside), static_cast<uintmax_t>(RECORDS_MAX_FILE_SIZE + 1));
+}
+
+TEST_F(RecordsFile, SavesUseNamesOfTheirOwnAndALeftOverTildeFileGoesAtTheNextLoad) {
+    debug_log_init_paths();
+    Records db(path.c_str());
+    fill_database(db);
+    ASSERT_EQ(db.save(0), 0);
+    // An older version's cut save: a partial "~records.dat" beside a whole file.
+    write_file_bytes(temp, "half a records file");
+    Records back(path.c_str());
+    ASSERT_TRUE(back.load(0, 1, nullptr, 0));
+    EXPECT_EQ(back.fish.count, 2);
+    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_NE(read_file_bytes(g_logPath).find(
+                  "Removed the temporary file of an interrupted save: " + temp),
+              std::string::npos);
+    // A save interrupted before its rename leaves only a name that the
+    // start-up clean-up knows.
+    pid_t saver = fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+        struct Cut : Records {
+            using Records::Records;
+            int replaceFile(const char*, const char*) override { _exit(0); }
+        };
+        Cut c(path.c_str());
+        fill_database(c);
+        c.save(0);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(saver, &status, 0), saver);
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path() != fs::path(path)) left.push_back(e.path().filename().string());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(is_atomic_temp_name(left[0])) << left[0];
+    EXPECT_EQ(remove_stale_temp_files(dir), 1);
     EXPECT_EQ(filesIn(dir), 1u);
 }
 

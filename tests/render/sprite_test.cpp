@@ -143,7 +143,9 @@ TEST_F(SpriteTest, FilesOnDiskLoadAndAMissingFileIsLogged) {
     sprite missing((home.path + "/none.spr").c_str(), false);
     EXPECT_EQ(missing.frames, 0);
     EXPECT_TRUE(missing.pixels.empty());
-    EXPECT_NE(log().find("SPR-File open failed!\r\n"), std::string::npos);
+    EXPECT_NE(log().find("SPR-File open failed!\r\n" + home.path + "/none.spr\r\n"),
+              std::string::npos)
+        << log();
 }
 
 // A damage done to a valid file.
@@ -230,7 +232,13 @@ TEST_F(SpriteTest, DamagedFilesAreRefusedAndLeaveTheSpriteEmpty) {
         }
         d.apply(file);
         sprite read;
+        std::remove(g_logPath.c_str());
         EXPECT_EQ(read.load_memory(file.data(), file.size(), "bad.spr", true), -1);
+        // Said with the file's name.
+        EXPECT_NE(log().find("Damaged sprite file, not loaded: bad.spr\r\n"), std::string::npos)
+            << log();
+        if (std::string(d.name) == "short header")
+            EXPECT_NE(log().find("Bytes missing from header!\r\n"), std::string::npos);
         EXPECT_EQ(read.frames, 0);
         EXPECT_EQ(read.width, 0);
         EXPECT_TRUE(read.pixels.empty());
@@ -241,7 +249,6 @@ TEST_F(SpriteTest, DamagedFilesAreRefusedAndLeaveTheSpriteEmpty) {
         uint16_t target[4] = {};
         EXPECT_EQ(read.copy_frame_16(0, 0, target, 8), -1);
     }
-    EXPECT_NE(log().find("Bytes missing from header!\r\n"), std::string::npos);
 }
 
 // ---- frame copy ----

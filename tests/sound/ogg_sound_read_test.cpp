@@ -284,12 +284,12 @@ TEST_F(OggSoundRead, DamagedFilesAreRefusedOrReadToAnEnd) {
         bool opens;
         bool logs;
     } cases[] = {
-        {"granule beyond the file", huge_granule(), false, false},
+        {"granule beyond the file", huge_granule(), false, true},
         {"empty", "", false, true},
         {"cut in the first page", valid.substr(0, 20), false, true},
         {"cut in the headers", valid.substr(0, pages[1].offset + 10), false, true},
         {"zero rate", zero_rate(), false, true},
-        {"three channels", ogg_sine(3, 22050, 2000), false, false},
+        {"three channels", ogg_sine(3, 22050, 2000), false, true},
         {"channel count patched", patched_channels(), false, true},
         {"garbage", std::string(3000, '\x5a'), false, true},
         {"cut in the audio", valid.substr(0, pages[pages.size() / 2 + 1].offset + 10), true, false},
@@ -302,6 +302,8 @@ TEST_F(OggSoundRead, DamagedFilesAreRefusedOrReadToAnEnd) {
         uint32_t size = 0;
         int result = reader.open(path.c_str(), &size);
         EXPECT_EQ(log().empty(), !c.logs);
+        // A refused file is said with its name.
+        if (c.logs && !c.opens) EXPECT_NE(log().find(path), std::string::npos) << log();
         if (!c.opens) {
             EXPECT_EQ(result, -1);
             EXPECT_FALSE(reader.isOpen());

@@ -386,18 +386,21 @@ TEST_F(SoundSystemTest, StreamsThatCannotBecomeBuffersAreRefused) {
         {"not PCM", wav_image(std::vector<uint8_t>(4000, 0), 2, kMixRate, 16, 3), ""},
         {"no data: the device refuses a buffer of 0 bytes", wav_image({}, 2, kMixRate, 16),
          "DS sound buffer creation failed: -2147024809\r\n"},
-        {"not a WAV file", "RIFX and nothing more", ""},
+        {"not a WAV file", "RIFX and nothing more", "Damaged sound file, not loaded: "},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        setSlot(kSlot, put("bad" + std::to_string(n++) + ".sfx", c.bytes));
+        const std::string path = put("bad" + std::to_string(n++) + ".sfx", c.bytes);
+        setSlot(kSlot, path);
         const int32_t lastInstance = system->lastInstanceId;
         EXPECT_EQ(system->play(kSlot, false, 0, false, 1.0, 0.0), -1);
         EXPECT_EQ(system->bufferCount(), 0);
         EXPECT_EQ(system->instanceCount(), 0);
         EXPECT_EQ(system->lastInstanceId, lastInstance + 1) << "the counters still advance";
-        EXPECT_EQ(log(), c.logged);
+        // A file refused as damaged is said with its name.
+        const std::string logged = c.logged;
+        EXPECT_EQ(log(), logged.rfind("Damaged", 0) == 0 ? logged + path + "\r\n" : logged);
         std::remove(g_logPath.c_str());
     }
     setSlot(kSlot, home.path + "/missing.sfx");

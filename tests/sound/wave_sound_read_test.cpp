@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "core/debug_log.h"
 #include "core/file_utils.h"
 #include "sound_fixtures.h"
 
@@ -69,13 +70,19 @@ TEST_F(WaveSoundRead, HeaderCasesOpenOrAreRefused) {
         std::string bytes = wave_bytes(layout);
         if (c.damage) c.damage(bytes);
         std::string path = put("case.sfx", bytes);
+        std::remove(g_logPath.c_str());
         uint32_t size = 12345;
         int result = reader.open(path.c_str(), &size);
         if (!c.opens) {
             EXPECT_EQ(result, E_FAIL);
             EXPECT_FALSE(reader.isOpen());
+            // Said with the file's name.
+            EXPECT_NE(log().find("Damaged sound file, not loaded: " + path + "\r\n"),
+                      std::string::npos)
+                << log();
             continue;
         }
+        EXPECT_EQ(log(), "");
         ASSERT_EQ(result, 0);
         EXPECT_EQ(size, c.size < 0 ? 2500u : static_cast<uint32_t>(c.size));
         EXPECT_EQ(reader.dataStart(), 44u);

@@ -12,6 +12,7 @@
 
 #include "platform/d3d/d3d_internal.h"
 
+#include <atomic>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -66,7 +67,9 @@ private:
     void forget(std::vector<Command>& commands);
     void keepAsLast(GlContext& gl);
 
-    bool holding_ = false;
+    // Set and cleared on the render thread; read by any thread that asks
+    // whether a scene is held (flush_held_scene).
+    std::atomic<bool> holding_{false};
     std::vector<Command> held_;
     // The content each texture had when the held draws first used it.
     std::unordered_map<uint32_t, uint64_t> heldContent_;
