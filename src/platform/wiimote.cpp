@@ -109,6 +109,47 @@ int key_bit(int code) {
     return 0;
 }
 
+} // namespace
+
+uint32_t wiimote_apply_event(WiimoteDevice device, uint16_t type, uint16_t code, int32_t value,
+                             WiimoteState* state) {
+    if (device == WIIMOTE_DEVICE_CORE && type == EV_KEY) {
+        const int bit = key_bit(code);
+        if (!bit) return WIIMOTE_NO_CHANGE;
+        if (value)
+            state->buttons = static_cast<uint16_t>(state->buttons | bit);
+        else
+            state->buttons = static_cast<uint16_t>(state->buttons & ~bit);
+        return WIIMOTE_BUTTONS_CHANGED;
+    }
+    if (device == WIIMOTE_DEVICE_ACCEL && type == EV_ABS && code == ABS_RY) {
+        state->accelY = value / ACCEL_COUNTS_PER_G;
+        return WIIMOTE_ACCEL_CHANGED;
+    }
+    if (device == WIIMOTE_DEVICE_MOTION_PLUS && type == EV_ABS) {
+        // The driver's axes: RX yaw, RY roll, RZ pitch.
+        if (code == ABS_RX) state->yawSpeed = value / GYRO_COUNTS_PER_DEGREE;
+        if (code == ABS_RZ) state->pitchSpeed = value / GYRO_COUNTS_PER_DEGREE;
+        return WIIMOTE_MOTIONPLUS_SPEED_CHANGED;
+    }
+    return WIIMOTE_NO_CHANGE;
+}
+
+uint32_t wiimote_read_events(WiimoteDevice device, const uint8_t* bytes, size_t size,
+                             WiimoteState* state) {
+    uint32_t changes = WIIMOTE_NO_CHANGE;
+    if (!bytes || !state) return changes;
+    // Whole events only, as the event device delivers them.
+    for (size_t at = 0; at + sizeof(input_event) <= size; at += sizeof(input_event)) {
+        input_event e;
+        std::memcpy(&e, bytes + at, sizeof e);
+        changes |= wiimote_apply_event(device, e.type, e.code, e.value, state);
+    }
+    return changes;
+}
+
+namespace {
+
 class EvdevWiimote : public Wiimote {
 public:
     ~EvdevWiimote() override { disconnect(); }
@@ -248,23 +289,10 @@ private:
     }
 
     void apply(const EventDevice& device, const input_event& e, uint32_t* changes) {
-        if (&device == &core_ && e.type == EV_KEY) {
-            const int bit = key_bit(e.code);
-            if (!bit) return;
-            if (e.value)
-                state_.buttons = static_cast<uint16_t>(state_.buttons | bit);
-            else
-                state_.buttons = static_cast<uint16_t>(state_.buttons & ~bit);
-            *changes |= WIIMOTE_BUTTONS_CHANGED;
-        } else if (&device == &accel_ && e.type == EV_ABS && e.code == ABS_RY) {
-            state_.accelY = e.value / ACCEL_COUNTS_PER_G;
-            *changes |= WIIMOTE_ACCEL_CHANGED;
-        } else if (&device == &motionPlus_ && e.type == EV_ABS) {
-            // The driver's axes: RX yaw, RY roll, RZ pitch.
-            if (e.code == ABS_RX) state_.yawSpeed = e.value / GYRO_COUNTS_PER_DEGREE;
-            if (e.code == ABS_RZ) state_.pitchSpeed = e.value / GYRO_COUNTS_PER_DEGREE;
-            *changes |= WIIMOTE_MOTIONPLUS_SPEED_CHANGED;
-        }
+        const WiimoteDevice kind = &device == &core_    ? WIIMOTE_DEVICE_CORE
+                                   : &device == &accel_ ? WIIMOTE_DEVICE_ACCEL
+                                                        : WIIMOTE_DEVICE_MOTION_PLUS;
+        *changes |= wiimote_apply_event(kind, e.type, e.code, e.value, &state_);
     }
 
     EventDevice core_;

@@ -88,6 +88,18 @@ public:
     virtual void disconnect() = 0;
 };
 
+// The remote's input devices whose events the reader takes.
+enum WiimoteDevice { WIIMOTE_DEVICE_CORE, WIIMOTE_DEVICE_ACCEL, WIIMOTE_DEVICE_MOTION_PLUS };
+
+// The event reader: one input event of a device (type, code, value as the
+// kernel sends them) into the state; its change flags.
+uint32_t wiimote_apply_event(WiimoteDevice device, uint16_t type, uint16_t code, int32_t value,
+                             WiimoteState* state);
+// Every whole kernel input event (struct input_event) in the bytes read from
+// a device, in order; the change flags of all of them.
+uint32_t wiimote_read_events(WiimoteDevice device, const uint8_t* bytes, size_t size,
+                             WiimoteState* state);
+
 // A new Wiimote object of the current backend (unconnected); the caller owns it.
 Wiimote* wiimote_create();
 

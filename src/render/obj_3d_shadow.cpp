@@ -106,10 +106,9 @@ std::unique_ptr<pcx> shadow_texture_from_texels(const pcx& texels, const char* n
     return image;
 }
 
-// Reads a shadow cache file: it must be an 8-bit s x s picture of shadow
-// and clear texels only, else it is not used (and gets recomputed). The
-// texture form decoded from it, named with the path, or null.
-std::unique_ptr<pcx> read_cached_shadow(const std::string& path, int32_t s) {
+} // namespace
+
+std::unique_ptr<pcx> ground_shadow_read_cache(const std::string& path, int32_t s) {
     if (!file_exists(path.c_str())) return nullptr;
     pcx texels;
     if (!texels.load(path.c_str()) || texels.bits != 8 || texels.width != s || texels.height != s)
@@ -129,6 +128,8 @@ std::unique_ptr<pcx> read_cached_shadow(const std::string& path, int32_t s) {
         return nullptr;
     return image;
 }
+
+namespace {
 
 // Writes the computed texels as the cache file: a temporary file first,
 // synced and renamed over the old one. 0 or -1 (the temporary file removed).
@@ -275,13 +276,13 @@ obj_3d* obj_3d::make_ground_shadow(int32_t heading, uint8_t n) {
     }
     if (!surface) {
         std::unique_ptr<pcx> image;
-        if (cached) image = read_cached_shadow(datPath, s);
+        if (cached) image = ground_shadow_read_cache(datPath, s);
         if (!image) {
             pcx texels;
             texels.create_virtual(s, s, shadowName, 8);
             ground_shadow_compute(*this, corners, s, &texels);
             if (cached && write_cached_shadow(texels, tmpPath, datPath) == 0)
-                image = read_cached_shadow(datPath, s);
+                image = ground_shadow_read_cache(datPath, s);
             // Not cached, or the cache could not be written: the texels in
             // memory still make the shadow.
             if (!image)

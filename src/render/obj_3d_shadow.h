@@ -3,6 +3,7 @@
 // the cache file names and the ray casting that computes the shadow texels.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "render/obj_3d.h"
@@ -21,6 +22,11 @@ constexpr int32_t GROUND_SHADOW_MAX_EXPONENT = 8;
 // path, so same-named models of different folders get files of their own.
 std::string ground_shadow_cache_path(const char* modelFile, int32_t heading, int32_t n,
                                      const char* extension);
+
+// Reads a shadow cache file: it must be an 8-bit s x s picture of shadow
+// and clear texels only, else it is not used (and gets recomputed). The
+// texture form decoded from it, named with the path, or null.
+std::unique_ptr<pcx> ground_shadow_read_cache(const std::string& path, int32_t s);
 
 // The four ground corners of the shadow quad of a model: (extent, 0, radius),
 // (extent, 0, -radius), (-radius, 0, -radius), (-radius, 0, radius), with the

@@ -32,7 +32,9 @@ TEST(RecordCodec, SaltedNumbersRoundTripAndTheirChecksBelongOnlyToThem) {
             SCOPED_TRACE(testing::Message() << salt << " " << v);
             uint8_t s = static_cast<uint8_t>(salt);
             EXPECT_EQ(record_salted_load(record_salted_store(v, s), s), v);
-            EXPECT_NE(record_salted_check(v, s), record_salted_check(v + 1, s));
+            // The next value, wrapping at the top without an int overflow.
+            const int32_t next = static_cast<int32_t>(static_cast<uint32_t>(v) + 1u);
+            EXPECT_NE(record_salted_check(v, s), record_salted_check(next, s));
             for (int32_t factor : {1, 7, 32, 211})
                 EXPECT_EQ(record_species_weight_load(record_species_weight_store(v, s, factor), s,
                                                      factor),
