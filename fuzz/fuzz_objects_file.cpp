@@ -35,6 +35,12 @@ bool set_up() {
     set_installation_folder(root.c_str());
     platform::message_box_set_answer(platform::IDOK);
     g_target = new lake("", nullptr, nullptr, nullptr, 0);
+    // The lake gives its pictures back to the surface handler as it goes;
+    // left to the end of the process they would be lost with its list.
+    std::atexit([] {
+        delete g_target;
+        g_target = nullptr;
+    });
     return true;
 }
 

@@ -229,6 +229,9 @@ void ice_win_show_scene() {
     IceWin* w = g_iceWin;
     if (!w) return;
     w->visible = 1;
+    // The models are registered: the frames animate them under this lock
+    // while the start-up loader shows them.
+    std::lock_guard<std::recursive_mutex> hold(g_objectLock);
     if (w->lureModel) w->lureModel->set_render_ready(true);
     for (FishModelSlot& s : w->fishSlots)
         if (s.model) s.model->set_render_ready(true);

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../core/temp_home.h"
@@ -19,8 +20,15 @@
 #include "lake/lake.h"
 #include "platform/window.h"
 
-// Threads of this process.
+// Threads of this process. ThreadSanitizer starts a thread of its own with
+// the first thread the process makes: one thread made and joined first
+// lets it start before anything is counted.
 inline size_t thread_count() {
+    static const bool settled = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)settled;
     size_t n = 0;
     for ([[maybe_unused]] const auto& entry :
          std::filesystem::directory_iterator("/proc/self/task"))

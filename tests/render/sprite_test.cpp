@@ -237,8 +237,9 @@ TEST_F(SpriteTest, DamagedFilesAreRefusedAndLeaveTheSpriteEmpty) {
         // Said with the file's name.
         EXPECT_NE(log().find("Damaged sprite file, not loaded: bad.spr\r\n"), std::string::npos)
             << log();
-        if (std::string(d.name) == "short header")
+        if (std::string(d.name) == "short header") {
             EXPECT_NE(log().find("Bytes missing from header!\r\n"), std::string::npos);
+        }
         EXPECT_EQ(read.frames, 0);
         EXPECT_EQ(read.width, 0);
         EXPECT_TRUE(read.pixels.empty());

@@ -367,13 +367,13 @@ TEST_F(SurfaceHandlerTest, ALostDeviceIsMadeAgainFromTheSystemMemoryCopies) {
 
     // The files are gone: what comes back comes from memory.
     std::remove(path.c_str());
-    DirectDraw* old = g_directDraw;
     g_directDraw->SimulateSurfacesLost();
     present_frame();
     loader.join();
     ASSERT_TRUE(loaded);
     ASSERT_NE(g_directDraw, nullptr);
-    EXPECT_NE(g_directDraw, old);
+    // The device was made again (its address may well be the old one's: an
+    // allocator hands a freed block out again); its surfaces are new ones.
     EXPECT_EQ(count_of(log(), "Surfaces Restored."), 1);
 
     std::vector<DirectDrawSurface*> after = textures();

@@ -303,7 +303,9 @@ TEST_F(OggSoundRead, DamagedFilesAreRefusedOrReadToAnEnd) {
         int result = reader.open(path.c_str(), &size);
         EXPECT_EQ(log().empty(), !c.logs);
         // A refused file is said with its name.
-        if (c.logs && !c.opens) EXPECT_NE(log().find(path), std::string::npos) << log();
+        if (c.logs && !c.opens) {
+            EXPECT_NE(log().find(path), std::string::npos) << log();
+        }
         if (!c.opens) {
             EXPECT_EQ(result, -1);
             EXPECT_FALSE(reader.isOpen());
