@@ -17,6 +17,7 @@ namespace hud_graphics_env {
 inline void set_up() {
     text_table_create();
     g_textTable->language = LANG_ENGLISH;
+    delete g_settings; // a display fixture's own
     g_settings = new Settings();
     g_gameTimer = new Timer();
 }

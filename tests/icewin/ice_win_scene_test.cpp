@@ -46,6 +46,7 @@ protected:
     void SetUp() override {
         WidgetTest::SetUp();
         pv_srand(11);
+        delete g_settings; // the display fixture's own
         g_settings = &settings;
         g_hudBar = build_hud_bar();
         g_holeViewHud = hole_view_hud_link();

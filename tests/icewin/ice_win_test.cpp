@@ -45,6 +45,7 @@ protected:
     void SetUp() override {
         WidgetTest::SetUp();
         pv_srand(11);
+        delete g_settings; // the display fixture's own
         g_settings = &settings;
         settings.screenWidth = 1280;
         settings.screenHeight = 720;

@@ -22,6 +22,7 @@
 #include "menus/frontend/start_screens.h"
 #include "menus/menus_register.h"
 #include "records/records.h"
+#include "ui/states/menu_background.h"
 #include "ui/states/menu_services.h"
 #include "ui/states/menu_states.h"
 
@@ -207,6 +208,8 @@ protected:
         WidgetTest::TearDown();
     }
     void open() {
+        // The screen shown so far is left first, as a switch leaves it.
+        menu_screen_exit();
         g_menuMachine->currentIndex = MENU_QUESTION;
         g_menuMachine->currentState = g_menuStates[MENU_QUESTION];
         g_menuStates[MENU_QUESTION]->phase = State::PHASE_ENTER;

@@ -35,6 +35,12 @@ protected:
             ids.push_back(static_cast<StateEvent*>(h->walker.events.itemAt(i))->id);
         return ids;
     }
+    // Drops the AI events queued, freeing them as the AI's states do.
+    static void dropAiEvents(human* h) {
+        for (int32_t i = 0; i < h->ai.events.count; ++i)
+            delete static_cast<StateEvent*>(h->ai.events.itemAt(i));
+        h->ai.events.clear();
+    }
     std::vector<int32_t> aiEvents(human* h) {
         std::vector<int32_t> ids;
         for (int32_t i = 0; i < h->ai.events.count; ++i)
@@ -58,7 +64,7 @@ TEST_F(WalkerTest, RouteAnswers) {
     EXPECT_EQ(walkerEvents(h), (std::vector<int32_t>{WALK_EVENT_NO_ROUTE}));
     EXPECT_EQ(aiEvents(h), (std::vector<int32_t>{AI_EVENT_NO_ROUTE}));
     h->drain_walk_events();
-    h->ai.events.clear();
+    dropAiEvents(h);
     // A stale answer changes nothing but the answered id.
     answer(h, 3, {{3000, 3000, 0}, {4000, 4000, 0}});
     EXPECT_EQ(h->answeredId, 3);
@@ -76,7 +82,7 @@ TEST_F(WalkerTest, RouteAnswers) {
     auto* list = static_cast<List*>(e->pointer);
     ASSERT_EQ(list->count, 1);
     EXPECT_EQ(static_cast<RouteWaypoint*>(list->itemAt(0))->x, 4000);
-    h->ai.events.clear();
+    dropAiEvents(h);
 }
 
 TEST_F(WalkerTest, AHumanControlledByNoneQueuesNoAiEvents) {

@@ -34,6 +34,14 @@ int run_crashing_child(const TempFolder& tmp, const std::function<void()>& fault
     return status;
 }
 
+#if defined(__x86_64__)
+// A division the CPU faults on; the undefined-behaviour checks would stop
+// the program before the CPU does, so they are off here.
+__attribute__((noinline, no_sanitize("undefined"))) int divide_on_the_cpu(int a, int b) {
+    return a / b;
+}
+#endif
+
 void expect_exit_255(int status) {
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 255);
@@ -84,7 +92,7 @@ TEST(CrashHandler, FaultsAreLoggedWithTheirWindowsNamesAndEndWith255) {
         {"divide",
          [] {
              volatile int zero = 0;
-             volatile int r = 10 / zero;
+             volatile int r = divide_on_the_cpu(10, zero);
              (void)r;
          },
          "EXCEPTION_INT_DIVIDE_BY_ZERO\r\nException: 0x[0-9a-f]+\r\n"},

@@ -19,6 +19,7 @@ class DimmedBackdrop : public surface_test::SurfaceTest {
 protected:
     void SetUp() override {
         SurfaceTest::SetUp();
+        delete g_settings; // the display fixture's own
         g_settings = &settings;
         open_gl();
         // A grabbed picture of the screen's size, as the grab makes it from

@@ -29,6 +29,7 @@ class HudTest : public WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
+        delete g_settings; // the display fixture's own
         g_settings = new Settings();
         setScreen(1280, 720);
         texts = std::make_unique<TextTableFixture>();

@@ -351,8 +351,7 @@ TEST_F(InputTest, AFinishedDrillChangeMarksTheChallengesDrillGoals) {
 }
 
 TEST_F(InputTest, ClosingTheSubMenuEndsTheSpectatorMenuInTheAutomaticView) {
-    withBar();
-    g_hud = new GameHud();
+    withBar(); // the bar's set-up makes the HUD too
     GameClient client;
     client.clientMode = 1;
     g_gameClient = &client;

@@ -41,6 +41,7 @@ class WalkOrderAnswer : public WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
+        delete g_settings; // the display fixture's own
         g_settings = new Settings();
         texts = std::make_unique<TextTableFixture>();
         g_humanList = new HumanList();

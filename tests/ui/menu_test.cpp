@@ -74,7 +74,9 @@ TEST_F(MenuTest, AddingAdvancesTheRunningPosition) {
     EXPECT_EQ(m.get_item(3)->y, 5);
     EXPECT_EQ(m.get_item(9), nullptr);
     EXPECT_EQ(m.enable_item(9), -1);
-    EXPECT_EQ(m.replace_item(-1, new BoxItem(1, 1)), -1);
+    // A refused item stays the caller's.
+    auto spare = std::make_unique<BoxItem>(1, 1);
+    EXPECT_EQ(m.replace_item(-1, spare.get()), -1);
 }
 
 TEST_F(MenuTest, LoneSmallItemGrowsToTheTarget) {

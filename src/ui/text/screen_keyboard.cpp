@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "core/charset.h"
@@ -14,6 +15,7 @@
 #include "render/render_handles.h"
 #include "render/render_state.h"
 #include "render/sprite.h"
+#include "render/surface_handler.h"
 #include "ui/widgets/menu_input.h"
 
 ScreenKeyboard g_screenKeyboard;
@@ -516,10 +518,12 @@ void screen_keyboard_free_keys() {
 }
 
 void screen_keyboard_free_glyphs() {
+    // The label meshes' buffers go with their handles.
+    std::lock_guard<std::recursive_mutex> lock(g_surfaceLock);
     for (auto& meshes : g_screenKeyboard.labelMeshes) {
         for (TextMeshPart& part : meshes) {
-            handle_table_free(part.vertexHandle);
-            handle_table_free(part.indexHandle);
+            if (part.vertexHandle != -1) release_render_buffer(part.vertexHandle);
+            if (part.indexHandle != -1) release_render_buffer(part.indexHandle);
         }
         meshes.clear();
     }
