@@ -30,6 +30,7 @@ protected:
         area.reset();
         g_ctrlDown = 0;
         screen_keyboard_hide_now();
+        screen_keyboard_shutdown(); // a test that built the keyboard frees it
         WidgetTest::TearDown();
     }
     void keys(std::initializer_list<int> codes) {
