@@ -236,10 +236,14 @@ void free_game_session() {
         g_gameClient->linkedGame = nullptr;
         g_gameClient->linkedLake = nullptr;
     }
+    // Nothing that outlives the game keeps a link to its lake, game or
+    // humans.
     if (g_iceWin) {
         g_iceWin->attachHuman(nullptr);
+        g_iceWin->attachLake(nullptr);
         g_iceWin->gameLink = nullptr;
     }
+    if (g_hud && g_hud->game == g_game) g_hud->game = nullptr;
     g_ownHuman = nullptr;
     delete g_game;
     g_game = nullptr;

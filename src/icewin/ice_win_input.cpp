@@ -137,9 +137,11 @@ bool IceWin::strike(int32_t commands) {
     return machine->strike(commands);
 }
 
+// The icon under a left click this frame, -1 for none (the menu's click
+// answer is the kind of click, not the item).
 int32_t IceWin::iconClicked() {
     if (!iconMenu) return -1;
-    return iconMenu->clicked();
+    return iconMenu->clicked() == 1 ? iconMenu->hovered : -1;
 }
 
 int32_t IceWin::baitInput(int32_t px, int32_t py) {

@@ -221,6 +221,9 @@ human* create_own_human(Game* game, lake* lk) {
 
 void finish_participants(ThreadTask* task) {
     if (g_iceWin) {
+        // The view's links to this game's lake and game come first: the
+        // human's reset reads the depth of the lake it stands on.
+        g_iceWin->attachLake(g_lake);
         g_iceWin->gameLink = g_game;
         g_iceWin->attachHuman(g_ownHuman);
         // The hole's pictures show the ice of this game.

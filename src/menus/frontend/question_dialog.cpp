@@ -118,6 +118,10 @@ public:
             f = g_mainFont;
             widest = widestLine(f);
         }
+        if (m + widest > W) {
+            wrapLines(f, W - m);
+            widest = widestLine(f);
+        }
         if (question_timeout >= 1 && g_realTimer)
             countdownTimer_ =
                 g_realTimer->add(question_timeout, 0, question_timeout, &countdown_, TIMER_KEEP);
@@ -280,6 +284,31 @@ public:
     }
 
 private:
+    // Lines wider than the room are broken at blanks onto the lines after
+    // them; empty lines at the end make way for the broken ones.
+    static void wrapLines(font* f, int32_t room) {
+        if (!f || room <= 0) return;
+        std::vector<std::string> out;
+        for (const std::string& line : question_texts) {
+            if (f->text_width(line.c_str()) <= room) {
+                out.push_back(line);
+                continue;
+            }
+            char* wrapped =
+                f->wrap_copy(line.c_str(), static_cast<int32_t>(line.size()) * 2 + 16, room);
+            const std::string text = wrapped ? wrapped : line;
+            std::free(wrapped);
+            size_t from = 0;
+            for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
+                out.push_back(text.substr(from, end - from));
+            out.push_back(text.substr(from));
+        }
+        while (out.size() > QUESTION_LINES && out.back().empty())
+            out.pop_back();
+        for (int i = 0; i < QUESTION_LINES; ++i)
+            question_texts[i] = i < static_cast<int>(out.size()) ? out[static_cast<size_t>(i)] : "";
+    }
+
     static int32_t widestLine(font* f) {
         int32_t widest = 0;
         if (!f) return 0;

@@ -84,7 +84,10 @@ public:
 
         if (g_fontLg1) {
             g_fontLg1->set_color(0, 0, 0);
-            g_fontLg1->draw_text(5, h - 15, "v1.9.3 XP");
+            // 15 pixels from the bottom, higher when the font's line needs
+            // more, so that the whole text stays on the screen.
+            g_fontLg1->draw_text(5, std::min(h - 15, h - g_fontLg1->line_height() - 2),
+                                 "v1.9.3 XP");
         }
         program_draw_save_failure_warning();
 

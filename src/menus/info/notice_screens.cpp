@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "core/folders.h"
+#include "core/input.h"
 #include "core/program_hooks.h"
 #include "core/settings.h"
 #include "core/system.h"
@@ -17,6 +18,7 @@
 #include "ui/states/menu_screen.h"
 #include "ui/states/menu_services.h"
 #include "ui/widgets/menu.h"
+#include "ui/widgets/menu_input.h"
 #include "ui/widgets/menuitem.h"
 
 namespace {
@@ -107,6 +109,7 @@ public:
             new fontitem(iso, 0xCEE8FF, 0x8C8C8C, 0xFFFFFF, MENUITEM_NORMAL, get_text(1478)));
         g_currentMenu = m;
         pageOpen_ = false;
+        pressedItem_ = -1;
     }
 
     void execute() override {
@@ -127,8 +130,14 @@ public:
             iso->set_color(255, 255, 156);
             iso->draw_text(originX_, originY_ + 50, get_text(1480));
         }
+        // An answer is a click whose press began here, on that answer, while
+        // the terms were on the screen: a press carried over from the start
+        // screen, or one that slides onto an answer, answers nothing.
+        if (ui_left_pressed()) pressedItem_ = phase == PHASE_RUNNING ? m->item_under_mouse() : -1;
+        const bool answered = m->clicked() == 1 && pressedItem_ >= 0 && pressedItem_ == m->hovered;
+        if (!g_leftHeld && !ui_left_pressed()) pressedItem_ = -1;
         int32_t next = -1;
-        if (m->clicked() == 1) {
+        if (answered) {
             switch (m->hovered) {
             case 0:
                 if (g_settings) {
@@ -163,6 +172,7 @@ public:
 private:
     int32_t originX_ = 0, originY_ = 0;
     bool pageOpen_ = false;
+    int32_t pressedItem_ = -1; // the item under the left press seen on this screen
 };
 
 } // namespace

@@ -1,0 +1,235 @@
+// A new player's evening, played through the program's modes on an
+// offscreen window: several games in one run, each out on the ice to a hole
+// of its own and into the hole view, the hole view's icons clicked through
+// the input path, and each game left for the next.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "icewin/fishing_states.h"
+#include "icewin/ice_win.h"
+#include "icewin/tackle_box.h"
+#include "lake/lake.h"
+#include "menus/frontend/main_menus.h"
+#include "people/human.h"
+#include "program_road.h"
+#include "session/game.h"
+#include "session/hud_bar.h"
+
+namespace {
+
+class EveningRoad : public ProgramRoad, public ::testing::WithParamInterface<int> {
+protected:
+    // From the start screen through the terms to the main menu.
+    void to_main_menu() {
+        start_program();
+        if (HasFatalFailure()) return;
+        key(27);
+        run_until(MENU_LICENSE_AGREEMENT);
+        frames(3);
+        click_item(g_currentMenu, 0);
+        run_until(MENU_MAIN);
+    }
+
+    // Main menu, single player, the kind of game (practice or a single
+    // game), the player, the first lake and the set-up screens, up to the
+    // ice.
+    void set_up_game(int singleItem) {
+        if (running(MENU_MAIN)) {
+            frame();
+            click_item(g_currentMenu, MAIN_ITEM_SINGLE);
+        }
+        run_until(MENU_SINGLE_PLAYER);
+        if (HasFatalFailure()) return;
+        frame();
+        click_item(g_currentMenu, singleItem);
+        bool named = false;
+        for (int i = 0; i < 3000 && !(running(MENU_PLAY) && g_appMode == APP_MODE_ICE); ++i) {
+            if (running(MENU_SELECT_PLAYER)) {
+                if (!named)
+                    for (const char* c = "Tester"; *c; ++c)
+                        key_queue_push(*c, false);
+                named = true;
+                frame();
+                key(13);
+            } else if (running(MENU_SELECT_LAKE) && g_lakeListMenu &&
+                       g_lakeListMenu->item_count() > 0) {
+                frame();
+                click_item(g_lakeListMenu, 0);
+                frame();
+                click_item(g_currentMenu, 15); // Start
+            } else if (running(MENU_SELECT_GAME_TYPE) || running(MENU_SELECT_START_PLACE)) {
+                frame();
+                click_item(g_currentMenu, 2); // Start
+            } else {
+                frame();
+            }
+            if (HasFatalFailure()) return;
+        }
+        ASSERT_EQ(g_appMode, APP_MODE_ICE);
+        ASSERT_NE(g_game, nullptr);
+        ASSERT_NE(g_lake, nullptr);
+        ASSERT_NE(g_ownHuman, nullptr);
+    }
+
+    // Play starts; the player walks out of the start area onto open water,
+    // drills there with the drill icon and sits down: the hole view opens.
+    void to_the_hole() {
+        g_fixedStepMode = 1;
+        g_fixedStepMs = 50;
+        auto playing = [] {
+            return g_game->countdown == COUNTDOWN_STARTED || g_game->countdown == COUNTDOWN_NONE;
+        };
+        for (int i = 0; i < 400 && !playing(); ++i)
+            frame();
+        ASSERT_TRUE(playing());
+        human* own = g_ownHuman;
+        menuitem* drill = g_hudBar->get_item(HUD_BAR_DRILL);
+        ASSERT_NE(drill, nullptr);
+        for (int attempt = 0; attempt < 5 && g_appMode != APP_MODE_HOLE; ++attempt) {
+            FishPoint p;
+            bool found = false;
+            // Open water near by, out of the start area: further out when
+            // the start area is large.
+            for (int i = 0; i < 300 && !found; ++i)
+                found = g_lake->random_water_point_near(&p, own->x, own->y, 300,
+                                                        2000 * (1 + i / 100)) >= 0 &&
+                        !g_lake->in_start_area(g_game->startAreaIndex, p.x, p.y);
+            ASSERT_TRUE(found);
+            ASSERT_EQ(own->request_walk(p.x, p.y), 1);
+            for (int i = 0;
+                 i < 3000 && !(i > 20 && own->current_move() == 5 && own->movementMode != 0); ++i)
+                frame();
+            click_at(drill->absX + drill->width() / 2, drill->absY + drill->height() / 2);
+            for (int i = 0; i < 1000 && g_appMode != APP_MODE_HOLE; ++i)
+                frame();
+        }
+        ASSERT_EQ(g_appMode, APP_MODE_HOLE);
+        ASSERT_NE(g_iceWin, nullptr);
+        EXPECT_EQ(g_iceWin->lakeLink, g_lake);
+        frames(10);
+    }
+
+    // A click on an icon of the hole view's bar, where the bar drew it.
+    void click_icon(int item) {
+        menuitem* icon = g_hudBar->get_item(item);
+        ASSERT_NE(icon, nullptr);
+        ASSERT_TRUE(icon->visible) << "icon " << item;
+        frame();
+        click_at(icon->absX + icon->width() / 2, icon->absY + icon->height() / 2);
+        frames(2);
+    }
+
+    // Back on the ice through the hole icon, then the game left through the
+    // pause menu (a practice) or played to the end of its clock.
+    void leave_game() {
+        if (g_appMode == APP_MODE_HOLE) {
+            for (int i = 0; i < 200 && g_iceWin->state != g_iceWin->initialState() &&
+                            g_iceWin->state != FISHING_JIGGING;
+                 ++i)
+                frame();
+            click_icon(HUD_BAR_HOLE);
+            run_until_mode(APP_MODE_ICE, 200);
+        }
+        if (g_game->gameType == 0) {
+            key(27);
+            run_until(MENU_PAUSE);
+            frame();
+            click_item(g_currentMenu, 1); // Quit
+        } else {
+            g_game->adjustClock(300);
+        }
+        g_fixedStepMode = 1;
+        g_fixedStepMs = 100;
+        for (int i = 0; i < 6000 && !running(MENU_SINGLE_PLAYER); ++i) {
+            // The results screens: Back (or a key) until the menus again.
+            if (g_appMode == APP_MODE_MENUS &&
+                g_menuMachine->currentState->phase == State::PHASE_RUNNING &&
+                (current() == MENU_RESULTS_TOTAL || current() == MENU_RESULTS_START) &&
+                g_currentMenu && g_currentMenu->item_count() > 0 && i % 50 == 49)
+                click_item(g_currentMenu, 0);
+            else
+                frame();
+            if (HasFatalFailure()) return;
+        }
+        g_fixedStepMode = 0;
+        run_until(MENU_SINGLE_PLAYER);
+        EXPECT_EQ(g_game, nullptr);
+        EXPECT_EQ(g_lake, nullptr);
+        EXPECT_EQ(g_iceWin->lakeLink, nullptr);
+    }
+};
+
+// Two and three games in one run, each into the hole view: every game finds
+// the view bound to its own lake, never to the one freed before it.
+TEST_P(EveningRoad, GamesInOneRunEachEnterTheHoleView) {
+    to_main_menu();
+    ASSERT_FALSE(HasFatalFailure());
+    const int games = GetParam();
+    for (int g = 0; g < games; ++g) {
+        SCOPED_TRACE(g);
+        set_up_game(g % 2 == 0 ? SINGLE_ITEM_PRACTICE : SINGLE_ITEM_GAME);
+        ASSERT_FALSE(HasFatalFailure());
+        to_the_hole();
+        ASSERT_FALSE(HasFatalFailure());
+        picture("evening_hole_" + std::to_string(games) + "_" + std::to_string(g) + ".png");
+        leave_game();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    EXPECT_EQ(g_quitNow.load(), 0);
+}
+
+// The hole view's icons with the lure up, clicked where the bar draws them:
+// each tackle icon opens its panel over the view (and closes it again), the
+// hook lowers the lure, and only the hole icon goes back onto the ice.
+TEST_F(EveningRoad, HoleViewIconsDoWhatTheySay) {
+    to_main_menu();
+    ASSERT_FALSE(HasFatalFailure());
+    set_up_game(SINGLE_ITEM_PRACTICE);
+    ASSERT_FALSE(HasFatalFailure());
+    to_the_hole();
+    ASSERT_FALSE(HasFatalFailure());
+    IceWin* view = g_iceWin;
+    const int32_t initial = view->initialState();
+    ASSERT_EQ(view->state, initial);
+    const struct {
+        int icon;
+        int32_t panelState;
+        const char* picture;
+    } icons[] = {
+        {HUD_BAR_LURE, FISHING_LURE_PANEL, "evening_lure_panel.png"},
+        {HUD_BAR_BAIT, FISHING_BAIT_PANEL, "evening_bait_panel.png"},
+        {HUD_BAR_ROD, FISHING_ROD_PANEL, "evening_rod_panel.png"},
+    };
+    for (const auto& c : icons) {
+        SCOPED_TRACE(c.icon);
+        click_icon(c.icon);
+        EXPECT_EQ(g_appMode, APP_MODE_HOLE);
+        EXPECT_EQ(view->state, c.panelState);
+        picture(c.picture);
+        click_icon(c.icon);
+        EXPECT_EQ(g_appMode, APP_MODE_HOLE);
+        EXPECT_EQ(view->state, initial);
+    }
+    // One panel, then another's icon: the other panel opens in its place.
+    click_icon(HUD_BAR_LURE);
+    click_icon(HUD_BAR_ROD);
+    EXPECT_EQ(view->state, FISHING_ROD_PANEL);
+    click_icon(HUD_BAR_ROD);
+    EXPECT_EQ(view->state, initial);
+    // The hook with the lure up lowers it into the water.
+    click_icon(HUD_BAR_HOLE_ACTION);
+    EXPECT_EQ(g_appMode, APP_MODE_HOLE);
+    EXPECT_NE(view->state, initial);
+    for (int i = 0; i < 100 && view->depths.lureDepth <= 0; ++i)
+        frame();
+    EXPECT_EQ(g_appMode, APP_MODE_HOLE);
+    EXPECT_GT(view->depths.lureDepth, 0);
+    picture("evening_lowering.png");
+    leave_game();
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, EveningRoad, ::testing::Values(2, 3));
+
+} // namespace

@@ -1,0 +1,86 @@
+// The first screens a new player meets, on an offscreen window through the
+// frame loop and the input path: the start screen and its version line, the
+// terms of use, and the question after a troubled run.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/text_table.h"
+#include "program_road.h"
+#include "render/font.h"
+
+namespace {
+
+class FirstScreens : public ProgramRoad {
+protected:
+    // Near-black pixels of a rectangle of the back buffer.
+    int dark_in(int x0, int y0, int x1, int y1) {
+        void* memory = nullptr;
+        int32_t pitch = 0, width = 0, height = 0;
+        EXPECT_TRUE(lock_back_buffer(&memory, &pitch, &width, &height));
+        const auto* pixels = static_cast<const uint8_t*>(memory);
+        int dark = 0;
+        for (int y = std::max(y0, 0); y < std::min(y1, height); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, width); ++x) {
+                const uint16_t p = pcx_pixels::load16(pixels + int64_t{y} * pitch + x * 2);
+                if (((p >> 11) << 3) + (((p >> 5) & 63) << 2) + ((p & 31) << 3) < 90) ++dark;
+            }
+        unlock_back_buffer();
+        return dark;
+    }
+};
+
+// The version text at the bottom left is whole: its letters stand clear of
+// the screen's bottom edge.
+TEST_F(FirstScreens, VersionTextStandsWholeAboveTheBottomEdge) {
+    start_program();
+    ASSERT_FALSE(HasFatalFailure());
+    frames(2);
+    picture("first_screens_start.png");
+    const int32_t H = settings_screen_height();
+    ASSERT_NE(g_fontLg1, nullptr);
+    const int32_t line = g_fontLg1->line_height();
+    EXPECT_GT(dark_in(0, H - line - 6, 140, H - 2), 30);
+    EXPECT_EQ(dark_in(0, H - 2, 140, H), 0);
+}
+
+// A press held on the start screen while it goes on by itself, released
+// over the terms' Yes once they come up, accepts nothing; nor do taps beside
+// the answers. Only a click on Yes while the terms are shown accepts them.
+TEST_F(FirstScreens, TermsAreAnsweredOnlyWhileShown) {
+    start_program();
+    ASSERT_FALSE(HasFatalFailure());
+    // Where the terms' Yes stands on this screen.
+    const int32_t yesX = 800, yesY = 437;
+    point_at(yesX, yesY);
+    frame();
+    g_leftHeld = 1;
+    g_fixedStepMode = 1;
+    g_fixedStepMs = 100;
+    for (int i = 0; i < 1000 && !running(MENU_LICENSE_AGREEMENT); ++i)
+        frame();
+    g_fixedStepMode = 0;
+    ASSERT_TRUE(running(MENU_LICENSE_AGREEMENT));
+    frames(3);
+    menu* terms = g_currentMenu;
+    ASSERT_NE(terms, nullptr);
+    EXPECT_EQ(terms->item_under_mouse(), 0) << "the held press lies on Yes";
+    g_leftHeld = 0;
+    frames(3);
+    EXPECT_TRUE(running(MENU_LICENSE_AGREEMENT));
+    EXPECT_EQ(g_settings->LicenseAccepted, 0);
+    const int32_t W = settings_screen_width(), H = settings_screen_height();
+    for (const auto& at : {std::pair{W / 2, H / 2}, std::pair{10, H - 10}}) {
+        click_at(at.first, at.second);
+        frames(2);
+    }
+    EXPECT_TRUE(running(MENU_LICENSE_AGREEMENT));
+    EXPECT_EQ(g_settings->LicenseAccepted, 0);
+    picture("first_screens_terms.png");
+    click_item(terms, 0);
+    run_until(MENU_MAIN);
+    EXPECT_EQ(g_settings->LicenseAccepted, 1);
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+#pragma once
+// The program in-process on an offscreen window, driven as a player drives
+// it: frames of the real frame loop, pointer clicks and keys through the
+// input path. Shared by the tests that play through the program's modes.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../ui/png_writer.h"
+#include "app/app_modes.h"
+#include "app/main_window.h"
+#include "app/startup_loader.h"
+#include "app_test_env.h"
+#include "app_test_home.h"
+#include "core/debug_log.h"
+#include "core/game_clock.h"
+#include "core/input.h"
+#include "core/program_state.h"
+#include "core/settings.h"
+#include "core/start_options.h"
+#include "core/state_machine.h"
+#include "fake_services.h"
+#include "menus/frontend/frontend_globals.h"
+#include "platform/window.h"
+#include "render/display_device.h"
+#include "render/pcx_pixels.h"
+#include "render/render_state.h"
+#include "ui/states/menu_background.h"
+#include "ui/states/menu_services.h"
+#include "ui/states/menu_states.h"
+#include "ui/widgets/menu.h"
+#include "ui/widgets/menuitem.h"
+#include "ui/widgets/scroll_menu.h"
+
+class ProgramRoad : public ProgramTest<AppTestHome> {
+protected:
+    void SetUp() override {
+        ProgramTest<AppTestHome>::SetUp();
+        g_startOptions = StartOptions();
+        g_lakeCheckRun = 0;
+        g_crashReportFile.clear();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+    void TearDown() override {
+        ProgramTest<AppTestHome>::TearDown();
+        g_mainWindow = nullptr;
+        platform::video_shutdown();
+        platform::unregister_window_classes();
+    }
+
+    // The program up to its start screen, the start-up loader finished.
+    void start_program() {
+        register_main_window_class();
+        g_createWindowHook = create_main_window_hook;
+        ASSERT_TRUE(app_init()) << read_file_bytes(home.logPath());
+        frame();
+        run_until(MENU_START_SCREEN);
+        for (int i = 0; i < 4000 && g_startupLoadingState != STARTUP_LOADING_DONE; ++i)
+            frame();
+        ASSERT_EQ(g_startupLoadingState, STARTUP_LOADING_DONE);
+    }
+
+    int32_t current() const { return g_menuMachine ? g_menuMachine->currentIndex : -1; }
+    bool running(int32_t id) const {
+        return current() == id && g_menuMachine->currentState->phase == State::PHASE_RUNNING;
+    }
+
+    void frame() {
+        ASSERT_EQ(app_frame(), APP_FRAME_GO_ON);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void frames(int n) {
+        for (int i = 0; i < n && !HasFatalFailure(); ++i)
+            frame();
+    }
+    // Frames until the menu machine runs the state (bounded).
+    void run_until(int32_t id, int limit = 4000) {
+        for (int i = 0; i < limit; ++i) {
+            if (running(id)) return;
+            frame();
+            if (HasFatalFailure()) return;
+        }
+        FAIL() << "state " << id << " not reached; at " << current();
+    }
+    // Frames until the application runs the mode (bounded).
+    void run_until_mode(int32_t mode, int limit = 4000) {
+        for (int i = 0; i < limit; ++i) {
+            if (g_appMode == mode) return;
+            frame();
+            if (HasFatalFailure()) return;
+        }
+        FAIL() << "mode " << mode << " not reached; at " << g_appMode;
+    }
+
+    void point_at(int32_t x, int32_t y) {
+        g_pointerX = x;
+        g_pointerY = y;
+        g_pointerInside = 1;
+        g_pointerUnseen = 0;
+    }
+    // A left click: hovered one frame, pressed the next, released the next.
+    void click_at(int32_t x, int32_t y) {
+        point_at(x, y);
+        frame();
+        g_leftHeld = 1;
+        frame();
+        g_leftHeld = 0;
+        frame();
+    }
+    // A click on the middle of a menu item where it was last drawn.
+    void click_item(menu* m, int index) {
+        ASSERT_NE(m, nullptr);
+        menuitem* item = m->get_item(index);
+        ASSERT_NE(item, nullptr);
+        click_at(item->absX + item->width() / 2, item->absY + item->height() / 2);
+    }
+    void key(int code) {
+        key_queue_push(code, false);
+        frame();
+    }
+
+    // The back buffer as a PNG under the build folder, for review.
+    void picture(const std::string& name) {
+        void* memory = nullptr;
+        int32_t pitch = 0, width = 0, height = 0;
+        ASSERT_TRUE(lock_back_buffer(&memory, &pitch, &width, &height));
+        const auto* pixels = static_cast<const uint8_t*>(memory);
+        std::vector<uint8_t> rgb;
+        rgb.reserve(static_cast<size_t>(width) * height * 3);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint16_t p = pcx_pixels::load16(pixels + int64_t{y} * pitch + x * 2);
+                rgb.push_back(static_cast<uint8_t>((p >> 11) << 3));
+                rgb.push_back(static_cast<uint8_t>(((p >> 5) & 63) << 2));
+                rgb.push_back(static_cast<uint8_t>((p & 31) << 3));
+            }
+        unlock_back_buffer();
+        EXPECT_TRUE(
+            ui_test::write_png(std::string(PV2_BINARY_DIR) + "/" + name, width, height, rgb));
+    }
+};
