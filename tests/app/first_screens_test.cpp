@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/text_table.h"
+#include "menus/frontend/question_dialog.h"
 #include "program_road.h"
 #include "render/font.h"
 
@@ -81,6 +82,52 @@ TEST_F(FirstScreens, TermsAreAnsweredOnlyWhileShown) {
     click_item(terms, 0);
     run_until(MENU_MAIN);
     EXPECT_EQ(g_settings->LicenseAccepted, 1);
+}
+
+// On a small screen the terms, and after a troubled run the question of a
+// bug report, are broken into lines that stay inside it, no word lost.
+TEST_F(FirstScreens, TermsAndCrashQuestionStayInsideASmallScreen) {
+    start_program("640x480");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(settings_screen_width(), 640);
+    g_crashReportFile = home.root() + "/logs/debug_crash1.log";
+    key(27);
+    run_until(MENU_LICENSE_AGREEMENT);
+    frames(3);
+    picture("first_screens_terms_640.png");
+    // The terms' answers and link stand inside the small screen too.
+    for (int i = 0; i < g_currentMenu->item_count(); ++i) {
+        menuitem* item = g_currentMenu->get_item(i);
+        SCOPED_TRACE(i);
+        EXPECT_GE(item->absX, 0);
+        EXPECT_LE(item->absX + item->width(), 640);
+    }
+    click_item(g_currentMenu, 0);
+    run_until(MENU_QUESTION);
+    frames(3);
+    picture("first_screens_crash_question_640.png");
+    menu* lines = g_currentMenu;
+    ASSERT_NE(lines, nullptr);
+    std::string shown;
+    for (int i = 0; i < lines->item_count(); ++i) {
+        auto* line = static_cast<fontitem*>(lines->get_item(i));
+        if (!line->text[0]) continue;
+        SCOPED_TRACE(line->text);
+        EXPECT_GE(line->absX, 0);
+        EXPECT_LE(line->absX + line->width(), 640);
+        shown += std::string(shown.empty() ? "" : " ") + line->text;
+    }
+    for (int id : {183, 184}) {
+        // Every word of both texts is on the screen.
+        std::string text = get_text(id);
+        for (size_t from = 0, end; from < text.size(); from = end + 1) {
+            end = std::min(text.find(' ', from), text.size());
+            EXPECT_NE(shown.find(text.substr(from, end - from)), std::string::npos)
+                << text.substr(from, end - from);
+        }
+    }
+    key(27);
+    run_until(MENU_MAIN);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "app_test_env.h"
 #include "app_test_home.h"
 #include "core/debug_log.h"
+#include "core/folders.h"
 #include "core/game_clock.h"
 #include "core/input.h"
 #include "core/program_state.h"
@@ -53,7 +55,14 @@ protected:
     }
 
     // The program up to its start screen, the start-up loader finished.
-    void start_program() {
+    // resolution: the settings' name of the screen size to play at ("640x480";
+    // none keeps the default).
+    void start_program(const char* resolution = nullptr) {
+        if (resolution) {
+            const std::string path = static_path("/settings.dat");
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            write_file_bytes(path, std::string("Resolution = ") + resolution + "\r\n");
+        }
         register_main_window_class();
         g_createWindowHook = create_main_window_hook;
         ASSERT_TRUE(app_init()) << read_file_bytes(home.logPath());

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "core/folders.h"
@@ -89,8 +91,13 @@ public:
         const int32_t W = settings_screen_width(), H = settings_screen_height();
         font* iso = g_isoFont ? g_isoFont : g_mainFont;
         font* large = g_largeFont ? g_largeFont : iso;
-        const char* body = get_text(1480);
-        const int32_t w = iso ? iso->text_width(body) : 0, h = iso ? iso->text_height(body) : 0;
+        // On a narrow screen the text is broken at blanks to fit inside it.
+        const int32_t room = W - 60;
+        body_ = fitted(iso, get_text(1480), room);
+        link_ = fitted(iso, get_text(1478), room);
+        const char* body = body_.c_str();
+        const int32_t w = iso ? std::max(iso->text_width(body), iso->text_width(link_.c_str())) : 0;
+        const int32_t h = iso ? iso->text_height(body) : 0;
         const int32_t th = large ? large->text_height(get_text(1477)) : 0;
         const int32_t lh = large ? large->line_height() : 16;
         const int32_t t = (H - h - th - 216) / 2;
@@ -106,7 +113,7 @@ public:
         m->add_item_at(right, originY_ + h - lh + 165, no);
         m->add_item_at(
             originX_, originY_ + 10,
-            new fontitem(iso, 0xCEE8FF, 0x8C8C8C, 0xFFFFFF, MENUITEM_NORMAL, get_text(1478)));
+            new fontitem(iso, 0xCEE8FF, 0x8C8C8C, 0xFFFFFF, MENUITEM_NORMAL, link_.c_str()));
         g_currentMenu = m;
         pageOpen_ = false;
         pressedItem_ = -1;
@@ -128,7 +135,7 @@ public:
         }
         if (iso) {
             iso->set_color(255, 255, 156);
-            iso->draw_text(originX_, originY_ + 50, get_text(1480));
+            iso->draw_text(originX_, originY_ + 50, body_.c_str());
         }
         // An answer is a click whose press began here, on that answer, while
         // the terms were on the screen: a press carried over from the start
@@ -170,6 +177,25 @@ public:
     }
 
 private:
+    // The text, each of its lines broken to the room.
+    static std::string fitted(font* f, const char* text, int32_t room) {
+        if (!f || !text || f->text_width(text) <= room) return text ? text : "";
+        std::string out;
+        const std::string all = text;
+        for (size_t from = 0; from <= all.size();) {
+            const size_t end = std::min(all.find('\n', from), all.size());
+            const std::string line = all.substr(from, end - from);
+            char* wrapped =
+                f->wrap_copy(line.c_str(), static_cast<int32_t>(line.size()) * 2 + 16, room);
+            out += wrapped ? wrapped : line;
+            std::free(wrapped);
+            if (end < all.size()) out += '\n';
+            from = end + 1;
+        }
+        return out;
+    }
+
+    std::string body_, link_;
     int32_t originX_ = 0, originY_ = 0;
     bool pageOpen_ = false;
     int32_t pressedItem_ = -1; // the item under the left press seen on this screen
