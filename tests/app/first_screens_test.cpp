@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "core/text_table.h"
 #include "menus/frontend/question_dialog.h"
@@ -129,5 +130,89 @@ TEST_F(FirstScreens, TermsAndCrashQuestionStayInsideASmallScreen) {
     key(27);
     run_until(MENU_MAIN);
 }
+
+// Every text of a list screen is hit where it is drawn: its middle and the
+// lines near its top and bottom edge pick it and no neighbour, on the main
+// menu, the single-player menu and the lake screen with its lake list, at
+// each screen class.
+class ListScreens : public FirstScreens, public ::testing::WithParamInterface<const char*> {
+protected:
+    // Clicks the first (or last) member of every choice group of the menu,
+    // so that it stands chosen.
+    void choose_in_groups(menu* m, bool last) {
+        std::vector<int32_t> groups;
+        for (int i = 0; i < m->item_count(); ++i) {
+            const int32_t id = m->get_item(i)->id;
+            if (id != -1 && std::find(groups.begin(), groups.end(), id) == groups.end())
+                groups.push_back(id);
+        }
+        for (int32_t group : groups) {
+            int pick = -1;
+            for (int i = 0; i < m->item_count(); ++i)
+                if (m->get_item(i)->id == group && (pick < 0 || last)) pick = i;
+            click_item(m, pick);
+        }
+    }
+    void texts_hit_where_drawn(menu* m, const char* screen) {
+        ASSERT_NE(m, nullptr);
+        int checked = 0;
+        for (int i = 0; i < m->item_count(); ++i) {
+            auto* text = dynamic_cast<fontitem*>(m->get_item(i));
+            if (!text || !text->visible || !text->drawn || !text->text[0]) continue;
+            const int32_t x = text->absX + text->textWidth / 2;
+            for (int32_t y : {text->absY + 2, text->absY + text->textHeight / 2,
+                              text->absY + text->textHeight - 3}) {
+                point_at(x, y);
+                frame();
+                EXPECT_EQ(m->item_under_mouse(), i)
+                    << screen << " \"" << text->text << "\" at y " << y - text->absY;
+            }
+            ++checked;
+        }
+        EXPECT_GT(checked, 0) << screen;
+    }
+};
+
+TEST_P(ListScreens, TextsAreHitWhereTheyAreDrawn) {
+    start_program(GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    key(27);
+    run_until(MENU_LICENSE_AGREEMENT);
+    frames(3);
+    click_item(g_currentMenu, 0);
+    run_until(MENU_MAIN);
+    frames(2);
+    texts_hit_where_drawn(g_currentMenu, "main menu");
+    click_item(g_currentMenu, 1);
+    run_until(MENU_SINGLE_PLAYER);
+    frames(2);
+    texts_hit_where_drawn(g_currentMenu, "single player");
+    click_item(g_currentMenu, 3);
+    run_until(MENU_SELECT_PLAYER);
+    for (const char* c = "Tester"; *c; ++c)
+        key_queue_push(*c, false);
+    frame();
+    key(13);
+    run_until(MENU_SELECT_LAKE);
+    frames(3);
+    picture(std::string("list_screens_lake_") + GetParam() + ".png");
+    texts_hit_where_drawn(g_currentMenu, "lake screen");
+    // With choices made: a chosen text is hit as itself, and no neighbour's
+    // box reaches over it.
+    click_item(g_lakeListMenu, 1);
+    for (bool last : {false, true}) {
+        choose_in_groups(g_currentMenu, last);
+        texts_hit_where_drawn(g_currentMenu,
+                              last ? "lake screen, last chosen" : "lake screen, first chosen");
+    }
+    texts_hit_where_drawn(g_lakeListMenu, "lake list");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ListScreens, ::testing::Values("640x480", "1280x720", "1920x1080"),
+    [](const ::testing::TestParamInfo<const char*>& info) {
+        return std::string("W") +
+               std::string(info.param).substr(0, std::string(info.param).find('x'));
+    });
 
 } // namespace

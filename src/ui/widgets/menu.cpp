@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "sound/sound_system.h"
 #include "ui/widgets/menu_input.h"
@@ -112,41 +113,72 @@ void menu::set_hitbox_targets(int32_t w, int32_t h) {
 void menu::layout() {
     if (layoutValid) return;
     hovered = -1;
-    for (menuitem* item : items) {
+    struct Growth {
+        bool grows = false;
+        int32_t W = 0, H = 0, l = 0, r = 0, t = 0, b = 0;
+        int32_t marginL = 0, marginR = 0;
+    };
+    std::vector<Growth> growth(items.size());
+    // Every item on the screen is a neighbour, chosen, disabled and label
+    // items too: no box grows over a text that is drawn.
+    auto counts = [](const menuitem* other) { return other->visible != 0; };
+    // Left and right first: the neighbours beside an item.
+    for (size_t i = 0; i < items.size(); ++i) {
+        menuitem* item = items[i];
+        Growth& g = growth[i];
         const int cls = item->hitbox_class();
-        const int32_t W = hitTargets[std::clamp(cls, 0, MENU_HITBOX_CLASSES - 1)][0];
-        const int32_t H = hitTargets[std::clamp(cls, 0, MENU_HITBOX_CLASSES - 1)][1];
-        const int32_t w = item->width();
-        const int32_t h = item->height();
-        if (!(w < W || h < H) || item->grownH) continue;
-        int32_t l, r, t, b;
-        item->get_rect(&l, &r, &t, &b);
-        int32_t gapL = kNoGap, gapR = kNoGap, gapT = kNoGap, gapB = kNoGap;
+        g.W = hitTargets[std::clamp(cls, 0, MENU_HITBOX_CLASSES - 1)][0];
+        g.H = hitTargets[std::clamp(cls, 0, MENU_HITBOX_CLASSES - 1)][1];
+        const int32_t w = item->width(), h = item->height();
+        g.grows = (w < g.W || h < g.H) && !item->grownH;
+        item->get_rect(&g.l, &g.r, &g.t, &g.b);
+        if (!g.grows) continue;
+        int32_t gapL = kNoGap, gapR = kNoGap;
         for (menuitem* other : items) {
-            if (other == item || !other->visible || !other->selectable) continue;
+            if (other == item || !counts(other)) continue;
             int32_t ol, orr, ot, ob;
             other->get_rect(&ol, &orr, &ot, &ob);
-            const bool overlapsX = ol < r && orr > l;
-            if (!overlapsX) {
-                if (orr <= l) gapL = std::min(gapL, l - orr);
-                if (ol >= r) gapR = std::min(gapR, ol - r);
-            } else {
-                if (ob <= t) gapT = std::min(gapT, t - ob);
-                if (ot >= b) gapB = std::min(gapB, ot - b);
-            }
+            if (ol < g.r && orr > g.l) continue;
+            if (orr <= g.l) gapL = std::min(gapL, g.l - orr);
+            if (ol >= g.r) gapR = std::min(gapR, ol - g.r);
         }
-        const int32_t halfL = gapL / 2, halfR = gapR / 2 - 1;
-        const int32_t halfT = gapT / 2, halfB = gapB / 2 - 1;
-        const int32_t marginL = std::min(halfL, (W - w) / 2);
-        const int32_t marginR = std::min(halfR, (W - w) / 2);
-        const int32_t marginT = std::min(halfT, (H - h) / 2);
-        const int32_t marginB = std::min(halfB, (H - h) / 2);
-        item->leftMargin = marginL;
-        item->rightExtent = w + marginR;
+        g.marginL = std::min(gapL / 2, (g.W - w) / 2);
+        g.marginR = std::min(gapR / 2 - 1, (g.W - w) / 2);
+    }
+    // Then up and down: an item counts as above or below when the two
+    // overlap across once both have grown sideways, so that no box grows
+    // into the text of a neighbour standing diagonally to it.
+    auto grownLeft = [&](size_t k) {
+        return growth[k].grows && items[k]->width() < growth[k].W ? growth[k].l - growth[k].marginL
+                                                                  : growth[k].l;
+    };
+    auto grownRight = [&](size_t k) {
+        return growth[k].grows && items[k]->width() < growth[k].W ? growth[k].r + growth[k].marginR
+                                                                  : growth[k].r;
+    };
+    for (size_t i = 0; i < items.size(); ++i) {
+        menuitem* item = items[i];
+        const Growth& g = growth[i];
+        if (!g.grows) continue;
+        const int32_t w = item->width(), h = item->height();
+        const int32_t l = grownLeft(i), r = grownRight(i);
+        int32_t gapT = kNoGap, gapB = kNoGap;
+        for (size_t k = 0; k < items.size(); ++k) {
+            menuitem* other = items[k];
+            if (other == item || !counts(other)) continue;
+            const Growth& o = growth[k];
+            if (!(grownLeft(k) < r && grownRight(k) > l)) continue;
+            if (o.b <= g.t) gapT = std::min(gapT, g.t - o.b);
+            if (o.t >= g.b) gapB = std::min(gapB, o.t - g.b);
+        }
+        const int32_t marginT = std::min(gapT / 2, (g.H - h) / 2);
+        const int32_t marginB = std::min(gapB / 2 - 1, (g.H - h) / 2);
+        item->leftMargin = g.marginL;
+        item->rightExtent = w + g.marginR;
         item->topMargin = marginT;
         item->bottomExtent = h + marginB;
-        item->grownH = w < W;
-        item->grownV = h < H;
+        item->grownH = w < g.W;
+        item->grownV = h < g.H;
     }
     layoutValid = true;
 }

@@ -143,7 +143,10 @@ void fontitem::update(bool, bool, bool suppress) {
 int fontitem::hit_test() {
     if (!drawn) return 0;
     int32_t l, r, t, b;
-    hit_box(textWidth, textHeight, fnt ? fnt->layout : nullptr, &l, &r, &t, &b);
+    // The game's fonts draw their glyphs from the item's top down through its
+    // line height, so the box stands on the text as drawn: the font's hit
+    // padding, which would move it down past the text, is not added.
+    hit_box(textWidth, textHeight, nullptr, &l, &r, &t, &b);
     return inside(ui_pointer_x(), ui_pointer_y(), l, r, t, b) ? 1 : 0;
 }
 
