@@ -32,6 +32,9 @@
 namespace {
 
 constexpr int32_t VK_SPACE = 0x20;
+// How far round the drawn rod (pixels at the small screen's scale) a press
+// still takes hold of it.
+constexpr int32_t ROD_HOLD_REACH = 30;
 
 int32_t rod_type_of(TackleBox* box) {
     RodSlot* r = box ? box->rod(box->activeRod) : nullptr;
@@ -68,6 +71,21 @@ int32_t IceWin::inputMode() {
         in.tipEndX = tipEnd.x;
         in.tipEndY = tipEnd.y;
         in.tipKind = rod->tip ? rod->tip->kind : 0;
+        // The rod is held where it is drawn: the box around its butt, guide
+        // and tip with a hand's reach round them, cut to the view's frame.
+        if (tipEnd.x || tipEnd.y) {
+            const int32_t reach =
+                static_cast<int32_t>(ROD_HOLD_REACH * ice_win_screen_scale(screenWidth()));
+            const int32_t xs[3] = {tipEnd.x, guide.x, basePoint.x};
+            const int32_t ys[3] = {tipEnd.y, guide.y, basePoint.y};
+            in.rodLeft = std::max(*std::min_element(xs, xs + 3) - reach, viewX);
+            in.rodRight =
+                std::min(*std::max_element(xs, xs + 3) + reach, viewX + pictures.viewWidth);
+            in.rodTop = std::max(*std::min_element(ys, ys + 3) - reach, viewY);
+            in.rodBottom =
+                std::min(*std::max_element(ys, ys + 3) + reach, viewY + pictures.viewHeight);
+            in.rodBoxKnown = in.rodLeft < in.rodRight && in.rodTop < in.rodBottom;
+        }
     }
     if (ExternalController* c = active_controller()) {
         in.controllerActive = true;

@@ -32,7 +32,11 @@ int32_t ice_win_input_mode(const RodInputFrame& in, int32_t previous, int32_t ox
         return previous;
     if (in.buttonDown) {
         const double x = in.pointerX, y = in.pointerY;
-        if (x > ox + 205 * s && x < ox + 435 * s && y > oy + 100 * s && y < oy + 310 * s) {
+        const bool onRod =
+            in.rodBoxKnown
+                ? x > in.rodLeft && x < in.rodRight && y > in.rodTop && y < in.rodBottom
+                : x > ox + 205 * s && x < ox + 435 * s && y > oy + 100 * s && y < oy + 310 * s;
+        if (onRod) {
             const double dx = x - in.tipEndX, dy = y - in.tipEndY;
             if (in.tipKind == 1 && std::sqrt(dx * dx + dy * dy) <= 30 * s) return ROD_HELD_TIP;
             return ROD_HELD_POINTER;

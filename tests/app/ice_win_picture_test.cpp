@@ -19,6 +19,7 @@
 #include "core/timer.h"
 #include "hud_graphics_env.h"
 #include "icewin/ice_win.h"
+#include "icewin/jig_mechanics.h"
 #include "icewin/rod_model.h"
 #include "lake/lake.h"
 #include "people/human.h"
@@ -321,6 +322,57 @@ TEST_F(IceWinPicture, FlashlightLightsTheHoleAtNight) {
     }
     g_lightLevel = oldLight;
     EXPECT_GT(lit, dark * 3 / 2) << lit << " lit against " << dark << " dark";
+}
+
+// The rod is taken in hand where it is drawn, at every screen class: a left
+// press anywhere along the drawn rod holds it; one on the ice far from it, or
+// beside the view's frame, does not.
+TEST_F(IceWinPicture, RodIsHeldWhereItIsDrawn) {
+    const struct { int32_t w, h; } screens[] = {{640, 480}, {1280, 720}, {1920, 1080}};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.w);
+        int32_t width = 0;
+        picture(screen.w, screen.h, "ice_win_rod_hold_" + std::to_string(screen.w) + ".png", &width,
+                ICE_STATE_FISHING);
+        IceWin* view = g_iceWin;
+        RodPoint tip, guide, butt;
+        // The rod's points on screen, measured in the scene's viewport.
+        const int32_t b = ice_win_frame_border(screen.w);
+        set_viewport(view->viewX + b, view->viewY + b, view->pictures.viewWidth - 2 * b,
+                     view->pictures.viewHeight - 2 * b);
+        view->rod->screenPoints(&tip, &guide, &butt);
+        set_viewport(0, 0, screen.w, screen.h);
+        const int32_t ox = view->viewX, oy = view->viewY;
+        const int32_t right = ox + view->pictures.viewWidth,
+                      bottom = oy + view->pictures.viewHeight;
+        // One frame of the hole view with the left button down at (x, y).
+        auto held_at = [&](int32_t x, int32_t y) {
+            g_pointerX = x;
+            g_pointerY = y;
+            g_leftHeld = 1;
+            g_iceWin->update(0);
+            const int32_t mode = view->lastInputMode;
+            g_leftHeld = 0;
+            g_iceWin->update(0);
+            return mode;
+        };
+        int32_t along = 0;
+        for (int k = 1; k < 10; ++k) {
+            const int32_t x = tip.x + (butt.x - tip.x) * k / 10;
+            const int32_t y = tip.y + (butt.y - tip.y) * k / 10;
+            if (x <= ox || x >= right || y <= oy || y >= bottom) continue;
+            EXPECT_NE(held_at(x, y), ROD_HELD_NOT) << "along the rod at " << x << ", " << y;
+            ++along;
+        }
+        EXPECT_GE(along, 3);
+        EXPECT_NE(held_at(tip.x, tip.y), ROD_HELD_NOT);
+        // The ice at the other side of the hole, and beside the frame.
+        const int32_t farX = tip.x < butt.x ? ox + 10 : right - 10;
+        EXPECT_EQ(held_at(farX, bottom - 10), ROD_HELD_NOT);
+        EXPECT_EQ(held_at(right + 20, (tip.y + butt.y) / 2), ROD_HELD_NOT);
+        TearDown();
+        SetUp();
+    }
 }
 
 } // namespace
