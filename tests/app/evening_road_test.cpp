@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "core/text_table.h"
 #include "icewin/fishing_states.h"
 #include "icewin/ice_win.h"
 #include "icewin/tackle_box.h"
@@ -15,7 +16,9 @@
 #include "people/human.h"
 #include "program_road.h"
 #include "session/game.h"
+#include "session/game_hud.h"
 #include "session/hud_bar.h"
+#include "session/message_pane.h"
 
 namespace {
 
@@ -228,6 +231,64 @@ TEST_F(EveningRoad, HoleViewIconsDoWhatTheySay) {
     EXPECT_GT(view->depths.lureDepth, 0);
     picture("evening_lowering.png");
     leave_game();
+}
+
+// True when the HUD's main pane holds a line with the text.
+// True when the HUD's main pane shows the first line of the text wholly
+// inside the pane.
+bool pane_shows(const char* text) {
+    if (!g_hud || !g_hud->mainPane) return false;
+    const MessagePane& pane = *g_hud->mainPane;
+    const std::string all = text;
+    const std::string first = all.substr(0, all.find('\n'));
+    int32_t top = pane.height + pane.scrollOffset; // of the oldest line, pane-relative
+    for (const auto& line : pane.lines) {
+        const size_t end = line->text.find_last_not_of(' ');
+        const std::string shown = end == std::string::npos ? "" : line->text.substr(0, end + 1);
+        if (!shown.empty() && first.rfind(shown, 0) == 0 && top >= 0 &&
+            top + line->lineHeight <= pane.height)
+            return true;
+        top += line->lineHeight;
+    }
+    return false;
+}
+
+// A single game played out at a hole away from the start area: the last
+// minute warns the player back, the end of the clock says so, the game
+// goes on to its results soon after, and the player's row says why the
+// player is out.
+TEST_F(EveningRoad, EndOfAGameAwayFromTheStartArea) {
+    to_main_menu();
+    ASSERT_FALSE(HasFatalFailure());
+    set_up_game(SINGLE_ITEM_GAME);
+    ASSERT_FALSE(HasFatalFailure());
+    to_the_hole();
+    ASSERT_FALSE(HasFatalFailure());
+    // Seventy seconds left, as a host's correction would set it.
+    g_game->adjustClock(7000);
+    g_fixedStepMode = 1;
+    g_fixedStepMs = 100;
+    uint32_t zeroAt = 0;
+    bool warned = false, over = false;
+    for (int i = 0; i < 3000 && g_appMode != APP_MODE_GAME_OVER && !running(MENU_RESULTS_START);
+         ++i) {
+        frame();
+        if (!warned && pane_shows(get_text(1337))) {
+            warned = true;
+            EXPECT_GT(g_game->clock, 0) << "the warning comes before the end";
+        }
+        if (g_game->clock == 0 && !zeroAt) zeroAt = g_gameTime;
+        if (zeroAt && pane_shows(get_text(1328))) over = true;
+    }
+    const uint32_t waited = g_gameTime - zeroAt;
+    g_fixedStepMode = 0;
+    EXPECT_TRUE(warned);
+    EXPECT_TRUE(over);
+    EXPECT_NE(zeroAt, 0u);
+    EXPECT_LT(waited, 6000u) << "the results follow the end of the clock";
+    run_until(MENU_RESULTS_TOTAL);
+    frames(3);
+    picture("evening_results_disqualified.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, EveningRoad, ::testing::Values(2, 3));

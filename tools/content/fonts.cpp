@@ -47,7 +47,7 @@ constexpr FontFile FONT_FILES[] = {
     {"fnt_w1.spr", false, 14, Glyphs::Latin},      {"fnt_w2.spr", true, 18, Glyphs::Latin},
     {"fnt_large.spr", true, 44, Glyphs::Cyrillic}, {"fnt_small.spr", false, 12, Glyphs::Cyrillic},
     {"fnt_w5b.spr", true, 16, Glyphs::Latin},      {"fnt_dg.spr", true, 20, Glyphs::Ascii},
-    {"fnt_lg1.spr", false, 22, Glyphs::Cyrillic},  {"fnt_lg1b.spr", true, 22, Glyphs::Cyrillic},
+    {"fnt_lg1.spr", false, 15, Glyphs::Cyrillic},  {"fnt_lg1b.spr", true, 15, Glyphs::Cyrillic},
 };
 
 // The Unicode character of every frame; 0 for a blank frame.
