@@ -243,6 +243,32 @@ void HolePictures::drawIce(int32_t ox, int32_t oy, int32_t holeSize) const {
     if (ah > ph) cover(px, ay + ph, pw, ah - ph);
 }
 
+bool HolePictures::waterDisc(int32_t ox, int32_t oy, int32_t holeSize, double* cx, double* cy,
+                             double* rx, double* ry) const {
+    const int32_t s = holeSize == 0 ? 0 : 1;
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    if (ice_win_screen_class(screenWidth) > 0) {
+        if (!usable(hole[s])) return false;
+        const int32_t b = ice_win_frame_border(screenWidth);
+        x = ox + b;
+        y = oy + b;
+        w = hole[s]->width();
+        h = hole[s]->height();
+    } else {
+        if (!usable(inner[s][0]) || !usable(inner[s][1]) || !usable(inner[s][2])) return false;
+        x = ox + 6;
+        y = oy + 7;
+        w = inner[s][0]->width() + inner[s][1]->width();
+        h = inner[s][0]->height() + inner[s][2]->height();
+    }
+    // The hole pictures keep the water in these proportions of the picture.
+    *cx = x + w / 2.0;
+    *cy = y + h * 0.36;
+    *rx = w * (s == 0 ? 0.28 : 0.35);
+    *ry = h * (s == 0 ? 0.24 : 0.30);
+    return true;
+}
+
 void HolePictures::holePictureOrigin(int32_t barX, int32_t sideOffset, int32_t oy, int32_t holeSize,
                                      int32_t* x, int32_t* y) const {
     const TextureWrapper* pic = hole[holeSize == 0 ? 0 : 1];

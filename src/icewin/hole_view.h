@@ -72,6 +72,11 @@ public:
     // The frame and the hole picture inside it (hole size 0 the 4-inch, 1
     // the 6-inch hole) with the view's corner at (ox, oy).
     void drawFrame(int32_t ox, int32_t oy, int32_t holeSize) const;
+    // The hole's water on screen as drawFrame lays the hole picture at the
+    // view's corner (ox, oy): an ellipse of centre (cx, cy) and half axes
+    // rx, ry, in the upper part of the picture. False without the picture.
+    bool waterDisc(int32_t ox, int32_t oy, int32_t holeSize, double* cx, double* cy, double* rx,
+                   double* ry) const;
     // The ice rim round the hole.
     void drawIce(int32_t ox, int32_t oy, int32_t holeSize) const;
     // The hole picture centred left of the depth bar (wide screens).

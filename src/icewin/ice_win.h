@@ -185,6 +185,9 @@ public:
     // Where the lure is drawn in the scene: its placement, moved to where
     // the view looks while it is down on the line.
     ScenePoint lureScenePoint() const;
+    // The deepest point between surface and below (scene points straight
+    // under one another) that the view sees inside the hole's water disc.
+    ScenePoint keepInWaterDisc(const ScenePoint& surface, const ScenePoint& below) const;
     // The rumble pulse of the frame for the external rod.
     void rumble();
     void drawLine(int32_t state);

@@ -77,7 +77,54 @@ bool lure_in_water_in(int32_t state) {
     }
 }
 
+// A scene point on screen through the view's camera and the current
+// viewport; false when it lies behind the eye.
+bool scene_to_screen(const camera* view, const ScenePoint& p, double* x, double* y) {
+    const float v[4] = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z),
+                        1.0f};
+    float e[4], c[4];
+    const auto& V = view->view.m;
+    const auto& P = view->projection.m;
+    for (int col = 0; col < 4; ++col)
+        e[col] = v[0] * V[0][col] + v[1] * V[1][col] + v[2] * V[2][col] + v[3] * V[3][col];
+    for (int col = 0; col < 4; ++col)
+        c[col] = e[0] * P[0][col] + e[1] * P[1][col] + e[2] * P[2][col] + e[3] * P[3][col];
+    if (!(c[3] > 0.0f)) return false;
+    int32_t px = 0, py = 0;
+    viewport_to_pixels(&px, &py, c[0] / c[3], c[1] / c[3]);
+    *x = px;
+    *y = py;
+    return true;
+}
+
+// The share of the water disc's half axes the lure keeps inside, so that
+// the whole lure stands within the water.
+constexpr double LURE_DISC_SHARE = 0.8;
+
 } // namespace
+
+ScenePoint IceWin::keepInWaterDisc(const ScenePoint& surface, const ScenePoint& below) const {
+    double cx = 0, cy = 0, rx = 0, ry = 0;
+    if (!view || !pictures.waterDisc(viewX, viewY, holeSize, &cx, &cy, &rx, &ry)) return below;
+    auto inside = [&](const ScenePoint& p) {
+        double x = 0, y = 0;
+        if (!scene_to_screen(view, p, &x, &y)) return false;
+        const double dx = (x - cx) / (rx * LURE_DISC_SHARE), dy = (y - cy) / (ry * LURE_DISC_SHARE);
+        return dx * dx + dy * dy <= 1.0;
+    };
+    if (inside(below) || !inside(surface)) return below;
+    // The deepest point on the way down that the opening still shows.
+    double lo = 0.0, hi = 1.0;
+    for (int i = 0; i < 12; ++i) {
+        const double t = (lo + hi) / 2;
+        const ScenePoint p{surface.x + (below.x - surface.x) * t,
+                           surface.y + (below.y - surface.y) * t,
+                           surface.z + (below.z - surface.z) * t};
+        (inside(p) ? lo : hi) = t;
+    }
+    return {surface.x + (below.x - surface.x) * lo, surface.y + (below.y - surface.y) * lo,
+            surface.z + (below.z - surface.z) * lo};
+}
 
 void IceWin::depthBarPosition(int32_t* x, int32_t* y, bool leftEdge) const {
     int32_t barWidth = 0;
@@ -153,7 +200,14 @@ void IceWin::drawScene() {
                    HOLE_CAMERA_ROLL);
     const int32_t lureLight[3] = {0, 0, -200};
     // 2: the lure, where the view looks into the water.
-    const ScenePoint lureAt = lureScenePoint();
+    // Below the surface the lure is seen through the hole's opening: it
+    // keeps inside the water disc on screen.
+    ScenePoint lureAt = lureScenePoint();
+    if (lureAt.y > HOLE_WATER_LEVEL) {
+        ScenePoint surface = hole_scene_lure(pose.lure, base);
+        surface.y = std::min<double>(surface.y, HOLE_WATER_LEVEL + 1);
+        lureAt = keepInWaterDisc(surface, lureAt);
+    }
     const double clarity = hole_water_clarity(depths.lureDepth, depths.viewDepth);
     const bool lureShown =
         !busy && lureModel && (lure_drawn_in(state, initialState()) || lure_in_water_in(state));

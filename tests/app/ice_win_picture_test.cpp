@@ -324,6 +324,39 @@ TEST_F(IceWinPicture, FlashlightLightsTheHoleAtNight) {
     EXPECT_GT(lit, dark * 3 / 2) << lit << " lit against " << dark << " dark";
 }
 
+// Lowered and jigged deep down, the lure is seen through the hole's water:
+// it stands inside the water disc at every screen class.
+TEST_F(IceWinPicture, LoweredLureStaysInsideTheWaterDisc) {
+    const struct { int32_t w, h; } screens[] = {{640, 480}, {1280, 720}, {1920, 1080}};
+    for (const auto& screen : screens)
+        for (int32_t lift : {0, 1}) {
+            SCOPED_TRACE(screen.w * 10 + lift);
+            int32_t width = 0;
+            const std::string name =
+                "ice_win_lure_deep_" + std::to_string(screen.w) + (lift ? "_lifted.png" : ".png");
+            picture(screen.w, screen.h, name, &width, 0, [lift](IceWin* view) {
+                view->state = view->nextState = view->previousState = ICE_STATE_FISHING;
+                // Near the bottom, the view looking from the surface.
+                view->depths.lureDepth = view->depths.holeDepth - 5;
+                std::copy(view->base.lure, view->base.lure + 6, view->pose.lure);
+                // The lure as the sinking leaves it: below and beside the
+                // tip.
+                view->pose.lure[0] = view->base.lure[0] + 200 * lift;
+                view->pose.lure[1] = view->base.lure[1] + 900;
+                line_in_the_water(view);
+            });
+            double cx = 0, cy = 0, rx = 0, ry = 0;
+            ASSERT_TRUE(g_iceWin->pictures.waterDisc(g_iceWin->viewX, g_iceWin->viewY,
+                                                     g_iceWin->holeSize, &cx, &cy, &rx, &ry));
+            const ScreenPoint eye = line_point_on_screen(g_iceWin);
+            ASSERT_TRUE(eye.x || eye.y);
+            const double dx = (eye.x - cx) / rx, dy = (eye.y - cy) / ry;
+            EXPECT_LE(dx * dx + dy * dy, 1.0) << "lure at " << eye.x << ", " << eye.y;
+            TearDown();
+            SetUp();
+        }
+}
+
 // The rod is taken in hand where it is drawn, at every screen class: a left
 // press anywhere along the drawn rod holds it; one on the ice far from it, or
 // beside the view's frame, does not.
