@@ -426,10 +426,20 @@ void run_app_mode() {
     else if (sleep > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(sleep));
 
+    const int32_t before = g_appMode;
     for (int pass = 0; pass < MAX_SWITCH_PASSES; ++pass) {
         run_mode_work(g_appMode, g_appModePhase);
         app_mode_switch();
         if (g_appModePhase == APP_PHASE_RUN) break;
+    }
+    // The frame that brings the game from the loading screen onto the ice
+    // draws the ice too: the menus drew nothing in it, and a black frame
+    // would stand between the two. The menus had this frame's input.
+    if (before == APP_MODE_MENUS && g_appMode == APP_MODE_ICE && g_appModePhase == APP_PHASE_RUN &&
+        g_appNextMode == APP_MODE_ICE) {
+        clear_frame_input();
+        key_queue_clear();
+        run_mode_work(APP_MODE_ICE, APP_PHASE_RUN);
     }
 
     key_queue_clear();

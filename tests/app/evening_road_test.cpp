@@ -67,6 +67,10 @@ protected:
                 click_item(g_currentMenu, 2); // Start
             } else {
                 frame();
+                // From the loading screen to the ice every frame shows a
+                // picture: the loading screen, then the lake.
+                if (current() == MENU_LOADING_LAKE || current() == MENU_PLAY)
+                    EXPECT_LT(dark_share(), 0.9) << "a black frame on the way onto the ice";
             }
             if (HasFatalFailure()) return;
         }

@@ -132,6 +132,23 @@ protected:
         frame();
     }
 
+    // The share of near-black pixels of the back buffer (every 8th pixel of
+    // every 8th row).
+    double dark_share() {
+        void* memory = nullptr;
+        int32_t pitch = 0, width = 0, height = 0;
+        if (!lock_back_buffer(&memory, &pitch, &width, &height)) return 0.0;
+        const auto* pixels = static_cast<const uint8_t*>(memory);
+        int64_t dark = 0, all = 0;
+        for (int y = 0; y < height; y += 8)
+            for (int x = 0; x < width; x += 8, ++all) {
+                const uint16_t p = pcx_pixels::load16(pixels + int64_t{y} * pitch + x * 2);
+                if (((p >> 11) << 3) + (((p >> 5) & 63) << 2) + ((p & 31) << 3) < 30) ++dark;
+            }
+        unlock_back_buffer();
+        return all ? static_cast<double>(dark) / all : 0.0;
+    }
+
     // The back buffer as a PNG under the build folder, for review.
     void picture(const std::string& name) {
         void* memory = nullptr;
