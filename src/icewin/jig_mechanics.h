@@ -29,12 +29,12 @@ struct RodInputFrame {
     int32_t pointerX = 0, pointerY = 0;
     int32_t tipEndX = 0, tipEndY = 0; // the rod model's tip end on screen
     int32_t tipKind = 0;              // the rod tip's kind; 1 flexible
+    bool controllerActive = false;
+    bool controllerButton2 = false;
     // Where the rod is drawn: the box around its screen points, inside the
     // view's frame. Without one the rod is taken where it stood at rest.
     bool rodBoxKnown = false;
     int32_t rodLeft = 0, rodTop = 0, rodRight = 0, rodBottom = 0;
-    bool controllerActive = false;
-    bool controllerButton2 = false;
 };
 
 // The input mode 0..4 of a frame; previous is the last frame's answer,

@@ -236,7 +236,9 @@ TEST_F(MenuRoad, SingleGameFromTheStartScreenToTheResultsAndOut) {
     // The game's date and weather come from the set-up: a day of 12..18.
     EXPECT_GE(g_game->seasonDay, 12);
     EXPECT_LE(g_game->seasonDay, 18);
-    EXPECT_EQ(g_game->weatherQueue.count > 0, true);
+    // The weather schedule runs: its first change may already be on (the
+    // ice's first frame comes with the loading screen's last).
+    EXPECT_TRUE(g_game->weatherQueue.count > 0 || g_game->weatherTimer != 0);
 
     // Esc on the ice pauses; the pause menu, then Esc back to the game.
     for (int i = 0; i < 5; ++i)
