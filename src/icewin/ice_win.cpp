@@ -296,10 +296,9 @@ void IceWin::attachLake(lake* where) {
 void IceWin::attachHuman(human* who) {
     // A running worker still uses the old human's box.
     endWorker();
-    // The panels and the rod pointer belong to the tackle box of the human
+    // The panels belong to the tackle box of the human
     // that goes.
     if (attachedHuman && attachedHuman != who) forgetTackleBox(attachedHuman->tackle);
-    if (!who) currentRod = nullptr;
     attachedHuman = who;
     resetFishing(2, 2);
     if (!who) {

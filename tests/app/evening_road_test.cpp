@@ -10,7 +10,6 @@
 #include "core/text_table.h"
 #include "icewin/fishing_states.h"
 #include "icewin/ice_win.h"
-#include "icewin/tackle_box.h"
 #include "lake/lake.h"
 #include "menus/frontend/main_menus.h"
 #include "people/human.h"

@@ -27,6 +27,7 @@
 #include "core/state_machine.h"
 #include "fake_services.h"
 #include "menus/frontend/frontend_globals.h"
+#include "menus/frontend/lake_list_menu.h"
 #include "platform/window.h"
 #include "render/display_device.h"
 #include "render/pcx_pixels.h"
