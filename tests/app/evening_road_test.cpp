@@ -292,6 +292,10 @@ TEST_F(EveningRoad, EndOfAGameAwayFromTheStartArea) {
     run_until(MENU_RESULTS_TOTAL);
     frames(3);
     picture("evening_results_disqualified.png");
+    // Back to the menus once the results are saved.
+    click_item(g_currentMenu, 0);
+    run_until(MENU_SINGLE_PLAYER);
+    EXPECT_EQ(g_game, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, EveningRoad, ::testing::Values(2, 3));
