@@ -91,8 +91,6 @@ protected:
             frame();
         ASSERT_TRUE(playing());
         human* own = g_ownHuman;
-        menuitem* drill = g_hudBar->get_item(HUD_BAR_DRILL);
-        ASSERT_NE(drill, nullptr);
         for (int attempt = 0; attempt < 5 && g_appMode != APP_MODE_HOLE; ++attempt) {
             FishPoint p;
             bool found = false;
@@ -107,6 +105,9 @@ protected:
             for (int i = 0;
                  i < 3000 && !(i > 20 && own->current_move() == 5 && own->movementMode != 0); ++i)
                 frame();
+            // The drill icon as it stands now: a drill change replaces it.
+            menuitem* drill = g_hudBar->get_item(HUD_BAR_DRILL);
+            ASSERT_NE(drill, nullptr);
             click_at(drill->absX + drill->width() / 2, drill->absY + drill->height() / 2);
             for (int i = 0; i < 1000 && g_appMode != APP_MODE_HOLE; ++i)
                 frame();
@@ -119,10 +120,12 @@ protected:
 
     // A click on an icon of the hole view's bar, where the bar drew it.
     void click_icon(int item) {
+        frame();
+        // Taken after the frame: the bar's items are replaced as the tackle
+        // changes.
         menuitem* icon = g_hudBar->get_item(item);
         ASSERT_NE(icon, nullptr);
         ASSERT_TRUE(icon->visible) << "icon " << item;
-        frame();
         click_at(icon->absX + icon->width() / 2, icon->absY + icon->height() / 2);
         frames(2);
     }
