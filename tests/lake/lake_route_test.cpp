@@ -487,7 +487,7 @@ TEST_F(GeneratedLakeRouteTest, RoutesPastObjectsStayTheSame) {
         routes.push_back(route_text(take(lk->find_route({sx, sy, 0}, {tx, ty, 0}, &task, 0))));
     }
     const std::vector<std::string> expected = {
-        "-1196,1925 3340,2614 3804,2625 ", "-964,3052 2036,3232 4036,3752 ",
-        "-816,10191 2920,10861 4184,10891 ", "-411,4915 4125,5604 4589,5615 "};
+        "-1196,1925 2540,2595 3804,2625 ", "-964,3052 2036,3232 4036,3752 ",
+        "-816,10191 4184,10891 ", "-445,7307 4091,7996 4555,8007 "};
     EXPECT_EQ(routes, expected);
 }

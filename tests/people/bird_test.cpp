@@ -315,24 +315,33 @@ TEST_F(CrowTest, AFlightGlidesDownToAHoleWhereAFishWasCaught) {
     int32_t cx = 0, cy = 0;
     ASSERT_TRUE(open_ice(5000, &cx, &cy));
     Bird* b = crow(static_cast<float>(cx), static_cast<float>(cy), 0);
-    // The flight without holes, to see where its glide starts.
-    pv_srand(99);
-    ASSERT_TRUE(b->planFlight(45));
-    const AnimalRouteRecord* glide = nullptr;
-    for (ListNode* n = b->route.head->next; n != b->route.tail && !glide; n = n->next)
-        if (static_cast<AnimalRouteRecord*>(n->item)->move == 7)
-            glide = static_cast<AnimalRouteRecord*>(n->item);
-    ASSERT_NE(glide, nullptr);
-    const float z = glide->startZ;
-    const float heading = glide->startHeading - 40; // the middle of the glide's turn
-    const float along = z / std::tan(20 * 3.14159265f / 180) + 600;
-    const int32_t hx = static_cast<int32_t>(glide->startX + std::cos(heading * 0.0174533f) * along);
-    const int32_t hy = static_cast<int32_t>(glide->startY + std::sin(heading * 0.0174533f) * along);
-    ASSERT_TRUE(lk->is_water(hx, hy));
+    // The flight without holes, to see where its glide starts; the first
+    // flight whose glide passes over the ice takes the hole.
+    uint32_t seed = 99;
+    int32_t hx = 0, hy = 0;
+    bool onIce = false;
+    for (; seed < 140 && !onIce; ++seed) {
+        pv_srand(seed);
+        b->placeAt(static_cast<float>(cx), static_cast<float>(cy), 0, 0);
+        if (!b->planFlight(45)) continue;
+        const AnimalRouteRecord* glide = nullptr;
+        for (ListNode* n = b->route.head->next; n != b->route.tail && !glide; n = n->next)
+            if (static_cast<AnimalRouteRecord*>(n->item)->move == 7)
+                glide = static_cast<AnimalRouteRecord*>(n->item);
+        ASSERT_NE(glide, nullptr);
+        const float z = glide->startZ;
+        const float heading = glide->startHeading - 40; // the middle of the glide's turn
+        const float along = z / std::tan(20 * 3.14159265f / 180) + 600;
+        hx = static_cast<int32_t>(glide->startX + std::cos(heading * 0.0174533f) * along);
+        hy = static_cast<int32_t>(glide->startY + std::sin(heading * 0.0174533f) * along);
+        onIce = lk->is_water(hx, hy);
+    }
+    ASSERT_TRUE(onIce);
+    --seed;
     ASSERT_EQ(lk->add_hole(hx, hy, ICE_HOLE_SMALL, -1), 0);
     lk->hole_record(lk->find_hole(hx, hy))->fishCount = 1;
 
-    pv_srand(99);
+    pv_srand(seed);
     b->placeAt(static_cast<float>(cx), static_cast<float>(cy), 0, 0);
     ASSERT_TRUE(b->planFlight(45));
     bool towardsHole = false;

@@ -18,9 +18,15 @@
 //   POWERLINES       on lakes with a power line: one record per pole
 //   DATA1, DATA2     fish populations and feeding areas, scrambled with the
 //                    lake's fish keys
-// Shapes follow the name: rivers and brooks (joki, puro, koski, salmi) are
-// winding bands, "lammet" and "järvet" a chain of ponds, "Meri" a 300 x 300
-// sample sea with islands; the rest are lakes of one basin.
+// Shapes follow the name: a "-lahti" is a bay reaching inland from an open
+// water, rivers and brooks (joki, puro, koski, niva) winding bands, "-salmi"
+// two basins and the strait between them, "lammet" and "järvet" a chain of
+// ponds, a "-lampi" one small pond, a "saari" or "luoto" water full of
+// islands, "Meri" a 300 x 300 sample sea with islands; the rest are larger
+// lakes with bays, points and islands. Every shape is turned and varied by
+// the name's seed and its shore made ragged at several scales; depth falls
+// from the shore with shoals and deep holes, and each species' schools live
+// where such fish do.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -53,8 +59,9 @@ constexpr int32_t kAreaSpan = 10 * LAKE_BLOCK_SIZE;
 const int32_t kDepthTable[DEPTH_TABLE_SIZE] = {0,   20,  50,  100,  150,  200,  250,  300, 400,
                                                500, 600, 800, 1000, 1200, 1500, 2000, 2500};
 
-enum class Shape { Basin, River, Ponds, Sea };
-
+// The kind of water a lake's name tells of.
+enum class Shape { Lake, River, Ponds, Sea, Bay, Pond, Strait, Islands };
+constexpr int kShapeCount = 8;
 // What sets one lake apart: size in samples, extra game types beyond the
 // defaults, a power line, the number of start places.
 struct LakeExtras {
@@ -115,11 +122,16 @@ bool contains(const std::string& text, const char* part) {
 
 Shape shape_of(const std::string& name) {
     if (name == "Meri") return Shape::Sea;
+    if (contains(name, "salmi")) return Shape::Strait;
     if (contains(name, "joki") || contains(name, "puro") || contains(name, "koski") ||
-        contains(name, "salmi"))
+        contains(name, "niva"))
         return Shape::River;
     if (contains(name, "lammet") || contains(name, "järvet")) return Shape::Ponds;
-    return Shape::Basin;
+    if (contains(name, "lahti")) return Shape::Bay;
+    if (contains(name, "saari") || contains(name, "saaren") || contains(name, "luoto"))
+        return Shape::Islands;
+    if (contains(name, "lampi") || contains(name, "monttu")) return Shape::Pond;
+    return Shape::Lake;
 }
 
 uint32_t name_seed(const std::string& name) {
@@ -165,6 +177,7 @@ public:
         shape_ = shape_of(utf8Name);
         depth_.assign(static_cast<size_t>(size_) * size_, 0);
         type_.assign(depth_.size(), 0);
+        shoreDistance_.assign(depth_.size(), 0);
     }
 
     int write(const fs::path& file);
@@ -181,8 +194,10 @@ private:
 
     double waterness(int32_t i, int32_t j) const;
     void make_maps();
+    int32_t depth_index(int32_t i, int32_t j, int32_t d, int32_t deepest) const;
     void make_start_places();
     void make_objects();
+    bool forest_allows(int32_t i, int32_t j, uint32_t h) const;
     void make_power_line();
     std::vector<uint8_t> strings(bool finnish) const;
     std::vector<uint8_t> info_block() const;
@@ -199,9 +214,24 @@ private:
     uint32_t seed_;
     int32_t size_ = 50;
     int32_t built_ = 40; // the last block with terrain, in both directions
-    Shape shape_ = Shape::Basin;
+    Shape shape_ = Shape::Lake;
+    // The shape as pieces in 0..1 over the drawn ground: water ellipses and
+    // channels joined, land ellipses (points, islands) cut out.
+    struct Piece {
+        double x, y, a, b, angle, power;
+        bool land;
+    };
+    struct Channel {
+        double x0, y0, x1, y1, width;
+    };
+    std::vector<Piece> pieces_;
+    std::vector<Channel> channels_;
+    int rotation_ = 0;
+    double random(int k, uint32_t salt) const { return (hash(k, 7, salt) % 100000) / 100000.0; }
+    void plan_shape();
     std::vector<uint8_t> depth_;
     std::vector<uint8_t> type_;
+    std::vector<int32_t> shoreDistance_; // samples to the nearest sample of the other kind
     StartAreaList startAreas_;
     int32_t places_ = 0;
     struct Placed {
@@ -212,55 +242,262 @@ private:
     std::vector<LakePoint> shoreSpots_; // a water sample by the shore per start place
 };
 
-double LakeBuilder::waterness(int32_t i, int32_t j) const {
-    const double n = built_ + 1;
-    const double x = i / n, y = j / n;
-    const double wobble = 0.22 * noise(i, j, std::max(4, size_ / 6), seed_);
+// Sets the pieces of the lake's shape from its name's kind and its seed.
+void LakeBuilder::plan_shape() {
+    auto r = [&](int k, double lo, double hi) { return lo + (hi - lo) * random(k, 301); };
+    auto water = [&](double x, double y, double a, double b, double angle, double power = 2) {
+        pieces_.push_back({x, y, a, b, angle, power, false});
+    };
+    auto land = [&](double x, double y, double a, double b, double angle) {
+        pieces_.push_back({x, y, a, b, angle, 2, true});
+    };
+    auto islands = [&](int count, double cx, double cy, double spread, int salt) {
+        for (int k = 0; k < count; ++k) {
+            const double t = r(salt + 3 * k, 0, 2 * kPi), d = r(salt + 3 * k + 1, 0.1, 1) * spread;
+            const double size = r(salt + 3 * k + 2, 0.025, 0.055);
+            land(cx + d * std::cos(t), cy + d * std::sin(t), size, size * r(salt + k, 0.5, 1), t);
+        }
+    };
+    // Bays round a main water and points reaching into it.
+    auto lobes = [&](const Piece& main, int bays, int points, int salt) {
+        for (int k = 0; k < bays; ++k) {
+            const double t = r(salt + 4 * k, 0, 2 * kPi);
+            const double ex = main.a * std::cos(t), ey = main.b * std::sin(t);
+            const double c = std::cos(main.angle), sn = std::sin(main.angle);
+            const double bx = main.x + ex * c - ey * sn, by = main.y + ex * sn + ey * c;
+            const double outward = std::atan2(by - main.y, bx - main.x);
+            water(bx, by, r(salt + 4 * k + 1, 0.09, 0.15), r(salt + 4 * k + 2, 0.06, 0.1),
+                  outward + r(salt + 4 * k + 3, -0.4, 0.4));
+        }
+        for (int k = 0; k < points; ++k) {
+            const double t = r(salt + 50 + 3 * k, 0, 2 * kPi);
+            const double ex = main.a * std::cos(t), ey = main.b * std::sin(t);
+            const double c = std::cos(main.angle), sn = std::sin(main.angle);
+            const double px = main.x + ex * c - ey * sn, py = main.y + ex * sn + ey * c;
+            land(px, py, r(salt + 51 + 3 * k, 0.08, 0.14), r(salt + 52 + 3 * k, 0.022, 0.04),
+                 std::atan2(py - main.y, px - main.x));
+        }
+    };
+    rotation_ = static_cast<int>(hash(1, 2, 303) % 4);
+    const double angle = r(1, 0, kPi);
     switch (shape_) {
     case Shape::River: {
-        const double centre = 0.5 + 0.18 * std::sin(x * 2 * kPi * 1.3 + (seed_ % 7));
-        return 1.0 - std::abs(y - centre) / 0.16 + wobble;
+        // A winding band across the ground; a brook is narrower, rapids
+        // ("koski", "niva") widen into a pool.
+        const bool brook = contains(name_, "puro");
+        const double width = brook ? 0.075 : r(2, 0.085, 0.11);
+        const double f1 = r(3, 0.9, 1.8), f2 = r(4, 2.5, 4.0), p1 = r(5, 0, 6.3), p2 = r(6, 0, 6.3);
+        const double a1 = r(7, 0.1, 0.2), a2 = r(8, 0.02, 0.05);
+        double lastX = 0.02, lastY = 0.5 + a1 * std::sin(p1) + a2 * std::sin(p2);
+        for (int k = 1; k <= 24; ++k) {
+            const double x = 0.02 + 0.96 * k / 24.0; // leaves the map at both ends
+            const double y =
+                0.5 + a1 * std::sin(2 * kPi * f1 * x + p1) + a2 * std::sin(2 * kPi * f2 * x + p2);
+            const double w = width * (1 + 0.25 * std::sin(7.1 * x + p2));
+            channels_.push_back({lastX, lastY, x, y, w});
+            lastX = x;
+            lastY = y;
+        }
+        if (!brook) {
+            const Channel& c = channels_[8 + hash(2, 3, 305) % 8];
+            water(c.x1, c.y1, r(9, 0.12, 0.17), r(10, 0.08, 0.11), r(11, 0, kPi));
+            islands(1, c.x1, c.y1, 0.03, 40);
+        }
+        break;
     }
     case Shape::Ponds: {
-        double best = -1.0;
-        const double centres[3][2] = {{0.28, 0.32}, {0.62, 0.45}, {0.4, 0.74}};
-        for (const auto& c : centres) {
-            const double dx = (x - c[0]) / 0.2, dy = (y - c[1]) / 0.17;
-            best = std::max(best, 1.0 - dx * dx - dy * dy);
+        // Three or four ponds along a winding line, joined by narrows.
+        const int count = 3 + static_cast<int>(hash(3, 4, 306) % 2);
+        double x = r(12, 0.2, 0.3), y = r(13, 0.2, 0.35), heading = r(14, 0.2, 1.2);
+        for (int k = 0; k < count; ++k) {
+            const double size = r(20 + k, 0.1, 0.16);
+            water(x, y, size, size * r(30 + k, 0.6, 0.9), r(40 + k, 0, kPi));
+            if (k + 1 == count) break;
+            heading += r(50 + k, -0.9, 0.9);
+            const double step = r(60 + k, 0.22, 0.3);
+            const double nx = std::clamp(x + step * std::cos(heading), 0.18, 0.82),
+                         ny = std::clamp(y + step * std::sin(heading), 0.18, 0.82);
+            channels_.push_back({x, y, nx, ny, 0.03});
+            x = nx;
+            y = ny;
         }
-        return best + wobble;
+        break;
+    }
+    case Shape::Bay: {
+        // The open water along one side, wide enough for a crow's flight;
+        // the bay reaches from it inland and ends in a cove.
+        water(r(15, 0.44, 0.56), 0.33, r(16, 0.34, 0.4), r(17, 0.24, 0.27), r(18, -0.15, 0.15));
+        const double bx = r(19, 0.35, 0.65), width = r(20, 0.08, 0.12);
+        water(bx, 0.62, width, r(21, 0.22, 0.26), r(22, -0.35, 0.35));
+        water(bx + r(23, -0.15, 0.15), r(24, 0.74, 0.8), r(25, 0.08, 0.12), r(26, 0.05, 0.07),
+              r(27, 0, kPi));
+        // A point narrowing the bay's mouth; islands out on the open water
+        // of the larger bays only.
+        const double side = hash(8, 9, 311) % 2 ? 1.0 : -1.0;
+        land(bx + side * (width + 0.1), 0.56, r(28, 0.1, 0.14), r(29, 0.03, 0.045),
+             r(30, -0.3, 0.3));
+        if (size_ >= 100) islands(2, 0.5, 0.2, 0.2, 70);
+        break;
+    }
+    case Shape::Pond: {
+        // One small pond; a gravel pit ("monttu") has straighter sides.
+        const double power = contains(name_, "monttu") ? 4.0 : 2.0;
+        const Piece main{r(31, 0.42, 0.58),
+                         r(32, 0.42, 0.58),
+                         r(33, 0.2, 0.3),
+                         r(34, 0.13, 0.2),
+                         angle,
+                         power,
+                         false};
+        pieces_.push_back(main);
+        lobes(main, 1 + static_cast<int>(hash(4, 5, 307) % 2), 1, 80);
+        break;
+    }
+    case Shape::Strait: {
+        // Two basins and the narrow strait between them.
+        const double ax = r(35, 0.22, 0.3), ay = r(36, 0.22, 0.35);
+        const double bx = r(37, 0.7, 0.78), by = r(38, 0.62, 0.78);
+        water(ax, ay, r(39, 0.17, 0.22), r(40, 0.12, 0.16), r(41, 0, kPi));
+        water(bx, by, r(42, 0.17, 0.22), r(43, 0.12, 0.16), r(44, 0, kPi));
+        const double mx = (ax + bx) / 2 + r(45, -0.1, 0.1), my = (ay + by) / 2 + r(46, -0.1, 0.1);
+        channels_.push_back({ax, ay, mx, my, 0.045});
+        channels_.push_back({mx, my, bx, by, 0.045});
+        break;
+    }
+    case Shape::Islands: {
+        const Piece main{r(47, 0.45, 0.55),
+                         r(48, 0.45, 0.55),
+                         r(49, 0.33, 0.4),
+                         r(50, 0.26, 0.33),
+                         angle,
+                         2,
+                         false};
+        pieces_.push_back(main);
+        lobes(main, 3, 1, 90);
+        islands(5 + static_cast<int>(hash(5, 6, 308) % 4), main.x, main.y, 0.26, 120);
+        break;
     }
     case Shape::Sea: {
-        const double dx = (x - 0.5) / 0.46, dy = (y - 0.5) / 0.44;
-        double v = 1.0 - dx * dx - dy * dy + wobble;
-        // Islands: bumps of land.
-        for (int k = 0; k < 9; ++k) {
-            const double cx = 0.2 + 0.6 * (hash(k, 1, 77) % 1000) / 1000.0;
-            const double cy = 0.2 + 0.6 * (hash(k, 2, 77) % 1000) / 1000.0;
-            const double r = 0.025 + 0.03 * (hash(k, 3, 77) % 1000) / 1000.0;
-            const double ex = (x - cx) / r, ey = (y - cy) / r;
-            v = std::min(v, ex * ex + ey * ey - 1.0);
-        }
-        return v;
+        water(0.5, 0.5, 0.44, 0.42, r(59, 0, kPi), 2.6);
+        islands(14, 0.55, 0.5, 0.4, 160);
+        land(0.08, r(51, 0.3, 0.7), 0.2, 0.06, r(52, -0.3, 0.3));
+        land(r(53, 0.3, 0.7), 0.92, 0.16, 0.05, r(54, 1.2, 1.9));
+        break;
     }
-    case Shape::Basin:
+    case Shape::Lake:
     default: {
-        const double rx = 0.36 + 0.06 * ((seed_ >> 3) % 3), ry = 0.3 + 0.06 * ((seed_ >> 5) % 3);
-        const double dx = (x - 0.5) / rx, dy = (y - 0.5) / ry;
-        return 1.0 - dx * dx - dy * dy + wobble;
+        // A larger lake: a main basin with bays, points and islands.
+        const Piece main{r(55, 0.44, 0.56),
+                         r(56, 0.44, 0.56),
+                         r(57, 0.26, 0.34),
+                         r(58, 0.16, 0.23),
+                         angle,
+                         2,
+                         false};
+        pieces_.push_back(main);
+        lobes(main, 3 + static_cast<int>(hash(6, 7, 309) % 3), 2, 200);
+        islands(1 + static_cast<int>(hash(7, 8, 310) % 3), main.x, main.y, 0.14, 260);
+        break;
     }
     }
+}
+
+double LakeBuilder::waterness(int32_t i, int32_t j) const {
+    const double n = built_ + 1;
+    double x = i / n, y = j / n;
+    // Turn the plan a quarter at a time, so open sides and rivers run every way.
+    for (int k = 0; k < rotation_; ++k) {
+        const double t = x;
+        x = y;
+        y = 1.0 - t;
+    }
+    double v = -1.0;
+    for (const Piece& p : pieces_) {
+        if (p.land) continue;
+        const double c = std::cos(p.angle), sn = std::sin(p.angle);
+        const double u = ((x - p.x) * c + (y - p.y) * sn) / p.a;
+        const double w = (-(x - p.x) * sn + (y - p.y) * c) / p.b;
+        v = std::max(v, 1.0 - std::pow(std::abs(u), p.power) - std::pow(std::abs(w), p.power));
+    }
+    for (const Channel& ch : channels_) {
+        const double dx = ch.x1 - ch.x0, dy = ch.y1 - ch.y0;
+        const double t = std::clamp(
+            ((x - ch.x0) * dx + (y - ch.y0) * dy) / (dx * dx + dy * dy + 1e-12), 0.0, 1.0);
+        const double ex = x - ch.x0 - t * dx, ey = y - ch.y0 - t * dy;
+        v = std::max(v, 1.0 - (ex * ex + ey * ey) / (ch.width * ch.width));
+    }
+    for (const Piece& p : pieces_) {
+        if (!p.land) continue;
+        const double c = std::cos(p.angle), sn = std::sin(p.angle);
+        const double u = ((x - p.x) * c + (y - p.y) * sn) / p.a;
+        const double w = (-(x - p.x) * sn + (y - p.y) * c) / p.b;
+        v = std::min(v, u * u + w * w - 1.0);
+    }
+    // Shores ragged at several scales.
+    const double s = size_;
+    const double rough = 0.3 * noise(i, j, std::max(5, static_cast<int>(s / 5)), seed_) +
+                         0.17 * noise(i, j, std::max(3, static_cast<int>(s / 11)), seed_ ^ 17) +
+                         0.06 * noise(i, j, 2, seed_ ^ 33);
+    return v + rough;
+}
+
+// The depth index of a water sample d samples from the shore on a lake whose
+// farthest water is deepest samples out: 1 is the shallow strip, the bottom
+// falls with the distance, steeper for small waters, with shoals raised by
+// noise and one or more deep holes.
+int32_t LakeBuilder::depth_index(int32_t i, int32_t j, int32_t d, int32_t deepest) const {
+    if (d <= 1) return 1;
+    static const int32_t kDeepest[kShapeCount] = {14, 9, 12, 15, 12, 11, 13, 13};
+    const int32_t bottom = kDeepest[static_cast<int>(shape_)];
+    double fall = std::pow(static_cast<double>(d - 1) / std::max(1, deepest - 1), 0.7);
+    // Shoals and humps on the bottom.
+    fall += 0.25 * noise(i, j, std::max(4, size_ / 8), seed_ ^ 501);
+    // Deep holes: a few spots sink further.
+    for (int k = 0; k < 3; ++k) {
+        const double hx = size_ * (0.2 + 0.6 * random(k, 503)),
+                     hy = size_ * (0.2 + 0.6 * random(k, 504));
+        const double r = size_ * 0.08, dx = (i - hx) / r, dy = (j - hy) / r;
+        fall += 0.35 * std::exp(-(dx * dx + dy * dy));
+    }
+    // A river's bed is scoured unevenly along its run.
+    if (shape_ == Shape::River) fall += 0.15 * noise(i, j, 3, seed_ ^ 505);
+    return std::clamp(static_cast<int32_t>(std::lround(2 + (bottom - 2) * fall)), 2, bottom);
 }
 
 void LakeBuilder::make_maps() {
     const int32_t n = size_;
     std::vector<int32_t> dist(depth_.size(), -1);
     std::vector<size_t> queue;
+    plan_shape();
     for (int32_t j = 0; j < n; ++j) {
         for (int32_t i = 0; i < n; ++i) {
             const bool margin = i < 3 || j < 3 || i > built_ - 3 || j > built_ - 3;
             const bool isWater = !margin && waterness(i, j) > 0.0;
             depth_[at(i, j)] = isWater ? 0 : DEPTH_LAND;
+        }
+    }
+    // Puddles cut off from the lake by the ragged shore become land.
+    {
+        std::vector<int32_t> component(depth_.size(), -1);
+        for (size_t start = 0; start < depth_.size(); ++start) {
+            if (component[start] >= 0 || (depth_[start] & DEPTH_LAND)) continue;
+            std::vector<size_t> cells{start};
+            component[start] = static_cast<int32_t>(start);
+            for (size_t q = 0; q < cells.size(); ++q) {
+                const int32_t i = static_cast<int32_t>(cells[q] % n),
+                              j = static_cast<int32_t>(cells[q] / n);
+                const int32_t nb[4][2] = {{i + 1, j}, {i - 1, j}, {i, j + 1}, {i, j - 1}};
+                for (const auto& b : nb) {
+                    if (b[0] < 0 || b[1] < 0 || b[0] >= n || b[1] >= n) continue;
+                    const size_t k = at(b[0], b[1]);
+                    if (component[k] >= 0 || (depth_[k] & DEPTH_LAND)) continue;
+                    component[k] = static_cast<int32_t>(start);
+                    cells.push_back(k);
+                }
+            }
+            if (cells.size() < 12)
+                for (size_t k : cells)
+                    depth_[k] = DEPTH_LAND;
         }
     }
     // Distances to the other kind give depth and land level.
@@ -284,17 +521,18 @@ void LakeBuilder::make_maps() {
                 queue.push_back(at(b[0], b[1]));
             }
         }
+        int32_t deepest = 1;
+        for (int32_t j = 0; j < n; ++j)
+            for (int32_t i = 0; i < n; ++i)
+                if (pass == 0 && water(i, j)) deepest = std::max(deepest, dist[at(i, j)]);
         for (int32_t j = 0; j < n; ++j) {
             for (int32_t i = 0; i < n; ++i) {
                 const int32_t d = dist[at(i, j)];
                 if (pass == 0 && water(i, j)) {
-                    // d: samples from the shore; 1 is the shallow strip.
-                    const int32_t steps = shape_ == Shape::River ? d + 1 : d;
-                    const int32_t wiggle = static_cast<int32_t>(hash(i, j, 5) % 3) - 1;
-                    int32_t index = d <= 1 ? 1 : std::clamp(steps + wiggle, 2, 14);
-                    if (shape_ == Shape::Sea) index = d <= 1 ? 1 : std::clamp(d / 2 + 2, 2, 15);
-                    depth_[at(i, j)] = static_cast<uint8_t>(index);
+                    shoreDistance_[at(i, j)] = d;
+                    depth_[at(i, j)] = static_cast<uint8_t>(depth_index(i, j, d, deepest));
                 } else if (pass == 1 && !water(i, j)) {
+                    shoreDistance_[at(i, j)] = d;
                     const double rise = d / 3.0 + 1.5 * noise(i, j, 6, seed_ ^ 99);
                     depth_[at(i, j)] =
                         static_cast<uint8_t>(DEPTH_LAND | std::clamp(static_cast<int>(rise), 0, 6));
@@ -314,20 +552,30 @@ void LakeBuilder::make_start_places() {
     // Shore water samples looked for from the centre toward N, E, S, W, then diagonals.
     const int32_t dirs[6][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {1, 1}, {-1, -1}};
     for (int32_t p = 0; p < places_; ++p) {
+        // The ice three or four samples off the shore farthest toward the
+        // place's side, the clearing round it (5 blocks each way) inside the
+        // drawn ground; narrower waters take what ice they have.
         int32_t bi = c, bj = c;
-        int32_t ci = c, cj = c;
-        for (int32_t step = 0; step < n; ++step) {
-            const int32_t i = c + dirs[p][0] * step, j = c + dirs[p][1] * step;
-            if (i < 3 || j < 3 || i > built_ - 3 || j > built_ - 3) break;
-            if (water(i, j)) {
-                ci = i;
-                cj = j;
-            }
+        double best = -1e9;
+        for (int32_t want : {3, 2, 1}) {
+            for (int32_t j = 6; j <= built_ - 5; ++j)
+                for (int32_t i = 6; i <= built_ - 5; ++i) {
+                    if (!water(i, j)) continue;
+                    const int32_t d = shoreDistance_[at(i, j)];
+                    if (d < want || d > want + 1) continue;
+                    const double score =
+                        dirs[p][0] * (i - c) + dirs[p][1] * (j - c) + 0.01 * (hash(i, j, 71) % 100);
+                    bool taken = false;
+                    for (const LakePoint& q : shoreSpots_)
+                        taken |= std::abs(q.x - i) + std::abs(q.y - j) < 8;
+                    if (!taken && score > best) {
+                        best = score;
+                        bi = i;
+                        bj = j;
+                    }
+                }
+            if (best > -1e9) break;
         }
-        // Back off from the shore a little onto the ice, the clearing round
-        // the place (5 blocks each way) inside the drawn ground.
-        bi = std::clamp(ci - dirs[p][0] * 2, 6, built_ - 5);
-        bj = std::clamp(cj - dirs[p][1] * 2, 6, built_ - 5);
         shoreSpots_.push_back({bi, bj});
         const int32_t x = kBlock * bi + 300, y = kBlock * bj + 300;
         StartArea start;
@@ -367,10 +615,25 @@ void LakeBuilder::add_object(int32_t kind, int32_t x, int32_t y, int32_t heading
         {kind, x, y, LAKE_LEVEL_HEIGHT * level(i, j), heading});
 }
 
+// Forest stands back from the shore: none on the shore strip, thin on the
+// next, and thinner on points and small islands, where water lies all round.
+bool LakeBuilder::forest_allows(int32_t i, int32_t j, uint32_t h) const {
+    const int32_t d = shoreDistance_[at(i, j)];
+    if (d <= 1) return false;
+    int32_t wet = 0, all = 0;
+    for (int32_t b = std::max(0, j - 3); b <= std::min(size_ - 1, j + 3); ++b)
+        for (int32_t a = std::max(0, i - 3); a <= std::min(size_ - 1, i + 3); ++a, ++all)
+            wet += water(a, b);
+    const uint32_t thinning = (d == 2 ? 2u : 1u) * (wet * 2 > all ? 2u : 1u);
+    return (h >> 12) % thinning == 0;
+}
+
 void LakeBuilder::make_objects() {
     const int32_t n = size_;
     groups_.assign(static_cast<size_t>((n / 10) * (n / 10)), {});
     const int32_t treeKinds[] = {0, 1, 2, 3, 4, 5, 12, 13, 2, 0};
+    const int32_t pineKinds[] = {0, 1, 13, 0, 1, 13, 0, 1, 13, 4};
+    const int32_t spruceKinds[] = {2, 3, 12, 2, 3, 12, 2, 3, 12, 5};
     const uint32_t density = n >= 300 ? 9 : (n >= 100 ? 5 : 3);
     for (int32_t j = 2; j < built_; ++j) {
         for (int32_t i = 2; i < built_; ++i) {
@@ -383,31 +646,70 @@ void LakeBuilder::make_objects() {
             if (shore && h % 11 == 0) {
                 add_object(10 + static_cast<int32_t>((h >> 4) % 2), x, y,
                            45 * static_cast<int32_t>((h >> 6) % 8));
-            } else if (h % density == 0) {
-                add_object(treeKinds[(h >> 3) % 10], x, y, 45 * static_cast<int32_t>((h >> 7) % 8));
+            } else if (h % density == 0 && forest_allows(i, j, h)) {
+                // Forest grows in stands: pine heaths, spruce stands and
+                // mixed wood between, birches among them all.
+                const double stand = noise(i, j, std::max(6, n / 6), seed_ ^ 601);
+                const int32_t* kinds = stand < -0.05  ? pineKinds
+                                       : stand > 0.05 ? spruceKinds
+                                                      : treeKinds;
+                add_object(kinds[(h >> 3) % 10], x, y, 45 * static_cast<int32_t>((h >> 7) % 8));
             }
         }
     }
     // Cabins, a sauna and a pier by each start place's shore; camp gear
     // inside the clearing zones, removed when a game starts there.
+    // Cabins and the sauna a sample back from the shore, the pier on the
+    // shore itself, each nearest its place and turned to face the ice
+    // (heading 0 looks north, 90 east); buildings are up to three blocks
+    // wide, so they stand four samples apart and clear of the trees.
     const int32_t houses[] = {22, 23, 26, 24};
+    std::vector<LakePoint> built;
     for (size_t p = 0; p < shoreSpots_.size(); ++p) {
         const StartArea& clearing = startAreas_[2 * p + 1];
+        const LakePoint spot = shoreSpots_[p];
         for (int k = 0; k < 4; ++k) {
-            const int32_t sx =
-                std::clamp(shoreSpots_[p].x + static_cast<int32_t>(k) - 2, 3, built_ - 2);
-            for (int32_t r = 0; r < 8; ++r) {
-                const int32_t sj = std::clamp(shoreSpots_[p].y + (p % 2 ? r : -r), 3, built_ - 2);
-                if (!water(sx, sj)) {
-                    add_object(houses[k], kBlock * sx + 300, kBlock * sj + 300, 90 * ((k + p) % 4));
-                    break;
+            const int32_t wanted = houses[k] == 26 ? 1 : 2;
+            int32_t best = -1;
+            LakePoint where{0, 0};
+            for (int32_t j = std::max(3, spot.y - 12); j <= std::min(built_ - 3, spot.y + 12); ++j)
+                for (int32_t i = std::max(3, spot.x - 12); i <= std::min(built_ - 3, spot.x + 12);
+                     ++i) {
+                    if (water(i, j) || type_[at(i, j)] == 1 || shoreDistance_[at(i, j)] != wanted)
+                        continue;
+                    bool near = false;
+                    for (const LakePoint& o : built)
+                        near |= std::max(std::abs(o.x - i), std::abs(o.y - j)) < 4;
+                    const int32_t d = (i - spot.x) * (i - spot.x) + (j - spot.y) * (j - spot.y);
+                    if (!near && (best < 0 || d < best)) {
+                        best = d;
+                        where = {i, j};
+                    }
                 }
-            }
+            if (best < 0) continue;
+            built.push_back(where);
+            const double facing = std::atan2(static_cast<double>(spot.x - where.x),
+                                             static_cast<double>(where.y - spot.y));
+            const int32_t heading =
+                (45 * static_cast<int32_t>(std::lround(facing / kPi * 4)) + 360) % 360;
+            add_object(houses[k], kBlock * where.x + 300, kBlock * where.y + 300, heading);
         }
         const int32_t camp[] = {65, 70, 75, 79};
         for (int k = 0; k < 4; ++k)
             add_object(camp[k], clearing.x0 + 400 + 500 * k, clearing.y0 + 400, 90 * (k % 4));
     }
+    // No tree grows through a building.
+    for (auto& group : groups_)
+        group.erase(std::remove_if(group.begin(), group.end(),
+                                   [&](const Placed& o) {
+                                       if (o.kind >= 22) return false;
+                                       for (const LakePoint& h : built)
+                                           if (std::abs(o.x - (kBlock * h.x + 300)) < 1000 &&
+                                               std::abs(o.y - (kBlock * h.y + 300)) < 1000)
+                                               return true;
+                                       return false;
+                                   }),
+                    group.end());
 }
 
 void LakeBuilder::make_power_line() {
@@ -453,11 +755,23 @@ std::vector<uint8_t> LakeBuilder::strings(bool finnish) const {
     const char* sizeEn = size_ >= 300   ? "A wide sea bay"
                          : size_ >= 100 ? "A big lake"
                                         : "A small water";
-    const char* shapeFi[] = {"yhdellä syvänteellä", "jossa virta pitää jään ohuena",
-                             "jonka lammet yhdistyvät salmilla", "saarineen ja selkineen"};
-    const char* shapeEn[] = {"with one deep basin", "where the current keeps the ice thin",
-                             "whose ponds join through narrows",
-                             "with its islands and open waters"};
+    // In the order of Shape.
+    const char* shapeFi[kShapeCount] = {"lahtineen, niemineen ja saarineen",
+                                        "jossa virta pitää jään ohuena",
+                                        "jonka lammet yhdistyvät salmilla",
+                                        "saarineen ja selkineen",
+                                        "joka aukeaa selälle",
+                                        "metsän keskellä",
+                                        "jonka kaksi selkää yhdistää kapea salmi",
+                                        "täynnä saaria ja luotoja"};
+    const char* shapeEn[kShapeCount] = {"with its bays, points and islands",
+                                        "where the current keeps the ice thin",
+                                        "whose ponds join through narrows",
+                                        "with its islands and open waters",
+                                        "opening to the open lake",
+                                        "in the middle of the forest",
+                                        "whose two basins a narrow strait joins",
+                                        "full of islands and skerries"};
     const int s = static_cast<int>(shape_);
     char description[400];
     if (finnish)
@@ -556,20 +870,61 @@ std::vector<uint8_t> LakeBuilder::objects_block() const {
 // feeding areas (marked layout version 2), scrambled with their key.
 std::vector<uint8_t> LakeBuilder::fish_block(bool populations) const {
     std::vector<std::vector<uint8_t>> records;
-    std::vector<LakePoint> deep;
+    // Where fish live: the shallows (pike, roach), the drop-offs where the
+    // bottom falls steeply (perch, zander), the deep water (burbot,
+    // whitefish, vendace) and the open water between.
+    std::vector<LakePoint> shallow, dropOff, deep, open;
+    int32_t deepest = 2;
     for (int32_t j = 0; j < size_; ++j)
         for (int32_t i = 0; i < size_; ++i)
-            if (water(i, j) && (depth_[at(i, j)] & 15) >= 3) deep.push_back({i, j});
-    if (deep.empty()) deep.push_back({size_ / 2, size_ / 2});
+            if (water(i, j)) deepest = std::max(deepest, depth_[at(i, j)] & 15);
+    for (int32_t j = 1; j < size_ - 1; ++j)
+        for (int32_t i = 1; i < size_ - 1; ++i) {
+            if (!water(i, j)) continue;
+            const int32_t here = depth_[at(i, j)] & 15;
+            int32_t low = here, high = here;
+            for (const auto& [a, b] : {std::pair{i + 1, j}, {i - 1, j}, {i, j + 1}, {i, j - 1}})
+                if (water(a, b)) {
+                    low = std::min(low, depth_[at(a, b)] & 15);
+                    high = std::max(high, depth_[at(a, b)] & 15);
+                }
+            if (here >= 2 && here <= 4) shallow.push_back({i, j});
+            if (here >= 3 && high - low >= 2) dropOff.push_back({i, j});
+            if (here >= std::max(3, deepest - 2)) deep.push_back({i, j});
+            if (here >= 3) open.push_back({i, j});
+        }
+    if (open.empty()) open.push_back({size_ / 2, size_ / 2});
+    for (std::vector<LakePoint>* list : {&shallow, &dropOff, &deep})
+        if (list->empty()) *list = open;
+    auto home_of = [&](int32_t species) -> const std::vector<LakePoint>& {
+        switch (species) {
+        case 1:
+        case 4:
+            return dropOff;
+        case 3:
+        case 15:
+        case 2:
+            return shallow;
+        case 12:
+        case 13:
+        case 26:
+            return deep;
+        default:
+            return open;
+        }
+    };
     const int32_t count = populations ? std::clamp(size_ / 4, 8, 40) : std::clamp(size_ / 20, 2, 8);
     for (int32_t k = 0; k < count; ++k) {
-        const LakePoint spot = deep[hash(k, populations, 31) % deep.size()];
+        const Species& s = kSpecies[hash(k, 7, 41) % (sizeof kSpecies / sizeof kSpecies[0])];
+        // Feeding areas lie by turns on drop-offs and in the shallows.
+        const std::vector<LakePoint>& home =
+            populations ? home_of(s.id) : (k % 2 ? shallow : dropOff);
+        const LakePoint spot = home[hash(k, populations, 31) % home.size()];
         const int32_t x = kBlock * spot.x + 300, y = kBlock * spot.y + 300;
         const int32_t depth = kDepthTable[depth_[at(spot.x, spot.y)] & 15];
         if (populations) {
             std::vector<uint8_t> r(320 + 44 + 12, 0);
             Byte b{r.data()};
-            const Species& s = kSpecies[hash(k, 7, 41) % (sizeof kSpecies / sizeof kSpecies[0])];
             // Schools of the common species vary around their default size.
             const int32_t usual = fish_default_count(s.id);
             const int32_t fish =

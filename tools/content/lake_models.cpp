@@ -306,10 +306,23 @@ LakeMesh tree(TreeKind kind, bool snowy) {
         break;
     }
     case BIRCH: {
-        m.frustum(0, 0, 0, 42, 24, 2700, 7, CELL_BARK_BIRCH);
+        // A slim white trunk into a rounded crown of fine bare twigs: bands
+        // of an upright ellipsoid, the top one carrying the snow.
+        m.frustum(0, 0, 0, 42, 20, 2900, 7, CELL_BARK_BIRCH);
         const int crown = snowy ? CELL_TWIGS_SNOW : CELL_TWIGS;
-        m.frustum(0, -1500, 0, 150, 480, 800, 8, CELL_TWIGS);
-        m.frustum(0, -2300, 0, 480, 0, 800, 8, crown, -1, 0.3);
+        constexpr int kBands = 6;
+        const double bottom = 1250, top = 3250, half = (top - bottom) / 2, wide = 540;
+        auto radius = [&](int k) {
+            const double t = -1.0 + 2.0 * k / kBands;
+            return static_cast<int32_t>(std::lround(wide * std::sqrt(std::max(0.0, 1 - t * t)))) +
+                   (k == 0 || k == kBands ? 60 : 0);
+        };
+        for (int k = 0; k < kBands; ++k) {
+            const int32_t y0 = static_cast<int32_t>(std::lround(bottom + k * 2 * half / kBands));
+            const int32_t h = static_cast<int32_t>(std::lround(2 * half / kBands));
+            m.frustum(0, -y0, 0, radius(k), k + 1 == kBands ? 0 : radius(k + 1), h, 10,
+                      k >= kBands - 2 ? crown : CELL_TWIGS, -1, 0.3 * k);
+        }
         m.footprint_rect(-45, -45, 45, 45);
         break;
     }
@@ -356,15 +369,21 @@ LakeMesh stump() {
     return m;
 }
 
+// A winter reed bed: tufts of dry straw stalks of uneven height, each blade
+// narrowing to a soft tip and leaning a little.
 LakeMesh reeds() {
     LakeMesh m;
-    for (int i = 0; i < 4; ++i) {
-        const double a = kPi * i / 4;
-        const int32_t dx = static_cast<int32_t>(std::cos(a) * 260),
-                      dz = static_cast<int32_t>(std::sin(a) * 260);
-        const int b0 = m.vertex(-dx, 0, -dz), b1 = m.vertex(dx, 0, dz),
-                  t1 = m.vertex(dx * 6 / 5, -520, dz * 6 / 5),
-                  t0 = m.vertex(-dx * 6 / 5, -520, -dz * 6 / 5);
+    for (int i = 0; i < 9; ++i) {
+        const double a = kPi * i / 9 + 0.37 * (i % 3);
+        const int32_t ox = static_cast<int32_t>(std::cos(2.1 * i) * 170),
+                      oz = static_cast<int32_t>(std::sin(2.1 * i) * 170);
+        const int32_t w = 34 + 8 * (i % 3), h = 380 + 70 * ((i * 5) % 4);
+        const int32_t dx = static_cast<int32_t>(std::cos(a) * w),
+                      dz = static_cast<int32_t>(std::sin(a) * w);
+        const int32_t lean = 40 + 20 * (i % 2);
+        const int b0 = m.vertex(ox - dx, 0, oz - dz), b1 = m.vertex(ox + dx, 0, oz + dz),
+                  t1 = m.vertex(ox + dx / 4 + lean, -h, oz + dz / 4),
+                  t0 = m.vertex(ox - dx / 4 + lean, -h, oz - dz / 4);
         m.quad(t0, t1, b1, b0, CELL_REED);
     }
     return m;

@@ -152,7 +152,7 @@ CellLook cell_look(int cell) {
     case CELL_CANVAS_ORANGE:
         return {{206, 90, 24}, {232, 116, 40}, P_NOISE};
     case CELL_REED:
-        return {{170, 150, 96}, {204, 184, 126}, P_BARK};
+        return {{196, 178, 134}, {228, 214, 174}, P_NOISE}; // pale dry straw
     case CELL_HOLE_WATER:
         return {{8, 22, 36}, {28, 56, 78}, P_RADIAL};
     case CELL_SLUSH:

@@ -3,6 +3,7 @@
 // With "--damage-checksums <installation folder> <source>" it writes the
 // expected checksums of the start-up damage check instead.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -39,12 +40,19 @@ int main(int argc, char** argv) {
     auto& generators = content_generators();
     std::sort(generators.begin(), generators.end(),
               [](const ContentGenerator& a, const ContentGenerator& b) { return a.name < b.name; });
+    // Each generator's time goes to the build log, so a slow one shows.
+    const auto started = std::chrono::steady_clock::now();
     for (const ContentGenerator& g : generators) {
+        const auto begun = std::chrono::steady_clock::now();
         if (g.run(root) != 0) {
             std::fprintf(stderr, "content_tool: generator %s failed\n", g.name.c_str());
             return 1;
         }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begun;
+        std::printf("content_tool: %-20s %7.2f s\n", g.name.c_str(), took.count());
     }
+    const std::chrono::duration<double> total = std::chrono::steady_clock::now() - started;
+    std::printf("content_tool: all generators %7.2f s\n", total.count());
     // The game's writers make private files (a player's data); an
     // installation is read by everyone. Read rights are added, never set,
     // so the program beside the content keeps its execute bits.
