@@ -41,14 +41,18 @@ void put(pcx& image, int x, int y, int index) {
 
 // Smooth value noise over a lattice of the given cell size, periodic in x
 // with the given period (a multiple of the cell size), in 0..1.
-double smooth_noise(double x, double y, int cell, int periodX, uint32_t seed) {
+// With a periodY (a multiple of the cell size) it repeats in y too, so a
+// ground picture tiles without seams.
+double smooth_noise(double x, double y, int cell, int periodX, uint32_t seed, int periodY = 0) {
     const int cellsX = std::max(1, periodX / cell);
+    const int cellsY = periodY > 0 ? std::max(1, periodY / cell) : 0;
     const double fx = x / cell, fy = y / cell;
     const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
     const double tx = fx - ix, ty = fy - iy;
     auto at = [&](int cx, int cy) {
         const int wx = ((cx % cellsX) + cellsX) % cellsX;
-        return lake_noise(static_cast<uint32_t>(wx), static_cast<uint32_t>(cy + 1000), seed);
+        const int wy = cellsY ? ((cy % cellsY) + cellsY) % cellsY : cy;
+        return lake_noise(static_cast<uint32_t>(wx), static_cast<uint32_t>(wy + 1000), seed);
     };
     const double sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
     const double a = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * sx;
@@ -56,10 +60,10 @@ double smooth_noise(double x, double y, int cell, int periodX, uint32_t seed) {
     return a + (b - a) * sy;
 }
 
-double fbm(double x, double y, int periodX, uint32_t seed) {
+double fbm(double x, double y, int periodX, uint32_t seed, int periodY = 0) {
     double sum = 0, weight = 0, amp = 1;
     for (int octave = 0, cell = 64; octave < 4 && cell >= 4; ++octave, cell /= 2) {
-        sum += amp * smooth_noise(x, y, cell, periodX, seed + octave * 17);
+        sum += amp * smooth_noise(x, y, cell, periodX, seed + octave * 17, periodY);
         weight += amp;
         amp *= 0.5;
     }
@@ -267,18 +271,21 @@ struct GroundLook {
     double streaks; // strength of long streaks (ice cracks, sastrugi)
 };
 
-const GroundLook kSnow{{206, 216, 230}, {250, 252, 255}, 11, 0.25};
+const GroundLook kSnow{{206, 216, 230}, {250, 252, 255}, 11, 0.0};
 const GroundLook kRoad{{150, 146, 136}, {196, 192, 182}, 12, 0.0};
-const GroundLook kIce{{192, 204, 218}, {240, 244, 250}, 13, 0.45};
+const GroundLook kIce{{192, 204, 218}, {240, 244, 250}, 13, 0.0};
 const GroundLook kSlipperyIce{{70, 104, 140}, {170, 198, 222}, 14, 0.9};
 
-// A tileable ground value in 0..1 at a texel of a 256-wide picture.
+// A ground value in 0..1 at a texel of a 256 x 256 picture that tiles both
+// ways: soft drifts at several scales and fine grain; bare ice also carries
+// thin cracks (straight runs of a wide noise, so no small squiggle repeats
+// from tile to tile).
 double ground_value(const GroundLook& g, int x, int y) {
-    double v = 0.35 + 0.5 * fbm(x, y, 256, g.seed);
-    v += 0.15 * (lake_noise(x, y, g.seed) - 0.5);
+    double v = 0.35 + 0.5 * fbm(x, y, 256, g.seed, 256);
+    v += 0.1 * (lake_noise(x & 255, y & 255, g.seed) - 0.5);
     if (g.streaks > 0) {
-        const double crack = std::fabs(smooth_noise(x + y * 0.5, y, 32, 256, g.seed + 5) - 0.5);
-        if (crack < 0.02) v += g.streaks * 0.5;
+        const double crack = std::fabs(smooth_noise(x + y, y, 128, 256, g.seed + 5, 256) - 0.5);
+        if (crack < 0.006) v += g.streaks * 0.3;
     }
     return std::clamp(v, 0.0, 1.0);
 }
