@@ -175,9 +175,11 @@ TEST_F(DemoScreen, EveryWidgetOnOneScreen) {
     };
     // The hovered first item is drawn in the highlight colour.
     EXPECT_GT(count_near(60, 60, 200, 100, 0xFF, 0xFF, 0x9C), 20);
-    // The keyboard panel and keys cover the lower part of the screen.
-    const int32_t ky = g_screenKeyboard.y;
-    EXPECT_EQ(count_near(0, ky + 5, width, ky + 6, 0, 0, 0), 0);
+    // The keyboard panel and keys cover the lower part of the screen (the
+    // background's dark trees may show beside it).
+    const int32_t kx = g_screenKeyboard.x, ky = g_screenKeyboard.y;
+    ASSERT_GT(g_screenKeyboard.width, width / 2);
+    EXPECT_EQ(count_near(kx, ky + 5, kx + g_screenKeyboard.width, ky + 6, 0, 0, 0), 0);
 }
 
 } // namespace
