@@ -11,9 +11,10 @@
 #include "app/graphics_startup.h"
 #include "app/startup_loader.h"
 #include "app/update_thread.h"
-#include "career/campaign_player_standin.h"
 #include "career/career_game_data.h"
+#include "career/challenge/challenge_game.h"
 #include "career/cups/cup_links.h"
+#include "career/profiles/campaign_player.h"
 #include "core/folders.h"
 #include "core/game_clock.h"
 #include "core/program_hooks.h"
@@ -30,6 +31,7 @@
 #include "menus/frontend/lake_select.h"
 #include "netplay/game_client_standin.h"
 #include "netplay/game_server_standin.h"
+#include "people/challenge_bags.h"
 #include "people/cup_bags.h"
 #include "people/human_appearance.h"
 #include "people/network_relay.h"
@@ -140,6 +142,10 @@ bool fill_layer_seams() {
     g_currentPeopleGame = []() -> PeopleGame* { return g_game; };
     g_peopleHudSource = []() -> PeopleHud* { return g_hud; };
     g_cupBagOps = people_cup_bag_ops();
+    g_challengeBagOps = people_challenge_bag_ops();
+    g_challengeShowNotice = [](const char* text) {
+        if (g_hud) g_hud->showNotice(text);
+    };
     g_cupRaceGames.create = cup_create_race_game;
     g_cupRaceGames.standings = cup_race_standings;
     g_cupRandomVoice = human_random_voice;

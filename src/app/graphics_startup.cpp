@@ -9,7 +9,7 @@
 
 #include "app/app_lifecycle.h"
 #include "app/startup_loader.h"
-#include "career/campaign_player_standin.h"
+#include "career/profiles/campaign_player.h"
 #include "career/career_state_standin.h"
 #include "career/cups/cup.h"
 #include "core/debug_log.h"

@@ -12,7 +12,7 @@
 
 #include "app/app_lifecycle.h"
 #include "app/file_task_registry.h"
-#include "career/campaign_manager_standin.h"
+#include "career/profiles/campaign_manager.h"
 #include "core/atomic_file.h"
 #include "core/data_file.h"
 #include "core/debug_log.h"
@@ -162,7 +162,7 @@ void load_hud_and_tackle(ThreadTask* task) {
 }
 
 void sync_profile_records() {
-    if (g_settings && g_settings->campaignManager) g_settings->campaignManager->syncRecords();
+    if (g_settings && g_settings->campaignManager) g_settings->campaignManager->syncNamesToRecords();
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #include "career/career_game_data.h"
 
-#include "career/campaign_manager_standin.h"
-#include "career/campaign_player_standin.h"
+#include "career/challenge/challenge_game.h"
 #include "career/cups/cup.h"
+#include "career/profiles/campaign_manager.h"
+#include "career/profiles/campaign_player.h"
 #include "core/game_data.h"
 
 namespace {
@@ -42,6 +43,11 @@ const GameDataCareer kCareer = {
     [](CampaignManager* campaign) { return campaign->findPlayerById(campaign->activeId); },
     [](CampaignPlayer* player, const void* blob, int32_t size) {
         player->setSettingsCopy(blob, size);
+    },
+    [] { return new ChallengeGame(); },
+    [](ChallengeGame* challenge) {
+        if (g_shownChallengeGame == challenge) g_shownChallengeGame = nullptr;
+        delete challenge;
     },
 };
 

@@ -29,6 +29,7 @@
 class Cup;
 class CampaignManager;
 class CampaignPlayer;
+class ChallengeGame;
 
 // What game.dat needs of the career objects it holds: the saved cups and
 // team-info sets (Cup) and the player profiles (CampaignManager, CampaignPlayer).
@@ -67,6 +68,9 @@ struct GameDataCareer {
     // The profile the settings are copied to (null when none is active).
     CampaignPlayer* (*activeProfile)(CampaignManager* campaign);
     void (*storeProfileSettings)(CampaignPlayer* player, const void* blob, int32_t size);
+    // The spare challenge state of the settings (used without a profile).
+    ChallengeGame* (*newChallenge)();
+    void (*deleteChallenge)(ChallengeGame* challenge);
 };
 
 // The registered career operations; null until registered.

@@ -48,6 +48,8 @@ Settings::Settings() {
     gameDataTempFile = static_path("/~game.dat");
     languagePath = static_path("/instLang.dat");
     secretFolder = static_path();
+    if (g_gameDataCareer && g_gameDataCareer->newChallenge)
+        challengeTemplate = g_gameDataCareer->newChallenge();
     updateScreenSize();
 
     // The built-in service host is empty (no service is reached unless the
@@ -73,6 +75,9 @@ Settings::Settings() {
 Settings::~Settings() {
     commit();
     freeFavourites();
+    if (challengeTemplate && g_gameDataCareer && g_gameDataCareer->deleteChallenge)
+        g_gameDataCareer->deleteChallenge(challengeTemplate);
+    challengeTemplate = nullptr;
 }
 
 bool Settings::commit() {

@@ -206,8 +206,8 @@ public:
 
     // The web-service addresses.
     ServiceAddresses services;
-    // The challenge template of the challenge screens; built by the career
-    // code, null until then.
+    // The spare challenge state of the challenge screens when no profile is
+    // chosen; owned, built by the career code (null when none is registered).
     ChallengeGame* challengeTemplate = nullptr;
     // The player's flashlight, toggled in the game; not stored in the file.
     uint8_t flashLightOn = 0;

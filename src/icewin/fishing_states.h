@@ -24,7 +24,6 @@
 #include "lake/tackle_setup.h"
 
 class FishingView;
-class ChallengeGoalSet;
 
 // States; 3, 27 and 31 are not used.
 constexpr int32_t FISHING_READY = 1;
@@ -307,7 +306,6 @@ private:
     void rodChange();
     void pokeWithPointer();
     void pokeWithController();
-    void markGoalSet(ChallengeGoalSet* set);
     void startChange(int32_t* result, int32_t face, int32_t ms, int32_t workerMode, int32_t next);
     void closePanel(int32_t* result);
 

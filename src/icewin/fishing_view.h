@@ -175,10 +175,9 @@ public:
     virtual bool holeOutsideArea() = 0;
     // An area game with no active area or the catch position outside it.
     virtual bool catchOutsideArea(int32_t x, int32_t y) = 0;
-    // The running challenge level, null when none runs; the commit saves
-    // the settings after a goal set is complete.
+    // The running challenge level, null when none runs; a goal set that
+    // completes saves the settings itself.
     virtual ChallengeLevel* challengeLevel() = 0;
-    virtual void commitSettings() = 0;
     // The splash sound (sound 9) on the lake's emitters.
     virtual void playSplash() = 0;
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "career/challenge_level_standin.h"
+#include "career/challenge/challenge_game.h"
 #include "core/app_locks.h"
 #include "core/debug_log.h"
 #include "core/game_clock.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "career/challenge_level_standin.h"
+#include "career/challenge/challenge_game.h"
 #include "core/debug_log.h"
 #include "core/game_clock.h"
 #include "core/input.h"
@@ -24,6 +24,7 @@
 #include "icewin/tackle_sidebar.h"
 #include "lake/fish_species.h"
 #include "lake/lake.h"
+#include "people/human.h"
 #include "records/records.h"
 #include "render/camera.h"
 #include "render/font.h"
@@ -478,14 +479,7 @@ int32_t IceWin::announceCatch(const BiteResult& bite) {
     if (hudLink)
         for (int32_t i = 0; i < n; ++i)
             hudLink->showCatchMessage(lines[i].c_str());
-    // Challenge goals reached by the catch.
-    if (ChallengeLevel* level = g_currentChallengeLevel; level && attachedHuman) {
-        for (ChallengeGoalSet& set : level->goalSets) {
-            if (set.achieved || !set.isComplete()) continue;
-            set.achieved = 1;
-            set.newlyAchieved = 1;
-            if (g_settings) g_settings->commit();
-        }
-    }
+    // The catch-bag goals of the level being played.
+    if (attachedHuman) challenge_report_event(CHALLENGE_EVENT_CATCH, 0, &attachedHuman->bag, 0);
     return n;
 }

@@ -4,7 +4,7 @@
 // (the panels, the depths, the pose) keep the names the program uses.
 #include <algorithm>
 
-#include "career/challenge_level_standin.h"
+#include "career/challenge/challenge_game.h"
 #include "core/game_clock.h"
 #include "core/input.h"
 #include "core/settings.h"
@@ -186,9 +186,6 @@ public:
         return !game->inCurrentArea(x, y);
     }
     ChallengeLevel* challengeLevel() override { return g_currentChallengeLevel; }
-    void commitSettings() override {
-        if (g_settings) g_settings->commit();
-    }
     void playSplash() override {
         if (w_->lakeLink) w_->lakeLink->soundEmitters.play(kSplashSound, 1.0);
     }

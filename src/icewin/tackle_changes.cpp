@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "career/challenge_level_standin.h"
+#include "career/challenge/challenge_game.h"
 #include "icewin/fishing_states.h"
 #include "icewin/fishing_view.h"
 #include "icewin/tackle_panels.h"
@@ -38,27 +38,15 @@ void bait_picture_origin(int32_t screenWidth, int32_t* x, int32_t* y) {
 
 // ---- challenge goals ----
 
-void FishingStates::markGoalSet(ChallengeGoalSet* set) {
-    // A level may use fewer than three sets; an empty one is never complete.
-    if (set->goalCount <= 0 || set->achieved || !set->isComplete()) return;
-    set->achieved = 1;
-    set->newlyAchieved = 1;
-    view_->commitSettings();
-}
-
+// The tackle goals of the level being played, reported as challenge events.
 void FishingStates::markGoalKind(int32_t kind) {
     ChallengeLevel* level = view_->challengeLevel();
     if (!level) return;
-    for (ChallengeGoalSet& set : level->goalSets) {
-        if (set.achieved) continue;
-        const int32_t count = std::min(set.goalCount, CHALLENGE_MAX_GOALS);
-        for (int32_t i = 0; i < count; ++i) {
-            if (set.goals[i].kind != kind) continue;
-            if (!set.goals[i].done) set.markGoalDone(i);
-            break;
-        }
-        markGoalSet(&set);
-    }
+    const int32_t code = kind == GOAL_LURE_CHANGED   ? CHALLENGE_EVENT_LURE_CHANGED
+                         : kind == GOAL_BAIT_CHANGED ? CHALLENGE_EVENT_BAIT_CHANGED
+                         : kind == GOAL_ROD_CHANGED  ? CHALLENGE_EVENT_ROD_CHANGED
+                                                     : CHALLENGE_EVENT_FISHING_STARTED;
+    level->reportEvent(code, 0, nullptr, 0);
 }
 
 void FishingStates::markFishingGoals() {
@@ -67,19 +55,7 @@ void FishingStates::markFishingGoals() {
     TackleBox* box = view_->tackleBox();
     const BaitItem* bait = box ? box->activeBait() : nullptr;
     if (!level || !bait || bait->kind < 0) return;
-    // A bait-collection goal keeps its required baits as a bit mask in its
-    // first value and the baits fished with so far in its second.
-    for (ChallengeGoalSet& set : level->goalSets) {
-        if (set.achieved) continue;
-        const int32_t count = std::min(set.goalCount, CHALLENGE_MAX_GOALS);
-        for (int32_t i = 0; i < count; ++i) {
-            ChallengeGoal& goal = set.goals[i];
-            if (goal.kind != GOAL_BAITS_COLLECTED || goal.done) continue;
-            goal.params[1] |= 1 << bait->number;
-            if ((goal.params[1] & goal.params[0]) == goal.params[0]) set.markGoalDone(i);
-        }
-        markGoalSet(&set);
-    }
+    level->reportEvent(CHALLENGE_EVENT_BAIT_TRIED, bait->number, nullptr, 0);
 }
 
 // ---- panels ----

@@ -2,12 +2,13 @@
 
 #include <cstdio>
 
+#include "career/challenge/challenge_game.h"
+#include "career/profiles/campaign_player.h"
 #include "core/random.h"
 #include "render/hier_obj.h"
 #include "render/obj_3d.h"
 
 int32_t g_voiceSampleCounter = 0;
-bool (*g_voicePrizeUnlocked)() = nullptr;
 
 namespace {
 
@@ -54,7 +55,9 @@ const int32_t kVoiceSamples[HUMAN_VOICE_COUNT][3] = {
 };
 
 bool prize_voice_unlocked() {
-    return g_voicePrizeUnlocked && g_voicePrizeUnlocked();
+    const CampaignPlayer* profile = g_currentCampaignPlayer;
+    return profile && profile->challenge &&
+           profile->challenge->isPrizeUnlocked(PRIZE_SPEECH_SET, 5);
 }
 
 // The body-part set that the broad and the team figures widen.

@@ -35,6 +35,3 @@ int32_t human_random_voice();
 // Which of the three samples the profile editor plays next (0..2; any other
 // value draws one).
 extern int32_t g_voiceSampleCounter;
-// True when the current career profile has won the prize that unlocks the
-// fifth voice; settable for the career code and tests.
-extern bool (*g_voicePrizeUnlocked)();

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "career/challenge_level_standin.h"
+#include "career/challenge/challenge_game.h"
 #include "core/debug_log.h"
 #include "core/game_clock.h"
 #include "core/random.h"
@@ -66,7 +66,7 @@ uint32_t stage_elapsed(uint32_t stageTime) {
 }
 
 void report_drilled_hole(human* h) {
-    if (h == g_ownHuman && g_currentChallengeLevel) challenge_report_event(3, 0, nullptr, 0);
+    if (h == g_ownHuman && g_currentChallengeLevel) challenge_report_event(CHALLENGE_EVENT_HOLE_DRILLED, 0, nullptr, 0);
 }
 
 int32_t wrap360(double v) {

@@ -8,7 +8,7 @@
 
 #include <strings.h>
 
-#include "career/challenge_level_standin.h"
+#include "career/challenge/challenge_game.h"
 #include "career/cups/cup.h"
 #include "core/debug_log.h"
 #include "core/game_clock.h"
@@ -231,24 +231,7 @@ void Game::challengeReturnGoal() {
     }
     if (now - g_challengeReturnStamp <= 1000 || !g_ownHuman || !g_ownHuman->is_in_start_area())
         return;
-    bool completed = false;
-    for (ChallengeGoalSet& set : level->goalSets) {
-        if (set.achieved) continue;
-        for (int32_t i = 0; i < set.goalCount && i < CHALLENGE_MAX_GOALS; ++i) {
-            if (set.goals[i].kind != CHALLENGE_GOAL_BACK_AT_START) continue;
-            bool before = true;
-            for (int32_t j = 0; j < i; ++j)
-                before = before && set.goals[j].done;
-            if (!set.goals[i].done && before) set.markGoalDone(i);
-            break;
-        }
-        if (set.isComplete()) {
-            set.achieved = 1;
-            set.newlyAchieved = 1;
-            completed = true;
-        }
-    }
-    if (completed && g_settings) g_settings->commit();
+    challenge_report_event(CHALLENGE_EVENT_AT_START, 0, nullptr, 0);
 }
 
 void Game::applyTimeOfDay() {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "career/challenge_level_standin.h"
+#include "career/challenge/challenge_game.h"
 #include "core/game_clock.h"
 #include "core/input.h"
 #include "core/program_state.h"

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "career/campaign_player_standin.h"
+#include "career/profiles/campaign_player.h"
 #include "career/player_label.h"
 #include "core/debug_log.h"
 #include "core/game_clock.h"

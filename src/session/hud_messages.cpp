@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "career/challenge_level_standin.h"
+#include "career/challenge/challenge_game.h"
 #include "core/game_clock.h"
 #include "core/random.h"
 #include "core/text_table.h"

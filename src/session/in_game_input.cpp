@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "career/challenge_level_standin.h"
+#include "career/challenge/challenge_game.h"
 #include "core/game_clock.h"
 #include "core/input.h"
 #include "core/list.h"
@@ -136,9 +136,7 @@ void drill_change_step() {
     human* own = g_ownHuman;
     if (!own || !g_view.drillChangePending || !g_hud || !g_hud->overlayFinished()) return;
     g_view.drillChangePending = 0;
-    if (g_currentChallengeLevel &&
-        g_currentChallengeLevel->markGoalKind(CHALLENGE_GOAL_DRILL_CHANGED) && g_settings)
-        g_settings->commit();
+    challenge_report_event(CHALLENGE_EVENT_DRILL_CHANGED, 0, nullptr, 0);
     if (!own->tackle) return;
     const int32_t next = own->tackle->nextDrill();
     const DrillSlot* slot = own->tackle->drill(next);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "career/campaign_player_standin.h"
+#include "career/profiles/campaign_player.h"
 #include "core/game_clock.h"
 #include "core/input.h"
 #include "core/list.h"
@@ -295,7 +295,7 @@ void follow_participant(int32_t index) {
         return;
     }
     const CampaignPlayer* profile = g_currentCampaignPlayer;
-    if (profile && profile->serverAccountValid && profile->serverGrantsCatchView) {
+    if (profile && profile->serverGrantsCatchView()) {
         // Granted: the followed participants' catches show in spectator
         // mode 1 only.
         uint8_t show = g_view.cameraMode == VIEW_MODE_AUTO_SPECTATOR ? 1 : 0;

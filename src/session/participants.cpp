@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "career/campaign_player_standin.h"
-#include "career/challenge_level_standin.h"
+#include "career/challenge/challenge_game.h"
 #include "career/cups/cup.h"
+#include "career/profiles/campaign_player.h"
 #include "core/charset.h"
 #include "core/debug_log.h"
 #include "core/random.h"
@@ -116,7 +116,7 @@ void add_mark_pair(lake* lk, int32_t x, int32_t y, int32_t firstKind, int32_t se
 
 // The drill of the profile's size (or the level's forced size).
 void select_profile_drill(human* h, const CampaignPlayer* profile) {
-    int32_t size = profile->drillSize;
+    int32_t size = profile->initialDrill;
     if (g_currentChallengeLevel && g_currentChallengeLevel->forcedDrillSize != -1)
         size = g_currentChallengeLevel->forcedDrillSize;
     h->select_drill(std::clamp(size, 0, 1), true);
@@ -195,15 +195,18 @@ int32_t special_role_of_name(const char* name) {
 human* create_own_human(Game* game, lake* lk) {
     CampaignPlayer* profile = g_currentCampaignPlayer;
     int32_t look = OWN_LOOK_WITHOUT_PROFILE;
-    if (profile) look = profile->look != 0 ? profile->look : 1 + random_int(LOOK_COUNT);
+    if (profile) {
+        const int32_t clothes = profile->cupPlayer ? profile->cupPlayer->clothes : 0;
+        look = clothes != 0 ? clothes : 1 + random_int(LOOK_COUNT);
+    }
     human* h = new human(look);
     g_ownHuman = h;
     h->show_marker(true);
     copy_text(h->name, sizeof h->name, local_player_name(), 199);
     if (profile) {
         copy_text(h->teamName, sizeof h->teamName, profile->teamName, 199);
-        copy_text(h->extraLabel, sizeof h->extraLabel, profile->extraLabel, 19);
-        h->build_speech_rules(profile->voice);
+        copy_text(h->extraLabel, sizeof h->extraLabel, profile->nationality, 19);
+        h->build_speech_rules(profile->cupPlayer ? profile->cupPlayer->voice : 0);
     }
     h->create_tackle_box(game_length(game));
     make_all_lures_available(h->tackle);
@@ -419,7 +422,7 @@ int32_t load_cup_participants(ThreadTask* task) {
             take_cup_player_tackle(h, c);
             if (profile) {
                 apply_profile_tackle(h->tackle);
-                h->build_speech_rules(profile->voice);
+                h->build_speech_rules(profile->cupPlayer ? profile->cupPlayer->voice : 0);
                 select_profile_drill(h, profile);
             } else {
                 h->tackle->resetSelection();
@@ -607,7 +610,7 @@ void apply_profile_tackle(TackleBox* box) {
         box->pickDefaultLure(&group, &index);
         if (group >= 0) box->selectLure(group, index, LURE_CHOICE_SETUP);
     }
-    const int32_t active = forcedRod >= 0 ? forcedRod : (profile ? profile->activeRod : 1);
+    const int32_t active = forcedRod >= 0 ? forcedRod : (profile ? profile->initialRod : 1);
     if (box->setActiveRod(active) != 0) box->setActiveRod(1);
     box->updateBaitClasses();
 }

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "career/campaign_manager_standin.h"
+#include "career/profiles/campaign_manager.h"
 #include "career/cups/cup.h"
 #include "core/byte_reader.h"
 #include "core/charset.h"

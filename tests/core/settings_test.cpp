@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "career/campaign_manager_standin.h"
-#include "career/campaign_player_standin.h"
+#include "career/profiles/campaign_manager.h"
+#include "career/profiles/campaign_player.h"
 #include "core/debug_log.h"
 #include "core/start_options.h"
 #include "core/text_scramble.h"
@@ -905,7 +905,7 @@ TEST_F(SettingsTest, CommitHandsTheProfileBlobToTheCurrentProfile) {
     Settings s;
     auto* player = new CampaignPlayer();
     player->id = 7;
-    s.campaignManager->players.append(player);
+    s.campaignManager->addPlayer(player);
     s.campaignManager->activeId = 7;
     s.SoundVolume = 42;
     s.commit();
@@ -914,7 +914,8 @@ TEST_F(SettingsTest, CommitHandsTheProfileBlobToTheCurrentProfile) {
     std::vector<uint8_t> blob(static_cast<size_t>(size));
     ASSERT_EQ(s.serializeForProfile(blob.data(), size), size);
     EXPECT_EQ(player->settingsCopy, blob);
-    EXPECT_EQ(player->dirty, 1);
+    // The same commit saved the changed profile with game.dat.
+    EXPECT_FALSE(s.campaignManager->needsSave());
 }
 
 TEST_F(SettingsTest, ProfileBlobAppliesOnlyWhenItDiffers) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../ui/ui_test_util.h"
-#include "career/challenge_level_standin.h"
+#include "career/challenge/challenge_game.h"
 #include "core/random.h"
 #include "icewin/depth_bar.h"
 #include "icewin/fishing_states.h"
@@ -187,7 +187,6 @@ public:
     bool holeOutsideArea() override { return outsideArea; }
     bool catchOutsideArea(int32_t, int32_t) override { return catchOutside; }
     ChallengeLevel* challengeLevel() override { return level; }
-    void commitSettings() override { say("commit settings"); }
     void playSplash() override { say("splash"); }
 
     void pointerPosition(int32_t* x, int32_t* y) override {

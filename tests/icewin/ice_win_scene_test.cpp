@@ -10,7 +10,7 @@
 
 #include "../records/record_fixtures.h"
 #include "../ui/ui_test_util.h"
-#include "career/challenge_level_standin.h"
+#include "career/challenge/challenge_game.h"
 #include "core/input.h"
 #include "core/random.h"
 #include "core/settings.h"
@@ -22,6 +22,7 @@
 #include "icewin/rod_model.h"
 #include "lake/lake.h"
 #include "lake/tackle_setup.h"
+#include "people/challenge_bags.h"
 #include "people/human.h"
 #include "records/records.h"
 #include "render/camera.h"
@@ -341,30 +342,41 @@ TEST_F(IceWinScene, CatchAnnouncementGivesTheRankAndCompletesChallengeSets) {
     EXPECT_EQ(view->announceCatch(bite), 3);
     EXPECT_EQ(db.rankNewCatch(lakeName.c_str(), 4, 1), 4);
 
-    // A challenge level: the set whose goals are done becomes achieved now,
-    // the others wait.
+    // A challenge level: the catch is checked against the attached
+    // human's bag; only the sets the bag satisfies become achieved.
     ChallengeLevel level;
-    level.goalSets[0].goalCount = 1;
-    level.goalSets[0].goals[0] = {3, {}, 1};
-    level.goalSets[1].goalCount = 2;
-    level.goalSets[1].goals[0] = {3, {}, 1};
-    level.goalSets[2].goalCount = 3;
-    level.goalSets[2].goals[0] = {0, {2, 0, 0, 0}, 1};
-    level.goalSets[2].goals[1] = {4, {}, 1};
+    level.goalSets[0].addGoal(3); // one fish
+    level.goalSets[0].setParam(0, 1);
+    level.goalSets[1].addGoal(3); // two perch
+    level.goalSets[1].setParam(0, 2);
+    level.goalSets[1].setParam(1, 4);
+    level.goalSets[2].addGoal(0); // one of: a 2 kg fish, three species
+    level.goalSets[2].setParam(0, 1);
+    level.goalSets[2].addGoal(2);
+    level.goalSets[2].setParam(0, 2000);
+    level.goalSets[2].addGoal(4);
+    level.goalSets[2].setParam(0, 3);
     ChallengeLevel* oldLevel = g_currentChallengeLevel;
+    const ChallengeBagOps* oldOps = g_challengeBagOps;
+    g_challengeBagOps = people_challenge_bag_ops();
     g_currentChallengeLevel = &level;
+    human* oldHuman = view->attachedHuman;
+    human fisher(1);
+    view->attachedHuman = &fisher;
+    fisher.bag.add_catch(4, 2500, true);
     view->announceCatch(bite);
     EXPECT_EQ(level.goalSets[0].achieved, 1);
     EXPECT_EQ(level.goalSets[0].newlyAchieved, 1);
     EXPECT_EQ(level.goalSets[1].achieved, 0);
-    // At least two of its goals: the first goal's count.
     EXPECT_EQ(level.goalSets[2].achieved, 1);
-    // An achieved set is not marked new again.
-    level.goalSets[0].newlyAchieved = 0;
+    EXPECT_EQ(level.goalSets[2].goals[2].done, 0);
+    fisher.bag.add_catch(4, 900, true);
     view->announceCatch(bite);
-    EXPECT_EQ(level.goalSets[0].newlyAchieved, 0);
+    EXPECT_EQ(level.goalSets[1].achieved, 1);
 
+    view->attachedHuman = oldHuman;
     g_currentChallengeLevel = oldLevel;
+    g_challengeBagOps = oldOps;
     records_db = oldDb;
     g_game = oldGame;
 }

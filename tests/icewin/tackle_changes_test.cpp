@@ -82,7 +82,8 @@ TEST_F(TackleChangeTest, ALeftClickOnALureAnotherRodCarriesSwitchesToThatRod) {
     EXPECT_TRUE(view->logged("finish sidebar"));
     EXPECT_TRUE(view->logged("rod icon 0"));
     EXPECT_TRUE(level.goalSets[0].goals[0].done);
-    EXPECT_TRUE(view->logged("commit settings"));
+    EXPECT_TRUE(level.goalSets[0].achieved);
+    EXPECT_TRUE(level.goalSets[0].changed);
 }
 
 TEST_F(TackleChangeTest, TheLurePanelsAnswersByWhereTheLureSits) {
@@ -374,16 +375,15 @@ TEST_F(TackleChangeTest, StartingToFishMarksTheFishingAndBaitGoals) {
     frame(FISHING_CMD_LIFT | FISHING_CMD_ACTION);
     EXPECT_TRUE(set.goals[0].done);
     EXPECT_FALSE(set.goals[1].done) << "one of the two baits";
-    EXPECT_EQ(set.goals[1].params[1], 1 << bait);
+    EXPECT_EQ(set.goals[1].mask, 1u << bait);
     EXPECT_FALSE(set.achieved);
-    EXPECT_FALSE(view->logged("commit settings"));
     // The other bait completes the goal and the set.
-    set.goals[1].params[1] |= 1 << 9;
+    set.goals[1].mask |= 1u << 9;
     states->restart();
     frame(FISHING_CMD_LIFT | FISHING_CMD_ACTION);
     EXPECT_TRUE(set.goals[1].done);
     EXPECT_TRUE(set.achieved);
-    EXPECT_EQ(view->count("commit settings"), 1);
+    EXPECT_TRUE(set.changed);
 }
 
 } // namespace

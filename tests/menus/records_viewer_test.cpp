@@ -14,8 +14,8 @@
 #include "../app/fake_services.h"
 #include "../records/record_fixtures.h"
 #include "../ui/ui_test_util.h"
-#include "career/campaign_manager_standin.h"
-#include "career/campaign_player_standin.h"
+#include "career/profiles/campaign_manager.h"
+#include "career/profiles/campaign_player.h"
 #include "core/input.h"
 #include "core/settings.h"
 #include "core/state_machine.h"
@@ -432,7 +432,7 @@ TEST_F(RecordsViewerTest, RecordRowsFitTheirColumns) {
     CampaignManager manager;
     auto* profile = new CampaignPlayer();
     profile->id = 42;
-    manager.players.append(profile);
+    manager.addPlayer(profile);
     settings.campaignManager = &manager;
     List rows;
     rows.append(ownFish);

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "../ui/ui_test_util.h"
-#include "career/campaign_player_standin.h"
-#include "career/challenge_level_standin.h"
+#include "career/profiles/campaign_player.h"
+#include "career/challenge/challenge_game.h"
 #include "career/cups/cup.h"
 #include "core/input.h"
 #include "core/program_hooks.h"
@@ -799,6 +799,7 @@ TEST_F(ResultsTest, ATrustedHostReportsToTheRecordsServiceBeforeTheTable) {
     CampaignPlayer profile;
     profile.recordsHost = 1;
     profile.trusted = 1;
+    profile.accountState = ACCOUNT_SIGNED_IN;
     CampaignPlayer* savedProfile = g_currentCampaignPlayer;
     auto* server = new CountingServer();
     g_gameServer = server;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "career/challenge/challenge_game.h"
+#include "career/profiles/campaign_player.h"
 #include "people/ai_states.h"
 #include "people/human.h"
 #include "people/human_appearance.h"
@@ -83,14 +85,10 @@ TEST(HumanAppearance, BodyShapes) {
     }
 }
 
-bool g_prize = false;
-bool prize() {
-    return g_prize;
-}
-
 TEST(HumanVoices, CycleSkipsThePrizeVoiceUntilItIsWon) {
-    g_voicePrizeUnlocked = prize;
-    g_prize = false;
+    // The fifth voice is the prize of reaching the fourth challenge group.
+    CampaignPlayer profile;
+    g_currentCampaignPlayer = &profile;
     EXPECT_EQ(human_next_voice(3), 0); // wraps
     EXPECT_EQ(human_next_voice(4), 3);
     EXPECT_EQ(human_previous_voice(0), 3);
@@ -98,14 +96,17 @@ TEST(HumanVoices, CycleSkipsThePrizeVoiceUntilItIsWon) {
     EXPECT_EQ(human_next_voice(7), 0); // not in the cycle
     for (int i = 0; i < 50; ++i)
         EXPECT_NE(human_random_voice(), 5);
-    g_prize = true;
+    for (int32_t g = 0; g < 3; ++g)
+        for (ChallengeLevel* level : profile.challenge->groups[g]->levels)
+            level->goalSets[0].achieved = 1;
+    profile.challenge->updateAllUnlocks();
     EXPECT_EQ(human_next_voice(4), 5);
     EXPECT_EQ(human_previous_voice(3), 5);
     bool five = false;
     for (int i = 0; i < 200; ++i)
         five = five || human_random_voice() == 5;
     EXPECT_TRUE(five);
-    g_voicePrizeUnlocked = nullptr;
+    g_currentCampaignPlayer = nullptr;
 }
 
 TEST(HumanVoices, SampleSounds) {

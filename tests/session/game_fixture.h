@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "career/challenge_level_standin.h"
+#include "career/challenge/challenge_game.h"
 #include "career/cups/cup.h"
 #include "core/file_utils.h"
 #include "core/game_clock.h"

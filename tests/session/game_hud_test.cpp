@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../ui/ui_test_util.h"
-#include "career/challenge_level_standin.h"
+#include "career/challenge/challenge_game.h"
 #include "core/settings.h"
 #include "core/thread_task.h"
 #include "icewin/ice_win.h"

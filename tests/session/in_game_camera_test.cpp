@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "career/campaign_player_standin.h"
+#include "career/profiles/campaign_player.h"
 #include "in_game_env.h"
 #include "render/camera.h"
 #include "render/hier_obj.h"
@@ -423,10 +423,10 @@ TEST_F(FollowTest, AGrantedAccountShowsTheCatchesOnlyInTheAutomaticView) {
     g_view.cameraMode = VIEW_MODE_AUTO_SPECTATOR;
     follow_participant(3);
     EXPECT_EQ(flags(), (std::vector<int>{0, 0, 1, 0, 0, 0}));
-    profile.serverAccountValid = 1;
+    profile.account.valid = 1;
     follow_participant(3);
     EXPECT_EQ(flags(), (std::vector<int>{0, 0, 1, 0, 0, 0})); // valid but not granted
-    profile.serverGrantsCatchView = 1;
+    profile.account.h_f = 1;
     follow_participant(4);
     EXPECT_EQ(flags(), std::vector<int>(6, 1));
     EXPECT_EQ(g_view.followedIndex, 4);

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "career/challenge_level_standin.h"
+#include "career/challenge/challenge_game.h"
 #include "core/text_table.h"
 #include "icewin/ice_win.h"
 #include "in_game_env.h"

@@ -12,8 +12,8 @@
 
 #include "../core/temp_home.h"
 
-#include "career/campaign_player_standin.h"
-#include "career/challenge_level_standin.h"
+#include "career/profiles/campaign_player.h"
+#include "career/challenge/challenge_game.h"
 #include "career/cups/cup.h"
 #include "core/charset.h"
 #include "core/debug_log.h"
@@ -639,7 +639,7 @@ TEST_F(LakeContentLoadTest, TheProfileSetsTheRodsAndTheLevelForcesOne) {
     CampaignPlayer profile;
     profile.rods[0] = {0, 3, 0};
     profile.rods[2] = {1, 5, -1};
-    profile.activeRod = 2;
+    profile.initialRod = 2;
     g_currentCampaignPlayer = &profile;
     TackleBox box;
     for (Lure* l : box.lures)

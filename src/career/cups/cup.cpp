@@ -6,10 +6,10 @@
 #include <cstring>
 #include <map>
 
-#include "career/campaign_manager_standin.h"
-#include "career/campaign_player_standin.h"
 #include "career/cups/cup_links.h"
 #include "career/player_label.h"
+#include "career/profiles/campaign_manager.h"
+#include "career/profiles/campaign_player.h"
 #include "core/charset.h"
 #include "core/random.h"
 #include "core/settings.h"
@@ -393,8 +393,11 @@ bool Cup::syncProfilePlayer() {
     take(name, sizeof name, profile->name, CUP_TEXT - 1);
     take(p->name, sizeof p->name, profile->name, CUP_PLAYER_TEXT - 1);
     take(p->teamName, sizeof p->teamName, profile->teamName, CUP_PLAYER_TEXT - 1);
-    take(p->nationality, sizeof p->nationality, profile->extraLabel, CUP_PLAYER_TEXT - 1);
-    // The profile's own cup player (its clothes) comes with the profiles.
+    take(p->nationality, sizeof p->nationality, profile->nationality, CUP_PLAYER_TEXT - 1);
+    if (profile->cupPlayer && p->clothes != profile->cupPlayer->clothes) {
+        p->clothes = profile->cupPlayer->clothes;
+        any = true;
+    }
     if (any) changed = 1;
     return any;
 }

@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "career/campaign_player_standin.h"
+#include "career/challenge/challenge_game.h"
+#include "career/profiles/campaign_player.h"
 #include "core/list.h"
 #include "core/text_table.h"
 #include "lake/lake_file.h"
@@ -41,8 +42,9 @@ bool menu_profile_named() {
 }
 
 bool menu_show_new_hint() {
-    // The profiles keep no challenge medals yet: every profile counts as new.
-    return true;
+    // New until the profile has won a medal of the challenge.
+    const CampaignPlayer* profile = g_currentCampaignPlayer;
+    return !profile || !profile->challenge || profile->challenge->countMedals() == 0;
 }
 
 void menu_set_mode_title(int32_t textId) {

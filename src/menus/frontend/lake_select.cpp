@@ -6,7 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "career/campaign_player_standin.h"
+#include "career/challenge/challenge_game.h"
+#include "career/profiles/campaign_player.h"
 #include "core/data_file.h"
 #include "core/folders.h"
 #include "core/list.h"
@@ -57,11 +58,12 @@ void filter_lake_list(List* source, List* out) {
         auto* entry = static_cast<LakeListEntry*>(source->itemAt(i));
         if (!entry) continue;
         bool offered = true;
-        for (const char* prize : PRIZE_LAKES)
-            if (name_begins(entry->displayName, prize))
-                // The profiles keep no challenge prizes yet: a profile counts
-                // as having them, and without one they stay locked.
-                offered = !is_network_game() && g_currentCampaignPlayer != nullptr;
+        const CampaignPlayer* profile = g_currentCampaignPlayer;
+        for (int32_t k = 0; k < 2; ++k)
+            if (name_begins(entry->displayName, PRIZE_LAKES[k]))
+                // A prize lake of the challenge: only the profile that won it.
+                offered = !is_network_game() && profile && profile->challenge &&
+                          profile->challenge->isPrizeUnlocked(PRIZE_LAKE, k);
         if (offered) out->append(entry);
     }
 }

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "career/challenge_level_standin.h"
+#include "career/challenge/challenge_game.h"
 #include "career/cups/cup.h"
 #include "core/app_locks.h"
 #include "core/folders.h"

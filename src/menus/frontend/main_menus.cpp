@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "career/campaign_player_standin.h"
+#include "career/profiles/campaign_player.h"
 #include "core/program_hooks.h"
 #include "core/settings.h"
 #include "core/text_table.h"

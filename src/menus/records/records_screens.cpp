@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "career/campaign_player_standin.h"
+#include "career/profiles/campaign_player.h"
 #include "core/charset.h"
 #include "core/debug_log.h"
 #include "core/input.h"

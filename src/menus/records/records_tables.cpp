@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "career/campaign_manager_standin.h"
+#include "career/profiles/campaign_manager.h"
 #include "core/list.h"
 #include "core/settings.h"
 #include "core/text_table.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "career/campaign_player_standin.h"
-#include "career/challenge_level_standin.h"
+#include "career/profiles/campaign_player.h"
+#include "career/challenge/challenge_game.h"
 #include "career/cups/cup.h"
 #include "core/debug_log.h"
 #include "core/input.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "career/challenge_level_standin.h"
+#include "career/challenge/challenge_game.h"
 #include "career/cups/cup.h"
 #include "career/cups/cup_generation.h"
 #include "core/settings.h"
@@ -71,24 +71,14 @@ void hand_out_cup_prizes(Game* game, Cup* cup) {
     if (g_settings) g_settings->commit();
 }
 
-void store_into_challenge(ChallengeLevel* level) {
+// The game's end as the level's last event: the placing and the
+// qualified flag judge the end-of-game goals.
+void store_into_challenge() {
     Player* local = game_find_local_player();
     const int32_t place = local ? local->place : 0;
     const bool qualified = local && local->counts();
-    const int32_t placing = results_challenge_placing(place);
-    if (placing < level->bestPlacing) {
-        level->bestPlacing = placing;
-        level->changed = 1;
-    }
-    for (ChallengeGoalSet& set : level->goalSets) {
-        if (set.achieved) continue;
-        set.evaluateGameEnd(placing, qualified);
-        if (!set.isComplete()) continue;
-        set.achieved = 1;
-        set.newlyAchieved = 1;
-        level->changed = 1;
-        if (g_settings) g_settings->commit();
-    }
+    challenge_report_event(CHALLENGE_EVENT_GAME_END, results_challenge_placing(place), nullptr,
+                           qualified ? 1 : 0);
 }
 
 } // namespace
@@ -116,7 +106,7 @@ void results_compute_and_store() {
         store_into_cup(game, g_currentCup);
         hand_out_cup_prizes(game, g_currentCup);
     }
-    if (g_currentChallengeLevel) store_into_challenge(g_currentChallengeLevel);
+    if (g_currentChallengeLevel) store_into_challenge();
 }
 
 bool results_bags_differ(pussi* own, pussi* host) {
