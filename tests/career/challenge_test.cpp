@@ -142,7 +142,6 @@ TEST_F(ChallengeTest, EachGoalTypeIsMarkedByItsOwnEvent) {
         EXPECT_TRUE(level.goalSets[0].goals[0].done);
         EXPECT_TRUE(level.goalSets[0].achieved);
         EXPECT_TRUE(level.goalSets[0].changed);
-        EXPECT_TRUE(level.changed);
     }
 }
 

@@ -219,8 +219,9 @@ void ChallengeLevel::reportEvent(int32_t code, int32_t value, pussi* bag, int32_
             changed = 1;
         }
     }
+    // A set that completes is saved by onEvent with its own changed mark.
     for (ChallengeGoalSet& set : goalSets)
-        if (!set.achieved && set.onEvent(code, value, bag, flag)) changed = 1;
+        if (!set.achieved) set.onEvent(code, value, bag, flag);
 }
 
 void challenge_report_event(int32_t code, int32_t value, pussi* bag, int32_t flag) {
