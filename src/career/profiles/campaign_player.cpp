@@ -191,6 +191,7 @@ CampaignPlayer::CampaignPlayer(bool withChallenge)
 
 CampaignPlayer::~CampaignPlayer() {
     if (g_currentCampaignPlayer == this) g_currentCampaignPlayer = nullptr;
+    if (g_shownChallengeGame == challenge) g_shownChallengeGame = nullptr;
     delete challenge;
     challenge = nullptr;
     delete cupPlayer;
