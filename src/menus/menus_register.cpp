@@ -11,6 +11,7 @@
 #include "menus/frontend/question_dialog.h"
 #include "menus/frontend/setup_sequencer.h"
 #include "menus/frontend/start_screens.h"
+#include "menus/info/lake_info_screens.h"
 #include "menus/info/notice_screens.h"
 #include "menus/records/records_screens.h"
 #include "menus/results/results_screens.h"
@@ -49,6 +50,8 @@ const ScreenFactory SCREENS[] = {
     {MENU_RECORDS_LAKE_FISH, records_screens_create},
     {MENU_RECORDS_LAKE_ITEM, records_screens_create},
     {MENU_RECORDS_LAKE_PICTURE, records_screens_create},
+    {MENU_LAKE_INFO, lake_info_screens_create},
+    {MENU_LAKE_INFO_DEPTH, lake_info_screens_create},
     {MENU_END_SCREEN, end_screen_create},
     {MENU_CHECK_LAKES, notice_screens_create},
     {MENU_LICENSE_AGREEMENT, notice_screens_create},

@@ -398,4 +398,113 @@ TEST_F(MenuRoad, SingleGameFromTheStartScreenToTheResultsAndOut) {
     EXPECT_TRUE(found);
 }
 
+// The lake info screens from the lake screen and from the pause menu: each
+// goes back to its caller; on a 1280-pixel screen the depth map stands
+// beside the text and "Depth map" is not offered, below 1280 it is, and
+// leads to the depth map screen, which goes back to the lake info.
+TEST_F(MenuRoad, LakeInfoFromTheLakeScreenAndThePauseMenu) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    register_main_window_class();
+    g_createWindowHook = create_main_window_hook;
+    ASSERT_TRUE(app_init()) << read_file_bytes(home.logPath());
+    frame();
+    run_until(MENU_START_SCREEN);
+    for (int i = 0; i < 4000 && g_startupLoadingState != STARTUP_LOADING_DONE; ++i)
+        frame();
+    ASSERT_EQ(g_startupLoadingState, STARTUP_LOADING_DONE);
+    frame();
+    key(27);
+    run_until(74);
+    click_item(g_currentMenu, 0);
+    run_until(MENU_MAIN);
+    click_item(g_currentMenu, 1);
+    run_until(MENU_SINGLE_PLAYER);
+    click_item(g_currentMenu, 3);
+    run_until(MENU_SELECT_PLAYER);
+    key(13);
+    run_until(MENU_SELECT_LAKE);
+    ASSERT_NE(g_lakeListMenu, nullptr);
+    click_item(g_lakeListMenu, 0);
+    frame();
+    const std::string lakeName = g_lastChosenLakeName;
+    ASSERT_FALSE(lakeName.empty());
+    ASSERT_TRUE(g_currentMenu->get_item(14)->selectable);
+    click_item(g_currentMenu, 14); // Lake info
+    run_until(MENU_LAKE_INFO);
+    frame();
+    picture("lake_info_23_wide.png");
+    ASSERT_NE(g_currentMenu, nullptr);
+    EXPECT_EQ(g_currentMenu->item_count(), 1) << "the depth map is shown, no Depth map item";
+    EXPECT_STREQ(static_cast<fontitem*>(g_currentMenu->get_item(0))->text, get_text(382));
+    {
+        // The depth map stands around (3/4 width, height / 2): not the
+        // background's colours only, so something was drawn there.
+        const int32_t W = settings_screen_width(), H = settings_screen_height();
+        std::vector<int> seen;
+        count_pixels(W * 3 / 4 - 20, H / 2 - 20, W * 3 / 4 + 20, H / 2 + 20,
+                     [&](int r, int g, int b) {
+                         const int c = (r << 16) | (g << 8) | b;
+                         if (std::find(seen.begin(), seen.end(), c) == seen.end())
+                             seen.push_back(c);
+                     });
+        EXPECT_GT(seen.size(), 1u);
+    }
+    click_item(g_currentMenu, 0); // Back
+    run_until(MENU_SELECT_LAKE);
+    // The lake screen kept its list and its choice.
+    ASSERT_NE(g_lakeListMenu, nullptr);
+    EXPECT_EQ(std::string(g_lastChosenLakeName), lakeName);
+    ASSERT_TRUE(g_currentMenu->get_item(15)->selectable);
+
+    // A narrow screen: the lake info offers the depth map screen.
+    g_settings->screenWidth = 640;
+    g_settings->screenHeight = 480;
+    click_item(g_currentMenu, 14);
+    run_until(MENU_LAKE_INFO);
+    frame();
+    picture("lake_info_23_narrow.png");
+    ASSERT_EQ(g_currentMenu->item_count(), 2);
+    EXPECT_STREQ(static_cast<fontitem*>(g_currentMenu->get_item(1))->text, get_text(383));
+    click_item(g_currentMenu, 1);
+    run_until(MENU_LAKE_INFO_DEPTH);
+    frame();
+    picture("lake_info_24_depth.png");
+    key(27);
+    run_until(MENU_LAKE_INFO);
+    key(27);
+    run_until(MENU_SELECT_LAKE);
+    g_settings->screenWidth = 1280;
+    g_settings->screenHeight = 720;
+    frame();
+
+    // On to the ice, then the pause menu's Lake info.
+    click_item(g_currentMenu, 15); // Start...
+    run_until(MENU_SELECT_GAME_TYPE);
+    frame();
+    click_item(g_currentMenu, 2);
+    for (int i = 0; i < 200 && current() != MENU_SELECT_START_PLACE && current() != MENU_PLAY; ++i)
+        frame();
+    if (current() == MENU_SELECT_START_PLACE) {
+        run_until(MENU_SELECT_START_PLACE);
+        frame();
+        click_item(g_currentMenu, 2);
+    }
+    run_until(MENU_PLAY);
+    for (int i = 0; i < 5; ++i)
+        frame();
+    key(27);
+    run_until(MENU_PAUSE);
+    frame();
+    ASSERT_GE(g_currentMenu->item_count(), 5);
+    ASSERT_TRUE(g_currentMenu->get_item(4)->selectable);
+    click_item(g_currentMenu, 4);
+    run_until(MENU_LAKE_INFO);
+    frame();
+    picture("lake_info_23_pause.png");
+    key(27);
+    run_until(MENU_PAUSE);
+    key(27);
+    run_until(MENU_PLAY);
+}
+
 } // namespace

@@ -22,6 +22,7 @@ int32_t g_nextAfterTerms = 2;
 int32_t g_nextAfterRecordsCleared = 2;
 int32_t g_nextAfterNetRecordsInfo = 2;
 int32_t g_nextAfterSettings = 2;
+int32_t g_lakeInfoReturnState = 8;
 int32_t g_seasonIndex = 2;
 int32_t g_timeOfDayIndex = 1;
 int32_t g_lengthIndex = 0;

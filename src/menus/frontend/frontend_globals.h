@@ -20,6 +20,8 @@ extern int32_t g_nextAfterTerms;
 extern int32_t g_nextAfterRecordsCleared;
 extern int32_t g_nextAfterNetRecordsInfo;
 extern int32_t g_nextAfterSettings;
+// Where the lake info screens go back to: 8 the lake screen, 12 the pause menu.
+extern int32_t g_lakeInfoReturnState;
 
 // The set-up of the game being prepared; they persist for the whole run.
 extern int32_t g_seasonIndex;    // 0 autumn, 1 winter, 2 spring

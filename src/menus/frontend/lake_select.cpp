@@ -276,6 +276,12 @@ private:
 
     int32_t menuClick(menu* m, int item) {
         if (item == ITEM_BACK) return back();
+        if (item == ITEM_INFO && chosen_) {
+            // The list and the choices are kept for the way back.
+            g_lakeScreenKept = 1;
+            g_lakeInfoReturnState = MENU_SELECT_LAKE;
+            return MENU_LAKE_INFO;
+        }
         if (item == ITEM_START && chosen_) {
             g_lakeScreenKept = 0;
             g_timeOfDayIndex = time_of_day_for_length();

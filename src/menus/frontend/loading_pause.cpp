@@ -355,6 +355,7 @@ private:
             goToState(MENU_LAN_SERVER_SELECT_PLAYERS);
             break;
         case ITEM_LAKE_INFO:
+            g_lakeInfoReturnState = MENU_PAUSE;
             goToState(MENU_LAKE_INFO);
             break;
         default:
