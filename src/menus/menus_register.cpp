@@ -55,6 +55,7 @@ const ScreenFactory SCREENS[] = {
     {MENU_END_SCREEN, end_screen_create},
     {MENU_CHECK_LAKES, notice_screens_create},
     {MENU_LICENSE_AGREEMENT, notice_screens_create},
+    {MENU_SUPPORT_GAME, notice_screens_create},
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -36,6 +37,7 @@
 #include "menus/frontend/question_dialog.h"
 #include "menus/results/results_screens.h"
 #include "people/human.h"
+#include "platform/shell.h"
 #include "platform/window.h"
 #include "records/records.h"
 #include "render/display_device.h"
@@ -505,6 +507,47 @@ TEST_F(MenuRoad, LakeInfoFromTheLakeScreenAndThePauseMenu) {
     run_until(MENU_PAUSE);
     key(27);
     run_until(MENU_PLAY);
+}
+
+// The main menu's Support: the support notice, a click on its text opens the
+// page of the current language from the data folder, Esc goes back.
+TEST_F(MenuRoad, SupportNoticeOpensTheShippedPage) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    register_main_window_class();
+    g_createWindowHook = create_main_window_hook;
+    ASSERT_TRUE(app_init()) << read_file_bytes(home.logPath());
+    frame();
+    run_until(MENU_START_SCREEN);
+    for (int i = 0; i < 4000 && g_startupLoadingState != STARTUP_LOADING_DONE; ++i)
+        frame();
+    ASSERT_EQ(g_startupLoadingState, STARTUP_LOADING_DONE);
+    frame();
+    key(27);
+    run_until(74);
+    click_item(g_currentMenu, 0);
+    run_until(MENU_MAIN);
+    ASSERT_TRUE(g_currentMenu->get_item(8)->selectable);
+    click_item(g_currentMenu, 8);
+    run_until(MENU_SUPPORT_GAME);
+    frame();
+    picture("support_63.png");
+    platform::shell_set_recording(true);
+    click_at(settings_screen_width() / 2, 120); // inside the text
+    const auto opened = platform::shell_take_recorded();
+    platform::shell_set_recording(false);
+    ASSERT_EQ(opened.size(), 1u);
+    const std::string page = opened[0].back();
+    const std::string name = g_settings->Language == 0 ? "support_fi.html" : "support_en.html";
+    ASSERT_GE(page.size(), name.size());
+    EXPECT_EQ(page.substr(page.size() - name.size()), name);
+    EXPECT_TRUE(std::filesystem::is_regular_file(page)) << page;
+    // A click beside the text opens nothing.
+    platform::shell_set_recording(true);
+    click_at(5, settings_screen_height() - 5);
+    EXPECT_TRUE(platform::shell_take_recorded().empty());
+    platform::shell_set_recording(false);
+    key(27);
+    run_until(MENU_MAIN);
 }
 
 } // namespace

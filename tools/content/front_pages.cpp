@@ -1,6 +1,7 @@
 // The documents the front-end menus open: the terms-of-use pages in the
-// four languages (data/license_*.html, opened from the terms screen) and the
-// release notes by language (opened from the main menu).
+// four languages (data/license_*.html, opened from the terms screen), the
+// support pages (data/support_*.html) and the release notes by language (opened from the main
+// menu).
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -43,6 +44,18 @@ const Page TERMS[] = {
      "<p>SDL2 (zlib), Ogg Vorbis (BSD), DejaVu (Bitstream Vera).</p>"},
 };
 
+// The support pages (text 1469 names them; the support notice opens them).
+const Page SUPPORT[] = {
+    {"data/support_fi.html", "fi", "Tue Pro Vetrki 2 -pelin kehityst&auml;",
+     "<p>Pro Vetrki 2 on ilmainen pilkkipeli. Jos pid&auml;t pelist&auml;, kerro siit&auml; "
+     "kavereillesi ja ilmoita l&ouml;yt&auml;m&auml;si virheet pelin tekij&ouml;ille.</p>"
+     "<p>Lahjoituksia ei t&auml;ss&auml; versiossa oteta vastaan.</p>"},
+    {"data/support_en.html", "en", "Support Pro Vetrki 2 game development",
+     "<p>Pro Vetrki 2 is a free ice-fishing game. If you like it, tell your friends and "
+     "report the faults you find to the makers of the game.</p>"
+     "<p>This version takes no donations.</p>"},
+};
+
 // Release notes in a small RTF, the form the main menu opens.
 const char* const NOTES[][2] = {
     {"Lueminut_VT_ReleaseNotes.rtf", "Pro Vetrki 2 - mit\\'e4 uutta: alkuruutu, valikot, "
@@ -64,14 +77,19 @@ int write_text(const fs::path& root, const std::string& gamePath, const std::str
     return out ? 0 : -1;
 }
 
+int write_page(const fs::path& root, const Page& p) {
+    const std::string html = std::string("<!DOCTYPE html>\n<html lang=\"") + p.lang +
+                             "\">\n<head><meta charset=\"utf-8\"><title>" + p.title +
+                             "</title></head>\n<body>\n<h1>" + p.title + "</h1>\n" + p.body +
+                             "\n</body>\n</html>\n";
+    return write_text(root, p.file, html);
+}
+
 int write_front_pages(const fs::path& root) {
-    for (const Page& p : TERMS) {
-        const std::string html = std::string("<!DOCTYPE html>\n<html lang=\"") + p.lang +
-                                 "\">\n<head><meta charset=\"utf-8\"><title>" + p.title +
-                                 "</title></head>\n<body>\n<h1>" + p.title + "</h1>\n" + p.body +
-                                 "\n</body>\n</html>\n";
-        if (write_text(root, p.file, html) != 0) return 1;
-    }
+    for (const Page& p : TERMS)
+        if (write_page(root, p) != 0) return 1;
+    for (const Page& p : SUPPORT)
+        if (write_page(root, p) != 0) return 1;
     for (const auto& note : NOTES) {
         const std::string rtf = std::string("{\\rtf1\\ansi\\deff0 {\\fonttbl {\\f0 Arial;}}\r\n"
                                             "\\f0\\fs24 ") +

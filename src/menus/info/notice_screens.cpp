@@ -201,9 +201,82 @@ private:
     int32_t pressedItem_ = -1; // the item under the left press seen on this screen
 };
 
+class SupportState : public MenuScreen {
+public:
+    SupportState() : MenuScreen(MENU_SUPPORT_GAME) {}
+    ~SupportState() override { exit(); }
+
+    void enter() override {
+        menu_background_enter("name");
+        const int32_t W = settings_screen_width();
+        font* iso = g_isoFont ? g_isoFont : g_mainFont;
+        const char* body = get_text(1470);
+        bodyW_ = iso ? iso->text_width(body) : 0;
+        bodyH_ = iso ? iso->text_height(body) : 0;
+        originX_ = (W - bodyW_) / 2;
+        menu_panel_create(originX_ - 20, 70, bodyW_ + 40, bodyH_ + 40, 0, 0, 0, 0, 0.5);
+        menu* m = new menu();
+        m->advanceByHeight = false;
+        m->add_item_at(0, 0, menu_text_item(g_largeFont, 94, MENUITEM_NORMAL));
+        g_currentMenu = m;
+    }
+
+    void execute() override {
+        drawScreenBase();
+        menu* m = g_currentMenu;
+        if (!m) return;
+        m->update();
+        m->draw(20, 45);
+        m->draw(21, 46);
+        font* large = g_largeFont ? g_largeFont : g_mainFont;
+        font* iso = g_isoFont ? g_isoFont : g_mainFont;
+        if (large) {
+            large->set_color(255, 255, 156);
+            const char* title = get_text(1468);
+            large->draw_text((settings_screen_width() - large->text_width(title)) / 2, 20, title);
+        }
+        if (iso) {
+            iso->set_color(255, 255, 156);
+            iso->draw_text(originX_, ORIGIN_Y, get_text(1470));
+        }
+        int32_t next = -1;
+        if (m->clicked() == 1 && m->hovered == 0) next = MENU_MAIN;
+        if (next < 0 && phase == PHASE_RUNNING && menu_escape_pressed()) next = MENU_MAIN;
+        if (next < 0 && phase == PHASE_RUNNING && bodyClicked()) {
+            // The page shipped in the data folder; the browser starts on its
+            // own, so the menu never waits for it.
+            open_in_browser(data_path((std::string("/") + get_text(1469)).c_str()).c_str());
+        }
+        if (next >= 0) goToState(next);
+        drawPointerLast();
+        sleep_for_ms(20);
+    }
+
+    void exit() override {
+        menu_panel_delete(0);
+        menu_screen_exit();
+    }
+
+private:
+    static constexpr int32_t ORIGIN_Y = 90;
+
+    // A left click released inside the body's rectangle.
+    bool bodyClicked() {
+        const bool held = g_leftHeld != 0;
+        const bool released = wasHeld_ && !held;
+        wasHeld_ = held;
+        return released && g_pointerX >= originX_ && g_pointerX < originX_ + bodyW_ &&
+               g_pointerY >= ORIGIN_Y && g_pointerY < ORIGIN_Y + bodyH_;
+    }
+
+    int32_t originX_ = 0, bodyW_ = 0, bodyH_ = 0;
+    bool wasHeld_ = false;
+};
+
 } // namespace
 
 State* notice_screens_create(int32_t id) {
     if (id == MENU_CHECK_LAKES) return new LakeCheckState();
+    if (id == MENU_SUPPORT_GAME) return new SupportState();
     return new TermsState();
 }
