@@ -56,6 +56,7 @@ const ScreenFactory SCREENS[] = {
     {MENU_CHECK_LAKES, notice_screens_create},
     {MENU_LICENSE_AGREEMENT, notice_screens_create},
     {MENU_SUPPORT_GAME, notice_screens_create},
+    {MENU_RECORDS_CLEARED, notice_screens_create},
 };
 
 } // namespace

@@ -548,6 +548,42 @@ TEST_F(MenuRoad, SupportNoticeOpensTheShippedPage) {
     platform::shell_set_recording(false);
     key(27);
     run_until(MENU_MAIN);
+
+    // The records-cleared notice over the main menu: the long export path
+    // on two lines, the folder link, and the box that switches the note off.
+    Records* records = merged_records ? merged_records : records_db;
+    ASSERT_NE(records, nullptr);
+    const std::string longPath = static_path("") + "/" + std::string(60, 'r') + "/old_records.txt";
+    records->exportPathFinnish = records->exportPathEnglish = longPath;
+    g_settings->RecordsResetedNoteOnStartup = 1;
+    std::filesystem::create_directories(static_path(""));
+    g_nextAfterRecordsCleared = MENU_MAIN;
+    g_menuMachine->currentState->goToState(MENU_RECORDS_CLEARED);
+    run_until(MENU_RECORDS_CLEARED);
+    frame();
+    picture("records_cleared_72.png");
+    ASSERT_EQ(g_currentMenu->item_count(), 5);
+    const std::string shown = static_cast<fontitem*>(g_currentMenu->get_item(1))->text;
+    EXPECT_NE(shown.find("...\n..."), std::string::npos) << shown;
+    platform::shell_set_recording(true);
+    {
+        // Near its top: the check box below reaches into the link's lower edge.
+        menuitem* link = g_currentMenu->get_item(2);
+        click_at(link->absX + link->width() / 2, link->absY + 3);
+    }
+    const auto folder = platform::shell_take_recorded();
+    platform::shell_set_recording(false);
+    ASSERT_EQ(folder.size(), 1u);
+    EXPECT_EQ(folder[0].back(), static_path(""));
+    click_item(g_currentMenu, 0); // Continue, the box unchecked
+    run_until(MENU_MAIN);
+    EXPECT_EQ(g_settings->RecordsResetedNoteOnStartup, 1);
+    g_menuMachine->currentState->goToState(MENU_RECORDS_CLEARED);
+    run_until(MENU_RECORDS_CLEARED);
+    click_item(g_currentMenu, 3); // the box
+    key(27);
+    run_until(MENU_MAIN);
+    EXPECT_EQ(g_settings->RecordsResetedNoteOnStartup, 0);
 }
 
 } // namespace

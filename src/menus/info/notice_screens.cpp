@@ -15,6 +15,7 @@
 #include "core/thread_task.h"
 #include "lake/lake_file.h"
 #include "menus/frontend/frontend_globals.h"
+#include "records/records.h"
 #include "render/font.h"
 #include "ui/states/menu_background.h"
 #include "ui/states/menu_screen.h"
@@ -273,9 +274,118 @@ private:
     bool wasHeld_ = false;
 };
 
+class RecordsClearedState : public MenuScreen {
+public:
+    RecordsClearedState() : MenuScreen(MENU_RECORDS_CLEARED) {}
+    ~RecordsClearedState() override { exit(); }
+
+    void enter() override {
+        menu_background_enter("menu");
+        const int32_t W = settings_screen_width(), H = settings_screen_height();
+        font* iso = g_isoFont ? g_isoFont : g_mainFont;
+        font* large = g_largeFont ? g_largeFont : iso;
+        const char* body = get_text(1467);
+        const int32_t w = iso ? iso->text_width(body) : 0, h = iso ? iso->text_height(body) : 0;
+        originX_ = (W - w) / 2;
+        menu_panel_create(originX_ - 20, 50, w + 40, h + 220, 0, 0, 0, 0, 0.26);
+        menu* m = new menu();
+        m->advanceByHeight = false;
+        m->add_item_at(static_cast<int32_t>(0.6 * W), static_cast<int32_t>(0.85 * H),
+                       menu_text_item(large, 1465, MENUITEM_NORMAL));
+        Records* records = merged_records ? merged_records : records_db;
+        const bool finnish = !g_settings || g_settings->Language == 0;
+        path_ = records ? (finnish ? records->exportPathFinnish : records->exportPathEnglish) : "";
+        font* main = g_mainFont ? g_mainFont : iso;
+        const bool wider = main && main->text_width(path_.c_str()) > w;
+        auto* pathItem = new fontitem(main, 0xFFFF9C, 0x8C8C8C, 0xCEE8FF, MENUITEM_NORMAL,
+                                      records_cleared_path_text(path_, wider).c_str());
+        m->add_item_at(originX_, ORIGIN_Y + h + 40, pathItem);
+        m->add_item_at(
+            originX_, ORIGIN_Y + h + 40 + pathItem->height() + 10,
+            new fontitem(iso, 0xCEE8FF, 0x8C8C8C, 0xFFFF9C, MENUITEM_NORMAL, get_text(1464)));
+        check_ = new checkitem(0, false);
+        m->add_item_at(originX_, ORIGIN_Y + h + 120, check_);
+        m->add_item_at(
+            originX_ + check_->width() + 10, ORIGIN_Y + h + 120,
+            new fontitem(iso, 0xCEE8FF, 0x8C8C8C, 0xFFFF9C, MENUITEM_NORMAL, get_text(1466)));
+        g_currentMenu = m;
+    }
+
+    void execute() override {
+        drawScreenBase();
+        menu* m = g_currentMenu;
+        if (!m) return;
+        m->update();
+        m->draw(0, 0);
+        font* large = g_largeFont ? g_largeFont : g_mainFont;
+        font* iso = g_isoFont ? g_isoFont : g_mainFont;
+        if (large) {
+            large->set_color(255, 255, 156);
+            const char* title = get_text(1463);
+            large->draw_text((settings_screen_width() - large->text_width(title)) / 2, 50, title);
+        }
+        if (iso) {
+            iso->set_color(255, 255, 156);
+            iso->draw_text(originX_, ORIGIN_Y, get_text(1467));
+        }
+        bool done = false;
+        if (m->clicked() == 1) {
+            switch (m->hovered) {
+            case 0:
+                done = true;
+                break;
+            case 1:
+                if (!path_.empty()) open_in_browser(path_.c_str());
+                break;
+            case 2:
+                open_in_browser(static_path("").c_str());
+                break;
+            default:
+                break;
+            }
+        }
+        if (!done && phase == PHASE_RUNNING && menu_escape_pressed()) done = true;
+        if (done) {
+            if (check_ && check_->checked && g_settings) {
+                g_settings->RecordsResetedNoteOnStartup = 0;
+                g_settings->settingsChanged = 1;
+                g_settings->commit();
+            }
+            goToState(g_nextAfterRecordsCleared);
+        }
+        drawPointerLast();
+        sleep_for_ms(20);
+    }
+
+    void exit() override {
+        check_ = nullptr;
+        menu_panel_delete(0);
+        menu_screen_exit();
+    }
+
+private:
+    static constexpr int32_t ORIGIN_Y = 120;
+    int32_t originX_ = 0;
+    std::string path_;
+    checkitem* check_ = nullptr;
+};
+
 } // namespace
 
+std::string records_cleared_path_text(const std::string& path, bool wider) {
+    if (!wider || path.size() < 2) return path;
+    const size_t middle = path.size() / 2;
+    size_t split = path.find_first_of("\\/", middle);
+    if (split == std::string::npos) split = middle;
+    const std::string before = path.substr(0, split);
+    const std::string after = split < path.size() && (path[split] == '\\' || path[split] == '/')
+                                  ? path.substr(split + 1)
+                                  : path.substr(split);
+    return before + "\\...\n...\\" + after;
+}
+
 State* notice_screens_create(int32_t id) {
+    if (id == MENU_RECORDS_CLEARED) return new RecordsClearedState();
     if (id == MENU_CHECK_LAKES) return new LakeCheckState();
     if (id == MENU_SUPPORT_GAME) return new SupportState();
     return new TermsState();

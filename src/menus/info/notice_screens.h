@@ -8,4 +8,12 @@
 
 class State;
 
+#include <string>
+
 State* notice_screens_create(int32_t id);
+
+// The records-cleared notice's path line: a path no wider than the body
+// (width measured by the caller) stays as it is; a wider one is split at the
+// first separator after its middle, or at the middle when none follows, as
+// "<before>\\...", a line break, then "...\\<after>".
+std::string records_cleared_path_text(const std::string& path, bool wider);
