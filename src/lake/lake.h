@@ -281,7 +281,7 @@ public:
     bool update_object_visibility(camera* view, int32_t area, bool movingOnly,
                                   uint8_t changedKinds[22], uint8_t shadowChanges[22]);
     void draw_sky(const int32_t* lightDirection);
-    void draw_shore_pass(const int32_t* lightDirection, bool withBatches);
+    void draw_shore_pass(const int32_t* lightDirection);
     void draw_night_overlay(bool withSpot, int32_t spotX, int32_t spotY, int32_t radius);
     int32_t build_light_cone(float alpha, int32_t radius, int32_t segments);
     void create_area_buffers(int32_t area, int32_t level);

@@ -454,13 +454,13 @@ void lake::draw_sky(const int32_t* lightDirection) {
 
 // ---------------------------------------------------------------- drawing
 
-void lake::draw_shore_pass(const int32_t* lightDirection, bool withBatches) {
+void lake::draw_shore_pass(const int32_t* lightDirection) {
     for (int32_t a = 0; a < area_count(); ++a) {
         if (!areas[static_cast<size_t>(a)].visible) continue;
         LakeAreaLists& lists = areaLists[static_cast<size_t>(a)];
         if (areas[static_cast<size_t>(a)].directionFlags == 0)
             draw_mesh_list(&lists.meshListA, lightDirection);
-        if (withBatches) draw_area_batches(a, lightDirection);
+        draw_area_batches(a, lightDirection);
     }
 }
 
@@ -548,12 +548,8 @@ void lake::fill_area_batches(int32_t area) {
         render_buffer* store = render_handle_lookup(batch->handle);
         if (!store || !store->data) continue;
         auto* matrices = reinterpret_cast<float*>(store->data);
-        // The shore's models are drawn nearest first, so that the depth test
-        // skips the pixels of what they hide; their textures carry no
-        // partial alpha, so the order does not show.
-        const bool nearestFirst = kind < ICE_BATCH_BASE;
         for (int32_t i = 0; i < needed; ++i) {
-            const objinfo* o = objects[static_cast<size_t>(nearestFirst ? needed - 1 - i : i)];
+            const objinfo* o = objects[static_cast<size_t>(i)];
             if (kind >= SHADOW_BATCH_BASE)
                 std::copy_n(o->shadowMatrix, 16, matrices + 16 * i);
             else
@@ -774,13 +770,6 @@ void lake_draw(camera* cam, const int32_t* lightPosition, const int32_t* lightDi
             lk->fill_area_batches(a);
     }
     if (lk->view.skyView) lk->draw_sky(lightDirection);
-    // Over the sky the shore's batched models (solid, their textures without
-    // partial alpha) go before the ground, so that the depth test skips the
-    // ground they hide; the tree walls, whose edges blend, stay after it.
-    const bool batchesFirst = lk->view.skyView != 0;
-    if (batchesFirst)
-        for (int32_t a = 0; a < lk->area_count(); ++a)
-            if (lk->areas[static_cast<size_t>(a)].visible) lk->draw_area_batches(a, lightDirection);
     for (int32_t a = 0; a < lk->area_count(); ++a)
         if (lk->areas[static_cast<size_t>(a)].visible &&
             lk->areaLists[static_cast<size_t>(a)].terrain)
@@ -794,7 +783,7 @@ void lake_draw(camera* cam, const int32_t* lightPosition, const int32_t* lightDi
         }
     iceGuard.unlock();
     if (lk->view.skyView)
-        lk->draw_shore_pass(lightDirection, !batchesFirst);
+        lk->draw_shore_pass(lightDirection);
     else
         clear_depth_buffer();
     const int32_t gameType = lk->game ? lk->game->lakeGameType() : -1;
@@ -836,7 +825,7 @@ void lake_draw(camera* cam, const int32_t* lightPosition, const int32_t* lightDi
         if (cables && cables->lineSegmentCount > 0)
             cables->draw_lit(0, 0, 0, lightDirection, 0, 0, 0);
     }
-    if (!lk->view.skyView) lk->draw_shore_pass(lightDirection, true);
+    if (!lk->view.skyView) lk->draw_shore_pass(lightDirection);
     lk->draw_route_lines(lightDirection);
     lk->draw_lake_particles();
     if (after) after(data);
