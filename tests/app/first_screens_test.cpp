@@ -26,7 +26,9 @@ protected:
         for (int y = std::max(y0, 0); y < std::min(y1, height); ++y)
             for (int x = std::max(x0, 0); x < std::min(x1, width); ++x) {
                 const uint16_t p = pcx_pixels::load16(pixels + int64_t{y} * pitch + x * 2);
-                if (((p >> 11) << 3) + (((p >> 5) & 63) << 2) + ((p & 31) << 3) < 90) ++dark;
+                // The version text is drawn pure black; the painted picture
+                // behind it has dark trees but no black.
+                if (((p >> 11) << 3) + (((p >> 5) & 63) << 2) + ((p & 31) << 3) < 24) ++dark;
             }
         unlock_back_buffer();
         return dark;
