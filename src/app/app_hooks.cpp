@@ -77,32 +77,15 @@ bool fill_core_registrations() {
 // people, the session behind the records, the career and the HUD behind
 // the menu services.
 
-// The scale of a species' model for a weight: the weight held in the
-// species' range, the size class that holds it, its scales interpolated.
-void fish_scale_for_weight(int32_t species, int32_t weight, float out[3]) {
-    const FishSpecies& sp = g_fishSpecies[species];
-    const int32_t n = std::clamp(sp.classCount, 1, FISH_SIZE_CLASSES);
-    const double w = std::clamp(static_cast<double>(weight), sp.classes[0].lowerWeight,
-                                sp.classes[n - 1].upperWeight);
-    int32_t k = n - 1;
-    for (int32_t i = 0; i < n; ++i)
-        if (w <= sp.classes[i].upperWeight) {
-            k = i;
-            break;
-        }
-    const FishSizeClass& c = sp.classes[k];
-    const double span = c.upperWeight - c.lowerWeight;
-    const double t = span > 0 ? std::clamp((w - c.lowerWeight) / span, 0.0, 1.0) : 0.0;
-    for (int i = 0; i < 3; ++i)
-        out[i] = static_cast<float>(c.lowerScale[i] + (c.upperScale[i] - c.lowerScale[i]) * t);
-}
-
 // A record picture's fish from the hole view's cache, taken on the main
 // thread: the cached model of the species (its slot stamped), else a new one
 // for the weight. Without the hole view there is no fish.
 Hier_obj* record_fish_model(int32_t species, int32_t weight, float scale[3]) {
     if (!g_iceWin || !fish_species_valid(species)) return nullptr;
-    fish_scale_for_weight(species, weight, scale);
+    double exact[3];
+    fish_size_class_for_weight(species, weight, exact);
+    for (int i = 0; i < 3; ++i)
+        scale[i] = static_cast<float>(exact[i]);
     for (FishModelSlot& slot : g_iceWin->fishSlots)
         if (slot.species == species && slot.model) {
             slot.lastUse = g_gameTime.load();

@@ -405,24 +405,8 @@ Hier_obj* IceWin::fishModel(int32_t species, int32_t a, int32_t b, double sx, do
 
 Hier_obj* IceWin::fishModelForWeight(int32_t weight, int32_t species) {
     if (!fish_species_valid(species)) return nullptr;
-    const FishSpecies& sp = g_fishSpecies[species];
-    const int32_t n = std::clamp(sp.classCount, 1, FISH_SIZE_CLASSES);
-    const double w = std::clamp(static_cast<double>(weight), sp.classes[0].lowerWeight,
-                                sp.classes[n - 1].upperWeight);
-    // The first class that holds the weight; a weight in a gap takes the
-    // class above it.
-    int32_t k = n - 1;
-    for (int32_t i = 0; i < n; ++i)
-        if (w <= sp.classes[i].upperWeight) {
-            k = i;
-            break;
-        }
-    const FishSizeClass& c = sp.classes[k];
-    const double span = c.upperWeight - c.lowerWeight;
-    const double t = span > 0 ? std::clamp((w - c.lowerWeight) / span, 0.0, 1.0) : 0.0;
     double scale[3];
-    for (int i = 0; i < 3; ++i)
-        scale[i] = c.lowerScale[i] + (c.upperScale[i] - c.lowerScale[i]) * t;
+    const FishSizeClass& c = fish_size_class_for_weight(species, weight, scale);
     return fishModel(species, c.modelParams[0], c.modelParams[1], scale[0], scale[1], scale[2]);
 }
 

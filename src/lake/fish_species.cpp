@@ -717,3 +717,22 @@ FishHoleLimits fish_hole_limits(int32_t species) {
         return {1650, 2300, 4200, 16500};
     }
 }
+
+const FishSizeClass& fish_size_class_for_weight(int32_t species, int32_t weight, double scale[3]) {
+    const FishSpecies& sp = g_fishSpecies[static_cast<size_t>(species)];
+    const int32_t n = std::clamp(sp.classCount, 1, FISH_SIZE_CLASSES);
+    const double w = std::clamp(static_cast<double>(weight), sp.classes[0].lowerWeight,
+                                sp.classes[n - 1].upperWeight);
+    int32_t k = n - 1;
+    for (int32_t i = 0; i < n; ++i)
+        if (w <= sp.classes[i].upperWeight) {
+            k = i;
+            break;
+        }
+    const FishSizeClass& c = sp.classes[k];
+    const double span = c.upperWeight - c.lowerWeight;
+    const double t = span > 0 ? std::clamp((w - c.lowerWeight) / span, 0.0, 1.0) : 0.0;
+    for (int i = 0; i < 3; ++i)
+        scale[i] = c.lowerScale[i] + (c.upperScale[i] - c.lowerScale[i]) * t;
+    return c;
+}

@@ -89,3 +89,8 @@ struct FishHoleLimits {
     int32_t smallFree, smallMax, bigFree, bigMax;
 };
 FishHoleLimits fish_hole_limits(int32_t species);
+
+// The size class of a species' model for a weight and the model's scale
+// there: the weight held in the species' range, the first class that holds
+// it (a weight in a gap takes the class above), the scales interpolated.
+const FishSizeClass& fish_size_class_for_weight(int32_t species, int32_t weight, double scale[3]);
