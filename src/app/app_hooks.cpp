@@ -30,7 +30,7 @@
 #include "lake/weather.h"
 #include "menus/frontend/lake_select.h"
 #include "netplay/game_client_standin.h"
-#include "netplay/game_server_standin.h"
+#include "netplay/game_server.h"
 #include "people/challenge_bags.h"
 #include "people/cup_bags.h"
 #include "people/human_appearance.h"

@@ -24,7 +24,7 @@
 #include "core/timer.h"
 #include "icewin/external_controller.h"
 #include "netplay/game_client_standin.h"
-#include "netplay/game_server_standin.h"
+#include "netplay/game_server.h"
 #include "people/human.h"
 #include "people/human_list.h"
 #include "records/records.h"

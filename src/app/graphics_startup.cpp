@@ -22,7 +22,7 @@
 #include "menus/menus_register.h"
 #include "net/tcp_client.h"
 #include "netplay/game_client_standin.h"
-#include "netplay/game_server_standin.h"
+#include "netplay/game_server.h"
 #include "people/human.h"
 #include "people/human_list.h"
 #include "platform/window.h"

@@ -9,7 +9,7 @@
 #include "core/thread_task.h"
 #include "lake/lake.h"
 #include "netplay/game_client_standin.h"
-#include "netplay/game_server_standin.h"
+#include "netplay/game_server.h"
 #include "platform/window.h"
 #include "session/in_game_camera.h"
 #include "session/in_game_view.h"

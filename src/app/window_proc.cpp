@@ -12,7 +12,7 @@
 #include "core/system.h"
 #include "core/text_table.h"
 #include "netplay/game_client_standin.h"
-#include "netplay/game_server_standin.h"
+#include "netplay/game_server.h"
 #include "render/display_device.h"
 #include "ui/states/menu_states.h"
 #include "ui/text/screen_keyboard.h"

@@ -24,7 +24,7 @@
 #include "icewin/ice_win.h"
 #include "lake/lake.h"
 #include "netplay/game_client_standin.h"
-#include "netplay/game_server_standin.h"
+#include "netplay/game_server.h"
 #include "platform/window.h"
 #include "session/in_game_camera.h"
 #include "session/in_game_input.h"

@@ -3,7 +3,7 @@
 // application modes ask of them, and a game whose step answers a set value.
 
 #include "netplay/game_client_standin.h"
-#include "netplay/game_server_standin.h"
+#include "netplay/game_server.h"
 #include "session/session_standin.h"
 
 class FakeGame : public Game {

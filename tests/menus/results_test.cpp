@@ -26,7 +26,7 @@
 #include "menus/results/results_screens.h"
 #include "menus/results/results_standings.h"
 #include "netplay/game_client_standin.h"
-#include "netplay/game_server_standin.h"
+#include "netplay/game_server.h"
 #include "people/human.h"
 #include "people/pussi.h"
 #include "session/game.h"

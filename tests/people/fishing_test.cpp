@@ -6,7 +6,7 @@
 
 #include "lake/bite_curve.h"
 #include "lake/fish_population.h"
-#include "netplay/game_server_standin.h"
+#include "netplay/game_server.h"
 #include "people/pussi.h"
 #include "people_env.h"
 #include "session/game.h"

@@ -7,7 +7,7 @@
 
 #include "lake/lake.h"
 #include "netplay/game_client_standin.h"
-#include "netplay/game_server_standin.h"
+#include "netplay/game_server.h"
 #include "people_env.h"
 
 namespace {

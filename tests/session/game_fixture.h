@@ -17,7 +17,7 @@
 #include "lake/lake.h"
 #include "lake/start_area.h"
 #include "netplay/game_client_standin.h"
-#include "netplay/game_server_standin.h"
+#include "netplay/game_server.h"
 #include "people/human.h"
 #include "people/human_list.h"
 #include "records/records.h"

@@ -13,7 +13,7 @@
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/lake_list_menu.h"
 #include "menus/frontend/lake_select.h"
-#include "netplay/game_server_standin.h"
+#include "netplay/game_server.h"
 #include "render/font.h"
 #include "render/sprite.h"
 #include "render/sprite_registry.h"

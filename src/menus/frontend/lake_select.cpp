@@ -17,7 +17,7 @@
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/lake_list_menu.h"
 #include "menus/menus_register.h"
-#include "netplay/game_server_standin.h"
+#include "netplay/game_server.h"
 #include "render/font.h"
 #include "render/pcx.h"
 #include "render/surface_handler.h"

@@ -9,7 +9,7 @@
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/question_dialog.h"
 #include "netplay/game_client_standin.h"
-#include "netplay/game_server_standin.h"
+#include "netplay/game_server.h"
 #include "people/human.h"
 #include "people/pussi.h"
 #include "session/game.h"

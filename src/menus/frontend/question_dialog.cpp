@@ -12,7 +12,7 @@
 #include "core/text_table.h"
 #include "core/timer.h"
 #include "netplay/game_client_standin.h"
-#include "netplay/game_server_standin.h"
+#include "netplay/game_server.h"
 #include "render/font.h"
 #include "ui/states/menu_background.h"
 #include "ui/states/menu_screen.h"

@@ -11,7 +11,7 @@
 #include "core/settings.h"
 #include "core/text_table.h"
 #include "netplay/game_client_standin.h"
-#include "netplay/game_server_standin.h"
+#include "netplay/game_server.h"
 #include "people/pussi.h"
 #include "render/font.h"
 #include "session/game.h"
