@@ -30,6 +30,16 @@ std::string with_port(const char* before, int32_t port, const char* after) {
 GameServer::GameServer(bool withWebServer, bool withDailyRecords) : lan_(new LanServer) {
     (void)withWebServer, (void)withDailyRecords;
     registerHandlers();
+    // The web page's administrator speaks through a local entry of its own.
+    auto webAdmin = std::make_unique<GameClientInfo>(999);
+    webAdmin->kind = CLIENT_KIND_WEB_ADMIN;
+    std::snprintf(webAdmin->name, sizeof webAdmin->name, "%s", "WEB-admin");
+    webAdmin->level = 0;
+    webAdmin->inGame = 0;
+    webAdmin->team[0] = 0;
+    webAdmin->admin = 1;
+    webAdmin->showWaitingMinutes = 0;
+    localEntries_.push_back(std::move(webAdmin));
     std::string minimum = getMinClientVersion();
     if (!minimum.empty() && version_compare(minimum.c_str(), "1.3.6") < 0) {
         protocolLevel = 52;
@@ -42,6 +52,9 @@ GameServer::~GameServer() {
     // The listener's threads stop and every connection closes before the
     // records they point at go.
     lan_.reset();
+    for (auto& c : clients_)
+        c.reset();
+    localEntries_.clear();
 }
 
 void GameServer::start() {

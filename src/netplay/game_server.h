@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/chat_line.h"
 #include "people/network_relay.h"
@@ -23,6 +24,8 @@ class LanServer;
 class NetMessage;
 
 constexpr int32_t HOST_MESSAGE_IDS = 71;
+// Slot 0 is never used; 1..199 hold remote clients.
+constexpr int32_t HOST_CLIENT_SLOTS = 200;
 
 class GameServer : public HostRelay {
 public:
@@ -115,12 +118,24 @@ public:
     uint32_t currentSender = 0;
     std::string maxClientVersion;
     LanServer* lanServer() { return lan_.get(); }
+    // The remote client of a slot, null when free or out of range.
+    GameClientInfo* client(int32_t slot) const {
+        return slot > 0 && slot < HOST_CLIENT_SLOTS ? clients_[slot].get() : nullptr;
+    }
+    // The hosting player, the bots and the WEB-admin.
+    const std::vector<std::unique_ptr<GameClientInfo>>& localEntries() const {
+        return localEntries_;
+    }
 
 protected:
     using Handler = void (GameServer::*)(NetMessage* message);
     Handler handlers_[HOST_MESSAGE_IDS] = {};
 
 private:
+    // Declared before the listener, so the listener (and its threads) go
+    // first when the host is freed.
+    std::unique_ptr<GameClientInfo> clients_[HOST_CLIENT_SLOTS];
+    std::vector<std::unique_ptr<GameClientInfo>> localEntries_;
     std::unique_ptr<LanServer> lan_;
     std::deque<ChatLine> chatQueue_;
     uint8_t started_ = 0;

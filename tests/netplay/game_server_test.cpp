@@ -88,6 +88,21 @@ TEST(GameServer, NothingListensBeforeStart) {
     EXPECT_TRUE(host.notices().empty());
 }
 
+TEST(GameServer, StartsWithOnlyTheWebAdminAndNoClients) {
+    LoopbackHost host(0);
+    ASSERT_EQ(host.localEntries().size(), 1u);
+    const GameClientInfo& admin = *host.localEntries()[0];
+    EXPECT_EQ(admin.kind, CLIENT_KIND_WEB_ADMIN);
+    EXPECT_STREQ(admin.name, "WEB-admin");
+    EXPECT_EQ(admin.admin, 1);
+    EXPECT_EQ(admin.level, 0);
+    EXPECT_EQ(admin.inGame, 0);
+    EXPECT_EQ(admin.showWaitingMinutes, 0);
+    EXPECT_EQ(admin.recordNumber, 999);
+    for (int32_t slot : {-1, 0, 1, 199, 200})
+        EXPECT_EQ(host.client(slot), nullptr) << slot;
+}
+
 TEST(GameServer, BusyPortIsReportedOnceThenRetriedUntilItFrees) {
     TempLog log;
     PortHolder holder;
