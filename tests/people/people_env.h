@@ -14,6 +14,7 @@
 #include "core/game_clock.h"
 #include "core/message_router.h"
 #include "core/random.h"
+#include "core/thread_task.h"
 #include "core/timer.h"
 #include "people/human.h"
 #include "people/human_list.h"
@@ -52,11 +53,25 @@ protected:
     // One frame of ms: the clock, the humans, the figures, the Timer, the
     // router.
     void step(uint32_t ms = 50) {
+        wait_for_route_searches();
         g_gameTime += ms;
         g_humanList->updateAll(g_gameTime);
         hier_anim_tick();
         g_gameTimer->update(g_gameTime);
         message_router_dispatch();
+    }
+    // Route searches run on threads of their own, which a loaded machine
+    // may keep waiting far longer than a frame: each running search gets
+    // up to five seconds of real time to answer before the game time moves
+    // on, so that the tests see what a player's quiet machine shows.
+    void wait_for_route_searches() {
+        if (!lk) return;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (int32_t i = 0; i < lk->routeTasks.count; ++i) {
+            auto* task = static_cast<ThreadTask*>(lk->routeTasks.itemAt(i));
+            while (task && !task->done.load() && std::chrono::steady_clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     // Steps until the condition holds or the time (ms) runs out; true when
     // it held.
