@@ -28,7 +28,6 @@ class HoleViewHudLinkTest : public WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
-        g_settings = new Settings();
         g_settings->screenWidth = 1280;
         g_settings->screenHeight = 720;
         texts = std::make_unique<TextTableFixture>();
@@ -40,8 +39,6 @@ protected:
         delete g_iceWin;
         g_iceWin = nullptr;
         texts.reset();
-        delete g_settings;
-        g_settings = nullptr;
         WidgetTest::TearDown();
     }
     std::unique_ptr<TextTableFixture> texts;
