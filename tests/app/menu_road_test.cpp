@@ -72,6 +72,25 @@ protected:
 
     int32_t current() const { return g_menuMachine ? g_menuMachine->currentIndex : -1; }
 
+    // Starts the program offscreen in a fresh home, waits for the start-up
+    // loader, taps past the start screen and accepts the terms of use.
+    void start_to_main_menu() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        register_main_window_class();
+        g_createWindowHook = create_main_window_hook;
+        ASSERT_TRUE(app_init()) << read_file_bytes(home.logPath());
+        frame();
+        run_until(MENU_START_SCREEN);
+        for (int i = 0; i < 4000 && g_startupLoadingState != STARTUP_LOADING_DONE; ++i)
+            frame();
+        ASSERT_EQ(g_startupLoadingState, STARTUP_LOADING_DONE);
+        frame();
+        key(27);
+        run_until(74);
+        click_item(g_currentMenu, 0);
+        run_until(MENU_MAIN);
+    }
+
     void frame() {
         ASSERT_EQ(app_frame(), APP_FRAME_GO_ON);
         const int32_t id = current();
@@ -405,20 +424,8 @@ TEST_F(MenuRoad, SingleGameFromTheStartScreenToTheResultsAndOut) {
 // beside the text and "Depth map" is not offered, below 1280 it is, and
 // leads to the depth map screen, which goes back to the lake info.
 TEST_F(MenuRoad, LakeInfoFromTheLakeScreenAndThePauseMenu) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    register_main_window_class();
-    g_createWindowHook = create_main_window_hook;
-    ASSERT_TRUE(app_init()) << read_file_bytes(home.logPath());
-    frame();
-    run_until(MENU_START_SCREEN);
-    for (int i = 0; i < 4000 && g_startupLoadingState != STARTUP_LOADING_DONE; ++i)
-        frame();
-    ASSERT_EQ(g_startupLoadingState, STARTUP_LOADING_DONE);
-    frame();
-    key(27);
-    run_until(74);
-    click_item(g_currentMenu, 0);
-    run_until(MENU_MAIN);
+    start_to_main_menu();
+    ASSERT_FALSE(HasFatalFailure());
     click_item(g_currentMenu, 1);
     run_until(MENU_SINGLE_PLAYER);
     click_item(g_currentMenu, 3);
@@ -512,20 +519,8 @@ TEST_F(MenuRoad, LakeInfoFromTheLakeScreenAndThePauseMenu) {
 // The main menu's Support: the support notice, a click on its text opens the
 // page of the current language from the data folder, Esc goes back.
 TEST_F(MenuRoad, SupportNoticeOpensTheShippedPage) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    register_main_window_class();
-    g_createWindowHook = create_main_window_hook;
-    ASSERT_TRUE(app_init()) << read_file_bytes(home.logPath());
-    frame();
-    run_until(MENU_START_SCREEN);
-    for (int i = 0; i < 4000 && g_startupLoadingState != STARTUP_LOADING_DONE; ++i)
-        frame();
-    ASSERT_EQ(g_startupLoadingState, STARTUP_LOADING_DONE);
-    frame();
-    key(27);
-    run_until(74);
-    click_item(g_currentMenu, 0);
-    run_until(MENU_MAIN);
+    start_to_main_menu();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(g_currentMenu->get_item(8)->selectable);
     click_item(g_currentMenu, 8);
     run_until(MENU_SUPPORT_GAME);
