@@ -30,6 +30,12 @@ void sleep_for_ms(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+// A notice's title, centred on the screen in pale yellow at y.
+void draw_notice_title(font* large, const char* title, int32_t y) {
+    large->set_color(255, 255, 156);
+    large->draw_text((settings_screen_width() - large->text_width(title)) / 2, y, title);
+}
+
 class LakeCheckState : public MenuScreen {
 public:
     LakeCheckState() : MenuScreen(MENU_CHECK_LAKES) {}
@@ -130,9 +136,7 @@ public:
         font* iso = g_isoFont ? g_isoFont : g_mainFont;
         if (large) {
             const char* title = get_text(1477);
-            large->set_color(255, 255, 156);
-            large->draw_text((settings_screen_width() - large->text_width(title)) / 2,
-                             originY_ - large->text_height(title) - 26, title);
+            draw_notice_title(large, title, originY_ - large->text_height(title) - 26);
         }
         if (iso) {
             iso->set_color(255, 255, 156);
@@ -231,11 +235,7 @@ public:
         m->draw(21, 46);
         font* large = g_largeFont ? g_largeFont : g_mainFont;
         font* iso = g_isoFont ? g_isoFont : g_mainFont;
-        if (large) {
-            large->set_color(255, 255, 156);
-            const char* title = get_text(1468);
-            large->draw_text((settings_screen_width() - large->text_width(title)) / 2, 20, title);
-        }
+        if (large) draw_notice_title(large, get_text(1468), 20);
         if (iso) {
             iso->set_color(255, 255, 156);
             iso->draw_text(originX_, ORIGIN_Y, get_text(1470));
@@ -319,11 +319,7 @@ public:
         m->draw(0, 0);
         font* large = g_largeFont ? g_largeFont : g_mainFont;
         font* iso = g_isoFont ? g_isoFont : g_mainFont;
-        if (large) {
-            large->set_color(255, 255, 156);
-            const char* title = get_text(1463);
-            large->draw_text((settings_screen_width() - large->text_width(title)) / 2, 50, title);
-        }
+        if (large) draw_notice_title(large, get_text(1463), 50);
         if (iso) {
             iso->set_color(255, 255, 156);
             iso->draw_text(originX_, ORIGIN_Y, get_text(1467));
