@@ -14,6 +14,7 @@
 #include "career/career_game_data.h"
 #include "career/challenge/challenge_game.h"
 #include "career/cups/cup_links.h"
+#include "career/profiles/campaign_manager.h"
 #include "career/profiles/campaign_player.h"
 #include "core/folders.h"
 #include "core/game_clock.h"
@@ -134,6 +135,10 @@ bool fill_layer_seams() {
     g_cupRandomVoice = human_random_voice;
     g_recordsGameSource.raceSource = records_race_source;
     g_recordsGameSource.currentLakeName = records_current_lake_name;
+    g_recordsGameSource.localProfileExists = [](int32_t profileId) {
+        return !g_settings || !g_settings->campaignManager ||
+               g_settings->campaignManager->findPlayerById(profileId) != nullptr;
+    };
     g_recordFishSource.model = record_fish_model;
     g_recordSceneHooks.speciesName = [](int32_t species) -> const char* {
         return fish_species_valid(species) ? get_text(g_fishSpecies[species].textId) : "";

@@ -63,11 +63,15 @@ class pussi;
 // The game session's side of a finished game, handed to the records when the
 // program starts: gathers the catches of a bag and the game's values (false
 // without a game or a bag), and names the running game's lake when the game
-// keeps records (false outside a game or when it does not).
+// keeps records (false outside a game or when it does not), and tells the
+// local profiles apart from guests.
 struct RecordsGameSource {
     bool (*raceSource)(Game* game, lake* lk, pussi* bag, human* h,
                        RaceResultsSource* out) = nullptr;
     bool (*currentLakeName)(std::string* name) = nullptr;
+    // Whether a local player profile has the id; unset when there are no
+    // settings (every name then stands alone in the text export).
+    bool (*localProfileExists)(int32_t profileId) = nullptr;
 };
 extern RecordsGameSource g_recordsGameSource;
 

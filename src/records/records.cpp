@@ -12,8 +12,8 @@
 #include "core/file_utils.h"
 #include "core/folders.h"
 #include "core/random.h"
+#include "core/text_table.h"
 #include "core/thread_task.h"
-#include "records/records_export_standin.h"
 #include "records/records_lists.h"
 #include "records/records_merge_standin.h"
 
@@ -325,8 +325,8 @@ bool Records::load(double from, double to, ThreadTask* task, int withFixups) {
             // for a later export.
             std::string old = records_old_copy_path(filePath);
             if (!path_exists(old.c_str())) copy_file_bytes(filePath, old);
-            bool finnish = records_export_text(this, exportPathFinnish.c_str(), 0);
-            bool english = records_export_text(this, exportPathEnglish.c_str(), 1);
+            bool finnish = exportText(exportPathFinnish.c_str(), LANG_FINNISH);
+            bool english = exportText(exportPathEnglish.c_str(), LANG_ENGLISH);
             if (finnish && english) {
                 oldRecordsCleared = 1;
                 clear();

@@ -32,6 +32,7 @@
 #include "records/record_entry.h"
 
 class ThreadTask;
+struct RecordsExportText;
 class Game;
 class lake;
 class pussi;
@@ -105,6 +106,19 @@ public:
     void removeEntriesByKey(int32_t gameKey);
     int32_t mergeLakes(int32_t keptId, int32_t droppedId);
     void pruneToBestLists();
+
+    // ---- the text export (records_export.cpp)
+    // Writes the whole text file in a language (0 Finnish, 1 English); false,
+    // leaving any old file as it was, when it cannot be written.
+    bool exportText(const char* path, int language);
+    std::string exportTextOf(int language);
+    void exportFishLine(RecordsExportText& out, FishEntry* fish);
+    void exportRaceLine(RecordsExportText& out, RaceEntry* race);
+    // "?" for a missing name entry; the name with "(Guest)" when no local
+    // profile owns it.
+    std::string exportPlayerName(int32_t nameId, const RecordsExportText& out);
+    // Empty for a missing lake entry.
+    std::string exportLakeName(int32_t lakeId);
 
     // Paths (kept whole).
     std::string filePath;

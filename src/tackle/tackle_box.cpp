@@ -8,6 +8,7 @@
 #include "core/program_state.h"
 #include "core/random.h"
 #include "core/settings.h"
+#include "core/tackle_texts.h"
 #include "core/text_table.h"
 
 namespace {
@@ -59,10 +60,8 @@ constexpr int16_t kRangeAmounts[6][10][2] = {
 
 constexpr int32_t kLengthLimits[5] = {900, 1800, 3600, 5400, 7200};
 
-constexpr int32_t TEXT_NO_NAME = 1164;
-constexpr int32_t TEXT_BAIT_FIRST = 1154;
-constexpr int32_t TEXT_LURE_FIRST[LURE_GROUP_COUNT] = {1165, 1181, 1197};
-constexpr int32_t TEXT_ROD_FIRST = 1213;
+static_assert(LURE_GROUP_COUNT == 3 && LURES_PER_GROUP == 16 && ROD_COUNT == 4,
+              "the display-name text ids cover the tackle tables");
 
 bool lure_in_range(int32_t group, int32_t index) {
     return group >= 0 && group < LURE_GROUP_COUNT && index >= 0 && index < LURES_PER_GROUP;
@@ -528,16 +527,13 @@ int32_t bait_class_of_number(int32_t number) {
 }
 
 const char* lure_display_name(int32_t group, int32_t index) {
-    if (!lure_in_range(group, index)) return get_text(TEXT_NO_NAME);
-    return get_text(TEXT_LURE_FIRST[group] + index);
+    return get_text(lure_name_text_id(group, index));
 }
 
 const char* bait_display_name(int32_t number) {
-    if (number < 0 || number > 9) return get_text(TEXT_NO_NAME);
-    return get_text(TEXT_BAIT_FIRST + number);
+    return get_text(bait_name_text_id(number));
 }
 
 const char* rod_display_name(int32_t number) {
-    if (number < 0 || number >= ROD_COUNT) return get_text(TEXT_NO_NAME);
-    return get_text(TEXT_ROD_FIRST + number);
+    return get_text(rod_name_text_id(number));
 }

@@ -429,11 +429,10 @@ TEST_F(RecordsViewerTest, RecordRowsFitTheirColumns) {
     auto* lost = fixture_fish(9, 200, 99, 98).release();
     records_db->fish.append(ownFish);
     records_db->fish.append(lost);
-    CampaignManager manager;
+    ASSERT_NE(settings.campaignManager, nullptr);
     auto* profile = new CampaignPlayer();
     profile->id = 42;
-    manager.addPlayer(profile);
-    settings.campaignManager = &manager;
+    settings.campaignManager->addPlayer(profile);
     List rows;
     rows.append(ownFish);
     rows.append(lost);
@@ -453,9 +452,6 @@ TEST_F(RecordsViewerTest, RecordRowsFitTheirColumns) {
     EXPECT_EQ(text_at(5, 1), " 2.");
     rows.clear();
     records_tables_free_record();
-    settings.campaignManager = nullptr;
-    manager.players.clear();
-    delete profile;
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "core/debug_log.h"
 #include "core/file_utils.h"
 #include "core/random.h"
+#include "core/text_table.h"
 #include "core/thread_task.h"
 #include "record_fixtures.h"
 
@@ -388,7 +389,8 @@ TEST_F(RecordsFile, ATotalOfZeroOrBelowKeepsTheProgressInItsRange) {
     }
 }
 
-TEST_F(RecordsFile, OldFormatRecordsAreKeptAsideAndNotClearedWithoutTheirTextExport) {
+// A database whose first fish is stored in the old record format.
+void write_old_format_database(const std::string& path) {
     Records db(path.c_str());
     fill_database(db);
     ASSERT_EQ(db.save(0), 0);
@@ -400,6 +402,36 @@ TEST_F(RecordsFile, OldFormatRecordsAreKeptAsideAndNotClearedWithoutTheirTextExp
             break;
         }
     write_entries(path, entries);
+}
+
+TEST_F(RecordsFile, OldFormatRecordsAreWrittenAsTextKeptAsideAndCleared) {
+    text_table_create();
+    write_old_format_database(path);
+    const std::string written = read_file_bytes(path);
+    Records back(path.c_str());
+    ASSERT_TRUE(back.load(0, 1, nullptr, 1));
+    EXPECT_EQ(back.oldRecordsCleared, 1);
+    EXPECT_EQ(back.fish.count, 0);
+    EXPECT_EQ(read_file_bytes(dir + "/records_old_format.dat"), written);
+    ASSERT_EQ(back.exportPathFinnish, dir + "/Ennatykset_v0.75.txt");
+    ASSERT_EQ(back.exportPathEnglish, dir + "/Records_v0.75.txt");
+    const std::string finnish = read_file_bytes(back.exportPathFinnish);
+    const std::string english = read_file_bytes(back.exportPathEnglish);
+    EXPECT_NE(finnish.find("Saarij\xc3\xa4rvi"), std::string::npos);
+    EXPECT_NE(english.find("Records by location: Iso lampi\r\n"), std::string::npos);
+    EXPECT_NE(english.find("\t1200 g\tIso lampi\t"), std::string::npos);
+    // The cleared database was saved: a second load finds nothing old.
+    Records again(path.c_str());
+    ASSERT_TRUE(again.load(0, 1, nullptr, 1));
+    EXPECT_EQ(again.oldRecordsCleared, 0);
+    EXPECT_EQ(again.fish.count, 0);
+    text_table_free();
+}
+
+TEST_F(RecordsFile, OldFormatRecordsAreNotClearedWithoutTheirTextExport) {
+    write_old_format_database(path);
+    // A folder where the English text should go: that export fails.
+    fs::create_directories(dir + "/Records_v0.75.txt");
     Records back(path.c_str());
     ASSERT_TRUE(back.load(0, 1, nullptr, 1));
     EXPECT_EQ(back.lowestVersion, 1);
@@ -407,13 +439,12 @@ TEST_F(RecordsFile, OldFormatRecordsAreKeptAsideAndNotClearedWithoutTheirTextExp
     EXPECT_EQ(back.fish.count, 2);
     const std::string written = read_file_bytes(path);
     EXPECT_EQ(read_file_bytes(dir + "/records_old_format.dat"), written);
-    EXPECT_TRUE(back.exportPathFinnish.empty()); // no text was written
     // The file is not rewritten, and a second load keeps the one copy.
     Records again(path.c_str());
     ASSERT_TRUE(again.load(0, 1, nullptr, 1));
     EXPECT_EQ(again.lowestVersion, 1);
     EXPECT_EQ(read_file_bytes(path), written);
-    EXPECT_EQ(filesIn(dir), 2u);
+    EXPECT_EQ(filesIn(dir), 4u); // records.dat, the copy and the two exports
 }
 
 TEST_F(RecordsFile, LakesDifferingOnlyInCaseBecomeOneAtTheLoadWithRepairs) {
