@@ -92,4 +92,41 @@ void BM_RankNewCatch(benchmark::State& state) {
 }
 BENCHMARK(BM_RankNewCatch)->Unit(benchmark::kMicrosecond);
 
+// The full database merged into itself where half of its fish and
+// competitions weigh a gram more: half are duplicates, half new. Held
+// against BM_RecordsLoad/1 of the same file.
+void BM_RecordsMerge(benchmark::State& state) {
+    const std::string path = saved_file(true);
+    const std::string otherPath = bench_folder() + "/half_new.dat";
+    if (!std::filesystem::exists(otherPath)) {
+        Records other(otherPath.c_str());
+        fill_full(other);
+        int n = 0;
+        for (ListNode* node = other.fish.head->next; node != other.fish.tail; node = node->next)
+            if (n++ % 2) {
+                auto* f = static_cast<FishEntry*>(node->item);
+                f->setWeight(f->weight() + 1);
+            }
+        for (ListNode* node = other.races.head->next; node != other.races.tail; node = node->next)
+            if (n++ % 2) {
+                auto* r = static_cast<RaceEntry*>(node->item);
+                r->setTotal(r->total() + 1);
+            }
+        other.save(0);
+    }
+    int64_t taken = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Records target(path.c_str()), source(otherPath.c_str());
+        target.load(0.0, 1.0, nullptr, 0);
+        source.load(0.0, 1.0, nullptr, 0);
+        const int64_t before = target.fish.count + target.races.count;
+        state.ResumeTiming();
+        if (!target.merge(&source, 0)) state.SkipWithError("merge refused");
+        taken = target.fish.count + target.races.count - before;
+    }
+    state.counters["taken"] = static_cast<double>(taken);
+}
+BENCHMARK(BM_RecordsMerge)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -37,6 +37,7 @@
 #include "people/human_appearance.h"
 #include "people/network_relay.h"
 #include "records/race_results_source.h"
+#include "records/records_merge.h"
 #include "records/viewer/record_scene.h"
 #include "session/cup_race_game.h"
 #include "session/game.h"
@@ -135,6 +136,17 @@ bool fill_layer_seams() {
     g_cupRandomVoice = human_random_voice;
     g_recordsGameSource.raceSource = records_race_source;
     g_recordsGameSource.currentLakeName = records_current_lake_name;
+    g_recordsLocalProfiles = []() {
+        std::vector<RecordsLocalProfile> out;
+        if (!g_settings || !g_settings->campaignManager) return out;
+        for (const CampaignPlayer* p : g_settings->campaignManager->players) {
+            const int32_t s = p->accountState;
+            const bool known =
+                s == ACCOUNT_KNOWN || s == ACCOUNT_SIGNED_IN || s == ACCOUNT_SIGN_IN_AGAIN;
+            out.push_back({p->id, p->name, known ? p->mail : std::string()});
+        }
+        return out;
+    };
     g_recordsGameSource.localProfileExists = [](int32_t profileId) {
         return !g_settings || !g_settings->campaignManager ||
                g_settings->campaignManager->findPlayerById(profileId) != nullptr;

@@ -15,7 +15,6 @@
 #include "core/text_table.h"
 #include "core/thread_task.h"
 #include "records/records_lists.h"
-#include "records/records_merge_standin.h"
 
 Records* records_db = nullptr;
 Records* merged_records = nullptr;
@@ -95,9 +94,6 @@ void Records::clear() {
     modified = 1;
 }
 
-bool Records::merge(Records* other, int flags) {
-    return records_merge(this, other, flags);
-}
 
 void records_delete_all(List* list) {
     if (!list) return;

@@ -33,6 +33,7 @@
 
 class ThreadTask;
 struct RecordsExportText;
+struct ExportDescription;
 class Game;
 class lake;
 class pussi;
@@ -68,8 +69,16 @@ public:
     // 0 when saved or nothing to save, -1 when the save failed. The low
     // byte of prune runs pruneToBestLists first.
     virtual int save(int prune);
-    // Takes the other database's entries; true when entries were taken.
-    virtual bool merge(Records* other, int flags);
+    // Takes in the fish and competitions of source that this database does
+    // not have, with their names and lakes; the taken entries move over and
+    // carry the new mark. With replaceByKey the entries of the game key of
+    // source's first fish are removed first. The sink's progress goes from
+    // progressStart to 1. A description maps the exporter's profile ids to
+    // local ones (unmapped ids become 0). False, taking nothing, when source
+    // read no header, either side holds record versions other than 2, or
+    // either holds team entries.
+    virtual bool merge(Records* source, int replaceByKey, double progressStart = 0.0,
+                       ThreadTask* sink = nullptr, const ExportDescription* description = nullptr);
 
     void setFilePath(const char* path);
     void clear();

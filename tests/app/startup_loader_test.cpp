@@ -157,7 +157,7 @@ public:
         ++loads;
         return loadResult;
     }
-    bool merge(Records*, int) override {
+    bool merge(Records*, int, double, ThreadTask*, const ExportDescription*) override {
         ++merges;
         if (mergeResult && mergeChanges) modified = 1;
         return mergeResult;

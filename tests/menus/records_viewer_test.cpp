@@ -314,9 +314,12 @@ TEST_F(RecordsViewerTest, AnswersToTheMergedRecordsQuestion) {
     } cases[] = {{"yes", 1, false, 147}, {"yes, save fails", 1, true, 152}, {"no", 0, false, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path =
-            c.saveFails ? "/nonexistent-folder/records.dat" : dir + "merged_ok.dat";
-        merged_records = new Records(path.c_str());
+        // The merged database waits under a file of its own; accepted, it
+        // takes the records file's place.
+        const std::string ownPath =
+            c.saveFails ? "/nonexistent-folder/records.dat" : dir + "viewer.dat";
+        records_db->setFilePath(ownPath.c_str());
+        merged_records = new Records((dir + "merged_waiting.dat").c_str());
         seed(merged_records);
         merged_records->modified = 1;
         Records* merged = merged_records;
@@ -333,6 +336,8 @@ TEST_F(RecordsViewerTest, AnswersToTheMergedRecordsQuestion) {
             // A failed save keeps the records in memory for the next save.
             EXPECT_EQ(records_db->saveFailed != 0, c.saveFails);
             EXPECT_EQ(records_db->fish.count, 4);
+            EXPECT_EQ(records_db->filePath, ownPath);
+            EXPECT_EQ(std::filesystem::exists(ownPath), !c.saveFails);
         } else {
             EXPECT_NE(records_db, merged);
         }

@@ -8,6 +8,7 @@
 #include "career/profiles/campaign_player.h"
 #include "core/charset.h"
 #include "core/debug_log.h"
+#include "core/folders.h"
 #include "core/input.h"
 #include "core/program_hooks.h"
 #include "core/settings.h"
@@ -595,9 +596,16 @@ public:
 
 int records_merged_answer(int answer, void*) {
     if (answer == 1 && merged_records) {
+        // The merged database waited under a file of its own: accepted, it
+        // takes the place of the records file.
+        const std::string ownPath = records_db && records_db != merged_records
+                                        ? records_db->filePath
+                                        : static_path("/records.dat");
         if (records_db != merged_records) delete records_db;
         records_db = merged_records;
         merged_records = nullptr;
+        records_db->setFilePath(ownPath.c_str());
+        records_db->modified = 1;
         // A failed save keeps the records in memory with the warning showing;
         // the next save tries again.
         const bool saved = records_db->save(0) == 0;
