@@ -82,4 +82,34 @@ TEST_F(TackleContent, DepthBarHasSevenScalesForBothScreenClassesAndThreeStateBut
     EXPECT_EQ(wide.width, up.width);
 }
 
+// The prize sheets of the equipment and results screens: every frame the
+// screens index is there, and the frames of one sheet differ, so frame n + 1
+// shows lure n and not a copy of its neighbour.
+TEST_F(TackleContent, PrizeSheetsHoldOneDistinctFramePerLureBaitRodAndDrill) {
+    const struct {
+        const char* stem;
+        int frames;
+        bool disabled;
+    } sheets[] = {{"lur0", 16, false}, {"lur1", 16, false}, {"lur2", 16, false},
+                  {"h_rod", 4, true},  {"bait", 11, false}, {"drill", 2, true}};
+    int count = 0;
+    for (const auto& s : sheets)
+        for (const char* tail : {"", "_act", "_dis"}) {
+            if (std::string(tail) == "_dis" && !s.disabled) continue;
+            const std::string path = std::string("gfx\\spr/prize/") + s.stem + tail + ".spr";
+            sprite sheet;
+            ASSERT_EQ(sheet.load(resolve_content_path(path.c_str()).c_str(), false), 0) << path;
+            ++count;
+            EXPECT_EQ(sheet.frames, s.frames) << path;
+            const size_t frameBytes = static_cast<size_t>(sheet.frameBytes);
+            for (int f = 1; f < sheet.frames; ++f)
+                EXPECT_NE(std::vector<uint8_t>(sheet.pixels.begin() + frameBytes * (f - 1),
+                                               sheet.pixels.begin() + frameBytes * f),
+                          std::vector<uint8_t>(sheet.pixels.begin() + frameBytes * f,
+                                               sheet.pixels.begin() + frameBytes * (f + 1)))
+                    << path << " frames " << f << " and " << f + 1;
+        }
+    EXPECT_EQ(count, 14);
+}
+
 } // namespace
