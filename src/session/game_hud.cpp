@@ -233,6 +233,10 @@ void GameHud::loadTopBarGraphics() {
         clockFaces[i] = load_sprite(wide ? kFaceWide[i] : kFaceNarrow[i]);
     layoutPanes();
     layoutTopBar(hud_is_very_wide() ? HUD_VERY_WIDE_ORIGIN_X : 0);
+    buildTeamMenus();
+}
+
+void GameHud::buildTeamMenus() {
     hud_rebuild_team_menus(this);
 }
 
@@ -279,7 +283,7 @@ void hud_start_game() {
     hud->resultsTimer = 0;
     hud->resultsCountdown = 0;
     hud_start_game_chat(hud);
-    hud_rebuild_team_menus(hud);
+    hud->buildTeamMenus();
 }
 
 int GameHud::update() {

@@ -78,6 +78,9 @@ public:
     void loadTopBarGraphics();
     void layoutTopBar(int32_t originX);
 
+    // The team-captain game's member row and command menu, built afresh.
+    void buildTeamMenus();
+
     // The frame step: 0 nothing, 2 the pointer is on the chat icon, 3..6
     // team and spectator menu results; 2 and 3 mean the HUD took the pointer.
     int update();

@@ -336,8 +336,93 @@ int32_t load_practice_participants(ThreadTask* task) {
     return 0;
 }
 
+namespace {
+
+// A computer player of the captain's team: it marks its place, keeps it
+// when told and speaks into the HUD.
+void make_team_member(human* h, int32_t* teamIndex) {
+    h->markerBobs = 1;
+    h->create_ground_ring();
+    h->teamIndex = (*teamIndex)++;
+    h->placeOrder = 3;
+    h->announce = 1;
+}
+
+// The ring of a player's team and the places on it.
+void team_ring(const std::vector<std::string>& teams, const std::vector<int32_t>& members,
+               const char* teamName, int32_t* ring, int32_t* places) {
+    const auto team = std::find(teams.begin(), teams.end(), std::string(teamName));
+    *ring = static_cast<int32_t>(team - teams.begin());
+    *places =
+        *ring < static_cast<int32_t>(members.size()) ? members[static_cast<size_t>(*ring)] : 1;
+}
+
+} // namespace
+
 int32_t load_team_captain_participants(ThreadTask* task) {
-    return refuse_participants(task, "team-captain");
+    Game* game = g_game;
+    lake* lk = g_lake;
+    if (!game || !lk) return -1;
+    add_lake_crows();
+    lake_roll_fish_preferences();
+    game->teamCaptain = 1;
+    game->setLength(game->defaultLength, 20, true);
+
+    Cup* info = g_teamInfo;
+    const int32_t n = info ? static_cast<int32_t>(info->players.size()) : 0;
+    if (n == 0) {
+        // Without a team-information set the captain fishes alone.
+        create_own_human(game, lk);
+    } else {
+        std::vector<std::string> teams;
+        std::vector<int32_t> members;
+        info->collectTeamNames(&teams, &members);
+        CampaignPlayer* profile = g_currentCampaignPlayer;
+        int32_t teamMembers = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            if (task->stop) return -1;
+            const CupPlayer* c = info->players[static_cast<size_t>(i)];
+            human* h = new human(c->clothes);
+            copy_text(h->name, sizeof h->name, c->name, 199);
+            copy_text(h->teamName, sizeof h->teamName, c->teamName, 199);
+            copy_text(h->extraLabel, sizeof h->extraLabel, c->nationality, 19);
+            h->create_tackle_box(game_length(game));
+            make_all_lures_available(h->tackle);
+            if (i == 0) {
+                g_ownHuman = h;
+                h->show_marker(true);
+                h->create_ground_ring();
+                h->markerBobs = 1;
+                if (profile) {
+                    copy_text(h->extraLabel, sizeof h->extraLabel, profile->nationality, 19);
+                    h->build_speech_rules(profile->cupPlayer ? profile->cupPlayer->voice : 0);
+                    apply_profile_tackle(h->tackle);
+                    select_profile_drill(h, profile);
+                } else {
+                    h->tackle->resetSelection();
+                }
+            } else {
+                h->set_control(HUMAN_CONTROL_COMPUTER);
+                h->skill = std::clamp(c->skill + c->skillBonus, 1, 10);
+                h->build_speech_rules(c->voice);
+                if (std::strcmp(h->teamName, g_ownHuman->teamName) == 0)
+                    make_team_member(h, &teamMembers);
+            }
+            if (g_humanList) g_humanList->add(h);
+            h->join_lake(lk);
+            h->join_game(game, -1, nullptr);
+            int32_t ring = 0, places = 1;
+            team_ring(teams, members, c->teamName, &ring, &places);
+            place_in_start_ring(h, i, n, static_cast<int32_t>(teams.size()), ring, places, 200,
+                                true);
+            task->progress = 0.8 * i / n;
+        }
+    }
+    task->progress = 0.8;
+    if (g_hud) g_hud->buildTeamMenus();
+    task->progress = 0.85;
+    finish_participants(task);
+    return 0;
 }
 
 namespace {
@@ -431,20 +516,14 @@ int32_t load_cup_participants(ThreadTask* task) {
             h->set_control(HUMAN_CONTROL_COMPUTER);
             h->skill = std::clamp(c->skill + c->skillBonus, 1, 10);
             if (special && !teamCup) give_special_role(h, special_role_of_name(c->name));
-            if (teamCup && local && std::strcmp(c->teamName, local->teamName) == 0) {
-                h->markerBobs = 1;
-                h->create_ground_ring();
-                h->teamIndex = teamMembers++;
-                h->placeOrder = 3;
-                h->announce = 1;
-            }
+            if (teamCup && local && std::strcmp(c->teamName, local->teamName) == 0)
+                make_team_member(h, &teamMembers);
         }
         if (grouped) {
             place_in_start_ring(h, i, n, groups, i / perGroup, perGroup, 350, false);
         } else if (teamCup) {
-            const auto team = std::find(teams.begin(), teams.end(), std::string(c->teamName));
-            const int32_t ring = static_cast<int32_t>(team - teams.begin());
-            const int32_t places = ring < static_cast<int32_t>(members.size()) ? members[ring] : 1;
+            int32_t ring = 0, places = 1;
+            team_ring(teams, members, c->teamName, &ring, &places);
             place_in_start_ring(h, i, n, static_cast<int32_t>(teams.size()), ring, places, 200,
                                 true);
         } else if (!c->humanPlayer) {

@@ -12,9 +12,9 @@
 
 #include "../core/temp_home.h"
 
-#include "career/profiles/campaign_player.h"
 #include "career/challenge/challenge_game.h"
 #include "career/cups/cup.h"
+#include "career/profiles/campaign_player.h"
 #include "core/charset.h"
 #include "core/debug_log.h"
 #include "core/folders.h"
@@ -691,3 +691,58 @@ TEST_F(LakeContentLoadTest, TheSpareHumanIsTakenOnceReadyAndReplaced) {
 }
 
 } // namespace
+
+// The captain's team-information set: the local player first, his team
+// mates as members that keep their place, the other team as opponents, each
+// team on a ring of its own.
+TEST_F(LakeContentLoadTest, ATeamCaptainGameLoadsTheTeamInformationSet) {
+    Cup info;
+    info.addPlayer("Kapteeni", 3, true, 5, 0, 0);
+    info.addPlayer("Veikko Jappinen", 4, false, 3, 0, 1);
+    info.addPlayer("Toivo Rasanen", 5, false, 9, 0, 2);
+    info.addPlayer("Lyyli Hakala", 6, false, 2, 0, 3);
+    const char* teamOf[4] = {"Koskelan Kalastajat", "Koskelan Kalastajat", "Muut",
+                             "Koskelan Kalastajat"};
+    for (int i = 0; i < 4; ++i)
+        std::snprintf(info.players[i]->teamName, CUP_PLAYER_TEXT, "%s", teamOf[i]);
+    info.players[2]->skillBonus = 4; // 9 + 4 is held at 10
+    info.players[3]->skill = 0;      // 0 + 0 is raised to 1
+    g_teamInfo = &info;
+    Game* game = loadingGame(1);
+    game->teamCaptain = 1;
+    const std::vector<int> seen = poll(game);
+    g_teamInfo = nullptr;
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), 100);
+    EXPECT_EQ(game->teamCaptain, 1);
+    // Play starts after a 20-second countdown.
+    EXPECT_EQ(game->countdown, 2000);
+    const std::vector<human*> humans = humansOf(game);
+    ASSERT_EQ(humans.size(), 4u);
+    EXPECT_EQ(humans[0], g_ownHuman);
+    EXPECT_STREQ(humans[0]->name, "Kapteeni");
+    EXPECT_EQ(humans[0]->markerBobs, 1);
+    EXPECT_EQ(humans[0]->followCaptain, 0); // the first of its ring leads
+    // Members of the captain's team count from 0 and keep their place.
+    EXPECT_EQ(humans[1]->teamIndex, 0);
+    EXPECT_EQ(humans[3]->teamIndex, 1);
+    for (human* m : {humans[1], humans[3]}) {
+        EXPECT_EQ(m->placeOrder, 3);
+        EXPECT_EQ(m->announce, 1);
+        EXPECT_EQ(m->markerBobs, 1);
+    }
+    EXPECT_EQ(humans[2]->announce, 0);
+    EXPECT_EQ(humans[2]->skill, 10);
+    EXPECT_EQ(humans[3]->skill, 1);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(humans[i]->controlKind, HUMAN_CONTROL_COMPUTER);
+    for (human* h : humans)
+        for (Lure* l : h->tackle->lures)
+            EXPECT_TRUE(l->available);
+    // The captain's team shares a ring; the other team stands 1000 units away.
+    auto distance = [](const human* a, const human* b) {
+        return std::hypot(double(a->startX - b->startX), double(a->startY - b->startY));
+    };
+    EXPECT_LT(distance(humans[0], humans[1]), 700.0);
+    EXPECT_GT(distance(humans[0], humans[2]), 300.0);
+}
