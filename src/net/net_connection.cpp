@@ -440,7 +440,7 @@ void NetConnection::receiveLoopRaw(ThreadTask* task) {
             endConnection();
             break;
         }
-        if (static_cast<int64_t>(reply.size()) + n > NET_RAW_REPLY_LIMIT) {
+        if (static_cast<int64_t>(reply.size()) + n > rawReplyLimit) {
             debug_log_line("Socket receive - reply too long, connection closed.");
             endConnection();
             break;

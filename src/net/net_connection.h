@@ -118,6 +118,8 @@ public:
     // 1 unless the owner wants the first-message limits until it calls
     // markRegistered.
     std::atomic<uint8_t> registered{1};
+    // The largest raw reply taken; a longer one closes the connection.
+    std::atomic<int64_t> rawReplyLimit{NET_RAW_REPLY_LIMIT};
     // How long an unregistered peer may take for each complete message.
     std::atomic<uint32_t> firstMessageLimitMs{NET_FIRST_MESSAGE_LIMIT_MS};
 
