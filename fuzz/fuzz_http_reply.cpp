@@ -1,8 +1,10 @@
 // Fuzzes the reply conventions of the web services on arbitrary replies:
 // the body, key and value lines, the status, the error and info texts in
-// every language. Besides crashes it traps on a value longer than its 199
-// characters.
+// every language, and the service locator's reading of its reply. Besides
+// crashes it traps on a value longer than its 199 characters and on a
+// locator answer that names no plain host or no port 1..65535.
 #include "online/http_client.h"
+#include "online/service_locator.h"
 
 #include <cstdint>
 #include <string>
@@ -18,6 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int language = 0; language < 4; ++language) {
         if (http_reply_error_text(reply, language).size() > 199) __builtin_trap();
         if (http_reply_info_text(body, language).size() > 199) __builtin_trap();
+    }
+    ServiceLocator locator;
+    if (locator.readReply(reply)) {
+        if (!locator.host.empty() && !service_host_name_valid(locator.host)) __builtin_trap();
+        if (locator.port < 1 || locator.port > 65535) __builtin_trap();
     }
     return 0;
 }

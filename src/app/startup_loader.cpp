@@ -23,7 +23,7 @@
 #include "core/thread_task.h"
 #include "icewin/ice_win.h"
 #include "icewin/tackle_sidebar.h"
-#include "online/service_locator_standin.h"
+#include "online/service_locator.h"
 #include "records/records.h"
 #include "session/game_hud.h"
 #include "session/hud_bar.h"
@@ -263,7 +263,6 @@ int32_t startup_loader_main(ThreadTask* task) {
 int startup_loading_progress() {
     if (g_startupLoadingState == STARTUP_LOADING_DONE) return 100;
     if (!g_startupLoader) {
-        service_locator_set_defaults();
         g_startupLoadingState = STARTUP_LOADING_RUNNING;
         g_startupLoader = new ThreadTask(startup_loader_main);
         g_startupLoader->start();

@@ -9,7 +9,8 @@
 //
 // NetHostAddress.dat: text lines "key = value" (or "key=value"); keys, any
 // case: NetHost, NetHostPort, NetHostPage, NetRecordsPage, NetRecordsPort,
-// NetReportHost, NetReportPage, NetReportPort, NetProxy, NetProxyPort,
+// NetReportHost, NetReportPage, NetReportPort, NetLocatorHost,
+// NetLocatorAddress, NetLocatorPort, NetProxy, NetProxyPort,
 // NetProxyUser, NetProxyPassword. Texts up to 199 characters, ports decimal.
 // Other keys, lines without "=" and the part of a line past 499 characters
 // are ignored. The proxy password is never written to the debug log.
@@ -54,6 +55,12 @@ struct ServiceAddresses {
     int32_t netProxyPort = SERVICE_DEFAULT_PORT;
     char netProxyUser[SERVICE_TEXT_SIZE] = "";
     char netProxyPassword[SERVICE_TEXT_SIZE] = ""; // a secret: never logged or shown
+    // The service locators asked at start-up: a host name and a dotted
+    // fallback address on one port. Both empty (the default): nothing is
+    // looked up.
+    char netLocatorHost[SERVICE_TEXT_SIZE] = "";
+    char netLocatorAddress[SERVICE_TEXT_SIZE] = "";
+    int32_t netLocatorPort = SERVICE_DEFAULT_PORT;
     // The service host and page chosen by the service locator.
     DynString serviceHost;
     DynString servicePage;

@@ -30,7 +30,7 @@ enum TcpClientError : int32_t {
 class TcpClient {
 public:
     TcpClient();
-    ~TcpClient();
+    virtual ~TcpClient();
     TcpClient(const TcpClient&) = delete;
     TcpClient& operator=(const TcpClient&) = delete;
 
