@@ -21,7 +21,7 @@
 #include "core/start_options.h"
 #include "core/text_scramble.h"
 #include "core/text_table.h"
-#include "online/network_game_info_standin.h"
+#include "online/network_game_info.h"
 #include "platform/secret.h"
 #include "temp_home.h"
 #include "ui/states/menu_services.h"
