@@ -65,6 +65,9 @@ struct ServiceAddresses {
     DynString serviceHost;
     DynString servicePage;
     uint8_t serviceLocated = 0;
+    // The services' protocol number a host-list answer named; while it is not
+    // 0 this program's requests are of an older form and go out empty.
+    int32_t serviceProtocol = 0;
 };
 
 // Reads a NetHostAddress.dat at path into addresses. False, with nothing

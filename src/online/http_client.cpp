@@ -56,6 +56,15 @@ bool ends_with(const std::string& s, const char* tail) {
 
 } // namespace
 
+std::vector<std::pair<std::string, std::string>> http_reply_lines(const std::string& body) {
+    std::vector<std::pair<std::string, std::string>> lines;
+    each_key_value(body, [&](const std::string& k, const std::string& v) {
+        lines.emplace_back(k, v);
+        return false;
+    });
+    return lines;
+}
+
 HttpClient::HttpClient() {
     mode = NET_MODE_RAW;
     connection.rawReplyLimit = HTTP_REPLY_LIMIT;

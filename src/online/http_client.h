@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "net/tcp_client.h"
@@ -75,6 +76,10 @@ private:
 // The text after the first blank line; "<no data>" for a reply shorter than
 // four bytes or without one.
 std::string http_reply_body(const std::string& reply);
+// Every "key=value" line of the body in order: keys lowered, key and value
+// trimmed, each line read to 199 characters; lines without "=" or with an
+// empty key are left out.
+std::vector<std::pair<std::string, std::string>> http_reply_lines(const std::string& body);
 // The value of the first "key=value" line of the body with that key (case
 // ignored), trimmed, at most 199 characters; false when none.
 bool http_reply_value(const std::string& body, const char* key, std::string* value);
