@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "career/profiles/campaign_player.h"
 #include "career/challenge/challenge_game.h"
 #include "career/cups/cup.h"
+#include "career/profiles/campaign_player.h"
 #include "core/debug_log.h"
 #include "core/input.h"
 #include "core/program_hooks.h"
@@ -572,6 +572,20 @@ private:
 
 scroll_menu* results_table_column(int32_t column) {
     return column >= 0 && column < COLUMN_COUNT ? g_resultsColumns[column] : nullptr;
+}
+
+void results_step_network() {
+    step_network();
+}
+
+void results_free_session_with_sound_pump() {
+    free_session_with_sound_pump();
+}
+
+void results_fade_to_menu_music() {
+    if (!g_soundSystem || !music_enabled()) return;
+    if (g_resultsMusic > 0) g_soundSystem->fadeTo(g_resultsMusic, 2000, 0.0);
+    if (g_menuMusicInstance > 0) g_soundSystem->fadeTo(g_menuMusicInstance, 2000, 0.75);
 }
 
 State* results_screens_create(int32_t id) {
