@@ -42,12 +42,12 @@ protected:
         WidgetTest::SetUp();
         career_register_game_data();
         texts_.fillTexts();
-        texts_.language = 1;
         savedTexts_ = g_textTable;
         g_textTable = &texts_;
         savedSettings_ = g_settings;
         settings_ = new Settings();
         g_settings = settings_;
+        texts_.language = 1; // English
         std::snprintf(g_settings->GuestName, sizeof g_settings->GuestName, "%s", "Kalle");
         menus_register_states();
         menu_states_create();

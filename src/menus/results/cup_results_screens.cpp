@@ -205,12 +205,19 @@ private:
     int32_t totalWidth_ = 0;
 };
 
+class CupFinishedState;
+CupFinishedState* g_cupFinishedScreen = nullptr;
+
 class CupFinishedState : public CupResultsEnd {
 public:
     CupFinishedState() : CupResultsEnd(MENU_RESULTS_CUP_FINISHED) {}
-    ~CupFinishedState() override { exit(); }
+    ~CupFinishedState() override {
+        exit();
+        g_cupFinishedScreen = nullptr;
+    }
 
     void enter() override {
+        g_cupFinishedScreen = this;
         menu_background_enter("cup");
         menu* m = new menu();
         m->add_item(new fontitem(g_largeFont, 0xFFFFC8, 0x8C8C8C, 0xFFFFFF, MENUITEM_NORMAL,
@@ -246,7 +253,10 @@ public:
         drawPointerLast();
     }
 
-    const std::string& title() const { return title_; }
+    std::string text(int32_t line) const {
+        const std::string* lines[4] = {&title_, &result_, &second_, &top_};
+        return line >= 0 && line < 4 ? *lines[line] : std::string();
+    }
 
 private:
     void composeTexts() {
@@ -395,8 +405,10 @@ private:
 } // namespace
 
 std::string cup_place_text(int32_t place) {
-    const int32_t last = ((place % 10) + 10) % 10;
-    const int32_t suffix = last == 1 ? 1342 : last == 2 ? 1343 : last == 3 ? 1344 : 1345;
+    const int32_t last = ((place % 10) + 10) % 10, tens = ((place % 100) + 100) % 100 / 10;
+    int32_t suffix = last == 1 ? 1342 : last == 2 ? 1343 : last == 3 ? 1344 : 1345;
+    if (tens == 1) suffix = 1345; // 11th, 12th, 13th
+
     char text[64];
     std::snprintf(text, sizeof text, "%d%s", place, get_text(suffix));
     return text;
@@ -411,6 +423,10 @@ bool cup_prize_showable(const CupRacePrize& prize, int32_t frames) {
 int32_t race_to_end_steps(int32_t secondsLeft, int32_t countdownHundredths) {
     const int32_t extra = countdownHundredths > 0 ? countdownHundredths / 100 + 5 : 5;
     return (std::max(secondsLeft, 0) + extra) * 2 + 1;
+}
+
+std::string cup_finished_text(int32_t line) {
+    return g_cupFinishedScreen ? g_cupFinishedScreen->text(line) : std::string();
 }
 
 int32_t race_to_end_steps_to_run() {

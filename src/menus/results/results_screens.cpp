@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "career/profiles/campaign_player.h"
 #include "career/challenge/challenge_game.h"
 #include "career/cups/cup.h"
-#include "career/profiles/campaign_player.h"
 #include "core/debug_log.h"
 #include "core/input.h"
 #include "core/program_hooks.h"
