@@ -450,7 +450,9 @@ private:
             g_largeFont->word_wrap(heading, 4, W - left - 10, 0, nullptr);
             headingY = 0;
         }
-        m->add_item_at(left, headingY, menu_text_item_of(g_largeFont, heading, MENUITEM_LABEL));
+        m->add_item_at(left, headingY,
+                       new fontitem(g_largeFont, MENU_TEXT_NORMAL, MENU_TEXT_NORMAL,
+                                    MENU_TEXT_CHOSEN, MENUITEM_LABEL, heading));
         const int32_t y = static_cast<int32_t>(0.87 * H);
         m->add_item_at(left, y, menu_text_item(g_largeFont, 99, MENUITEM_NORMAL));
         m->add_item_at(left + 50 + textWidth(99), y,
