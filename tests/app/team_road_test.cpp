@@ -7,9 +7,18 @@
 #include <set>
 #include <string>
 
+#include <cstring>
+
+#include "../menus/cup_participants.h"
 #include "career/cups/cup.h"
+#include "core/text_table.h"
 #include "menus/frontend/main_menus.h"
 #include "menus/frontend/team_captain.h"
+#include "menus/results/cup_results_screens.h"
+#include "menus/results/results_screens.h"
+#include "menus/results/results_standings.h"
+#include "people/human.h"
+#include "people/pussi.h"
 #include "program_road.h"
 #include "render/font.h"
 #include "session/game.h"
@@ -96,6 +105,94 @@ TEST_F(TeamRoad, TeamsAreSetUpDraggedAndTakenOntoTheIce) {
     click_item(g_currentMenu, 1); // Quit
     run_until(MENU_TEAM_CAPTAIN_GAME, 2000);
     EXPECT_EQ(team_setup_table_players(0).size(), 5u);
+}
+
+} // namespace
+
+namespace {
+
+class CupResultsRoad : public ProgramRoad {
+protected:
+    // The running screen asks for another state; frames until it runs.
+    void go_to(int32_t id) {
+        g_menuMachine->currentState->goToState(id);
+        run_until(id);
+        frames(2);
+    }
+};
+
+// The prize pick with the installed lure sheets, a race played out and the
+// cup's final screen, each kept as a picture.
+TEST_F(CupResultsRoad, ThePrizePickTheRaceToItsEndAndTheFinalScreen) {
+    start_program("1280x720");
+    if (HasFatalFailure()) return;
+    frame();
+    key(27);
+    run_until(74);
+    click_item(g_currentMenu, 0);
+    run_until(MENU_MAIN);
+
+    Cup cup;
+    for (int32_t r = 0; r < 2; ++r)
+        cup.addRace(3 + r, 1, 0, 9, 0, "Kivij\xe4rvi", "kivijarvi.dat", 1.0, 1, 0);
+    const char* names[4] = {"Ahti", "Me", "Bertta", "Cecilia"};
+    for (const char* n : names)
+        cup.addPlayer(n, 1, std::strcmp(n, "Me") == 0, 5, 0, 0);
+    CupRace* race = cup.race(0);
+    race->prizeCount = 3;
+    for (int32_t i = 0; i < 3; ++i) {
+        race->prizes[i].group = i;
+        race->prizes[i].index = 2 + i;
+        race->prizes[i].firstPlacing = 1;
+        race->prizes[i].lastPlacing = 1;
+    }
+    g_currentCup = &cup;
+    g_game = new Game();
+    g_game->setGameType(1, 0, 1);
+    const int32_t grams[4] = {800, 900, 700, 600};
+    for (int i = 0; i < 4; ++i)
+        join_with_catch(g_game, names[i], grams[i], i == 1);
+    g_resultsReady = 0;
+    results_compute_and_store();
+    g_resultsReturnState = MENU_MAIN;
+    go_to(MENU_RESULTS_OWN_PRIZES);
+    ASSERT_EQ(g_currentMenu->item_count(), 3);
+    point_at(g_currentMenu->get_item(1)->absX + 10, g_currentMenu->get_item(1)->absY + 10);
+    frames(2);
+    picture("cup_results_01_prizes.png");
+    CupPlayer* me = cup.findHumanPlayer();
+    me->lures[16 + 3] = 0;
+    click_item(g_currentMenu, 1);
+    run_until(MENU_MAIN);
+    EXPECT_EQ(me->lures[16 + 3], 1);
+    EXPECT_EQ(race->prizesHandedOut, 1);
+
+    // The last race ended early: played out, then the cup is over.
+    g_game = new Game();
+    g_game->setLength(60, 0, true);
+    g_game->countdown = COUNTDOWN_NONE;
+    go_to(MENU_RACE_RUNNING_TO_END);
+    picture("cup_results_02_race_to_end.png");
+    run_until(MENU_RESULTS_START, 400);
+    EXPECT_EQ(g_resultsReturnState, MENU_CUP_RACE_LIST);
+    delete g_game;
+    g_game = nullptr;
+
+    cup.race(1)->finished = 1;
+    for (CupPlayer* p : cup.players) {
+        p->result(1)->state[0] = 0;
+        p->result(1)->bags[0]->add_catch(5, p->humanPlayer ? 1500 : 400 + p->id * 10, true);
+    }
+    g_game = new Game();
+    g_resultsReturnState = MENU_MAIN;
+    g_menuMachine->currentState->goToState(MENU_RESULTS_CUP_FINISHED);
+    run_until(MENU_RESULTS_CUP_FINISHED);
+    frames(12);
+    picture("cup_results_03_cup_over.png");
+    EXPECT_EQ(cup_finished_text(0), std::string(get_text(546)) + " Me!");
+    key(27);
+    run_until(MENU_MAIN);
+    g_currentCup = nullptr;
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "core/settings.h"
 #include "core/state_machine.h"
 #include "core/text_table.h"
+#include "cup_participants.h"
 #include "menus/frontend/frontend_globals.h"
 #include "menus/menus_register.h"
 #include "menus/results/cup_results_screens.h"
@@ -122,17 +123,6 @@ protected:
         menu_system_update();
     }
 
-    // A participant on a human with fish of the given weights.
-    static Player* join(Game* game, const char* name, int32_t grams, bool local) {
-        auto* h = new human();
-        std::snprintf(h->name, sizeof h->name, "%s", name);
-        h->controlKind = local ? HUMAN_CONTROL_LOCAL : HUMAN_CONTROL_COMPUTER;
-        h->bag.add_catch(5, grams, true);
-        Player* p = game->addHuman(h, static_cast<int32_t>(game->standings.count) + 1, nullptr);
-        p->qualified = 1;
-        return p;
-    }
-
     // A cup of three races, the first just fished: the local player "Me"
     // placed `place` of four, the race's results stored as the results do.
     void raceJustFished(Cup* cup, int32_t place, const CupRacePrize& prize) {
@@ -152,7 +142,7 @@ protected:
         // "Me" weighs in at the given place.
         std::swap(grams[1], grams[place - 1]);
         for (int i = 0; i < 4; ++i)
-            join(g_game, names[i], grams[i], i == 1);
+            join_with_catch(g_game, names[i], grams[i], i == 1);
         g_resultsReady = 0;
         results_compute_and_store();
         g_resultsReturnState = MENU_CUP_RACE_LIST;
