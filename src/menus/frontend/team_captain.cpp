@@ -383,6 +383,7 @@ public:
     ~TeamCaptainState() override { exit(); }
 
     void enter() override {
+        entered_ = true;
         const int32_t W = settings_screen_width(), H = settings_screen_height();
         g_currentCup = nullptr;
         g_teamCaptainGame = 0;
@@ -420,7 +421,11 @@ public:
         drawPointerLast();
     }
 
+    // Only after an enter: the states are deleted with the machine while
+    // another one may own the current menu.
     void exit() override {
+        if (!entered_) return;
+        entered_ = false;
         free_tables();
         if (box_ && g_focusedTextArea == box_) g_focusedTextArea = nullptr;
         delete box_;
@@ -724,6 +729,7 @@ private:
         }
     }
 
+    bool entered_ = false;
     AdvancedTextBox* box_ = nullptr;
     PopupBox* popup_ = nullptr;
     int32_t boxMode_ = BOX_NAMES;

@@ -86,7 +86,11 @@ class CupResultsEnd : public MenuScreen {
 public:
     using MenuScreen::MenuScreen;
 
+    // Only after an enter: the states are deleted with the machine while
+    // another one may own the current menu.
     void exit() override {
+        if (!entered_) return;
+        entered_ = false;
         if (step_ == STEP_TO_MENUS) results_fade_to_menu_music();
         step_ = 0;
         free_prize_sprites();
@@ -115,6 +119,7 @@ protected:
         results_step_network();
     }
 
+    bool entered_ = false;
     int32_t step_ = 0;
     SurfaceMixer* tint_ = nullptr;
 };
@@ -125,6 +130,7 @@ public:
     ~OwnPrizesState() override { exit(); }
 
     void enter() override {
+        entered_ = true;
         menu_background_enter("cupres");
         delete tint_;
         tint_ = SurfaceMixer::fromColor(0, 0, 0, settings_screen_width(), settings_screen_height(),
@@ -217,6 +223,7 @@ public:
     }
 
     void enter() override {
+        entered_ = true;
         g_cupFinishedScreen = this;
         menu_background_enter("cup");
         menu* m = new menu();
@@ -348,6 +355,7 @@ public:
     ~RaceRunningToEndState() override { exit(); }
 
     void enter() override {
+        entered_ = true;
         playlog_competition_accelerated();
         menu_background_enter("pause");
         const int32_t left = g_game ? g_game->update() : 0;
@@ -378,11 +386,15 @@ public:
     }
 
     void exit() override {
+        if (!entered_) return;
+        entered_ = false;
         g_raceToEndSteps = g_raceToEndDone = -1;
         menu_screen_exit();
     }
 
 private:
+    bool entered_ = false;
+
     void draw(int32_t stepsBefore) {
         const int32_t W = settings_screen_width();
         menu_background_draw();
