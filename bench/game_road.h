@@ -138,6 +138,22 @@ public:
             key_queue_push(*c, false);
         frame();
         key(13);
+        return toIceFromLakeScreen();
+    }
+    // A team-captain competition of the four default teams of four, the
+    // same way onto the ice.
+    bool toTeamGame() {
+        if (running(MENU_PLAY)) return true;
+        if (!running(MENU_MAIN) && !toMainMenu()) return false;
+        if (!clickItem(g_currentMenu, 1) || !runUntil(MENU_SINGLE_PLAYER)) return false;
+        if (!clickItem(g_currentMenu, 6) || !runUntil(MENU_TEAM_CAPTAIN_GAME)) return false;
+        frame();
+        if (!clickItem(g_currentMenu, 2)) return false;
+        return toIceFromLakeScreen();
+    }
+    // From the lake screen: the first lake, its game type and start place,
+    // the load, and on the ice until the countdown has run.
+    bool toIceFromLakeScreen() {
         if (!runUntil(MENU_SELECT_LAKE) || !clickItem(g_lakeListMenu, 0)) return false;
         frame();
         if (!clickItem(g_currentMenu, 15) || !runUntil(MENU_SELECT_GAME_TYPE)) return false;

@@ -11,9 +11,11 @@
 #include "menus/frontend/question_dialog.h"
 #include "menus/frontend/setup_sequencer.h"
 #include "menus/frontend/start_screens.h"
+#include "menus/frontend/team_captain.h"
 #include "menus/info/lake_info_screens.h"
 #include "menus/info/notice_screens.h"
 #include "menus/records/records_screens.h"
+#include "menus/results/cup_results_screens.h"
 #include "menus/results/results_screens.h"
 #include "ui/states/menu_states.h"
 
@@ -31,6 +33,7 @@ const ScreenFactory SCREENS[] = {
     {MENU_SINGLE_PLAYER, main_menus_create},
     {MENU_SINGLE_GAME, setup_sequencer_create},
     {MENU_PRACTICE, setup_sequencer_create},
+    {MENU_TEAM_CAPTAIN_GAME, team_captain_create},
     {MENU_SELECT_PLAYER, player_select_create},
     {MENU_SELECT_LAKE, lake_select_create},
     {MENU_SELECT_GAME_TYPE, game_type_select_create},
@@ -40,6 +43,9 @@ const ScreenFactory SCREENS[] = {
     {MENU_PLAY, play_state_create},
     {MENU_RESULTS_START, results_screens_create},
     {MENU_RESULTS_TOTAL, results_screens_create},
+    {MENU_RESULTS_OWN_PRIZES, cup_results_screens_create},
+    {MENU_RESULTS_CUP_FINISHED, cup_results_screens_create},
+    {MENU_RACE_RUNNING_TO_END, cup_results_screens_create},
     {MENU_QUESTION, question_dialog_state_create},
     {MENU_RECORDS_INDEX, records_screens_create},
     {MENU_RECORDS_ALL_INDEX, records_screens_create},

@@ -162,6 +162,8 @@ void playlog_local_competition_started(bool) {}
 
 void playlog_competition_aborted() {}
 
+void playlog_competition_accelerated() {}
+
 void playlog_practice_ended() {}
 
 void results_write_logs() {}

@@ -151,6 +151,8 @@ void playlog_game_exit();
 void playlog_competition_started(Cup* cup);
 void playlog_local_competition_started(bool slipperyIce);
 void playlog_competition_aborted();
+// A cup race ended early from the pause menu is played out to its end.
+void playlog_competition_accelerated();
 void playlog_practice_ended();
 // The play log's results and the day's result logs, once per results.
 void results_write_logs();

@@ -23,8 +23,8 @@ struct Size {
 const Size SIZES[] = {{"gfx/pic/menu", 640, 480},
                       {"gfx/pic/menu/1280x720", 1280, 720},
                       {"gfx/pic/menu/1920x1080", 1920, 1080}};
-const char* const NAMES[] = {"alku",  "menu",    "name",   "load",   "pause",
-                             "loppu", "results", "cupres", "records"};
+const char* const NAMES[] = {"alku",  "menu",    "name",   "load",    "pause",
+                             "loppu", "results", "cupres", "records", "cup"};
 
 bool is_dusk(const std::string& name) {
     return name == "pause" || name == "loppu";

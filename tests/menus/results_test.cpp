@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "../ui/ui_test_util.h"
-#include "career/profiles/campaign_player.h"
 #include "career/challenge/challenge_game.h"
 #include "career/cups/cup.h"
+#include "career/profiles/campaign_player.h"
 #include "core/input.h"
 #include "core/program_hooks.h"
 #include "core/settings.h"
@@ -576,7 +576,8 @@ TEST_F(ResultsTest, LeavingTheTableGoesByReviewChallengeCupOrReturnState) {
         {"single game", false, false, false, 0, false, MENU_SINGLE_PLAYER, false},
         {"challenge level", false, true, false, 0, false, MENU_CHALLENGE_RESULT, false},
         {"cup with races left", false, false, true, 1, false, MENU_SINGLE_PLAYER, false},
-        {"cup prizes waiting", false, false, true, 1, true, MENU_RESULTS_OWN_PRIZES, true},
+        // The prize screen has no prize it can show: it frees the game at once.
+        {"cup prizes waiting", false, false, true, 1, true, MENU_RESULTS_OWN_PRIZES, false},
         {"last cup race played", false, false, true, 2, false, MENU_RESULTS_CUP_FINISHED, true},
         {"review of a cup race", true, false, true, 1, false, MENU_CUP_RACE_LIST, false},
     };
@@ -588,6 +589,7 @@ TEST_F(ResultsTest, LeavingTheTableGoesByReviewChallengeCupOrReturnState) {
         if (c.pending) someCup.race(c.finished)->prizeCount = 1;
         someCup.race(c.finished)->prizes[0].firstPlacing = 1;
         someCup.race(c.finished)->prizes[0].lastPlacing = 1;
+        someCup.race(c.finished)->prizes[0].index = 16; // no lure of a group
         g_currentCup = c.cupCurrent ? &someCup : nullptr;
         g_currentChallengeLevel = c.challenge ? &level : nullptr;
         g_cupResultsReview = c.review ? 1 : 0;

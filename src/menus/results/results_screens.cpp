@@ -574,6 +574,20 @@ scroll_menu* results_table_column(int32_t column) {
     return column >= 0 && column < COLUMN_COUNT ? g_resultsColumns[column] : nullptr;
 }
 
+void results_step_network() {
+    step_network();
+}
+
+void results_free_session_with_sound_pump() {
+    free_session_with_sound_pump();
+}
+
+void results_fade_to_menu_music() {
+    if (!g_soundSystem || !music_enabled()) return;
+    if (g_resultsMusic > 0) g_soundSystem->fadeTo(g_resultsMusic, 2000, 0.0);
+    if (g_menuMusicInstance > 0) g_soundSystem->fadeTo(g_menuMusicInstance, 2000, 0.75);
+}
+
 State* results_screens_create(int32_t id) {
     if (id == MENU_RESULTS_START) return new ResultsStartState();
     return new ResultsTotalState();

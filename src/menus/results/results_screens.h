@@ -22,4 +22,11 @@ int32_t results_start_wait_ms(int32_t gameType);
 // 0 place, 1 name, 2 score, 3 qualification or cup points.
 scroll_menu* results_table_column(int32_t column);
 
+// What the cup's results screens share with these: the network's step of a
+// results frame, the game freed with the menu music playing from the pump
+// thread, and the results music faded into the menu music.
+void results_step_network();
+void results_free_session_with_sound_pump();
+void results_fade_to_menu_music();
+
 State* results_screens_create(int32_t id);

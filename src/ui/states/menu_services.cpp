@@ -224,6 +224,10 @@ void menu_panel_draw(int32_t slot, int32_t xOffset) {
     draw_rect_outline(p.x + xOffset, p.y, p.x + xOffset + p.width, p.y + p.height, 0x0000);
 }
 
+void menu_panel_set_level(int32_t slot, double level) {
+    if (valid_slot(slot) && g_panels[slot].mixer) g_panels[slot].mixer->setLevel(level);
+}
+
 void menu_panel_delete(int32_t slot) {
     if (!valid_slot(slot)) return;
     delete g_panels[slot].mixer;

@@ -61,6 +61,8 @@ int menu_escape_pressed();
 void menu_panel_create(int32_t x, int32_t y, int32_t width, int32_t height, int32_t red,
                        int32_t green, int32_t blue, int32_t slot, double level);
 void menu_panel_draw(int32_t slot, int32_t xOffset);
+// The panel's colour level (0 clear .. 1 solid); nothing for an empty slot.
+void menu_panel_set_level(int32_t slot, double level);
 void menu_panel_delete(int32_t slot);
 void menu_panels_free();
 bool menu_panel_exists(int32_t slot);
