@@ -10,41 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "sound/ogg_sound_read.h"
+#include "decoded_sound.h"
 #include "sound/sound_table.h"
 
 namespace {
 
-struct Decoded {
-    std::vector<float> mono; // the channels mixed
-    int rate = 0;
-    uint64_t frames = 0;
-};
-
-bool decode(const std::string& path, Decoded* out) {
-    COggSoundRead reader;
-    uint32_t size = 0;
-    if (reader.open(path.c_str(), &size) != 0) return false;
-    const WAVEFORMATEX format = *reader.waveFormat();
-    const int channels = std::max<int>(format.nChannels, 1);
-    out->rate = static_cast<int>(format.nSamplesPerSec);
-    out->frames = size / format.nBlockAlign;
-    std::vector<int16_t> block(65536);
-    for (;;) {
-        uint32_t got = 0;
-        reader.read(static_cast<uint32_t>(block.size() * 2), block.data(), &got);
-        if (got == 0) break;
-        const size_t samples = got / 2;
-        for (size_t i = 0; i + channels <= samples; i += channels) {
-            float sum = 0;
-            for (int c = 0; c < channels; ++c)
-                sum += block[i + c];
-            out->mono.push_back(sum / (32768.0f * channels));
-        }
-    }
-    reader.close();
-    return true;
-}
+using decoded_sound::decode;
+using decoded_sound::Decoded;
 
 // The normalised correlation of two stretches of the same length.
 double correlation(const std::vector<float>& s, size_t a, size_t b, size_t length) {
