@@ -12,7 +12,8 @@
 namespace decoded_sound {
 
 struct Decoded {
-    std::vector<float> mono; // the channels mixed
+    std::vector<float> mono;        // the channels mixed
+    std::vector<float> interleaved; // every channel's own samples
     int rate = 0;
     uint64_t frames = 0;
 };
@@ -33,8 +34,10 @@ inline bool decode(const std::string& path, Decoded* out) {
         const size_t samples = got / 2;
         for (size_t i = 0; i + channels <= samples; i += channels) {
             float sum = 0;
-            for (int c = 0; c < channels; ++c)
+            for (int c = 0; c < channels; ++c) {
                 sum += block[i + c];
+                out->interleaved.push_back(block[i + c] / 32768.0f);
+            }
             out->mono.push_back(sum / (32768.0f * channels));
         }
     }

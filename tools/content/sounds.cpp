@@ -168,7 +168,8 @@ Samples loon() {
     mix_into(s, echo, synth_frames(0.27), 0.25);
     s.resize(synth_frames(seconds));
     fade_edges(s, 8, synth_frames(0.2));
-    normalise(s, 0.75);
+    // As loud as the music, not a pure tone at full peak.
+    match_loudness(s, 1, false);
     return s;
 }
 
@@ -604,7 +605,10 @@ SoundFile music(int id) {
     if (const SoundTableRow* row = sound_table_row(id);
         row && row->playType == SOUND_PLAY_CROSSFADE)
         plan.crossFadeAt = row->crossFadeAt;
-    return {music_render(plan), 2, 0.0f};
+    std::string error;
+    Samples tune = music_render(plan, &error);
+    if (tune.empty()) std::fprintf(stderr, "sounds: cannot play music %d: %s\n", id, error.c_str());
+    return {std::move(tune), 2, 0.0f};
 }
 
 // ---- one slot ----
