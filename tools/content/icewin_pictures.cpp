@@ -145,9 +145,9 @@ struct HoleShape {
             // The pressed sole, deepest in its middle, and the shaded wall
             // of snow at its far end.
             if (d < 1.0)
-                shade = std::max(shade, 22 + static_cast<int>((1.0 - d) * 10));
+                shade = std::max(shade, 26 + static_cast<int>((1.0 - d) * 12));
             else if (d < 1.4 && py < 0)
-                shade = std::max(shade, 30);
+                shade = std::max(shade, 38);
         }
         // A few long thin scratches of sledges.
         for (uint32_t k = 0; k < 10; ++k) {
@@ -211,13 +211,19 @@ int write_rim(const fs::path& root, const std::string& path, int w, int h, bool 
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             im.put(x, y, shape.radius(x + x0, y + y0) < 1.0 ? CLEAR : shape.colour(x + x0, y + y0));
-    // The patch stretched over the ice beside the mask: one plain shade, the
-    // ice's own tone away from the hole, so that no stretched grain or rim
-    // shade shows as a block.
-    if (plainPatch)
+    // The patch stretched over the ice beside the mask: one plain shade, so
+    // that no stretched grain or rim shade shows as a block.
+    if (plainPatch) {
+        // The patch's shade is the mean of the ice it covers, so that it
+        // does not show where the mask lies over the hole picture.
+        int sum = 0;
         for (int y = 32; y < 42; ++y)
             for (int x = 0; x < 10; ++x)
-                im.put(x, y, ICE + 8);
+                sum += shape.colour(x + x0, y + y0) - ICE;
+        for (int y = 32; y < 42; ++y)
+            for (int x = 0; x < 10; ++x)
+                im.put(x, y, ICE + sum / 100);
+    }
     return write_picture(root, path, im.picture);
 }
 
