@@ -30,6 +30,12 @@ constexpr int32_t HOLE_WATER_LEVEL = 250;
 // The merged rod's draw scale: long enough to reach in over the hole from
 // the view's edge.
 constexpr float HOLE_ROD_SCALE = 0.6f;
+// The view is a close look into the hole: the lure and a hooked fish are
+// drawn this much larger than their models, so that the lure at the view
+// depth is seen whole and a 30 cm perch hangs about a third of the hole's
+// width long.
+constexpr double HOLE_LURE_SCALE = 3.0;
+constexpr double HOLE_FISH_SCALE = 2.1;
 
 struct ScenePoint {
     double x = 0.0, y = 0.0, z = 0.0;

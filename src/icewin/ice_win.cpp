@@ -181,6 +181,7 @@ void IceWin::setUpScene() {
     // 4: the first vertical jig.
     if (!lureModel) {
         lureModel = new Hier_obj("gfx\\3ds/lures/pysty1.3ds");
+        lureModel->scale_geometry(HOLE_LURE_SCALE, HOLE_LURE_SCALE, HOLE_LURE_SCALE);
         lureModel->set_camera(view);
         std::lock_guard<std::recursive_mutex> hold(g_objectLock);
         hier_anim_register(lureModel);
@@ -351,6 +352,17 @@ void IceWin::resetFishing(int32_t kind, int32_t mode) {
 
 // ---- fish models ----
 
+namespace {
+
+// The size class's scale, enlarged by the hole view's close look.
+void draw_at_hole_size(Hier_obj* model, double sx, double sy, double sz) {
+    model->set_draw_scale(static_cast<float>(sx * HOLE_FISH_SCALE),
+                          static_cast<float>(sy * HOLE_FISH_SCALE), true,
+                          static_cast<float>(sz * HOLE_FISH_SCALE));
+}
+
+} // namespace
+
 Hier_obj* IceWin::fishModel(int32_t species, int32_t a, int32_t b, double sx, double sy,
                             double sz) {
     if (species == 0) return nullptr;
@@ -359,9 +371,7 @@ Hier_obj* IceWin::fishModel(int32_t species, int32_t a, int32_t b, double sx, do
         FishModelSlot& s = fishSlots[i];
         if (s.species != species) continue;
         touch_slot(&s, now, a, b, sx, sy, sz);
-        if (s.model)
-            s.model->set_draw_scale(static_cast<float>(sx), static_cast<float>(sy), true,
-                                    static_cast<float>(sz));
+        if (s.model) draw_at_hole_size(s.model, sx, sy, sz);
         shownFishSlot = i;
         return s.model;
     }
@@ -387,8 +397,7 @@ Hier_obj* IceWin::fishModel(int32_t species, int32_t a, int32_t b, double sx, do
     Hier_obj* model = new Hier_obj(g_fishSpecies[species].modelPath);
     model->set_camera(view);
     model->show();
-    model->set_draw_scale(static_cast<float>(sx), static_cast<float>(sy), true,
-                          static_cast<float>(sz));
+    draw_at_hole_size(model, sx, sy, sz);
     model->set_render_ready(visible != 0);
     if (species == 1 || species == 28) model->set_light_levels(0.5, species == 1 ? 0.5 : 0.3);
     {

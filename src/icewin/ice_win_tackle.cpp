@@ -201,7 +201,8 @@ void IceWin::buildLureModel() {
         hier_anim_register(model);
     }
     if (model->moves) model->currentMove = -1;
-    model->scale_geometry(lure->modelScale, lure->modelScale, lure->modelScale);
+    const double scale = lure->modelScale * HOLE_LURE_SCALE;
+    model->scale_geometry(scale, scale, scale);
     model->set_detail_level(g_settings && g_settings->Details3D <= 1 ? 0 : 1);
     model->set_clip_height(true, 250);
     model->set_render_ready(visible != 0);

@@ -5,6 +5,7 @@
 // the HUD.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -24,6 +25,7 @@
 #include "lake/lake.h"
 #include "people/human.h"
 #include "render/hier_obj.h"
+#include "render/obj_3d.h"
 #include "render/render_state.h"
 #include "session/game.h"
 #include "session/game_hud.h"
@@ -283,6 +285,62 @@ TEST_F(IceWinPicture, HookedFishAtTheHoleAndLandedFishSwinging) {
         TearDown();
         SetUp();
     }
+}
+
+// How far a model spans on screen (the longer side of its box), measured
+// in the scene's viewport as the view draws it.
+double screen_span(IceWin* view, const Hier_obj* model) {
+    const int32_t b = ice_win_frame_border(g_settings->screenWidth);
+    set_viewport(view->viewX + b, view->viewY + b, view->pictures.viewWidth - 2 * b,
+                 view->pictures.viewHeight - 2 * b);
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (int32_t p = 0; p < model->partCount; ++p) {
+        const Hier_part* part = model->parts[p];
+        if (!part || part->hidden || !part->model) continue;
+        for (int32_t v = 0; v < part->model->vertexCount; ++v) {
+            double at[3] = {};
+            if (model->get_point_position(p, v, at, 2) != 0) continue;
+            x0 = std::min(x0, at[0]);
+            x1 = std::max(x1, at[0]);
+            y0 = std::min(y0, at[1]);
+            y1 = std::max(y1, at[1]);
+        }
+    }
+    set_viewport(0, 0, g_settings->screenWidth, g_settings->screenHeight);
+    return x1 < x0 ? 0.0 : std::max(x1 - x0, y1 - y0);
+}
+
+// The hole view is a close look: the lure at the view depth is seen whole,
+// and a hooked 30 cm perch hangs about a third of the hole's width long.
+TEST_F(IceWinPicture, LureAndHookedFishAreSeenAtTheirSizeAgainstTheHole) {
+    int32_t width = 0;
+    picture(1280, 720, "ice_win_lure_at_view_depth_1280.png", &width, 0, [](IceWin* view) {
+        view->state = view->nextState = view->previousState = ICE_STATE_FISHING;
+        view->depths.lureDepth = view->depths.holeDepth / 2;
+        view->depths.setViewDepth(view->depths.lureDepth);
+        std::copy(view->base.lure, view->base.lure + 6, view->pose.lure);
+        line_in_the_water(view);
+    });
+    ASSERT_NE(g_iceWin->lureModel, nullptr);
+    EXPECT_GE(screen_span(g_iceWin, g_iceWin->lureModel), 20.0);
+    TearDown();
+    SetUp();
+
+    picture(1280, 720, "ice_win_perch_at_hole_1280.png", &width, 0, [](IceWin* view) {
+        view->state = view->nextState = view->previousState = ICE_STATE_LANDING;
+        // About 330 g: a perch of 30 cm.
+        view->hookedFish = view->fishModelForWeight(330, 1);
+        view->poses.fishAngle = 0;
+        view->pose.lure[1] = view->base.lure[1] - 1200;
+        line_in_the_water(view);
+    });
+    ASSERT_NE(g_iceWin->hookedFish, nullptr);
+    double cx = 0, cy = 0, rx = 0, ry = 0;
+    ASSERT_TRUE(g_iceWin->pictures.waterDisc(g_iceWin->viewX, g_iceWin->viewY, g_iceWin->holeSize,
+                                             &cx, &cy, &rx, &ry));
+    const double share = screen_span(g_iceWin, g_iceWin->hookedFish) / (2 * rx);
+    EXPECT_GT(share, 0.27);
+    EXPECT_LT(share, 0.42);
 }
 
 // At night the hole view's flashlight lights the hole under its spot in the

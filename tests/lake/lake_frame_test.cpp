@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "lake/objinfo.h"
 #include "lake/weather.h"
 #include "lake_picture_env.h"
 #include "session/game.h"
@@ -106,6 +107,50 @@ TEST_F(LakeFrameTest, TheSampleLakeUnderAWinterSky) {
     };
     EXPECT_GT(brightness(640, 40), 200) << describe(screen[640 + 40 * width]);
     EXPECT_GT(brightness(640, 700), 300) << describe(screen[640 + 700 * width]);
+}
+
+// A birch seen close from the ice side: a white trunk with black marks
+// under its rounded crown. Kept as lake_birch_close.png.
+TEST_F(LakeFrameTest, ABirchSeenCloseHasAWhiteTrunkWithBlackMarks) {
+    const objinfo* birch = nullptr;
+    for (LakeAreaLists& lists : lk->areaLists) {
+        for (int32_t i = 0; i < lists.placedObjects.count && !birch; ++i) {
+            const auto* o = static_cast<const objinfo*>(lists.placedObjects.itemAt(i));
+            if (o->kind == 4) birch = o;
+        }
+        if (birch) break;
+    }
+    ASSERT_NE(birch, nullptr);
+    // From the lake's middle toward the tree, 2500 units short of it.
+    const double mx = lk->xExtent / 2.0 - birch->x, my = lk->yExtent / 2.0 - birch->y;
+    const double len = std::hypot(mx, my);
+    const double dx = -mx / len, dy = -my / len;
+    Game game;
+    game.weather.cloudiness = 0;
+    lk->game = &game;
+    lk->view.skyView = 1;
+    camera cam;
+    cam.set_projection(1280, 720, 800);
+    aim(cam, birch->x - static_cast<int32_t>(dx * 2500), birch->y - static_cast<int32_t>(dy * 2500),
+        1300, dx, dy, 0.0);
+    lk->set_view(&cam);
+    int32_t width = 0;
+    const Pixels16 screen = draw_and_keep(cam, "lake_birch_close.png", &width);
+    lk->game = nullptr;
+    ASSERT_EQ(width, 1280);
+    // Along the middle of the picture, where the trunk stands, both bark
+    // white and black marks.
+    int white = 0, black = 0;
+    for (int y = 250; y < 600; ++y)
+        for (int x = 600; x < 680; ++x) {
+            const uint16_t p = screen[static_cast<size_t>(y) * width + x];
+            const int sum = red_of(p) + green_of(p) + blue_of(p);
+            const bool grey = std::abs(red_of(p) - blue_of(p)) < 30;
+            white += grey && sum > 560;
+            black += grey && sum < 150;
+        }
+    EXPECT_GT(white, 100);
+    EXPECT_GT(black, 20);
 }
 
 } // namespace

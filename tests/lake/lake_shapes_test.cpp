@@ -109,4 +109,42 @@ TEST_F(LakeShapesTest, EveryLakeHasItsStartPlacesOnIceAndAShapeOfItsOwn) {
         ui_test::write_png(std::string(PV2_BINARY_DIR) + "/lake_shapes.png", width, height, rgb));
 }
 
+// A river's current cuts its banks: in its bends the outer bank stands steep
+// from the water over deep water, the inner bank lies low beside shallows.
+TEST_F(LakeShapesTest, RiversHaveSteepCutBanksOverDeepWaterAndLowInnerBanks) {
+    int rivers = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(PV2_GAME_DIR) / "lakes")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find("joki") == std::string::npos && name.find("puro") == std::string::npos)
+            continue;
+        SCOPED_TRACE(name);
+        ++rivers;
+        lake lk(("lakes\\" + name).c_str(), nullptr, nullptr, nullptr, 30);
+        ASSERT_NE(lk.map, nullptr);
+        const LakeMap& m = *lk.map;
+        const int32_t drawn = (m.width() / 10 - 1) * 10;
+        // Land samples at the water's edge by their height, and the depth
+        // of the water beside them.
+        double highDepth = 0, lowDepth = 0;
+        int high = 0, low = 0;
+        for (int32_t j = 1; j < drawn; ++j)
+            for (int32_t i = 1; i < drawn; ++i) {
+                if (m.isWaterSample(i, j)) continue;
+                const int32_t nb[4][2] = {{i + 1, j}, {i - 1, j}, {i, j + 1}, {i, j - 1}};
+                int depth = 0;
+                for (const auto& b : nb)
+                    if (m.isWaterSample(b[0], b[1]))
+                        depth = std::max(depth, m.sampleDepthIndex(b[0], b[1]));
+                if (depth == 0) continue;
+                const int level = m.sampleLandHeight(i, j) / LAKE_LEVEL_HEIGHT;
+                if (level >= 3) highDepth += depth, ++high;
+                if (level == 0) lowDepth += depth, ++low;
+            }
+        EXPECT_GE(high, 5) << "no steep bank at the water";
+        EXPECT_GE(low, 5) << "no low bank at the water";
+        if (high > 0 && low > 0) EXPECT_GT(highDepth / high, lowDepth / low + 1.0);
+    }
+    EXPECT_EQ(rivers, 4);
+}
+
 } // namespace

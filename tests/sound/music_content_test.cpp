@@ -10,41 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "sound/ogg_sound_read.h"
+#include "decoded_sound.h"
 #include "sound/sound_table.h"
 
 namespace {
 
-struct Decoded {
-    std::vector<float> mono; // the channels mixed
-    int rate = 0;
-    uint64_t frames = 0;
-};
-
-bool decode(const std::string& path, Decoded* out) {
-    COggSoundRead reader;
-    uint32_t size = 0;
-    if (reader.open(path.c_str(), &size) != 0) return false;
-    const WAVEFORMATEX format = *reader.waveFormat();
-    const int channels = std::max<int>(format.nChannels, 1);
-    out->rate = static_cast<int>(format.nSamplesPerSec);
-    out->frames = size / format.nBlockAlign;
-    std::vector<int16_t> block(65536);
-    for (;;) {
-        uint32_t got = 0;
-        reader.read(static_cast<uint32_t>(block.size() * 2), block.data(), &got);
-        if (got == 0) break;
-        const size_t samples = got / 2;
-        for (size_t i = 0; i + channels <= samples; i += channels) {
-            float sum = 0;
-            for (int c = 0; c < channels; ++c)
-                sum += block[i + c];
-            out->mono.push_back(sum / (32768.0f * channels));
-        }
-    }
-    reader.close();
-    return true;
-}
+using decoded_sound::decode;
+using decoded_sound::Decoded;
 
 // The normalised correlation of two stretches of the same length.
 double correlation(const std::vector<float>& s, size_t a, size_t b, size_t length) {
@@ -147,6 +119,64 @@ TEST(LoopContent, MusicLoopsRunAMinuteWithoutComingRound) {
                                   << double(worstShift) / rate << " s later";
         }
     }
+}
+
+// The RMS of a sound's sounding part: its 50 ms blocks within 30 dB of the
+// loudest.
+double sounding_rms(const std::vector<float>& s, int rate) {
+    const size_t block = static_cast<size_t>(rate / 20);
+    std::vector<double> levels;
+    for (size_t i = 0; i + block <= s.size(); i += block) {
+        double e = 0;
+        for (size_t k = 0; k < block; ++k)
+            e += double(s[i + k]) * s[i + k];
+        levels.push_back(e / block);
+    }
+    const double loudest = levels.empty() ? 0 : *std::max_element(levels.begin(), levels.end());
+    double sum = 0;
+    size_t n = 0;
+    for (double e : levels)
+        if (e > loudest * 0.001) sum += e, ++n;
+    return n ? std::sqrt(sum / n) : 0.0;
+}
+
+double db(double ratio) {
+    return 20 * std::log10(ratio);
+}
+
+// Music and the loon's call play at one loudness, the music's peaks at one
+// height; the long slots are long enough for their fades.
+TEST(LoopContent, MusicAndTheLoonAreMatchedInLevelAndLength) {
+    struct Level {
+        int id;
+        double rms, peak;
+    };
+    std::vector<Level> levels;
+    for (int id : {90, 91, 92, 93, 94, 27}) {
+        const SoundTableRow* row = sound_table_row(id);
+        ASSERT_NE(row, nullptr);
+        Decoded d;
+        ASSERT_TRUE(decode(std::string(PV2_GAME_DIR) + "/" + row->fileName, &d)) << id;
+        float peak = 0;
+        for (float x : d.interleaved)
+            peak = std::max(peak, std::abs(x));
+        const int channels = static_cast<int>(d.interleaved.size() / std::max<size_t>(d.frames, 1));
+        levels.push_back({id, sounding_rms(d.interleaved, d.rate * channels), peak});
+        if (id == 90) EXPECT_GE(static_cast<double>(d.frames) / d.rate, 141.0);
+    }
+    for (const Level& a : levels)
+        for (const Level& b : levels) {
+            EXPECT_LE(db(a.rms / b.rms), 3.0) << a.id << " louder than " << b.id;
+            if (a.id != 27 && b.id != 27)
+                EXPECT_LE(db(a.peak / b.peak), 3.0)
+                    << a.id << " peaks over " << b.id << ": " << a.peak << " (rms " << a.rms
+                    << ") against " << b.peak << " (rms " << b.rms << ")";
+        }
+    const SoundTableRow* wind = sound_table_row(23);
+    ASSERT_NE(wind, nullptr);
+    Decoded d;
+    ASSERT_TRUE(decode(std::string(PV2_GAME_DIR) + "/" + wind->fileName, &d));
+    EXPECT_GE(static_cast<double>(d.frames) / d.rate, 36.0);
 }
 
 } // namespace

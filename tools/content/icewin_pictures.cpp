@@ -69,10 +69,28 @@ int write_border(const fs::path& root, const std::string& path, int w, int h) {
     return write_picture(root, path, im.picture);
 }
 
+// Smooth value noise 0..1 on a lattice of one unit, for the snow's soft
+// patches and the drill's shavings.
+double soft_noise(double x, double y, uint32_t seed) {
+    const double fx = std::floor(x), fy = std::floor(y);
+    const auto ix = static_cast<uint32_t>(static_cast<int32_t>(fx) + 4096),
+               iy = static_cast<uint32_t>(static_cast<int32_t>(fy) + 4096);
+    auto at = [&](uint32_t dx, uint32_t dy) {
+        return (content_hash(ix + dx, iy + dy, seed) % 1024) / 1023.0;
+    };
+    const double tx = x - fx, ty = y - fy;
+    const double sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
+    const double top = at(0, 0) + (at(1, 0) - at(0, 0)) * sx;
+    const double bottom = at(0, 1) + (at(1, 1) - at(0, 1)) * sx;
+    return top + (bottom - top) * sy;
+}
+
 // The hole seen from above in picture coordinates of a fullW x fullH hole
-// picture: an ellipse of water in the upper part, ice all round.
+// picture: an ellipse of water in the upper part, ice all round: the
+// drill's shavings heaped round the hole, thickest in front where they
+// were scraped, packed snow with drifts and boot prints filling the rest.
 struct HoleShape {
-    HoleShape(int fullW, int fullH, int holeSize) {
+    HoleShape(int fullW, int fullH, int holeSize) : w(fullW), h(fullH) {
         cx = fullW / 2.0;
         cy = fullH * 0.36;
         rx = fullW * (holeSize == 0 ? 0.28 : 0.35);
@@ -92,32 +110,63 @@ struct HoleShape {
             const double light = std::clamp(0.7 - r * 0.5 - dy * 0.2, 0.0, 1.0);
             return WATER + static_cast<int>(light * 63);
         }
-        // Snowy ice: the narrow grey-blue edge where the ice falls into the
-        // hole, a broader shade toward the rim, faint scratches and grain.
+        // The narrow grey-blue edge where the ice falls into the hole.
         const int edge = std::max(0, 40 - static_cast<int>((r - 1.0) * 600));
-        const int rimShade = static_cast<int>(14 * std::max(0.0, 1.0 - (r - 1.0) / 0.4));
-        return ICE + std::clamp(std::max(edge, rimShade + ice_texture(x, y)), 0, 63);
+        return ICE + std::clamp(std::max(edge, snow(x, y, r)), 0, 63);
     }
-    // The snow's grain, soft patches of packed snow and a few long thin
-    // scratches of boots and sledges: shades 0..18 added to white ice, the
-    // same for a point wherever the picture is cut.
-    static int ice_texture(int x, int y) {
-        const int grain = content_hash(x, y, 11) % 4;
-        const int patch =
-            (content_hash(x / 6, y / 6, 12) % 7 + content_hash((x + 3) / 6, (y + 3) / 6, 12) % 7) /
-            2;
-        int scratch = 0;
-        for (uint32_t k = 0; k < 14; ++k) {
-            const double px = content_hash(k, 0, 13) % 900, py = content_hash(k, 1, 13) % 900;
-            const double angle = (content_hash(k, 2, 13) % 628) * 0.01;
-            const double length = 40 + content_hash(k, 3, 13) % 160;
-            const double dx = x - px, dy = y - py;
-            const double along = dx * std::cos(angle) + dy * std::sin(angle);
-            const double across = -dx * std::sin(angle) + dy * std::cos(angle);
-            if (along > 0 && along < length && std::abs(across) < 0.6) scratch = 9;
+    // Shades added to white ice at a point outside the hole.
+    int snow(int x, int y, double r) const {
+        // Picture-size independent coordinates: the same look at every
+        // screen class.
+        const double u = x * 540.0 / w, v = y * 560.0 / h;
+        // Soft drifts at two scales, a little greyer toward the front.
+        const double drift =
+            soft_noise(u / 70, v / 70, 21) * 15 + soft_noise(u / 22, v / 22, 22) * 7;
+        int shade = static_cast<int>(drift + v / 560.0 * 10) + content_hash(x, y, 11) % 4;
+        // Wind ripples across the drifts.
+        const double ripple = std::sin(u * 0.11 + v * 0.05 + soft_noise(u / 40, v / 40, 23) * 6);
+        if (ripple > 0.93) shade += 5;
+        // The drill's shavings: a granular heap round the hole, reaching
+        // farther in front (down the picture) than behind.
+        const double dy = (y - cy) / ry;
+        const double reach = 0.5 + 0.9 * std::max(0.0, dy);
+        const double heap = std::clamp(1.0 - (r - 1.0) / reach, 0.0, 1.0);
+        const double lumps = soft_noise(u / 5, v / 5, 24);
+        if (heap > 0 && lumps < heap * 0.9) {
+            // Lumps lit on their upper side, shaded below.
+            const double lit = soft_noise(u / 5, (v - 2) / 5, 24) - lumps;
+            shade = 12 + static_cast<int>(heap * 18) + static_cast<int>(lit * 80) +
+                    static_cast<int>(content_hash(x, y, 25) % 5);
         }
-        return grain + patch + scratch;
+        // Boot prints on the near ice where the fisher stands and walks.
+        for (const Print& p : kPrints) {
+            const double px = (u - p.x) / 13, py = (v - p.y) / 24;
+            const double d = px * px + py * py;
+            // The pressed sole, deepest in its middle, and the shaded wall
+            // of snow at its far end.
+            if (d < 1.0)
+                shade = std::max(shade, 26 + static_cast<int>((1.0 - d) * 12));
+            else if (d < 1.4 && py < 0)
+                shade = std::max(shade, 38);
+        }
+        // A few long thin scratches of sledges.
+        for (uint32_t k = 0; k < 10; ++k) {
+            const double px = content_hash(k, 0, 13) % 540, py = content_hash(k, 1, 13) % 560;
+            const double angle = (content_hash(k, 2, 13) % 628) * 0.01;
+            const double length = 60 + content_hash(k, 3, 13) % 200;
+            const double ddx = u - px, ddy = v - py;
+            const double along = ddx * std::cos(angle) + ddy * std::sin(angle);
+            const double across = -ddx * std::sin(angle) + ddy * std::cos(angle);
+            if (along > 0 && along < length && std::abs(across) < 0.7) shade += 8;
+        }
+        return shade;
     }
+    struct Print {
+        double x, y;
+    };
+    static constexpr Print kPrints[] = {{150, 470}, {196, 505}, {130, 540},
+                                        {390, 455}, {430, 500}, {470, 540}};
+    int w, h;
     double cx, cy, rx, ry;
 };
 
@@ -162,13 +211,19 @@ int write_rim(const fs::path& root, const std::string& path, int w, int h, bool 
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             im.put(x, y, shape.radius(x + x0, y + y0) < 1.0 ? CLEAR : shape.colour(x + x0, y + y0));
-    // The patch stretched over the ice beside the mask: one plain shade, the
-    // ice's own tone away from the hole, so that no stretched grain or rim
-    // shade shows as a block.
-    if (plainPatch)
+    // The patch stretched over the ice beside the mask: one plain shade, so
+    // that no stretched grain or rim shade shows as a block.
+    if (plainPatch) {
+        // The patch's shade is the mean of the ice it covers, so that it
+        // does not show where the mask lies over the hole picture.
+        int sum = 0;
         for (int y = 32; y < 42; ++y)
             for (int x = 0; x < 10; ++x)
-                im.put(x, y, ICE + 8);
+                sum += shape.colour(x + x0, y + y0) - ICE;
+        for (int y = 32; y < 42; ++y)
+            for (int x = 0; x < 10; ++x)
+                im.put(x, y, ICE + sum / 100);
+    }
     return write_picture(root, path, im.picture);
 }
 

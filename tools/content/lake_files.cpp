@@ -193,6 +193,12 @@ private:
     }
 
     double waterness(int32_t i, int32_t j) const;
+    // The plan's point of sample (i, j): the plan turned a quarter at a time.
+    void plan_point(int32_t i, int32_t j, double* x, double* y) const;
+    // Beside a river's bend, -1..1: toward 1 by the outer bank the current
+    // cuts (steep and deep), toward -1 by the inner one where it drops
+    // sand (low and shallow); 0 elsewhere and on other waters.
+    double bank_cut(int32_t i, int32_t j) const;
     void make_maps();
     int32_t depth_index(int32_t i, int32_t j, int32_t d, int32_t deepest) const;
     void make_start_places();
@@ -402,15 +408,53 @@ void LakeBuilder::plan_shape() {
     }
 }
 
-double LakeBuilder::waterness(int32_t i, int32_t j) const {
+void LakeBuilder::plan_point(int32_t i, int32_t j, double* x, double* y) const {
     const double n = built_ + 1;
-    double x = i / n, y = j / n;
+    *x = i / n;
+    *y = j / n;
     // Turn the plan a quarter at a time, so open sides and rivers run every way.
     for (int k = 0; k < rotation_; ++k) {
-        const double t = x;
-        x = y;
-        y = 1.0 - t;
+        const double t = *x;
+        *x = *y;
+        *y = 1.0 - t;
     }
+}
+
+double LakeBuilder::bank_cut(int32_t i, int32_t j) const {
+    if (shape_ != Shape::River || channels_.size() < 3) return 0.0;
+    double x = 0, y = 0;
+    plan_point(i, j, &x, &y);
+    size_t nearest = 0;
+    double nearestSq = 1e18, side = 0;
+    for (size_t k = 0; k < channels_.size(); ++k) {
+        const Channel& ch = channels_[k];
+        const double dx = ch.x1 - ch.x0, dy = ch.y1 - ch.y0;
+        const double t = std::clamp(
+            ((x - ch.x0) * dx + (y - ch.y0) * dy) / (dx * dx + dy * dy + 1e-12), 0.0, 1.0);
+        const double ex = x - ch.x0 - t * dx, ey = y - ch.y0 - t * dy;
+        if (ex * ex + ey * ey < nearestSq) {
+            nearestSq = ex * ex + ey * ey;
+            nearest = k;
+            side = dx * ey - dy * ex; // > 0 left of the run
+        }
+    }
+    const Channel& here = channels_[nearest];
+    const double reach = here.width * 2.2, off = std::sqrt(nearestSq);
+    if (off >= reach) return 0.0;
+    // The run's turn over the segments either side: > 0 bending left.
+    const Channel& before = channels_[nearest > 0 ? nearest - 1 : 0];
+    const Channel& after = channels_[std::min(nearest + 1, channels_.size() - 1)];
+    const double ax = before.x1 - before.x0, ay = before.y1 - before.y0;
+    const double bx = after.x1 - after.x0, by = after.y1 - after.y0;
+    const double turn = (ax * by - ay * bx) / (std::hypot(ax, ay) * std::hypot(bx, by) + 1e-12);
+    const double bend = std::clamp(turn / 0.2, -1.0, 1.0);
+    // The outer bank lies away from the turn.
+    return (side > 0 ? -bend : bend) * (1.0 - off / reach);
+}
+
+double LakeBuilder::waterness(int32_t i, int32_t j) const {
+    double x = 0, y = 0;
+    plan_point(i, j, &x, &y);
     double v = -1.0;
     for (const Piece& p : pieces_) {
         if (p.land) continue;
@@ -446,7 +490,10 @@ double LakeBuilder::waterness(int32_t i, int32_t j) const {
 // falls with the distance, steeper for small waters, with shoals raised by
 // noise and one or more deep holes.
 int32_t LakeBuilder::depth_index(int32_t i, int32_t j, int32_t d, int32_t deepest) const {
-    if (d <= 1) return 1;
+    // The shallow strip along the shore, but for a river's cut bank, where
+    // the water is deep right under the bank.
+    const double cut = shape_ == Shape::River ? bank_cut(i, j) : 0.0;
+    if (d <= 1 && cut < 0.35) return 1;
     static const int32_t kDeepest[kShapeCount] = {14, 9, 12, 15, 12, 11, 13, 13};
     const int32_t bottom = kDeepest[static_cast<int>(shape_)];
     double fall = std::pow(static_cast<double>(d - 1) / std::max(1, deepest - 1), 0.7);
@@ -460,7 +507,12 @@ int32_t LakeBuilder::depth_index(int32_t i, int32_t j, int32_t d, int32_t deepes
         fall += 0.35 * std::exp(-(dx * dx + dy * dy));
     }
     // A river's bed is scoured unevenly along its run.
-    if (shape_ == Shape::River) fall += 0.15 * noise(i, j, 3, seed_ ^ 505);
+    // A river's bed is deep under the bank the current cuts and shallow
+    // over the sand bar inside the bend.
+    if (shape_ == Shape::River) {
+        fall += 0.15 * noise(i, j, 3, seed_ ^ 505);
+        fall += 0.4 * cut;
+    }
     return std::clamp(static_cast<int32_t>(std::lround(2 + (bottom - 2) * fall)), 2, bottom);
 }
 
@@ -533,7 +585,12 @@ void LakeBuilder::make_maps() {
                     depth_[at(i, j)] = static_cast<uint8_t>(depth_index(i, j, d, deepest));
                 } else if (pass == 1 && !water(i, j)) {
                     shoreDistance_[at(i, j)] = d;
-                    const double rise = d / 3.0 + 1.5 * noise(i, j, 6, seed_ ^ 99);
+                    double rise = d / 3.0 + 1.5 * noise(i, j, 6, seed_ ^ 99);
+                    // A river's outer bank stands steep from the water; the
+                    // inner bank is a low flat of sand.
+                    const double cut = bank_cut(i, j);
+                    if (cut > 0) rise += 4.5 * cut;
+                    if (cut < 0) rise *= 1.0 + cut;
                     depth_[at(i, j)] =
                         static_cast<uint8_t>(DEPTH_LAND | std::clamp(static_cast<int>(rise), 0, 6));
                 }

@@ -308,7 +308,10 @@ LakeMesh tree(TreeKind kind, bool snowy) {
     case BIRCH: {
         // A slim white trunk into a rounded crown of fine bare twigs: bands
         // of an upright ellipsoid, the top one carrying the snow.
-        m.frustum(0, 0, 0, 42, 20, 2900, 7, CELL_BARK_BIRCH);
+        // The trunk in four lengths, each turned a little, so that the
+        // bark's black marks stay short and do not line up.
+        for (int k = 0; k < 4; ++k)
+            m.frustum(0, -725 * k, 0, 50 - 7 * k, 43 - 7 * k, 725, 7, CELL_BARK_BIRCH, -1, 0.9 * k);
         const int crown = snowy ? CELL_TWIGS_SNOW : CELL_TWIGS;
         constexpr int kBands = 6;
         const double bottom = 1250, top = 3250, half = (top - bottom) / 2, wide = 540;

@@ -194,10 +194,13 @@ int cell_shade(Pattern p, int x, int y, int cell) {
         return 1 + (fine > 0 ? (lake_noise(x / 6, y / 8, cell) < 0.5 ? 1 : 2) : 0);
     case P_BARK:
         return (lake_noise(x, 0, cell) < 0.35 || fine == 0) ? 0 + (y % 5 == 0) : 2 + (fine == 2);
-    case P_DASHES:
-        return ((y % 7 == 0 || y % 7 == 1) && lake_noise(x / 4, y / 7, cell) < 0.45)
-                   ? 0
-                   : 2 + (n > 0.5);
+    case P_DASHES: {
+        // Birch bark: white, with short black dashes across the trunk and
+        // a few wider black scars where branches fell.
+        const bool dash = y % 4 == 0 && lake_noise(x / 5, y / 4, cell) < 0.4;
+        const bool scar = smooth_noise(x, y, 8, 32, cell + 7) > 0.7;
+        return dash || scar ? (n > 0.5) : 2 + (n > 0.5);
+    }
     case P_BLOTCH:
         return smooth_noise(x, y, 6, 32, cell) > 0.5 ? 2 + (n > 0.5) : n > 0.5;
     case P_WINDOW: {
@@ -450,6 +453,7 @@ int write_tree_wall(const fs::path& root, const std::string& name, int kind, boo
         set_palette_entry(image, 10 + i, shade(crownColour[kind], 0.75 + 0.07 * i));
         set_palette_entry(image, 20 + i, mix({214, 222, 236}, {250, 252, 255}, i / 7.0));
     }
+    set_palette_entry(image, 30, {28, 28, 30});
     std::fill(image.pixels.begin(), image.pixels.end(), kClear);
     const int trees = kind == 3 ? 5 : 9;
     for (int t = 0; t < trees; ++t) {
@@ -486,8 +490,13 @@ int write_tree_wall(const fs::path& root, const std::string& name, int kind, boo
             const int trunk = kind == 3 ? 3 : 1;
             if (w <= trunk || kind == 2 || y > top + 20)
                 for (int x = cx - trunk; x <= cx + trunk; ++x)
-                    if (x >= 0 && x < 256 && (w <= trunk || kind == 2 || lake_noise(x, y, 5) > 0.6))
-                        put(image, x, y, 1 + static_cast<int>(lake_noise(x, y, 6) * 7.99));
+                    if (x >= 0 && x < 256 &&
+                        (w <= trunk || kind == 2 || lake_noise(x, y, 5) > 0.6)) {
+                        // A birch's white trunk carries black marks.
+                        const bool mark = kind == 2 && lake_noise(t, y / 2, 7) < 0.3;
+                        put(image, x, y,
+                            mark ? 30 : 1 + static_cast<int>(lake_noise(x, y, 6) * 7.99));
+                    }
         }
     }
     return write_picture(root, "gfx/txt/misc/" + name, image);

@@ -1,5 +1,7 @@
 #include "sound_music.h"
 
+#include "sound_fluid.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -130,19 +132,6 @@ void render_note(Samples& out, const Note& n, SynthNoise& noise) {
             out[at + 1] += static_cast<float>(v * gr);
         }
     }
-}
-
-// A feedback echo on a stereo buffer, the taps crossing between channels.
-void ping_pong_echo(Samples& s, double delaySeconds, double feedback, double mixGain) {
-    const size_t d = synth_frames(delaySeconds);
-    const size_t frames = s.size() / 2;
-    Samples wet(s.size(), 0.0f);
-    for (size_t i = d; i < frames; ++i) {
-        wet[i * 2] = static_cast<float>((s[(i - d) * 2 + 1] + wet[(i - d) * 2 + 1]) * feedback);
-        wet[i * 2 + 1] = static_cast<float>((s[(i - d) * 2] + wet[(i - d) * 2]) * feedback);
-    }
-    for (size_t i = 0; i < s.size(); ++i)
-        s[i] += static_cast<float>(wet[i] * mixGain);
 }
 
 // Rhythms of one bar in beats.
@@ -293,14 +282,64 @@ std::vector<Note> compose(const MusicPlan& p) {
 
 } // namespace
 
-Samples music_render(const MusicPlan& plan) {
+namespace {
+
+// The General MIDI band of each style: lead, bass, pad and bell programs.
+struct Band {
+    int lead, bass, pad, bell;
+};
+constexpr Band kBands[4] = {
+    {73, 32, 48, 8},  // calm menu: flute, upright bass, strings, celesta
+    {73, 33, 49, 9},  // bells: glockenspiel over slow strings
+    {56, 33, 48, 11}, // driving: trumpet, bass guitar, strings, vibraphone
+    {71, 32, 89, 10}, // low lead: clarinet, warm pad, music box
+};
+
+constexpr int kLeadChannel = 0, kBassChannel = 1, kPadChannel = 2, kBellChannel = 3,
+              kDrumChannel = 9;
+
+MidiNote midi_note(const Note& n) {
+    const int velocity = static_cast<int>(40 + n.velocity * 180);
+    switch (n.instrument) {
+    case LEAD:
+        return {n.start, n.dur, kLeadChannel, n.midi, velocity};
+    case BASS:
+        return {n.start, n.dur, kBassChannel, n.midi, velocity};
+    case PAD:
+        return {n.start, n.dur, kPadChannel, n.midi, velocity};
+    case BELL:
+        return {n.start, n.dur, kBellChannel, n.midi, velocity};
+    case KICK:
+        return {n.start, 0.2, kDrumChannel, 36, velocity};
+    case HAT:
+    default:
+        return {n.start, 0.08, kDrumChannel, 42, velocity};
+    }
+}
+
+} // namespace
+
+Samples music_render(const MusicPlan& plan, std::string* error) {
     const double tuneSeconds = plan.bars * 4 * 60.0 / plan.bpm;
     const size_t tuneFrames = synth_frames(tuneSeconds);
-    SynthNoise noise(plan.seed ^ 0xa5a5u);
+    const Band& band = kBands[std::clamp(plan.style, 0, 3)];
+    MidiChannel channels[16];
+    channels[kLeadChannel] = {band.lead, 48, 50};
+    channels[kBassChannel] = {band.bass, 64, 25};
+    channels[kPadChannel] = {band.pad, 70, 70};
+    channels[kBellChannel] = {band.bell, 84, 60};
+    channels[kDrumChannel] = {0, 64, 30};
+    // Every note a moment late: the loop's first frame lies in the last
+    // bar's ringing, not on a drum's or bell's first sample, so that the
+    // wrap does not click.
+    constexpr double kLoopLead = 0.02;
+    std::vector<MidiNote> notes;
+    for (const Note& n : compose(plan)) {
+        notes.push_back(midi_note(n));
+        notes.back().start += kLoopLead;
+    }
     Samples out;
-    for (const Note& n : compose(plan))
-        render_note(out, n, noise);
-    ping_pong_echo(out, 60.0 / plan.bpm * 0.75, 0.32, 0.6);
+    if (!fluid_render(notes, channels, tuneSeconds, &out, error)) return {};
 
     if (plan.crossFadeAt <= 0) {
         // Plain loop: the ringing past the end wraps onto the start.
@@ -317,7 +356,7 @@ Samples music_render(const MusicPlan& plan) {
             out[(tuneFrames + i) * 2 + 1] *= k;
         }
     }
-    normalise(out, 0.75);
+    match_loudness(out, 2, true);
     return out;
 }
 
@@ -346,6 +385,6 @@ Samples bass_loop(double bpm, int bars, uint32_t seed) {
     Samples mono(loopFrames);
     for (size_t i = 0; i < loopFrames; ++i)
         mono[i] = stereo[i * 2] + stereo[i * 2 + 1];
-    normalise(mono, 0.75);
+    match_loudness(mono, 1, true);
     return mono;
 }

@@ -1,6 +1,9 @@
 #pragma once
-// The sample music: short generated tunes (lead, pad, bass, some percussion)
-// that loop without a seam, and the cup's bass loop.
+// The music: composed tunes (lead, pad, bass, bells, some percussion)
+// played on General MIDI instruments, looping without a seam, and the
+// cup's bass loop.
+
+#include <string>
 
 #include "sound_synth.h"
 
@@ -16,8 +19,10 @@ struct MusicPlan {
                         // is lengthened so the tune ends at this share
 };
 
-// Interleaved stereo samples of a tune.
-Samples music_render(const MusicPlan& plan);
+// Interleaved stereo samples of a tune, played on General MIDI instruments
+// and brought to the music level; empty with the reason in *error when it
+// cannot be played.
+Samples music_render(const MusicPlan& plan, std::string* error);
 
 // Mono bass loop of exactly `bars` 4/4 bars, seamless as a plain loop.
 Samples bass_loop(double bpm, int bars, uint32_t seed);

@@ -104,6 +104,48 @@ void fade_edges(Samples& s, size_t inFrames, size_t outFrames) {
         s[n - 1 - i] *= static_cast<float>(i) / static_cast<float>(outFrames);
 }
 
+double sounding_rms(const Samples& s, int channels) {
+    const size_t block = static_cast<size_t>(SYNTH_RATE / 20) * static_cast<size_t>(channels);
+    std::vector<double> levels;
+    for (size_t i = 0; i + block <= s.size(); i += block) {
+        double e = 0;
+        for (size_t k = 0; k < block; ++k)
+            e += double(s[i + k]) * s[i + k];
+        levels.push_back(e / block);
+    }
+    const double loudest = levels.empty() ? 0 : *std::max_element(levels.begin(), levels.end());
+    double sum = 0;
+    size_t n = 0;
+    for (double e : levels)
+        if (e > loudest * 0.001) {
+            sum += e;
+            ++n;
+        }
+    return n ? std::sqrt(sum / n) : 0.0;
+}
+
+void match_loudness(Samples& s, int channels, bool evenPeaks) {
+    const double rms = sounding_rms(s, channels);
+    if (rms <= 0) return;
+    double gain = SOUND_LOUDNESS / rms;
+    const double knee = 0.7;
+    if (evenPeaks) {
+        float peak = 0;
+        for (float x : s)
+            peak = std::max(peak, std::abs(x));
+        const double give = std::pow(10.0, 1.2 / 20);
+        if (peak > 0) gain *= std::clamp(0.8 / (peak * gain), 1 / give, give);
+    }
+    for (float& x : s) {
+        double v = x * gain;
+        const double a = std::abs(v);
+        if (a > knee)
+            v = std::copysign(
+                knee + (SOUND_CEILING - knee) * std::tanh((a - knee) / (SOUND_CEILING - knee)), v);
+        x = static_cast<float>(v);
+    }
+}
+
 void fold_loop(Samples& s, size_t length, int channels) {
     const size_t len = length * channels;
     if (s.size() <= len) {

@@ -95,6 +95,16 @@ void mix_into(Samples& dst, const Samples& src, size_t at, double gain = 1.0);
 // Scales so that the largest magnitude is `peak` (a silent buffer stays silent).
 void normalise(Samples& s, double peak);
 
+// The level music and loud calls are matched to: the RMS of their sounding
+// part (the 50 ms blocks within 30 dB of the loudest), with peaks bent
+// softly below SOUND_CEILING. With evenPeaks, the loudness gives up to
+// 1.2 dB either way so that the peaks come near one height too (for music;
+// a pure call's peak stays where its loudness puts it).
+constexpr double SOUND_LOUDNESS = 0.12;
+constexpr double SOUND_CEILING = 0.89;
+double sounding_rms(const Samples& s, int channels);
+void match_loudness(Samples& s, int channels, bool evenPeaks);
+
 // Linear fades over the first and last frames.
 void fade_edges(Samples& s, size_t inFrames, size_t outFrames);
 

@@ -19,6 +19,7 @@
 #include "sound/sound_table.h"
 #include "sound_music.h"
 #include "sound_synth.h"
+#include "speech.h"
 #include "wav_writer.h"
 
 namespace {
@@ -167,7 +168,8 @@ Samples loon() {
     mix_into(s, echo, synth_frames(0.27), 0.25);
     s.resize(synth_frames(seconds));
     fade_edges(s, 8, synth_frames(0.2));
-    normalise(s, 0.75);
+    // As loud as the music, not a pure tone at full peak.
+    match_loudness(s, 1, false);
     return s;
 }
 
@@ -546,16 +548,7 @@ Samples velcro(double seconds, double density, uint32_t seed) {
 
 // ---- speech ----
 
-// One voice per speech set; set 0 is the people's remark outside the sets.
-Voice speech_voice(int set) {
-    static const Voice kVoices[7] = {
-        {115, 1.0, 1.0, 0.08}, {105, 1.0, 1.0, 0.08},  {125, 1.03, 1.1, 0.07},
-        {95, 0.97, 0.95, 0.1}, {190, 1.17, 1.05, 0.1}, {140, 1.06, 1.15, 0.07},
-        {88, 0.95, 0.9, 0.12},
-    };
-    return kVoices[std::clamp(set, 0, 6)];
-}
-
+// The speech set of a remark; 0 for the people's remark outside the sets.
 int speech_set_of(int id) {
     if (id >= 130 && id <= 153) return 1;
     if (id >= 160 && id <= 194) return 2;
@@ -612,7 +605,10 @@ SoundFile music(int id) {
     if (const SoundTableRow* row = sound_table_row(id);
         row && row->playType == SOUND_PLAY_CROSSFADE)
         plan.crossFadeAt = row->crossFadeAt;
-    return {music_render(plan), 2, 0.0f};
+    std::string error;
+    Samples tune = music_render(plan, &error);
+    if (tune.empty()) std::fprintf(stderr, "sounds: cannot play music %d: %s\n", id, error.c_str());
+    return {std::move(tune), 2, 0.0f};
 }
 
 // ---- one slot ----
@@ -660,8 +656,17 @@ SoundFile synthesise(const SoundTableRow& row) {
         Samples s = people_noise(name, static_cast<uint32_t>(id));
         if (!s.empty()) return mono(std::move(s));
     }
-    return mono(speak_phrase(name, speech_voice(speech_set_of(id)), static_cast<uint32_t>(id)),
-                0.0f);
+    // A remark: its words in its set's voice. No murmur stands in for a
+    // remark espeak-ng cannot say: the build fails with the clip's name.
+    const std::string_view text = speech_remark_text(name);
+    Samples spoken;
+    std::string error = "no words for this remark";
+    if (text.empty() ||
+        !speak_with_espeak(text, speech_voice_of_set(speech_set_of(id)), &spoken, &error)) {
+        std::fprintf(stderr, "sounds: cannot speak %s: %s\n", row.fileName, error.c_str());
+        return {};
+    }
+    return mono(std::move(spoken), 0.0f);
 }
 
 std::vector<int16_t> to_pcm16(const Samples& s) {
