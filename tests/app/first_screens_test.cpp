@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/program_entry.h"
 #include "core/text_table.h"
 #include "menus/frontend/question_dialog.h"
 #include "program_road.h"
@@ -131,6 +132,29 @@ TEST_F(FirstScreens, TermsAndCrashQuestionStayInsideASmallScreen) {
     }
     key(27);
     run_until(MENU_MAIN);
+}
+
+// The window closed while the question after a troubled run is open: the
+// program shuts down in order through its modes and frees the open box.
+TEST_F(FirstScreens, ClosingTheWindowWithAQuestionOpenShutsDownInOrder) {
+    start_program();
+    ASSERT_FALSE(HasFatalFailure());
+    g_crashReportFile = home.root() + "/logs/debug_crash1.log";
+    key(27);
+    run_until(MENU_LICENSE_AGREEMENT);
+    frames(3);
+    click_item(g_currentMenu, 0);
+    run_until(MENU_QUESTION);
+    frames(3);
+    platform::post_message(g_mainWindow, platform::WM_CLOSE, 0, 0);
+    bool quitPosted = false;
+    int exitCode = MAIN_LOOP_GO_ON;
+    for (int i = 0; i < 200 && exitCode == MAIN_LOOP_GO_ON; ++i)
+        exitCode = main_loop_pass(app_frame, quitPosted);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(g_menuMachine, nullptr);
+    EXPECT_NE(read_file_bytes(home.logPath()).find("Application closed succesfully."),
+              std::string::npos);
 }
 
 // Every text of a list screen is hit where it is drawn: its middle and the
