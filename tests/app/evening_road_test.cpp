@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "core/text_table.h"
 #include "icewin/fishing_states.h"
@@ -299,6 +302,73 @@ TEST_F(EveningRoad, EndOfAGameAwayFromTheStartArea) {
     click_item(g_currentMenu, 0);
     run_until(MENU_SINGLE_PLAYER);
     EXPECT_EQ(g_game, nullptr);
+}
+
+// The lines of the HUD's main pane standing whole in it now.
+std::vector<std::string> pane_lines_shown() {
+    std::vector<std::string> out;
+    if (!g_hud || !g_hud->mainPane) return out;
+    const MessagePane& pane = *g_hud->mainPane;
+    int32_t top = pane.height + pane.scrollOffset;
+    for (const auto& line : pane.lines) {
+        if (top >= 0 && top + line->lineHeight <= pane.height) out.push_back(line->text);
+        top += line->lineHeight;
+    }
+    return out;
+}
+
+// At the hole, a catch and then a notice longer than the three lines of the
+// message pane: the catch's species and weight and its rank stand whole in
+// the pane, and every line of the long notice stands whole in view long
+// enough to be read before the next pushes it out.
+TEST_F(EveningRoad, LongMessagesAreReadWholeInTheMessagePane) {
+    to_main_menu();
+    ASSERT_FALSE(HasFatalFailure());
+    set_up_game(SINGLE_ITEM_PRACTICE);
+    ASSERT_FALSE(HasFatalFailure());
+    to_the_hole();
+    ASSERT_FALSE(HasFatalFailure());
+    g_fixedStepMode = 1;
+    g_fixedStepMs = 50;
+    BiteResult bite;
+    bite.species = 4;
+    bite.setWeight(1234);
+    const int32_t catchLines = g_iceWin->announceCatch(bite);
+    ASSERT_GE(catchLines, 1);
+    std::vector<std::string> caught;
+    for (size_t i = g_hud->mainPane->lines.size() - catchLines; i < g_hud->mainPane->lines.size();
+         ++i)
+        caught.push_back(g_hud->mainPane->lines[i]->text);
+    frames(60);
+    EXPECT_EQ(pane_lines_shown(), caught);
+    picture("evening_catch_message.png");
+
+    // The notice of a completed challenge task, wrapped to the pane.
+    const size_t before = g_hud->mainPane->lines.size();
+    const int wrapped = g_hud->showNotice(get_text(1394));
+    ASSERT_GT(wrapped, 3) << "a notice longer than the pane";
+    std::vector<std::string> notice;
+    for (size_t i = before; i < g_hud->mainPane->lines.size(); ++i)
+        if (g_hud->mainPane->lines[i]->text.find_first_not_of(' ') != std::string::npos)
+            notice.push_back(g_hud->mainPane->lines[i]->text);
+    ASSERT_EQ(notice.size(), static_cast<size_t>(wrapped));
+    std::map<std::string, uint32_t> inView;
+    for (int i = 0; i < 300; ++i) {
+        const uint32_t at = g_gameTime;
+        frame();
+        for (const std::string& t : pane_lines_shown())
+            inView[t] += g_gameTime - at;
+        if (i == 40) picture("evening_notice_reading.png");
+    }
+    picture("evening_notice_read.png");
+    for (const std::string& t : notice) {
+        SCOPED_TRACE(t);
+        EXPECT_GE(inView[t], MESSAGE_PANE_READING_MS);
+    }
+    const std::vector<std::string> last(notice.end() - 3, notice.end());
+    EXPECT_EQ(pane_lines_shown(), last) << "the notice's words stay, not its closing blank";
+    g_fixedStepMode = 0;
+    leave_game();
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, EveningRoad, ::testing::Values(2, 3));
