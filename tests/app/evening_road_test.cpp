@@ -328,9 +328,15 @@ TEST_P(EndOfAGame, AwayFromTheStartAreaTheWarningTheEndAndTheResults) {
     EXPECT_EQ(g_game, nullptr);
 }
 
+std::string outside_name(const ::testing::TestParamInfo<Outside>& info) {
+    static const char* const names[] = {"AtTheHoleLureUp", "AtTheHoleLureDown", "OnTheIce"};
+    return names[static_cast<int>(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Where, EndOfAGame,
                          ::testing::Values(Outside::HoleLureUp, Outside::HoleLureDown,
-                                           Outside::OnTheIce));
+                                           Outside::OnTheIce),
+                         outside_name);
 
 // The lines of the HUD's main pane standing whole in it now.
 std::vector<std::string> pane_lines_shown() {
