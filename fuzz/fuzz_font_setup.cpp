@@ -2,7 +2,8 @@
 // each glyph-map kind, on the recording device: the glyph maps, the sheets
 // and then measuring, wrapping, shortening and drawing every byte of the
 // character set (a sprite with fewer frames than its kind names must still
-// measure and draw safely). Besides crashes it traps on broken promises: a
+// measure and draw safely); wrapping and shortening take a slice of the
+// set. Besides crashes it traps on broken promises: a
 // glyph outside the kinds' frames, a negative width, or a wrapped text
 // longer than its buffer.
 #include <cstdint>
@@ -58,13 +59,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 __builtin_trap();
         }
         if (f.text_width(all) < 0 || f.line_height() < 0) __builtin_trap();
+        // Wrapping and shortening measure the text again at every step:
+        // a slice of the set, chosen by the input, keeps each run fast while
+        // the runs together cover every byte.
         constexpr int32_t room = 64;
-        std::vector<char> buffer(sizeof all + room, '\0');
-        std::memcpy(buffer.data(), all, sizeof all);
-        f.word_wrap(buffer.data(), room, 200, 10, nullptr);
+        constexpr size_t SLICE = 48;
+        const char* slice = all + size % (sizeof all - SLICE);
+        std::vector<char> buffer(SLICE + 1 + room, '\0');
+        std::memcpy(buffer.data(), slice, SLICE);
+        f.word_wrap(buffer.data(), room, 60, 10, nullptr);
         if (buffer.back() != '\0') __builtin_trap();
-        std::vector<char> cut(all, all + sizeof all);
-        f.shorten_to_width(cut.data(), 120, true);
+        std::vector<char> cut(slice, slice + SLICE);
+        cut.push_back('\0');
+        f.shorten_to_width(cut.data(), 40, true);
         f.draw_text(10, 10, all);
         f.set_scale(1.5f);
         f.draw_text(10, 10, all);

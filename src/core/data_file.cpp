@@ -56,7 +56,8 @@ struct Cursor {
 
     int get() {
         if (pos >= size) return EOF;
-        int c = file ? getc(file) : mem[pos];
+        // The stream is this cursor's alone: no lock per byte.
+        int c = file ? getc_unlocked(file) : mem[pos];
         if (c != EOF) ++pos;
         return c;
     }

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/atomic_file.h"
+
 namespace {
 
 void line(std::string& out, const std::string& text) {
@@ -85,9 +87,5 @@ int hier_script_write(const std::string& path, const HierScript& script) {
     std::error_code ec;
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return -1;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    return written && closed ? 0 : -1;
+    return atomic_write_file(path.c_str(), text.data(), text.size());
 }

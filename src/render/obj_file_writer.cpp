@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/atomic_file.h"
 #include "core/byte_reader.h"
 
 namespace {
@@ -111,9 +112,5 @@ int obj_file_write(const std::string& path, const ObjFileContent& content) {
     std::error_code ec;
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return -1;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    return written && closed ? 0 : -1;
+    return atomic_write_file(path.c_str(), bytes.data(), bytes.size());
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/atomic_file.h"
 #include "core/byte_reader.h"
 
 namespace {
@@ -84,9 +85,5 @@ std::vector<uint8_t> spr_encode(const SprImage& image, int compression) {
 int spr_write(const char* path, const SprImage& image, int compression) {
     const std::vector<uint8_t> bytes = spr_encode(image, compression);
     if (bytes.empty() || !path) return -1;
-    FILE* file = std::fopen(path, "wb");
-    if (!file) return -1;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    return written && closed ? 0 : -1;
+    return atomic_write_file(path, bytes.data(), bytes.size());
 }

@@ -147,6 +147,7 @@ GameHud::GameHud() {
     // Messages wrap into the pane's lines: a long one-line message would
     // otherwise run past the pane's right edge and be cut off.
     mainPane->wordWrap = true;
+    mainPane->readingMs = MESSAGE_PANE_READING_MS;
     paneSet = std::make_unique<MessagePaneSet>();
     for (auto& p : paneSet->panes)
         p->scrollRate = 20.0;

@@ -193,8 +193,54 @@ void MessagePane::addGap(int32_t h) {
 
 void MessagePane::appendLine(std::unique_ptr<MessageLine> line) {
     const int32_t h = line->lineHeight;
+    if (readingMs == 0 || !paced_) {
+        lines.push_back(std::move(line));
+        scrollIn(h);
+        return;
+    }
+    if (drawnSinceAdd_) {
+        ++message_;
+        drawnSinceAdd_ = false;
+    }
+    line->message = message_;
     lines.push_back(std::move(line));
-    scrollIn(h);
+    ++waiting_;
+    scrollInWaiting();
+}
+
+namespace {
+
+bool blank_line(const MessageLine& l) {
+    return l.text.find_first_not_of(' ') == std::string::npos;
+}
+
+} // namespace
+
+bool MessagePane::mayScrollIn(const MessageLine& next) const {
+    // Where the pane's top edge will stand, counted from the top of the
+    // oldest line, once the lines in and this one have scrolled in.
+    int32_t in = 0;
+    for (size_t i = 0; i + waiting_ < lines.size(); ++i)
+        in += lines[i]->lineHeight;
+    const int32_t top = in + next.lineHeight - height;
+    int32_t y = 0;
+    for (size_t i = 0; i + waiting_ < lines.size() && y < top; ++i) {
+        const MessageLine& l = *lines[i];
+        y += l.lineHeight;
+        // This line would be pushed out of the top, wholly or in part.
+        if (l.message != message_ || blank_line(l) || l.lineHeight > height) continue;
+        if (blank_line(next)) return false;
+        if (!l.inView || now_ms() - l.inViewSince < readingMs) return false;
+    }
+    return true;
+}
+
+void MessagePane::scrollInWaiting() {
+    while (waiting_ > 0 && mayScrollIn(*lines[lines.size() - waiting_])) {
+        const int32_t h = lines[lines.size() - waiting_]->lineHeight;
+        --waiting_;
+        scrollIn(h);
+    }
 }
 
 void MessagePane::scrollIn(int32_t h) {
@@ -221,6 +267,7 @@ void MessagePane::removeTimer() {
 
 void MessagePane::clear() {
     lines.clear();
+    waiting_ = 0;
     highlightedLine = nullptr;
     scrollOffset = 0;
     removeTimer();
@@ -239,6 +286,8 @@ void MessagePane::relayout() {
     highlightedLine = nullptr;
     removeTimer();
     scrollOffset = 0;
+    waiting_ = 0;
+    paced_ = false;
     font* kept = fnt;
     for (const auto& l : old) {
         if (!l->firstLine) continue;
@@ -249,6 +298,7 @@ void MessagePane::relayout() {
             addGap(l->lineHeight);
     }
     fnt = kept;
+    paced_ = true;
     if (scrollTimer) {
         scrollOffset = timer_end_value(scrollTimer);
         removeTimer();
@@ -401,6 +451,10 @@ int MessagePane::draw(int32_t x, int32_t y) {
                                      l->icon->scaleX, l->icon->scaleY);
             }
             content += l->lineHeight;
+            if (!l->inView && ty >= y && ty + l->lineHeight <= y + height) {
+                l->inView = true;
+                l->inViewSince = now;
+            }
         }
         d += l->lineHeight;
     }
@@ -434,6 +488,10 @@ int MessagePane::draw(int32_t x, int32_t y) {
         }
     }
     if (scrollTimer && (!g_gameTimer || g_gameTimer->isFinished(scrollTimer))) removeTimer();
+    // The lines added before this draw are one message; the waiting ones
+    // come in as the lines they push out have been read.
+    drawnSinceAdd_ = true;
+    scrollInWaiting();
 
     set_device_viewport(0, 0, settings_screen_width() ? settings_screen_width() : 640,
                         settings_screen_height() ? settings_screen_height() : 480);

@@ -6,6 +6,10 @@
 // icon and a mark of the first line of its message. The pane handles its
 // own pointer: the wheel, dragging the text, the scroll bar, a button back
 // to the newest lines, and copying a message by double click.
+// A pane with a reading time (the HUD's main pane) lets a message longer
+// than the pane pass through it at a reading pace: no line of the newest
+// message leaves the top before it has stood whole in view that long, and
+// the blank lines that close a message do not push its words out.
 // MessagePaneSet: the four panes of the HUD's wide catch list.
 
 #include <cstdint>
@@ -25,6 +29,9 @@ constexpr int32_t MESSAGE_PANE_CAPACITY = 200;
 constexpr int32_t MESSAGE_PANE_WRAP_ROOM = 64;
 constexpr uint32_t MESSAGE_PANE_DOUBLE_CLICK_MS = 600;
 constexpr uint32_t MESSAGE_PANE_HIGHLIGHT_MS = 1000;
+// The reading time of the HUD's main pane: the time a notice gives each of
+// its lines.
+constexpr uint32_t MESSAGE_PANE_READING_MS = 1500;
 
 // Alignments.
 constexpr int32_t PANE_ALIGN_LEFT = 0;
@@ -46,6 +53,11 @@ struct MessageLine {
     int32_t iconFrame = -1; // -1 leaves the sprite's frame alone
     int32_t iconX = 0, iconY = 0;
     bool firstLine = false;
+    // The message the line belongs to: the lines added between two draws.
+    uint32_t message = 0;
+    // Drawn whole inside the pane, since the game time inViewSince.
+    bool inView = false;
+    uint32_t inViewSince = 0;
 };
 
 class MessagePane {
@@ -107,6 +119,13 @@ public:
     int32_t capacity = MESSAGE_PANE_CAPACITY;
     std::unique_ptr<menu> scrollButton;
     bool wordWrap = false;
+    // ms a line of the newest message stands whole in view before the
+    // message's later lines may push it out of the top; 0 scrolls every line
+    // in at once.
+    uint32_t readingMs = 0;
+    // The newest lines that wait below the bottom edge for their turn to
+    // scroll in.
+    size_t waitingLines() const { return waiting_; }
 
 private:
     void addLine(const char* piece, uint32_t colour, bool first, const char* whole, sprite* icon,
@@ -118,7 +137,14 @@ private:
     void applyDrag();
     bool updateScrollButton(bool show, int32_t x, int32_t y);
     void removeTimer();
+    // Starts the scroll of waiting lines while each may come in now.
+    void scrollInWaiting();
+    bool mayScrollIn(const MessageLine& next) const;
     int32_t previousPointerY = 0;
+    size_t waiting_ = 0;
+    uint32_t message_ = 0;
+    bool drawnSinceAdd_ = true;
+    bool paced_ = true; // off while a relayout adds the lines again
 };
 
 class MessagePaneSet {

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "core/text_table.h"
 #include "icewin/fishing_states.h"
@@ -21,7 +24,7 @@
 
 namespace {
 
-class EveningRoad : public ProgramRoad, public ::testing::WithParamInterface<int> {
+class EveningPlay : public ProgramRoad {
 protected:
     // From the start screen through the terms to the main menu.
     void to_main_menu() {
@@ -170,6 +173,8 @@ protected:
     }
 };
 
+class EveningRoad : public EveningPlay, public ::testing::WithParamInterface<int> {};
+
 // Two and three games in one run, each into the hole view: every game finds
 // the view bound to its own lake, never to the one freed before it.
 TEST_P(EveningRoad, GamesInOneRunEachEnterTheHoleView) {
@@ -259,46 +264,145 @@ bool pane_shows(const char* text) {
     return false;
 }
 
-// A single game played out at a hole away from the start area: the last
-// minute warns the player back, the end of the clock says so, the game
-// goes on to its results soon after, and the player's row says why the
-// player is out.
-TEST_F(EveningRoad, EndOfAGameAwayFromTheStartArea) {
+// Where the player is when the clock of a single game runs out, away from
+// the start area.
+enum class Outside { HoleLureUp, HoleLureDown, OnTheIce };
+
+class EndOfAGame : public EveningPlay, public ::testing::WithParamInterface<Outside> {};
+
+// A single game played out away from the start area: the last minute warns
+// the player back while there is time, the end of the clock says so, the
+// game goes on to its results the 2.5 s after that the end asks, wherever
+// the player is, and the player's row says the player is out.
+TEST_P(EndOfAGame, AwayFromTheStartAreaTheWarningTheEndAndTheResults) {
+    const Outside where = GetParam();
     to_main_menu();
     ASSERT_FALSE(HasFatalFailure());
     set_up_game(SINGLE_ITEM_GAME);
     ASSERT_FALSE(HasFatalFailure());
     to_the_hole();
     ASSERT_FALSE(HasFatalFailure());
+    if (where == Outside::HoleLureDown) {
+        click_icon(HUD_BAR_HOLE_ACTION);
+        for (int i = 0; i < 200 && g_iceWin->depths.lureDepth <= 0; ++i)
+            frame();
+        ASSERT_GT(g_iceWin->depths.lureDepth, 0);
+    } else if (where == Outside::OnTheIce) {
+        click_icon(HUD_BAR_HOLE);
+        run_until_mode(APP_MODE_ICE, 200);
+        ASSERT_FALSE(HasFatalFailure());
+    }
     // Seventy seconds left, as a host's correction would set it.
     g_game->adjustClock(7000);
     g_fixedStepMode = 1;
     g_fixedStepMs = 100;
-    uint32_t zeroAt = 0;
+    const std::string name = "evening_end_" + std::to_string(static_cast<int>(where));
+    uint32_t overAt = 0, resultsAt = 0;
     bool warned = false, over = false;
-    for (int i = 0; i < 3000 && g_appMode != APP_MODE_GAME_OVER && !running(MENU_RESULTS_START);
-         ++i) {
+    for (int i = 0; i < 3000 && !running(MENU_RESULTS_START); ++i) {
         frame();
         if (!warned && pane_shows(get_text(1337))) {
             warned = true;
             EXPECT_GT(g_game->clock, 0) << "the warning comes before the end";
+            picture(name + "_warning.png");
         }
-        if (g_game->clock == 0 && !zeroAt) zeroAt = g_gameTime;
-        if (zeroAt && pane_shows(get_text(1328))) over = true;
+        if (!overAt && g_gameOverStage == 1) overAt = g_gameOverTime;
+        if (overAt && !over && pane_shows(get_text(1328))) {
+            over = true;
+            picture(name + "_over.png");
+        }
+        if (g_appMode == APP_MODE_GAME_OVER && !resultsAt) resultsAt = g_gameTime;
     }
-    const uint32_t waited = g_gameTime - zeroAt;
     g_fixedStepMode = 0;
     EXPECT_TRUE(warned);
-    EXPECT_TRUE(over);
-    EXPECT_NE(zeroAt, 0u);
-    EXPECT_LT(waited, 6000u) << "the results follow the end of the clock";
+    EXPECT_TRUE(over) << "the end of the competition is on screen while the game waits";
+    ASSERT_NE(overAt, 0u);
+    ASSERT_NE(resultsAt, 0u);
+    EXPECT_LE(resultsAt - overAt, 2500u + 2 * 100u) << "the results follow the end message";
     run_until(MENU_RESULTS_TOTAL);
     frames(3);
-    picture("evening_results_disqualified.png");
+    picture(name + "_results.png");
     // Back to the menus once the results are saved.
     click_item(g_currentMenu, 0);
     run_until(MENU_SINGLE_PLAYER);
     EXPECT_EQ(g_game, nullptr);
+}
+
+std::string outside_name(const ::testing::TestParamInfo<Outside>& info) {
+    static const char* const names[] = {"AtTheHoleLureUp", "AtTheHoleLureDown", "OnTheIce"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, EndOfAGame,
+                         ::testing::Values(Outside::HoleLureUp, Outside::HoleLureDown,
+                                           Outside::OnTheIce),
+                         outside_name);
+
+// The lines of the HUD's main pane standing whole in it now.
+std::vector<std::string> pane_lines_shown() {
+    std::vector<std::string> out;
+    if (!g_hud || !g_hud->mainPane) return out;
+    const MessagePane& pane = *g_hud->mainPane;
+    int32_t top = pane.height + pane.scrollOffset;
+    for (const auto& line : pane.lines) {
+        if (top >= 0 && top + line->lineHeight <= pane.height) out.push_back(line->text);
+        top += line->lineHeight;
+    }
+    return out;
+}
+
+// At the hole, a catch and then a notice longer than the three lines of the
+// message pane: the catch's species and weight and its rank stand whole in
+// the pane, and every line of the long notice stands whole in view long
+// enough to be read before the next pushes it out.
+TEST_F(EveningRoad, LongMessagesAreReadWholeInTheMessagePane) {
+    to_main_menu();
+    ASSERT_FALSE(HasFatalFailure());
+    set_up_game(SINGLE_ITEM_PRACTICE);
+    ASSERT_FALSE(HasFatalFailure());
+    to_the_hole();
+    ASSERT_FALSE(HasFatalFailure());
+    g_fixedStepMode = 1;
+    g_fixedStepMs = 50;
+    BiteResult bite;
+    bite.species = 4;
+    bite.setWeight(1234);
+    const int32_t catchLines = g_iceWin->announceCatch(bite);
+    ASSERT_GE(catchLines, 1);
+    std::vector<std::string> caught;
+    for (size_t i = g_hud->mainPane->lines.size() - catchLines; i < g_hud->mainPane->lines.size();
+         ++i)
+        caught.push_back(g_hud->mainPane->lines[i]->text);
+    frames(60);
+    EXPECT_EQ(pane_lines_shown(), caught);
+    picture("evening_catch_message.png");
+
+    // The notice of a completed challenge task, wrapped to the pane.
+    const size_t before = g_hud->mainPane->lines.size();
+    const int wrapped = g_hud->showNotice(get_text(1394));
+    ASSERT_GT(wrapped, 3) << "a notice longer than the pane";
+    std::vector<std::string> notice;
+    for (size_t i = before; i < g_hud->mainPane->lines.size(); ++i)
+        if (g_hud->mainPane->lines[i]->text.find_first_not_of(' ') != std::string::npos)
+            notice.push_back(g_hud->mainPane->lines[i]->text);
+    ASSERT_EQ(notice.size(), static_cast<size_t>(wrapped));
+    std::map<std::string, uint32_t> inView;
+    for (int i = 0; i < 300; ++i) {
+        const uint32_t at = g_gameTime;
+        frame();
+        for (const std::string& t : pane_lines_shown())
+            inView[t] += g_gameTime - at;
+        if (i == 40) picture("evening_notice_reading.png");
+    }
+    picture("evening_notice_read.png");
+    for (const std::string& t : notice) {
+        SCOPED_TRACE(t);
+        EXPECT_GE(inView[t], MESSAGE_PANE_READING_MS);
+    }
+    const std::vector<std::string> last(notice.end() - 3, notice.end());
+    EXPECT_EQ(pane_lines_shown(), last) << "the notice's words stay, not its closing blank";
+    g_fixedStepMode = 0;
+    leave_game();
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, EveningRoad, ::testing::Values(2, 3));

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
+#include "app/program_entry.h"
 #include "core/text_table.h"
 #include "menus/frontend/question_dialog.h"
+#include "menus/frontend/start_screens.h"
 #include "program_road.h"
 #include "render/font.h"
 
@@ -16,38 +19,57 @@ namespace {
 
 class FirstScreens : public ProgramRoad {
 protected:
-    // Near-black pixels of a rectangle of the back buffer.
-    int dark_in(int x0, int y0, int x1, int y1) {
+    // Pixels of a rectangle of the back buffer that the test takes.
+    template <class Test> int pixels_in(int x0, int y0, int x1, int y1, Test test) {
         void* memory = nullptr;
         int32_t pitch = 0, width = 0, height = 0;
         EXPECT_TRUE(lock_back_buffer(&memory, &pitch, &width, &height));
         const auto* pixels = static_cast<const uint8_t*>(memory);
-        int dark = 0;
+        int taken = 0;
         for (int y = std::max(y0, 0); y < std::min(y1, height); ++y)
             for (int x = std::max(x0, 0); x < std::min(x1, width); ++x) {
                 const uint16_t p = pcx_pixels::load16(pixels + int64_t{y} * pitch + x * 2);
-                // The version text is drawn pure black; the painted picture
-                // behind it has dark trees but no black.
-                if (((p >> 11) << 3) + (((p >> 5) & 63) << 2) + ((p & 31) << 3) < 24) ++dark;
+                if (test((p >> 11) << 3, ((p >> 5) & 63) << 2, (p & 31) << 3)) ++taken;
             }
         unlock_back_buffer();
-        return dark;
+        return taken;
+    }
+    // The version text's black shadow: the painted picture behind it has
+    // dark trees but no black.
+    int black_in(int x0, int y0, int x1, int y1) {
+        return pixels_in(x0, y0, x1, y1, [](int r, int g, int b) { return r + g + b < 24; });
+    }
+    // The version text's own light letters, in their colour as the 16-bit
+    // back buffer keeps it.
+    int letters_in(int x0, int y0, int x1, int y1) {
+        return pixels_in(x0, y0, x1, y1, [](int r, int g, int b) {
+            return std::abs(r - VERSION_TEXT_RGB[0]) < 9 && std::abs(g - VERSION_TEXT_RGB[1]) < 5 &&
+                   std::abs(b - VERSION_TEXT_RGB[2]) < 9;
+        });
     }
 };
 
-// The version text at the bottom left is whole: its letters stand clear of
-// the screen's bottom edge.
-TEST_F(FirstScreens, VersionTextStandsWholeAboveTheBottomEdge) {
-    start_program();
+// The version text at the bottom left reads over the dark spruces: light
+// letters on a black shadow, both whole above the screen's bottom edge, at
+// each screen class.
+class VersionText : public FirstScreens, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(VersionText, ReadsWholeAboveTheBottomEdge) {
+    start_program(GetParam());
     ASSERT_FALSE(HasFatalFailure());
     frames(2);
-    picture("first_screens_start.png");
+    picture(std::string("first_screens_start_") + GetParam() + ".png");
     const int32_t H = settings_screen_height();
     ASSERT_NE(g_fontLg1, nullptr);
     const int32_t line = g_fontLg1->line_height();
-    EXPECT_GT(dark_in(0, H - line - 6, 140, H - 2), 30);
-    EXPECT_EQ(dark_in(0, H - 2, 140, H), 0);
+    EXPECT_GT(letters_in(0, H - line - 8, 140, H - 2), 30);
+    EXPECT_GT(black_in(0, H - line - 8, 140, H - 2), 30);
+    EXPECT_EQ(letters_in(0, H - 2, 140, H), 0);
+    EXPECT_EQ(black_in(0, H - 2, 140, H), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, VersionText,
+                         ::testing::Values("640x480", "1280x720", "1920x1080"));
 
 // A press held on the start screen while it goes on by itself, released
 // over the terms' Yes once they come up, accepts nothing; nor do taps beside
@@ -131,6 +153,29 @@ TEST_F(FirstScreens, TermsAndCrashQuestionStayInsideASmallScreen) {
     }
     key(27);
     run_until(MENU_MAIN);
+}
+
+// The window closed while the question after a troubled run is open: the
+// program shuts down in order through its modes and frees the open box.
+TEST_F(FirstScreens, ClosingTheWindowWithAQuestionOpenShutsDownInOrder) {
+    start_program();
+    ASSERT_FALSE(HasFatalFailure());
+    g_crashReportFile = home.root() + "/logs/debug_crash1.log";
+    key(27);
+    run_until(MENU_LICENSE_AGREEMENT);
+    frames(3);
+    click_item(g_currentMenu, 0);
+    run_until(MENU_QUESTION);
+    frames(3);
+    platform::post_message(g_mainWindow, platform::WM_CLOSE, 0, 0);
+    bool quitPosted = false;
+    int exitCode = MAIN_LOOP_GO_ON;
+    for (int i = 0; i < 200 && exitCode == MAIN_LOOP_GO_ON; ++i)
+        exitCode = main_loop_pass(app_frame, quitPosted);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(g_menuMachine, nullptr);
+    EXPECT_NE(read_file_bytes(home.logPath()).find("Application closed succesfully."),
+              std::string::npos);
 }
 
 // Every text of a list screen is hit where it is drawn: its middle and the

@@ -4,8 +4,10 @@
 // view held while the user reads history, and copying by double click.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../ui/ui_test_util.h"
 #include "core/system.h"
@@ -257,6 +259,85 @@ TEST_F(PaneTest, PaneSetMakesFourPanesAndAddsASpacerToEach) {
     EXPECT_TRUE(set.isAnyScrolling());
     set.clearAll();
     EXPECT_FALSE(set.isAnyScrolling());
+}
+
+// A pane with a reading time, three lines high, as the HUD's main pane.
+class ReadingPaneTest : public PaneTest {
+protected:
+    void SetUp() override {
+        PaneTest::SetUp();
+        pane->width = 3000;
+        pane->height = 3 * LINE;
+        pane->scrollRate = 20.0;
+        pane->readingMs = MESSAGE_PANE_READING_MS;
+    }
+    // The texts of the lines standing whole in the pane now.
+    std::vector<std::string> shown() const {
+        std::vector<std::string> out;
+        int32_t top = pane->height + pane->scrollOffset;
+        for (const auto& l : pane->lines) {
+            if (top >= 0 && top + l->lineHeight <= pane->height) out.push_back(l->text);
+            top += l->lineHeight;
+        }
+        return out;
+    }
+    // Frames every 50 ms until the time, adding up how long each text
+    // stood whole in the pane.
+    void run_until(uint32_t end, std::map<std::string, uint32_t>* inView = nullptr) {
+        for (; now < end; now += 50) {
+            frame(now);
+            if (inView)
+                for (const std::string& t : shown())
+                    (*inView)[t] += 50;
+        }
+    }
+    uint32_t now = 1000;
+};
+
+// A message of five lines in a pane of three: it comes in at once as far as
+// the pane holds it, then each further line waits until the line it pushes
+// out of the top has stood whole in view for the reading time; its last
+// three lines stay.
+TEST_F(ReadingPaneTest, AMessageLongerThanThePanePassesAtAReadingPace) {
+    pane->addText("old 1\nold 2\nold 3", 0);
+    run_until(4000);
+    ASSERT_EQ(shown(), (std::vector<std::string>{"old 1", "old 2", "old 3"}));
+    EXPECT_EQ(pane->addText("a\nb\nc\nd\ne", 0), 5);
+    // The first three scroll in at the pane's speed, the old lines going.
+    std::map<std::string, uint32_t> inView;
+    run_until(now + static_cast<uint32_t>(3 * LINE * 20.0) + 100, &inView);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(pane->waitingLines(), 2u);
+    run_until(now + 10000, &inView);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"c", "d", "e"}));
+    EXPECT_EQ(pane->waitingLines(), 0u);
+    for (const char* t : {"a", "b"}) {
+        SCOPED_TRACE(t);
+        EXPECT_GE(inView[t], MESSAGE_PANE_READING_MS);
+        EXPECT_LT(inView[t], MESSAGE_PANE_READING_MS + 1000) << "and then makes way";
+    }
+    EXPECT_EQ(pane->scrollOffset, -pane->totalLineHeight());
+}
+
+// The blank lines that close a message do not push its words out; they
+// wait below until the next message, which then comes in at once, as does
+// a message that follows before a long one has passed.
+TEST_F(ReadingPaneTest, ClosingBlanksWaitAndTheNextMessageTakesThePane) {
+    pane->addText("head", 0);
+    pane->addText("body 1\nbody 2", 0);
+    pane->addText(" ", 0);
+    pane->addText(" ", 0);
+    run_until(now + 20000);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"head", "body 1", "body 2"}));
+    EXPECT_EQ(pane->waitingLines(), 2u);
+
+    pane->addText("1\n2\n3\n4\n5\n6", 0);
+    run_until(now + 200);
+    EXPECT_EQ(pane->waitingLines(), 3u) << "the blanks came in, the message waits its turn";
+    pane->addText("next", 0);
+    run_until(now + static_cast<uint32_t>(9 * LINE * 20.0) + 200);
+    EXPECT_EQ(pane->waitingLines(), 0u);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"5", "6", "next"}));
 }
 
 } // namespace

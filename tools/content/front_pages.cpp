@@ -3,10 +3,10 @@
 // support pages (data/support_*.html) and the release notes by language (opened from the main
 // menu).
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "content_common.h"
+#include "core/atomic_file.h"
 #include "generator.h"
 
 namespace {
@@ -72,9 +72,7 @@ int write_text(const fs::path& root, const std::string& gamePath, const std::str
     const fs::path path = game_file(root, gamePath);
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return out ? 0 : -1;
+    return atomic_write_file(path.c_str(), text.data(), text.size());
 }
 
 int write_page(const fs::path& root, const Page& p) {

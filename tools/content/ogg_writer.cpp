@@ -5,6 +5,8 @@
 
 #include <vorbis/vorbisenc.h>
 
+#include "core/atomic_file.h"
+
 namespace {
 
 void append_page(std::vector<unsigned char>& out, const ogg_page& page) {
@@ -93,9 +95,5 @@ int ogg_vorbis_write(const std::filesystem::path& path, const std::vector<float>
     while (ogg_stream_flush(&enc.stream, &page) != 0)
         append_page(out, page);
 
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return -1;
-    const size_t written = std::fwrite(out.data(), 1, out.size(), f);
-    const bool closed = std::fclose(f) == 0;
-    return written == out.size() && closed ? 0 : -1;
+    return atomic_write_file(path.c_str(), out.data(), out.size());
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/atomic_file.h"
 #include "core/byte_reader.h"
 #include "sound/wav_cache.h"
 
@@ -22,9 +23,5 @@ int wav_write_pcm16(const std::filesystem::path& path, const std::vector<int16_t
     for (int16_t s : samples)
         w.u16(static_cast<uint16_t>(s));
 
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return -1;
-    const size_t n = std::fwrite(w.data().data(), 1, w.size(), f);
-    const bool closed = std::fclose(f) == 0;
-    return n == w.size() && closed ? 0 : -1;
+    return atomic_write_file(path.c_str(), w.data().data(), w.size());
 }

@@ -83,11 +83,15 @@ public:
         if (progress >= 100 && !g_lakeCheckRun) showTapText(now, w, h);
 
         if (g_fontLg1) {
-            g_fontLg1->set_color(0, 0, 0);
-            // 15 pixels from the bottom, higher when the font's line needs
-            // more, so that the whole text stays on the screen.
-            g_fontLg1->draw_text(5, std::min(h - 15, h - g_fontLg1->line_height() - 2),
+            // Light letters on a black shadow read over the dark spruces and
+            // the snow alike. 15 pixels from the bottom, higher when the
+            // font's line and its shadow need more, so that the whole text
+            // stays on the screen.
+            g_fontLg1->set_color(VERSION_TEXT_RGB[0], VERSION_TEXT_RGB[1], VERSION_TEXT_RGB[2]);
+            g_fontLg1->begin_shadow_default();
+            g_fontLg1->draw_text(5, std::min(h - 15, h - g_fontLg1->line_height() - 4),
                                  "v1.9.3 XP");
+            g_fontLg1->end_shadow();
         }
         program_draw_save_failure_warning();
 

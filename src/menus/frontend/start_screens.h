@@ -48,3 +48,5 @@ constexpr uint32_t START_PULSE_STEP_MS = 40;
 constexpr uint32_t START_AUTO_CONTINUE_MS = 20000;
 // The progress bar and the tap wait for this long after the screen began.
 constexpr uint32_t START_BAR_DELAY_MS = 500;
+// The version text at the bottom left: light letters over a black shadow.
+constexpr uint8_t VERSION_TEXT_RGB[3] = {236, 242, 248};

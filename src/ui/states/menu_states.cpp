@@ -124,6 +124,13 @@ void menu_states_create() {
 }
 
 void menu_states_free() {
+    // The screen on show owns the shared screen objects (the current menu
+    // among them): it leaves first, so that the other screens, each freeing
+    // what it may hold as it goes, find them gone instead of freeing another
+    // screen's objects under it.
+    if (g_menuMachine && g_menuMachine->currentState &&
+        g_menuMachine->currentState->phase != State::PHASE_ENTER)
+        g_menuMachine->currentState->exit();
     delete g_menuMachine;
     g_menuMachine = nullptr;
     for (State*& s : g_menuStates)
