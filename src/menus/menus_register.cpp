@@ -14,6 +14,7 @@
 #include "menus/info/lake_info_screens.h"
 #include "menus/info/notice_screens.h"
 #include "menus/records/records_screens.h"
+#include "menus/results/results_player.h"
 #include "menus/results/results_screens.h"
 #include "ui/states/menu_states.h"
 
@@ -40,6 +41,7 @@ const ScreenFactory SCREENS[] = {
     {MENU_PLAY, play_state_create},
     {MENU_RESULTS_START, results_screens_create},
     {MENU_RESULTS_TOTAL, results_screens_create},
+    {MENU_RESULTS_PLAYER, results_player_create},
     {MENU_QUESTION, question_dialog_state_create},
     {MENU_RECORDS_INDEX, records_screens_create},
     {MENU_RECORDS_ALL_INDEX, records_screens_create},

@@ -35,6 +35,7 @@
 #include "menus/frontend/lake_list_menu.h"
 #include "menus/frontend/loading_pause.h"
 #include "menus/frontend/question_dialog.h"
+#include "menus/results/results_player.h"
 #include "menus/results/results_screens.h"
 #include "people/human.h"
 #include "platform/shell.h"
@@ -340,6 +341,21 @@ TEST_F(MenuRoad, SingleGameFromTheStartScreenToTheResultsAndOut) {
         }
     }
     EXPECT_EQ(ownRows, 1);
+    // The player's own row opens its catches: the pike, then back to the table.
+    {
+        const int32_t own = g_game->standings.indexOf(g_game->findPlayerByHuman(g_ownHuman));
+        ASSERT_GE(own, 0);
+        click_item(names, own);
+        run_until(MENU_RESULTS_PLAYER);
+        frame();
+        picture("results_18_player.png");
+        scroll_menu* weights = results_player_column(3);
+        ASSERT_NE(weights, nullptr);
+        ASSERT_EQ(weights->item_count(), 1);
+        EXPECT_STREQ(static_cast<fontitem*>(weights->get_item(0))->text, "4321 g");
+        key(27);
+        run_until(MENU_RESULTS_TOTAL);
+    }
     click_item(g_currentMenu, 0);
     run_until(MENU_SINGLE_PLAYER);
     EXPECT_EQ(g_game, nullptr);
