@@ -16,6 +16,7 @@
 #include "menus/records/records_screens.h"
 #include "menus/results/results_player.h"
 #include "menus/results/results_screens.h"
+#include "menus/settings/settings_screen.h"
 #include "ui/states/menu_states.h"
 
 namespace {
@@ -59,6 +60,7 @@ const ScreenFactory SCREENS[] = {
     {MENU_LICENSE_AGREEMENT, notice_screens_create},
     {MENU_SUPPORT_GAME, notice_screens_create},
     {MENU_RECORDS_CLEARED, notice_screens_create},
+    {MENU_SETTINGS, settings_screen_create},
 };
 
 } // namespace
