@@ -60,6 +60,9 @@ const ScreenFactory SCREENS[] = {
     {MENU_LICENSE_AGREEMENT, notice_screens_create},
     {MENU_SUPPORT_GAME, notice_screens_create},
     {MENU_RECORDS_CLEARED, notice_screens_create},
+    {MENU_SEND_BUG_REPORT, notice_screens_create},
+    {MENU_NET_RECORDS_INFO, notice_screens_create},
+    {MENU_INFO_TEXT_WITH_LINK, notice_screens_create},
     {MENU_SETTINGS, settings_screen_create},
 };
 

@@ -598,6 +598,32 @@ TEST_F(MenuRoad, SupportNoticeOpensTheShippedPage) {
     key(27);
     run_until(MENU_MAIN);
     EXPECT_EQ(g_settings->RecordsResetedNoteOnStartup, 0);
+
+    // The network-records notice and the help with a link over the main menu.
+    g_nextAfterNetRecordsInfo = MENU_MAIN;
+    g_menuMachine->currentState->goToState(MENU_NET_RECORDS_INFO);
+    run_until(MENU_NET_RECORDS_INFO);
+    frame();
+    picture("net_records_info_73.png");
+    key(27);
+    run_until(MENU_MAIN);
+    info_link_screen_set_texts(2, MENU_MAIN);
+    g_infoLinkTexts.linkTexts[0] = "https://example.org/ohje";
+    g_menuMachine->currentState->goToState(MENU_INFO_TEXT_WITH_LINK);
+    run_until(MENU_INFO_TEXT_WITH_LINK);
+    frame();
+    picture("info_link_75.png");
+    key(27);
+    run_until(MENU_MAIN);
+    // Without a report service the bug report fails at once and asks again.
+    g_nextAfterBugReport = MENU_MAIN;
+    g_menuMachine->currentState->goToState(MENU_SEND_BUG_REPORT);
+    run_until(MENU_QUESTION);
+    frame();
+    picture("bug_report_48_failed.png");
+    EXPECT_EQ(question_texts[0], get_text(187));
+    key(27);
+    run_until(MENU_MAIN);
 }
 
 // The settings from the main menu: the screen drawn, a change of the display
