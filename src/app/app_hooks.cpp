@@ -9,6 +9,7 @@
 #include "app/app_lifecycle.h"
 #include "app/file_task_registry.h"
 #include "app/graphics_startup.h"
+#include "app/main_window.h"
 #include "app/startup_loader.h"
 #include "app/update_thread.h"
 #include "career/career_game_data.h"
@@ -59,6 +60,11 @@ bool fill_program_hooks() {
     g_controllerStatusTextHook = [] { return ExternalController::instance()->statusTextId(); };
     g_fileTaskRegisterHook = file_task_register;
     g_fileTaskUnregisterHook = file_task_unregister;
+    g_programDisplayHooks.applyDisplayMode = apply_display_mode;
+    g_programDisplayHooks.toggleFullscreen = toggle_fullscreen;
+    g_programDisplayHooks.placeWindowOnMonitor = place_window_on_monitor;
+    g_programDisplayHooks.applyAlwaysOnTop = apply_always_on_top;
+    g_programDisplayHooks.selectFontsForResolution = select_fonts_for_resolution;
     return true;
 }
 

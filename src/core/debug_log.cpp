@@ -20,6 +20,7 @@ uint8_t g_lastRunFishErrors = 0;
 std::atomic<uint8_t> g_fishErrorsThisRun{0};
 std::string g_crashReportFile;
 bool g_crashApologyPending = false;
+bool g_lastRunCrashed = false;
 
 namespace {
 
@@ -183,7 +184,7 @@ void debug_log_rotate_after_crash() {
     copy_contents(g_crashDumpPath, g_crashLogPaths[0], "ab", &dumpAppended);
     std::remove(g_crashDumpPath.c_str());
     if (dumpAppended || crashFlag || g_lastRunFishErrors) g_crashReportFile = g_crashLogPaths[0];
-    if (dumpAppended || crashFlag) g_crashApologyPending = true;
+    if (dumpAppended || crashFlag) g_crashApologyPending = g_lastRunCrashed = true;
 }
 
 void debug_log_write_header() {

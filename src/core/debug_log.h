@@ -32,6 +32,8 @@ extern std::string g_crashReportFile;
 // The previous run ended in the crash handler: the start screen shows the
 // apology box (crash_apology_show) once.
 extern bool g_crashApologyPending;
+// The previous run ended in the crash handler (kept for the whole run).
+extern bool g_lastRunCrashed;
 
 // Appends the text unchanged to debug.log (text mode: "\n" is written as
 // "\r\n"). A log that cannot be opened loses the text silently.

@@ -10,6 +10,7 @@ int (*g_controllerStatusTextHook)() = nullptr;
 void (*g_fileTaskRegisterHook)(ThreadTask*) = nullptr;
 void (*g_fileTaskUnregisterHook)(ThreadTask*) = nullptr;
 void (*g_freeGameSessionHook)() = nullptr;
+ProgramDisplayHooks g_programDisplayHooks;
 
 void program_start_update_thread() {
     if (g_startUpdateThreadHook) g_startUpdateThreadHook();
@@ -49,4 +50,26 @@ void program_unregister_file_task(ThreadTask* task) {
 
 void program_free_game_session() {
     if (g_freeGameSessionHook) g_freeGameSessionHook();
+}
+
+void program_apply_display_mode() {
+    if (g_programDisplayHooks.applyDisplayMode) g_programDisplayHooks.applyDisplayMode();
+}
+
+void program_toggle_fullscreen() {
+    if (g_programDisplayHooks.toggleFullscreen) g_programDisplayHooks.toggleFullscreen();
+}
+
+void program_place_window_on_monitor(uint32_t flags) {
+    if (g_programDisplayHooks.placeWindowOnMonitor)
+        g_programDisplayHooks.placeWindowOnMonitor(flags);
+}
+
+void program_apply_always_on_top(uint32_t flags) {
+    if (g_programDisplayHooks.applyAlwaysOnTop) g_programDisplayHooks.applyAlwaysOnTop(flags);
+}
+
+void program_select_fonts_for_resolution() {
+    if (g_programDisplayHooks.selectFontsForResolution)
+        g_programDisplayHooks.selectFontsForResolution();
 }

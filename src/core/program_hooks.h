@@ -3,6 +3,8 @@
 // fills these pointers when it is linked in (app/app_hooks.cpp). Unset, each
 // call does nothing, so a subsystem runs on its own in its tests.
 
+#include <cstdint>
+
 // The background update thread keeps the game ticking while the main thread
 // is blocked (app/update_thread.h: start_update_thread, stop_update_thread).
 extern void (*g_startUpdateThreadHook)();
@@ -27,6 +29,19 @@ extern void (*g_fileTaskUnregisterHook)(ThreadTask* task);
 // Frees the game, its lake and humans after a game (free_game_session).
 extern void (*g_freeGameSessionHook)();
 
+// The window and display calls of the settings screen (app/main_window.h,
+// app/graphics_startup.h): the display mode applied and the device made
+// again, Alt+Enter's full-screen toggle, the window placed on its monitor,
+// its always-on-top order, and the fonts of the new screen size.
+struct ProgramDisplayHooks {
+    void (*applyDisplayMode)() = nullptr;
+    void (*toggleFullscreen)() = nullptr;
+    void (*placeWindowOnMonitor)(uint32_t flags) = nullptr;
+    void (*applyAlwaysOnTop)(uint32_t flags) = nullptr;
+    void (*selectFontsForResolution)() = nullptr;
+};
+extern ProgramDisplayHooks g_programDisplayHooks;
+
 void program_start_update_thread();
 void program_stop_update_thread();
 void program_shutdown();
@@ -39,3 +54,8 @@ int program_controller_status_text();
 void program_register_file_task(ThreadTask* task);
 void program_unregister_file_task(ThreadTask* task);
 void program_free_game_session();
+void program_apply_display_mode();
+void program_toggle_fullscreen();
+void program_place_window_on_monitor(uint32_t flags);
+void program_apply_always_on_top(uint32_t flags);
+void program_select_fonts_for_resolution();

@@ -16,7 +16,9 @@
 #include "menus/info/notice_screens.h"
 #include "menus/records/records_screens.h"
 #include "menus/results/cup_results_screens.h"
+#include "menus/results/results_player.h"
 #include "menus/results/results_screens.h"
+#include "menus/settings/settings_screen.h"
 #include "ui/states/menu_states.h"
 
 namespace {
@@ -46,6 +48,7 @@ const ScreenFactory SCREENS[] = {
     {MENU_RESULTS_OWN_PRIZES, cup_results_screens_create},
     {MENU_RESULTS_CUP_FINISHED, cup_results_screens_create},
     {MENU_RACE_RUNNING_TO_END, cup_results_screens_create},
+    {MENU_RESULTS_PLAYER, results_player_create},
     {MENU_QUESTION, question_dialog_state_create},
     {MENU_RECORDS_INDEX, records_screens_create},
     {MENU_RECORDS_ALL_INDEX, records_screens_create},
@@ -63,6 +66,10 @@ const ScreenFactory SCREENS[] = {
     {MENU_LICENSE_AGREEMENT, notice_screens_create},
     {MENU_SUPPORT_GAME, notice_screens_create},
     {MENU_RECORDS_CLEARED, notice_screens_create},
+    {MENU_SEND_BUG_REPORT, notice_screens_create},
+    {MENU_NET_RECORDS_INFO, notice_screens_create},
+    {MENU_INFO_TEXT_WITH_LINK, notice_screens_create},
+    {MENU_SETTINGS, settings_screen_create},
 };
 
 } // namespace

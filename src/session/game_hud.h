@@ -77,6 +77,9 @@ public:
     // width and lays the panes out again.
     void loadTopBarGraphics();
     void layoutTopBar(int32_t originX);
+    // Lays the chat and message panes out again for the screen size (after
+    // a change of the display mode or the language).
+    void resetPanes() { layoutPanes(); }
 
     // The team-captain game's member row and command menu, built afresh.
     void buildTeamMenus();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -116,6 +118,9 @@ TEST_F(FirstScreens, TermsAndCrashQuestionStayInsideASmallScreen) {
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(settings_screen_width(), 640);
     g_crashReportFile = home.root() + "/logs/debug_crash1.log";
+    // The question is asked only where a report service is set.
+    std::snprintf(g_settings->services.netReportHost, sizeof g_settings->services.netReportHost,
+                  "%s", "reports.invalid");
     key(27);
     run_until(MENU_LICENSE_AGREEMENT);
     frames(3);

@@ -34,8 +34,11 @@
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/lake_list_menu.h"
 #include "menus/frontend/loading_pause.h"
+#include "menus/frontend/main_menus.h"
 #include "menus/frontend/question_dialog.h"
+#include "menus/results/results_player.h"
 #include "menus/results/results_screens.h"
+#include "menus/settings/settings_screen.h"
 #include "people/human.h"
 #include "platform/shell.h"
 #include "platform/window.h"
@@ -50,6 +53,7 @@
 #include "ui/states/menu_states.h"
 #include "ui/widgets/menu.h"
 #include "ui/widgets/menuitem.h"
+#include "ui/widgets/popup_box.h"
 #include "ui/widgets/scroll_menu.h"
 
 namespace {
@@ -340,6 +344,21 @@ TEST_F(MenuRoad, SingleGameFromTheStartScreenToTheResultsAndOut) {
         }
     }
     EXPECT_EQ(ownRows, 1);
+    // The player's own row opens its catches: the pike, then back to the table.
+    {
+        const int32_t own = g_game->standings.indexOf(g_game->findPlayerByHuman(g_ownHuman));
+        ASSERT_GE(own, 0);
+        click_item(names, own);
+        run_until(MENU_RESULTS_PLAYER);
+        frame();
+        picture("results_18_player.png");
+        scroll_menu* weights = results_player_column(3);
+        ASSERT_NE(weights, nullptr);
+        ASSERT_EQ(weights->item_count(), 1);
+        EXPECT_STREQ(static_cast<fontitem*>(weights->get_item(0))->text, "4321 g");
+        key(27);
+        run_until(MENU_RESULTS_TOTAL);
+    }
     click_item(g_currentMenu, 0);
     run_until(MENU_SINGLE_PLAYER);
     EXPECT_EQ(g_game, nullptr);
@@ -579,6 +598,102 @@ TEST_F(MenuRoad, SupportNoticeOpensTheShippedPage) {
     key(27);
     run_until(MENU_MAIN);
     EXPECT_EQ(g_settings->RecordsResetedNoteOnStartup, 0);
+
+    // The network-records notice and the help with a link over the main menu.
+    g_nextAfterNetRecordsInfo = MENU_MAIN;
+    g_menuMachine->currentState->goToState(MENU_NET_RECORDS_INFO);
+    run_until(MENU_NET_RECORDS_INFO);
+    frame();
+    picture("net_records_info_73.png");
+    key(27);
+    run_until(MENU_MAIN);
+    info_link_screen_set_texts(2, MENU_MAIN);
+    g_infoLinkTexts.linkTexts[0] = "https://example.org/ohje";
+    g_menuMachine->currentState->goToState(MENU_INFO_TEXT_WITH_LINK);
+    run_until(MENU_INFO_TEXT_WITH_LINK);
+    frame();
+    picture("info_link_75.png");
+    key(27);
+    run_until(MENU_MAIN);
+    // Without a report service the bug report fails at once and asks again.
+    g_nextAfterBugReport = MENU_MAIN;
+    g_menuMachine->currentState->goToState(MENU_SEND_BUG_REPORT);
+    run_until(MENU_QUESTION);
+    frame();
+    picture("bug_report_48_failed.png");
+    EXPECT_EQ(question_texts[0], get_text(187));
+    key(27);
+    run_until(MENU_MAIN);
+}
+
+// The settings from the main menu: the screen drawn, a change of the display
+// mode re-creates the device at the new size and comes back to the screen
+// drawn for it, and Back writes settings.dat and returns to the main menu.
+// From the pause menu the screen runs over the game and goes back to it.
+TEST_F(MenuRoad, SettingsFromTheMainMenuAndThePauseMenu) {
+    start_to_main_menu();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(g_currentMenu->get_item(MAIN_ITEM_SETTINGS)->selectable);
+    click_item(g_currentMenu, MAIN_ITEM_SETTINGS);
+    run_until(MENU_SETTINGS);
+    frame();
+    picture("settings_34.png");
+    // The display-mode pop-up, then the small screen.
+    click_item(settings_options_menu(), 4);
+    frame();
+    picture("settings_34_display_modes.png");
+    PopupBox* popup = settings_popup();
+    ASSERT_TRUE(popup && popup->shown);
+    int small = -1;
+    for (int i = 0; i < popup->choiceMenu->item_count(); ++i)
+        if (popup->choiceMenu->get_item(i)->freeWord == 6 * 256 + 3) small = i;
+    ASSERT_GE(small, 0);
+    click_item(popup->choiceMenu, small);
+    run_until(MENU_SETTINGS);
+    frame();
+    EXPECT_EQ(g_settings->Resolution, 6);
+    EXPECT_EQ(settings_screen_width(), 640);
+    picture("settings_34_small.png");
+    click_item(settings_main_menu(), 12); // Back
+    run_until(MENU_MAIN);
+    EXPECT_NE(read_file_bytes(static_path("/settings.dat")).find("Resolution = 640x480"),
+              std::string::npos);
+
+    // The pause menu's settings over the game.
+    click_item(g_currentMenu, MAIN_ITEM_SINGLE);
+    run_until(MENU_SINGLE_PLAYER);
+    click_item(g_currentMenu, 3);
+    run_until(MENU_SELECT_PLAYER);
+    key(13);
+    run_until(MENU_SELECT_LAKE);
+    click_item(g_lakeListMenu, 0);
+    frame();
+    click_item(g_currentMenu, 15);
+    run_until(MENU_SELECT_GAME_TYPE);
+    frame();
+    click_item(g_currentMenu, 2);
+    for (int i = 0; i < 200 && current() != MENU_SELECT_START_PLACE && current() != MENU_PLAY; ++i)
+        frame();
+    if (current() == MENU_SELECT_START_PLACE) {
+        run_until(MENU_SELECT_START_PLACE);
+        frame();
+        click_item(g_currentMenu, 2);
+    }
+    run_until(MENU_PLAY);
+    for (int i = 0; i < 5; ++i)
+        frame();
+    key(27);
+    run_until(MENU_PAUSE);
+    frame();
+    ASSERT_TRUE(g_currentMenu->get_item(2)->selectable);
+    click_item(g_currentMenu, 2);
+    run_until(MENU_SETTINGS);
+    frame();
+    picture("settings_34_pause.png");
+    key(27);
+    run_until(MENU_PAUSE);
+    key(27);
+    run_until(MENU_PLAY);
 }
 
 } // namespace

@@ -42,6 +42,7 @@ TEST(StartupDecisions, FollowHostProfilesCrashTermsAndResetNote) {
         StartupFacts f;
         f.host = host;
         f.crashText = crash;
+        f.reportHost = true;
         f.profileCount = profiles;
         f.recordsResetMark = mark;
         f.resetNoteSetting = note;
@@ -64,6 +65,13 @@ TEST(StartupDecisions, FollowHostProfilesCrashTermsAndResetNote) {
          false},
         {"terms then crash question", facts(false, true, 0, false, false, false, false), 74, 35, 2,
          2, true, false},
+        {"no report service, no crash question",
+         [&] {
+             StartupFacts f = facts(false, true, 0, false, false, false, true);
+             f.reportHost = false;
+             return f;
+         }(),
+         2, 2, 2, 2, false, false},
         {"reset mark turns the note on", facts(false, false, 0, true, false, true, true), 72, 2, 2,
          2, false, true},
         {"note setting without a note", facts(false, false, 0, false, true, false, true), 2, 2, 2,

@@ -81,4 +81,28 @@ TEST(LakeInfoText, AWordLongerThanTheLineIsBrokenAndKept) {
     std::free(shown);
 }
 
+TEST(LakeInfoText, ALatinDescriptionIsWrappedOnlyWhenWiderThanTheScreenRoom) {
+    const std::string text = "Pieni lahti, jonka rannoilla kasvaa kuusikkoa ja koivikkoa. "
+                             "Rannan matalikolla on alle puoli metria vetta.";
+    const int32_t width = test_font()->text_width(text.c_str());
+    struct Case {
+        int32_t room;
+        bool wrapped;
+    } cases[] = {{0, false}, {width + 10, false}, {width / 2, true}, {200, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        char* shown = lake_info_shown_text(text.c_str(), LANG_FINNISH, test_font(), c.room);
+        ASSERT_NE(shown, nullptr);
+        const std::string s = shown;
+        std::free(shown);
+        EXPECT_EQ(s.find('\n') != std::string::npos, c.wrapped);
+        EXPECT_EQ(without_breaks(s), text);
+        if (!c.wrapped) continue;
+        std::istringstream lines(s);
+        std::string line;
+        while (std::getline(lines, line))
+            EXPECT_LE(test_font()->text_width(line.c_str()), c.room) << line;
+    }
+}
+
 } // namespace

@@ -1,10 +1,31 @@
-// The records-cleared notice's path line, split around its middle.
+// The records-cleared notice's path line, split around its middle; the bug
+// report, the network-records notice and the help with links.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "../core/temp_home.h"
+#include "../ui/ui_test_util.h"
+#include "career/profiles/campaign_manager.h"
+#include "career/profiles/campaign_player.h"
+#include "core/debug_log.h"
+#include "core/settings.h"
+#include "core/state_machine.h"
+#include "core/text_table.h"
+#include "menus/frontend/frontend_globals.h"
+#include "menus/frontend/question_dialog.h"
 #include "menus/info/notice_screens.h"
+#include "menus/menus_register.h"
+#include "online/bug_report_sender_standin.h"
+#include "platform/shell.h"
+#include "ui/states/menu_background.h"
+#include "ui/states/menu_services.h"
+#include "ui/states/menu_states.h"
+#include "ui/widgets/menu.h"
+#include "ui/widgets/menuitem.h"
 
 namespace {
 
@@ -25,6 +46,210 @@ TEST(RecordsClearedPath, AWidePathIsSplitAtTheFirstSeparatorAfterItsMiddle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(records_cleared_path_text(c.path, c.wider), c.shown);
+    }
+}
+
+} // namespace
+
+// The bug report, the network-records notice and the help with links,
+// through the menu machine.
+namespace {
+
+using namespace ui_test;
+
+struct SenderScript {
+    int32_t outcome = BUG_REPORT_DONE;
+    std::vector<std::string> names, paths;
+};
+SenderScript g_script;
+
+class FakeSender : public BugReportSender {
+public:
+    bool start(const char* path, const char* name) override {
+        g_script.paths.push_back(path);
+        g_script.names.push_back(name);
+        state = BUG_REPORT_SEND_CHUNK;
+        fileSize = 100;
+        return true;
+    }
+    void step() override {
+        bytesSent = 100;
+        state = g_script.outcome;
+        infoText = "Kiitos!";
+    }
+};
+
+class NoticeScreensTest : public WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        savedSettings_ = g_settings;
+        g_settings = &settings_;
+        text_table_create();
+        g_script = SenderScript();
+        g_bugReportSenderFactory = []() -> BugReportSender* { return new FakeSender(); };
+    }
+    void TearDown() override {
+        if (g_menuMachine) menu_states_free();
+        g_bugReportSenderFactory = nullptr;
+        g_lastRunCrashed = false;
+        g_crashReportFile.clear();
+        text_table_free();
+        g_settings = savedSettings_;
+        WidgetTest::TearDown();
+    }
+    void open(int32_t id) {
+        menus_register_states();
+        menu_states_create();
+        g_menuMachine->currentIndex = id;
+        g_menuMachine->currentState = g_menuStates[id];
+        g_menuStates[id]->phase = State::PHASE_ENTER;
+        run();
+    }
+    void run() {
+        for (int i = 0; i < 40 && g_menuMachine->currentState->phase != State::PHASE_RUNNING; ++i)
+            step();
+        step();
+    }
+    void step() {
+        clock_ += 50;
+        set_time(clock_);
+        menu_system_update();
+    }
+    void click(menu* m, int index) {
+        menuitem* item = m->get_item(index);
+        ASSERT_NE(item, nullptr);
+        const int32_t x = item->absX + item->width() / 2, y = item->absY + item->height() / 2;
+        hover(x, y);
+        step();
+        press(x, y);
+        step();
+        release(x, y);
+        step();
+        hover(x, y);
+        step();
+    }
+
+    TempHome home;
+    Settings settings_;
+    Settings* savedSettings_ = nullptr;
+    uint32_t clock_ = 0;
+};
+
+TEST_F(NoticeScreensTest, TheBugReportAsksAgainAfterAFailureAndThanksWhenSent) {
+    struct Case {
+        const char* name;
+        int32_t outcome;
+        bool crashed, profile;
+        std::string uploadName;
+    } cases[] = {
+        {"sent, guest", BUG_REPORT_DONE, false, false, "Vieras"},
+        {"sent after a crash", BUG_REPORT_DONE, true, false, "fish_Vieras"},
+        {"failed, first profile", BUG_REPORT_FAILED, false, true, "Eka"},
+        {"failed after a crash", BUG_REPORT_FAILED, true, true, "fish_Eka"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_script = SenderScript();
+        g_script.outcome = c.outcome;
+        g_lastRunCrashed = c.crashed;
+        g_crashReportFile = "/tmp/debug_crash1.log";
+        std::snprintf(settings_.GuestName, sizeof settings_.GuestName, "Vieras");
+        CampaignManager profiles;
+        if (c.profile) {
+            auto* first = new CampaignPlayer();
+            std::snprintf(first->name, sizeof first->name, "Eka");
+            profiles.addPlayer(first);
+        }
+        settings_.campaignManager = &profiles;
+        g_nextAfterBugReport = MENU_MAIN;
+        open(MENU_SEND_BUG_REPORT);
+        run();
+        settings_.campaignManager = nullptr;
+        ASSERT_EQ(g_menuMachine->currentIndex, MENU_QUESTION);
+        ASSERT_EQ(g_script.names.size(), 1u);
+        EXPECT_EQ(g_script.names[0], c.uploadName);
+        EXPECT_EQ(g_script.paths[0], "/tmp/debug_crash1.log");
+        if (c.outcome == BUG_REPORT_DONE) {
+            EXPECT_EQ(question_texts[0], get_text(186));
+            EXPECT_EQ(question_texts[1], "Kiitos!");
+            key_queue_push(13, false);
+            step();
+            run();
+            EXPECT_EQ(g_menuMachine->currentIndex, MENU_MAIN);
+        } else {
+            EXPECT_EQ(question_texts[0], get_text(187));
+            // Yes: a new upload, which fails again; No goes on.
+            key_queue_push(13, false);
+            step();
+            run();
+            run();
+            EXPECT_EQ(g_script.names.size(), 2u);
+            ASSERT_EQ(g_menuMachine->currentIndex, MENU_QUESTION);
+            key_queue_push(27, false);
+            step();
+            run();
+            EXPECT_EQ(g_menuMachine->currentIndex, MENU_MAIN);
+        }
+        menu_states_free();
+    }
+}
+
+TEST_F(NoticeScreensTest, TheStandInSenderFailsAtOnce) {
+    BugReportSender standIn;
+    EXPECT_FALSE(standIn.start("/tmp/whatever.log", "Vieras"));
+    EXPECT_EQ(standIn.state, BUG_REPORT_FAILED);
+    EXPECT_EQ(standIn.statusText, get_text(299));
+}
+
+TEST_F(NoticeScreensTest, TheNetworkRecordsNoticeSwitchesItselfOffOnlyWhenChecked) {
+    for (bool checked : {false, true}) {
+        SCOPED_TRACE(checked);
+        settings_.NetRecordsInfoOnStartup = 1;
+        g_nextAfterNetRecordsInfo = MENU_MAIN;
+        open(MENU_NET_RECORDS_INFO);
+        ASSERT_EQ(g_currentMenu->item_count(), 4);
+        EXPECT_FALSE(g_currentMenu->get_item(1)->visible);
+        if (checked) click(g_currentMenu, 2);
+        click(g_currentMenu, 0);
+        run();
+        EXPECT_EQ(g_menuMachine->currentIndex, MENU_MAIN);
+        EXPECT_EQ(settings_.NetRecordsInfoOnStartup, checked ? 0 : 1);
+        menu_states_free();
+    }
+}
+
+TEST_F(NoticeScreensTest, TheHelpShowsItsLinksAndGoesBack) {
+    struct Case {
+        std::vector<std::string> links;
+        int items;
+        bool firstVisible;
+    } cases[] = {
+        {{"", ""}, 2, false},
+        {{"https://example.org/a", ""}, 2, true},
+        {{"https://example.org/a", "https://example.org/b"}, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.items);
+        info_link_screen_set_texts(2, MENU_MAIN);
+        g_infoLinkTexts.linkTexts[0] = c.links[0];
+        g_infoLinkTexts.linkTexts[1] = c.links[1];
+        open(MENU_INFO_TEXT_WITH_LINK);
+        ASSERT_EQ(g_currentMenu->item_count(), c.items);
+        EXPECT_EQ(g_currentMenu->get_item(1)->visible != 0, c.firstVisible);
+        if (c.items == 3) {
+            platform::shell_set_recording(true);
+            click(g_currentMenu, 2);
+            const auto opened = platform::shell_take_recorded();
+            platform::shell_set_recording(false);
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(opened[0].back(), c.links[1]);
+        }
+        key_queue_push(27, false);
+        step();
+        run();
+        EXPECT_EQ(g_menuMachine->currentIndex, MENU_MAIN);
+        menu_states_free();
     }
 }
 

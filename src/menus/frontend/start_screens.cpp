@@ -174,11 +174,8 @@ private:
         g_nextAfterTerms = road.nextAfterTerms;
         g_nextAfterBugReport = road.nextAfterBugReport;
         g_nextAfterLakeCheck = road.nextAfterLakeCheck;
-        if (road.askCrashQuestion) {
+        if (road.askCrashQuestion)
             menu_ask(183, 184, -1, QUESTION_YES_NO, MENU_SEND_BUG_REPORT, g_nextAfterBugReport);
-            // The bug report cannot be sent yet: Yes goes on as No.
-            question_ok_state = g_nextAfterBugReport;
-        }
         if (road.turnResetNoteOn && g_settings) {
             g_settings->RecordsResetedNoteOnStartup = 1;
             g_settings->settingsChanged = 1;
@@ -210,7 +207,8 @@ StartupRoad startup_decide(const StartupFacts& f) {
         r.nextAfterLakeCheck = MENU_LAN_SERVER_SELECT_PLAYERS;
         r.nextAfterBugReport = MENU_CHECK_LAKES;
     }
-    if (f.crashText && !f.host) {
+    // Nothing is offered for sending without a report service.
+    if (f.crashText && f.reportHost && !f.host) {
         r.askCrashQuestion = true;
         r.next = MENU_QUESTION;
     }
@@ -231,6 +229,7 @@ StartupFacts startup_gather_facts() {
     f.host = g_startOptions.autoHost != 0;
     f.hostPlayerName = g_startOptions.hostPlayerName[0] != 0;
     f.crashText = !g_crashReportFile.empty();
+    f.reportHost = g_settings && g_settings->services.netReportHost[0] != 0;
     if (g_settings) {
         if (g_settings->campaignManager && g_gameDataCareer &&
             g_gameDataCareer->campaignProfileCount)

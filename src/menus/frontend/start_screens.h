@@ -14,6 +14,7 @@ struct StartupFacts {
     bool host = false;           // "-host"
     bool hostPlayerName = false; // "-playername" given with it
     bool crashText = false;      // a crash report of the previous run is waiting
+    bool reportHost = false;     // a bug-report service is set (none by default)
     int32_t profileCount = 0;
     bool recordsResetMark = false;     // the records were reset since the last run
     bool resetNoteSetting = false;     // "RecordsResetedNoteOnStartup"

@@ -1,5 +1,6 @@
 #include "menus/info/lake_info_screens.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,10 +20,12 @@
 #include "ui/widgets/menu.h"
 #include "ui/widgets/menuitem.h"
 
-char* lake_info_shown_text(const char* description, int32_t language, font* f) {
+char* lake_info_shown_text(const char* description, int32_t language, font* f, int32_t screenRoom) {
     const char* text = description ? description : "";
-    const bool wrapped = language == LANG_RUSSIAN || language == LANG_UKRAINIAN;
-    if (!wrapped || !f) {
+    const bool cyrillic = language == LANG_RUSSIAN || language == LANG_UKRAINIAN;
+    // A description without breaks of its own would run off the screen.
+    const bool tooWide = screenRoom > 0 && f && f->text_width(text) > screenRoom;
+    if (!f || (!cyrillic && !tooWide)) {
         const size_t n = std::strlen(text);
         auto* copy = static_cast<char*>(std::malloc(n + 1));
         if (copy) std::memcpy(copy, text, n + 1);
@@ -31,7 +34,7 @@ char* lake_info_shown_text(const char* description, int32_t language, font* f) {
     // Every break the wrap makes takes at most one byte of its own, and no
     // text has more breaks than bytes.
     const int32_t room = static_cast<int32_t>(std::strlen(text)) + 1;
-    return f->wrap_copy(text, room, 1000);
+    return f->wrap_copy(text, room, cyrillic ? 1000 : screenRoom);
 }
 
 namespace {
@@ -128,7 +131,7 @@ public:
         text_ = nullptr;
         const int32_t language = current_language();
         if (lake_info_read_texts(language))
-            text_ = lake_info_shown_text(g_lakeDescription, language, textFont());
+            text_ = lake_info_shown_text(g_lakeDescription, language, textFont(), textRoom());
     }
 
     void execute() override {
@@ -168,6 +171,14 @@ public:
     }
 
 private:
+    // From the text's left edge to the depth map, or to the screen's right edge.
+    static int32_t textRoom() {
+        const int32_t W = screen_w();
+        const int32_t right =
+            g_lakeDepthMap ? W * 3 / 4 - g_lakeDepthMap->width() / 2 - 20 : W - 20;
+        return std::max(right - text_x(), 100);
+    }
+
     static font* textFont() {
         font* f = screen_w() >= 1920 ? g_largeFont : g_isoFont;
         return f ? f : g_mainFont;

@@ -15,5 +15,7 @@ State* lake_info_screens_create(int32_t id);
 // The description as state 23 shows it: a new copy (std::free it), wrapped
 // to 1000 pixels with f for Russian and Ukrainian, else a plain copy. The
 // wrap works on a copy with room for its line breaks, so a full
-// description buffer is never written past.
-char* lake_info_shown_text(const char* description, int32_t language, font* f);
+// description buffer is never written past. Other languages are wrapped
+// only when screenRoom (pixels, 0 none) is given and a line is wider.
+char* lake_info_shown_text(const char* description, int32_t language, font* f,
+                           int32_t screenRoom = 0);

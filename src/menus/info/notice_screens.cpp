@@ -6,6 +6,9 @@
 #include <string>
 #include <thread>
 
+#include "career/profiles/campaign_manager.h"
+#include "career/profiles/campaign_player.h"
+#include "core/debug_log.h"
 #include "core/folders.h"
 #include "core/input.h"
 #include "core/program_hooks.h"
@@ -15,6 +18,8 @@
 #include "core/thread_task.h"
 #include "lake/lake_file.h"
 #include "menus/frontend/frontend_globals.h"
+#include "menus/frontend/question_dialog.h"
+#include "online/bug_report_sender_standin.h"
 #include "records/records.h"
 #include "render/font.h"
 #include "ui/states/menu_background.h"
@@ -366,6 +371,229 @@ private:
     checkitem* check_ = nullptr;
 };
 
+// The upload name: the first profile's name, or the guest name without
+// profiles, with "fish_" in front after a crash.
+std::string bug_report_upload_name() {
+    std::string name = g_settings ? g_settings->GuestName : "";
+    CampaignManager* profiles = g_settings ? g_settings->campaignManager : nullptr;
+    if (profiles && !profiles->players.empty() && profiles->players[0])
+        name = profiles->players[0]->name;
+    return (g_lastRunCrashed ? "fish_" : "") + name;
+}
+
+class BugReportState : public MenuScreen {
+public:
+    BugReportState() : MenuScreen(MENU_SEND_BUG_REPORT) {}
+    ~BugReportState() override { exit(); }
+
+    void enter() override {
+        menu_background_enter("alku");
+        delete sender_;
+        sender_ = bug_report_sender_create();
+        sender_->start(g_crashReportFile.c_str(), bug_report_upload_name().c_str());
+    }
+
+    void execute() override {
+        drawScreenBase();
+        if (!sender_) return;
+        sender_->step();
+        const int32_t W = settings_screen_width(), H = settings_screen_height();
+        const double p = sender_->fileSize > 0
+                             ? static_cast<double>(sender_->bytesSent) / sender_->fileSize
+                             : 1.0;
+        const int32_t barY = static_cast<int32_t>(0.5 * H);
+        draw_progress_bar(static_cast<int32_t>(0.24 * W), barY, static_cast<int32_t>(0.52 * W),
+                          static_cast<int32_t>(0.05 * H), p, 53087);
+        if (g_largeFont) {
+            const char* text = get_text(185);
+            const int32_t x = (W - g_largeFont->text_width(text)) / 2;
+            g_largeFont->set_color(106, 132, 155);
+            g_largeFont->draw_text(x + 1, barY - 80 + 1, text);
+            g_largeFont->draw_text(x, barY - 80, text);
+        }
+        if (phase == PHASE_RUNNING && nextState < 0) {
+            if (sender_->state == BUG_REPORT_FAILED) {
+                // Yes makes a new upload.
+                menu_ask(187, 188, -1, QUESTION_YES_NO, MENU_SEND_BUG_REPORT, g_nextAfterBugReport);
+                goToState(MENU_QUESTION);
+            } else if (sender_->state == BUG_REPORT_DONE) {
+                menu_set_question_texts(get_text(186), sender_->infoText.c_str(), nullptr, nullptr,
+                                        nullptr);
+                question_mode = QUESTION_OK;
+                question_ok_state = question_cancel_state = g_nextAfterBugReport;
+                goToState(MENU_QUESTION);
+            }
+        }
+        drawPointerLast();
+    }
+
+    void exit() override {
+        delete sender_;
+        sender_ = nullptr;
+        menu_screen_exit();
+    }
+
+private:
+    BugReportSender* sender_ = nullptr;
+};
+
+// A notice's "Do not show this in the future." box with its label.
+checkitem* add_never_again_box(menu* m, font* iso, int32_t x, int32_t y, int32_t textId) {
+    auto* box = new checkitem(0, false);
+    m->add_item_at(x, y, box);
+    m->add_item_at(
+        x + box->width() + 10, y,
+        new fontitem(iso, 0xCEE8FF, 0x8C8C8C, 0xFFFF9C, MENUITEM_NORMAL, get_text(textId)));
+    return box;
+}
+
+class NetRecordsInfoState : public MenuScreen {
+public:
+    NetRecordsInfoState() : MenuScreen(MENU_NET_RECORDS_INFO) {}
+    ~NetRecordsInfoState() override { exit(); }
+
+    void enter() override {
+        menu_background_enter("menu");
+        const int32_t W = settings_screen_width(), H = settings_screen_height();
+        font* iso = g_isoFont ? g_isoFont : g_mainFont;
+        font* large = g_largeFont ? g_largeFont : iso;
+        const char* body = get_text(1475);
+        const int32_t w = iso ? iso->text_width(body) : 0, h = iso ? iso->text_height(body) : 0;
+        const int32_t t = (H - h - 170) / 2;
+        originX_ = (W - w) / 2;
+        originY_ = t + 70;
+        menu_panel_create(originX_ - 20, t, w + 40, h + 170, 0, 0, 0, 0, 0.26);
+        menu* m = new menu();
+        m->advanceByHeight = false;
+        fontitem* next = menu_text_item(large, 1473, MENUITEM_NORMAL);
+        const int32_t lh = large ? large->line_height() : 16;
+        m->add_item_at(originX_ + w + 5 - next->width(), originY_ + h - lh + 85, next);
+        m->add_item_at(
+            originX_, originY_ + h + 20,
+            new fontitem(iso, 0xCEE8FF, 0x8C8C8C, 0xFFFF9C, MENUITEM_HIDDEN, get_text(1472)));
+        check_ = add_never_again_box(m, iso, originX_, originY_ + h + 60, 1474);
+        g_currentMenu = m;
+    }
+
+    void execute() override {
+        drawScreenBase();
+        menu* m = g_currentMenu;
+        if (!m) return;
+        m->update();
+        m->draw(0, 0);
+        font* large = g_largeFont ? g_largeFont : g_mainFont;
+        font* iso = g_isoFont ? g_isoFont : g_mainFont;
+        if (large) draw_notice_title(large, get_text(1471), originY_ - 60);
+        if (iso) {
+            iso->set_color(255, 255, 156);
+            iso->draw_text(originX_, originY_, get_text(1475));
+        }
+        bool done = m->clicked() == 1 && m->hovered == 0;
+        if (!done && phase == PHASE_RUNNING && menu_escape_pressed()) done = true;
+        if (done) {
+            if (check_ && check_->checked && g_settings) {
+                g_settings->NetRecordsInfoOnStartup = 0;
+                g_settings->settingsChanged = 1;
+                g_settings->commit();
+            }
+            goToState(g_nextAfterNetRecordsInfo);
+        }
+        drawPointerLast();
+    }
+
+    void exit() override {
+        check_ = nullptr;
+        menu_panel_delete(0);
+        menu_screen_exit();
+    }
+
+private:
+    int32_t originX_ = 0, originY_ = 0;
+    checkitem* check_ = nullptr;
+};
+
+class InfoLinkState : public MenuScreen {
+public:
+    InfoLinkState() : MenuScreen(MENU_INFO_TEXT_WITH_LINK) {}
+    ~InfoLinkState() override { exit(); }
+
+    void enter() override {
+        // The current picture stays.
+        const int32_t W = settings_screen_width(), H = settings_screen_height();
+        font* iso = g_isoFont ? g_isoFont : g_mainFont;
+        font* large = g_largeFont ? g_largeFont : iso;
+        const InfoLinkTexts& t = g_infoLinkTexts;
+        body_ = t.bodyText >= 0 ? get_text(t.bodyText) : "";
+        title_ = t.titleText >= 0 ? get_text(t.titleText) : "";
+        const int32_t w = iso ? iso->text_width(body_.c_str()) : 0;
+        const int32_t h = iso ? iso->text_height(body_.c_str()) : 0;
+        const int32_t titleW = large ? large->text_width(title_.c_str()) : 0;
+        originX_ = (W - w) / 2;
+        const int32_t margin = titleW > w ? (titleW - w) / 2 + 20 : 20;
+        const int32_t bottom = h <= 200 ? 180 : 80;
+        const int32_t top = (H - h - bottom - 70) / 2;
+        originY_ = top + 70;
+        menu_panel_create(originX_ - margin, top, w + 2 * margin, h + bottom + 70, 0, 0, 0, 0,
+                          0.26);
+        menu* m = new menu();
+        m->advanceByHeight = false;
+        fontitem* button =
+            menu_text_item_of(large, t.backText >= 0 ? get_text(t.backText) : "", MENUITEM_NORMAL);
+        const int32_t lh = large ? large->line_height() : 16;
+        m->add_item_at(originX_ + w + margin - 15 - button->width(),
+                       originY_ + h + (h <= 200 ? 165 : 65) - lh, button);
+        auto link = [&](const std::string& text) {
+            return new fontitem(iso, 0xCEE8FF, 0x8C8C8C, 0xFFFF9C,
+                                text.empty() ? MENUITEM_HIDDEN : MENUITEM_NORMAL,
+                                text.empty() ? " " : text.c_str());
+        };
+        m->add_item_at(originX_, originY_ + h + 40, link(t.linkTexts[0]));
+        if (!t.linkTexts[1].empty())
+            m->add_item_at(originX_, originY_ + h + 75, link(t.linkTexts[1]));
+        g_currentMenu = m;
+        pageOpen_ = false;
+    }
+
+    void execute() override {
+        drawScreenBase();
+        menu* m = g_currentMenu;
+        if (!m) return;
+        m->update();
+        m->draw(0, 0);
+        font* large = g_largeFont ? g_largeFont : g_mainFont;
+        font* iso = g_isoFont ? g_isoFont : g_mainFont;
+        if (large) draw_notice_title(large, title_.c_str(), originY_ - 60);
+        if (iso) {
+            iso->set_color(255, 255, 156);
+            iso->draw_text(originX_, originY_ + 20, body_.c_str());
+        }
+        int32_t next = -1;
+        if (m->clicked() == 1) {
+            if (m->hovered == 0) next = g_infoLinkTexts.returnState;
+            if (m->hovered == 1 || m->hovered == 2) {
+                open_in_browser(g_infoLinkTexts.linkTexts[m->hovered - 1].c_str());
+                pageOpen_ = true;
+            }
+        }
+        if (next < 0 && phase == PHASE_RUNNING && menu_escape_pressed())
+            next = g_infoLinkTexts.returnState;
+        if (next >= 0) goToState(next);
+        drawPointerLast();
+        if (pageOpen_) sleep_for_ms(5);
+    }
+
+    void exit() override {
+        menu_panel_delete(0);
+        delete g_currentMenu;
+        g_currentMenu = nullptr;
+    }
+
+private:
+    std::string body_, title_;
+    int32_t originX_ = 0, originY_ = 0;
+    bool pageOpen_ = false;
+};
+
 } // namespace
 
 std::string records_cleared_path_text(const std::string& path, bool wider) {
@@ -381,6 +609,9 @@ std::string records_cleared_path_text(const std::string& path, bool wider) {
 }
 
 State* notice_screens_create(int32_t id) {
+    if (id == MENU_SEND_BUG_REPORT) return new BugReportState();
+    if (id == MENU_NET_RECORDS_INFO) return new NetRecordsInfoState();
+    if (id == MENU_INFO_TEXT_WITH_LINK) return new InfoLinkState();
     if (id == MENU_RECORDS_CLEARED) return new RecordsClearedState();
     if (id == MENU_CHECK_LAKES) return new LakeCheckState();
     if (id == MENU_SUPPORT_GAME) return new SupportState();

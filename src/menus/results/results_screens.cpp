@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "career/profiles/campaign_player.h"
 #include "career/challenge/challenge_game.h"
 #include "career/cups/cup.h"
+#include "career/profiles/campaign_player.h"
 #include "core/debug_log.h"
 #include "core/input.h"
 #include "core/program_hooks.h"
@@ -19,6 +19,7 @@
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/lake_select.h"
 #include "menus/menus_register.h"
+#include "menus/results/results_player.h"
 #include "menus/results/results_standings.h"
 #include "netplay/game_client_standin.h"
 #include "netplay/game_server.h"
@@ -532,6 +533,7 @@ private:
     void leave() {
         free_columns();
         g_resultsReady = 0;
+        g_resultsAllFishView = 0;
         if (g_cupResultsReview) {
             goToState(g_resultsReturnState);
             delete g_game;
