@@ -166,6 +166,9 @@ TEST_F(FirstScreens, ClosingTheWindowWithAQuestionOpenShutsDownInOrder) {
     start_program();
     ASSERT_FALSE(HasFatalFailure());
     g_crashReportFile = home.root() + "/logs/debug_crash1.log";
+    // The question is asked only where a report service is set.
+    std::snprintf(g_settings->services.netReportHost, sizeof g_settings->services.netReportHost,
+                  "%s", "reports.invalid");
     key(27);
     run_until(MENU_LICENSE_AGREEMENT);
     frames(3);
