@@ -26,16 +26,7 @@ namespace {
 
 using namespace ui_test;
 
-class HudTest : public HudEnvTest {
-protected:
-    // The whole messages (as passed in, before wrapping), oldest first.
-    static std::vector<std::string> messages(const MessagePane& p) {
-        std::vector<std::string> out;
-        for (const auto& l : p.lines)
-            if (l->hasFullText) out.push_back(l->fullText);
-        return out;
-    }
-};
+using HudTest = HudEnvTest;
 
 TEST_F(HudTest, LayoutFollowsTheScreenClass) {
     struct Case {

@@ -56,5 +56,12 @@ protected:
             out.push_back(l->text);
         return out;
     }
+    // The whole messages (as passed in, before wrapping), oldest first.
+    static std::vector<std::string> messages(const MessagePane& p) {
+        std::vector<std::string> out;
+        for (const auto& l : p.lines)
+            if (l->hasFullText) out.push_back(l->fullText);
+        return out;
+    }
     std::unique_ptr<TextTableFixture> texts;
 };
