@@ -326,6 +326,33 @@ TEST_F(CameraTest, SmoothingRingsUnwrapAnglesAndPushOneSampleEvery16Ms) {
     EXPECT_NEAR(ring.average(), 11.0, 1e-6);
 }
 
+TEST_F(CameraTest, HugeAndNonFiniteAnglesDoNotStallTheSmoothing) {
+    SmoothingRing ring;
+    ring.time = g_gameTime;
+    g_gameTime += 16;
+    smoothing_ring_add(&ring, 10.0f, true);
+    struct Case {
+        float value, unwrapped;
+    } cases[] = {{370.0f, 10.0f}, {-3590.0f, 10.0f}, {1.0e12f, 0.0f}, {-1.0e30f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        g_gameTime += 16;
+        smoothing_ring_add(&ring, c.value, true);
+        const int32_t newest = (ring.writePos + ring.size - 1) % ring.size;
+        EXPECT_LE(std::fabs(ring.samples[newest] - 10.0f), 180.0f);
+        if (c.unwrapped != 0.0f) EXPECT_NEAR(ring.samples[newest], c.unwrapped, 1e-3);
+    }
+    const int32_t count = ring.count;
+    const double sum = ring.sum;
+    for (float bad : {NAN, INFINITY, -INFINITY}) {
+        g_gameTime += 16;
+        smoothing_ring_add(&ring, bad, true);
+    }
+    EXPECT_EQ(ring.count, count);
+    EXPECT_DOUBLE_EQ(ring.sum, sum);
+    EXPECT_TRUE(std::isfinite(ring.average()));
+}
+
 } // namespace
 
 namespace {
