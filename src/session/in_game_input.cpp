@@ -382,7 +382,7 @@ bool select_clicked_team_member(int32_t x, int32_t y) {
     g_game->collectTeammates(&members, g_ownHuman);
     const int32_t k = members.indexOf(h);
     if (k < 0 || k == g_hud->selectedMember) return false;
-    g_hud->selectedMember = k;
+    g_hud->selectTeamMember(k);
     return true;
 }
 
@@ -443,7 +443,7 @@ int handle_game_input(bool hudClaimsPointer, bool teammateSelected) {
     if (g_hud && click && lakeInput) {
         if (g_hud->selectedMember >= 0) {
             ownWalking = ownWalking && g_hud->selectedMember == 0;
-            const int r = g_hud->updateTeamMenus();
+            const int r = g_hud->teamMenuResult;
             if (r == 3 || r == 4) {
                 ownWalking = false;
             } else if (!bar_latched() && !released_over_bar_item()) {
@@ -458,7 +458,7 @@ int handle_game_input(bool hudClaimsPointer, bool teammateSelected) {
                 }
             }
         } else if (spectator_client()) {
-            const int r = g_hud->updateSpectatorMenu();
+            const int r = g_hud->spectatorMenuResult;
             if (r == 5 || r == 6) {
                 ownWalking = false;
             } else if (!bar_latched() && !released_over_bar_item()) {

@@ -13,6 +13,8 @@
 #include "lake/lake_file.h"
 #include "people/human.h"
 #include "session/cup_race_game.h"
+#include "ui/widgets/menu.h"
+#include "ui/widgets/menuitem.h"
 
 namespace {
 
@@ -246,6 +248,101 @@ TEST(TeamMemberLabels, NamesAreCutToTheLabelLength) {
     EXPECT_EQ(team_label_length(names, 38, false), 4);
     EXPECT_EQ(team_label_length({"Ukko", "Toivo"}, 50, false), 20);
     EXPECT_EQ(team_label_length(names, 0, true), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The captain's member buttons and the command menu of the chosen member:
+// which commands show for the member's order, and what a click on each
+// order button tells the member.
+class TeamMenusTest : public HudPanelsTest {
+protected:
+    void SetUp() override {
+        HudPanelsTest::SetUp();
+        hud = hudWithGame();
+        g_game->teamCaptain = 1;
+        g_game->setLength(600, 0, true);
+        const char* names[3] = {"Kapteeni", "Toivo Jaala", "Hilma Kivela"};
+        for (const char* n : names) {
+            human* h = new human(3);
+            std::snprintf(h->name, sizeof h->name, "%s", n);
+            std::snprintf(h->teamName, sizeof h->teamName, "%s", "Koskelan Kalastajat");
+            h->create_tackle_box(600);
+            h->announce = 1;
+            g_game->addHuman(h, -1, nullptr);
+            people.push_back(h);
+        }
+        g_ownHuman = people[0];
+        hud->buildTeamMenus();
+        hud->teamMenuPos[0] = 400;
+        hud->teamMenuPos[1] = 300;
+    }
+    void TearDown() override {
+        g_ownHuman = nullptr;
+        HudPanelsTest::TearDown(); // the game frees its humans
+    }
+    // A left click on command item k as the player gives it.
+    void clickCommand(int k) {
+        hud->drawTeamMenus();
+        menuitem* item = hud->commandMenu->get_item(k);
+        ui_test::press(item->absX + 5, item->absY + 5);
+        hud->updateTeamMenus();
+        ui_test::release(item->absX + 5, item->absY + 5);
+        hud->updateTeamMenus();
+        ui_test::hover(5, 5);
+    }
+    std::vector<human*> people;
+    GameHud* hud = nullptr;
+};
+
+TEST_F(TeamMenusTest, OrdersShowForTheMembersStateAndAreAnswered) {
+    ASSERT_NE(hud->memberMenu, nullptr);
+    EXPECT_EQ(hud->memberMenu->item_count(), 3);
+    EXPECT_EQ(hud->selectedMember, 0);
+    EXPECT_EQ(hud->commandMenuShown, 0);
+    hud->selectTeamMember(2);
+    EXPECT_EQ(hud->commandMenuShown, 1);
+    EXPECT_EQ(hud->followedBag, &people[2]->bag);
+    EXPECT_EQ(hud->memberMenu->get_item(2)->selectable, 0);
+    human* m = people[2];
+    struct Case {
+        int32_t order;
+        int button;    // the order button shown
+        int32_t after; // the order after its click
+        int answer;    // the text the member answers with
+    } cases[] = {{1, 3, 3, 121}, {2, 3, 3, 121}, {3, 4, 2, 122}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        m->placeOrder = c.order;
+        hud->updateCommandMenuStates(m);
+        for (int k : {2, 3, 4})
+            EXPECT_EQ(hud->commandMenu->get_item(k)->visible, k == c.button ? 1 : 0) << k;
+        // Off the start area the catch list's button stands in for the drills.
+        EXPECT_EQ(hud->commandMenu->get_item(5)->visible, 1);
+        EXPECT_EQ(hud->commandMenu->get_item(6)->visible, 0);
+        clickCommand(c.button);
+        EXPECT_EQ(m->placeOrder, c.after);
+        // Quoted as speech (the full stop moves behind the closing quote).
+        std::string words = get_text(c.answer);
+        if (!words.empty() && words.back() == '.') words.pop_back();
+        bool answered = false;
+        for (const std::string& t : messages(*hud->mainPane))
+            answered = answered || t.find("\"" + words) != std::string::npos;
+        EXPECT_TRUE(answered);
+        hud->mainPane->clear();
+    }
+    // The map buttons switch the lake map and the depth map, one at a time.
+    clickCommand(0);
+    EXPECT_EQ(g_game->mapSwitch[0], 1);
+    clickCommand(1);
+    EXPECT_EQ(g_game->mapSwitch[0], 0);
+    EXPECT_EQ(g_game->mapSwitch[1], 1);
+    // The own human's button hides the command menu again.
+    hud->selectTeamMember(0);
+    EXPECT_EQ(hud->commandMenuShown, 0);
+    EXPECT_EQ(hud->followedBag, &people[0]->bag);
 }
 
 } // namespace
