@@ -33,6 +33,7 @@ class PieIndicator;
 class TextArea;
 class menu;
 class Cup;
+class NetRecordsImprovements;
 
 constexpr int32_t HUD_CLOCK_FACES = 5;
 constexpr int32_t HUD_CHAT_HISTORY_MAX = 50;
@@ -138,6 +139,9 @@ public:
     // False for the own bag; else true with the shown member's name.
     bool viewedMemberName(std::string* out);
     void updateBotChat();
+    // The network-record improvements of the current lake, in orange in the
+    // chat pane; the client or the host hands over its record.
+    void showRecordImprovements(const NetRecordsImprovements* record);
 
     // ---- intermediate results (hud_results.cpp) ----
     void setResultsTimer(bool on, int32_t seconds);

@@ -16,8 +16,10 @@
 #include "core/text_table.h"
 #include "core/timer.h"
 #include "lake/game_area.h"
+#include "lake/lake.h"
 #include "lake/lake_file.h"
 #include "lake/weather.h"
+#include "online/net_records_improvements_standin.h"
 #include "people/human.h"
 #include "render/font.h"
 #include "render/render_state.h"
@@ -490,4 +492,12 @@ void GameHud::updateBotChat() {
     }
     if (delay >= 0)
         botChatTimer = g_gameTimer->add(delay, 0, delay * 1000, &botChatCountdown, TIMER_KEEP);
+}
+
+void GameHud::showRecordImprovements(const NetRecordsImprovements* record) {
+    if (!record || !g_lake || !chatPaneView) return;
+    std::vector<std::string> out;
+    record->formatPanel(&out, g_lake->stringsFi.name);
+    for (const std::string& line : out)
+        chatPaneView->addText(line.c_str(), 0xC06000);
 }
