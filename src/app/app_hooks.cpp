@@ -43,8 +43,10 @@
 #include "session/cup_race_game.h"
 #include "session/game.h"
 #include "session/game_hud.h"
+#include "session/hud_chat_link.h"
 #include "session/records_source.h"
 #include "ui/states/menu_services.h"
+#include "ui/text/text_area.h"
 
 namespace {
 
@@ -177,9 +179,24 @@ bool fill_layer_seams() {
     };
     g_menuServiceHooks.setHudChatRects = [](const MenuChatLayout& l) {
         if (!g_hud) return;
-        g_hud->setChatPaneRect(l.x + 3, l.paneY + 1, l.paneWidth, l.paneHeight - 1, l.paneMode);
-        g_hud->setChatInputRect(l.x + 5, l.inputY + 6, l.inputWidth - 10, 20);
+        g_hud->setChatPaneRect(l.paneWidth, l.paneHeight - 1, l.x + 3, l.paneY + 1, l.x - 12, 8,
+                               l.paneMode, 0.92);
+        g_hud->setChatInputRect(l.x, l.inputY, l.inputWidth, 1, false, 0x9F3030, 0x4D4D4D,
+                                g_hud->chatResultsValue);
     };
+    g_menuServiceHooks.runHudChat = [] {
+        if (!g_hud) return;
+        g_hud->updateChat();
+        if (!g_gameClient && !g_gameServer) return;
+        if (g_hud->chatMode != 3)
+            g_hud->chatPaneView->draw(g_hud->chatPaneView->homeX, g_hud->chatPaneView->homeY);
+        g_hud->chatInputField->draw();
+    };
+    // The network game's chat lines come with the client and host; until
+    // then their links answer nothing.
+    static HudChatLink silentClient, silentHost;
+    g_hudChatLinks.client = []() -> HudChatLink* { return g_gameClient ? &silentClient : nullptr; };
+    g_hudChatLinks.host = []() -> HudChatLink* { return g_gameServer ? &silentHost : nullptr; };
     return true;
 }
 

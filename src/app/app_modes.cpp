@@ -269,7 +269,7 @@ void hole_enter() {
     }
     set_update_tick_flag(1, UPDATE_TICK_GAME);
     if (g_hud) g_hud->holeView = 1;
-    hud_layout_ice_view();
+    hud_layout_chat_icewin();
     close_lake_map();
     prepare_bar_for_hole_view();
     g_sceneClear = 0;

@@ -27,6 +27,7 @@ class lake;
 class obj_3d;
 class TackleBox;
 class Cup;
+class HumanSyncRecord;
 
 // Control kinds.
 constexpr int32_t HUMAN_CONTROL_LOCAL = 0;
@@ -214,6 +215,12 @@ public:
     void add_ice_mark(int32_t mx, int32_t my, int32_t angle);
     // Game seconds left; a large number without a game.
     int32_t seconds_left() const;
+
+    // ---- network sync record (human_sync_record.cpp) ----
+    // The host's record of where the human stands and what it does.
+    void fill_sync_record(HumanSyncRecord* record);
+    // A client puts the human where the record says; nothing off a lake.
+    void apply_sync_record(const HumanSyncRecord& record);
 
     // ---- speech (human_speech.cpp) ----
     // The rule list of a voice; the same voice keeps the rules and their

@@ -12,6 +12,7 @@
 #include "session/hud_bar.h"
 #include "session/in_game_camera.h"
 #include "session/in_game_input.h"
+#include "session/in_game_view.h"
 #include "session/message_pane.h"
 #include "session/view_parts_standin.h"
 #include "ui/widgets/menu.h"

@@ -6,12 +6,14 @@
 #include <cstring>
 
 #include "career/challenge/challenge_game.h"
+#include "career/cups/cup.h"
 #include "core/game_clock.h"
 #include "core/input.h"
 #include "core/program_state.h"
 #include "core/settings.h"
 #include "core/text_table.h"
 #include "lake/lake.h"
+#include "people/network_relay.h"
 #include "render/camera.h"
 #include "render/font.h"
 #include "render/obj_3d.h"
@@ -19,9 +21,10 @@
 #include "render/sprite.h"
 #include "render/sprite_registry.h"
 #include "session/game.h"
-#include "session/hud_parts_standin.h"
+#include "session/hud_chat_link.h"
 #include "ui/text/screen_keyboard.h"
 #include "ui/text/text_area.h"
+#include "ui/widgets/menu.h"
 #include "ui/widgets/pie_indicator.h"
 
 GameHud* g_hud = nullptr;
@@ -186,9 +189,9 @@ GameHud::GameHud() {
 }
 
 GameHud::~GameHud() {
-    if (g_gameTimer) {
-        if (resultsTimer) g_gameTimer->remove(resultsTimer);
-    }
+    if (g_gameTimer)
+        for (TimerHandle h : {resultsTimer, botChatTimer, slideTimer, autoHideTimer})
+            if (h) g_gameTimer->remove(h);
     if (weatherSprite) sprite_registry_remove(weatherSprite.get());
     if (windSprite) sprite_registry_remove(windSprite.get());
     if (g_hud == this) g_hud = nullptr;
@@ -237,10 +240,6 @@ void GameHud::loadTopBarGraphics() {
     buildTeamMenus();
 }
 
-void GameHud::buildTeamMenus() {
-    hud_rebuild_team_menus(this);
-}
-
 void GameHud::layoutTopBar(int32_t x) {
     originX = x;
     originY = 0;
@@ -280,25 +279,53 @@ void hud_start_game() {
     hud->qualifiedShown = 0;
     hud->lastClockSecond = g_game && g_game->countdown > 0 ? g_game->countdown / 100 : 0;
     hud->overlay.reset();
-    if (hud->resultsTimer && g_gameTimer) g_gameTimer->remove(hud->resultsTimer);
-    hud->resultsTimer = 0;
-    hud->resultsCountdown = 0;
-    hud_start_game_chat(hud);
+    hud->setResultsTimer(false, 0);
+    if (hud->botChatTimer && g_gameTimer) g_gameTimer->remove(hud->botChatTimer);
+    hud->botChatTimer = 0;
+    const Cup* cup = g_currentCup;
+    if (cup && cup->cupType == CUP_TYPE_PERAJARVI) {
+        hud->setResultsTimer(true, 120);
+        hud->chatMode = 0;
+        if (!cup->isTeamCup()) {
+            int32_t delay = 0;
+            hud->botChat.load("data\\botinfo.dat", &delay);
+            if (g_gameTimer)
+                hud->botChatTimer =
+                    g_gameTimer->add(delay, 0, delay * 1000, &hud->botChatCountdown, TIMER_KEEP);
+        }
+    } else {
+        hud->botChat.clear();
+    }
     hud->buildTeamMenus();
+    hud->buildSpectatorMenu();
 }
 
 int GameHud::update() {
     checkChallengeTasks();
-    int code = hud_update_chat_and_results(this);
+    updateResultsCountdown();
+    int code = 0;
+    if (relay_client() || relay_host()) {
+        code = updateChat();
+        updateChatVisibility();
+    } else if (resultsTimer) {
+        updateChatVisibility();
+        if (g_keyQueue.count > 0) {
+            const int key = key_queue_pop();
+            if (key == 9)
+                toggleChatPane();
+            else
+                key_queue_push_front(key);
+        }
+    }
     if (isCursorOnChatIcon()) {
-        if (g_leftButton.clicked) hud_show_chat_pane(this);
+        if (g_leftButton.clicked) showChatPane();
         code = 2;
     }
-    const int team = hud_update_team_menus(this);
+    const int team = updateTeamMenus();
     if (team) code = team;
-    const int spectator = hud_update_spectator_menu(this);
+    const int spectator = updateSpectatorMenu();
     if (spectator) code = spectator;
-    hud_update_bot_chat(this);
+    updateBotChat();
     if (closeSprite) {
         const int frame = isCursorOnCloseButton() ? 2 : 1;
         if (closeSprite->frames >= frame) closeSprite->currentFrame = frame;
@@ -369,23 +396,13 @@ const char* GameHud::chatHistoryNext() {
     return chatHistory[static_cast<size_t>(historyCursor)].c_str();
 }
 
-void GameHud::setChatPaneRect(int32_t x, int32_t y, int32_t width, int32_t height, int32_t mode) {
-    const int32_t values[5] = {x, y, width, height, mode};
-    std::copy(values, values + 5, chatPane);
-}
-
-void GameHud::setChatInputRect(int32_t x, int32_t y, int32_t width, int32_t height) {
-    const int32_t values[4] = {x, y, width, height};
-    std::copy(values, values + 4, chatInput);
-}
-
 void GameHud::drawChat(bool always) {
-    if (!hud_chat_present(this)) return;
+    if (!chatPresent()) return;
     if (chatMode != 3 && (always || chatPaneState != 2)) {
         const int32_t shift = always || chatPaneState == 1 ? 0 : chatSlideOffset;
         chatPaneView->draw(chatPaneView->homeX + shift, chatPaneView->homeY);
     }
-    if (hud_chat_input_shown(this)) chatInputField->draw();
+    if (relay_client() || relay_host()) chatInputField->draw();
 }
 
 void GameHud::chatIconRect(int32_t* x, int32_t* y, int32_t* w, int32_t* h) {
@@ -393,7 +410,7 @@ void GameHud::chatIconRect(int32_t* x, int32_t* y, int32_t* w, int32_t* h) {
     sprite* icon = chatIcons[chatIconFrame == 1 ? 1 : 0].get();
     const int32_t iw = icon && icon->frames > 0 ? icon->frame_screen_width() : 0;
     const int32_t ih = icon && icon->frames > 0 ? icon->frame_screen_height() : 0;
-    const int32_t margin = narrow && hud_team_cup() ? 40 : 5;
+    const int32_t margin = narrow && g_currentCup && g_currentCup->isTeamCup() ? 40 : 5;
     const int32_t sh = settings_screen_height() ? settings_screen_height() : 480;
     if (x) *x = narrow && in_hole_view() ? 46 : 5;
     if (y) *y = sh - ih - margin;
@@ -401,8 +418,14 @@ void GameHud::chatIconRect(int32_t* x, int32_t* y, int32_t* w, int32_t* h) {
     if (h) *h = ih;
 }
 
+bool GameHud::chatIconShown() {
+    const bool chatCup = g_currentCup && g_currentCup->cupType == CUP_TYPE_PERAJARVI;
+    if (!chatCup || chatShown || chatPaneView->lines.empty()) return false;
+    return !(holeView && hud_is_wide());
+}
+
 bool GameHud::isCursorOnChatIcon() {
-    if (!hud_chat_icon_shown(this)) return false;
+    if (!chatIconShown()) return false;
     int32_t x = 0, y = 0, w = 0, h = 0;
     chatIconRect(&x, &y, &w, &h);
     return g_pointerX >= x && g_pointerX <= x + w && g_pointerY >= y && g_pointerY <= y + h;
@@ -575,11 +598,15 @@ void GameHud::drawOverlay(int32_t x, int32_t y) {
 }
 
 int GameHud::draw(int32_t x, int32_t y) {
-    hud_panel_steps(this, x, y);
+    updatePageRotation(x, y);
+    updateInfoPane(x, y);
+    refreshWideCatchList(x, y);
     const bool wide = hud_is_wide();
     int32_t rise = 0;
     const int32_t keyboardTop = screen_keyboard_top();
-    const int32_t fieldBottom = hud_edited_field_bottom(this);
+    const int32_t fieldBottom = (relay_client() || relay_host()) && chatInputField->active
+                                    ? chatInputField->y + chatInputField->height
+                                    : 0;
     if (fieldBottom > 0 && keyboardTop < fieldBottom) rise = fieldBottom - keyboardTop;
     if (rise > 0) {
         drawChat(false);
@@ -604,8 +631,8 @@ int GameHud::draw(int32_t x, int32_t y) {
     else
         drawOverlay(x, y);
     if (closeSprite && closeSprite->visible) closeSprite->draw(0, 0);
-    hud_draw_team_menus(this);
-    if (hud_chat_icon_shown(this)) {
+    drawTeamMenus();
+    if (chatIconShown()) {
         int32_t ix = 0, iy = 0;
         chatIconRect(&ix, &iy, nullptr, nullptr);
         sprite* icon = chatIcons[chatIconFrame == 1 ? 1 : 0].get();

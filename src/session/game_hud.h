@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "core/pair_map.h"
 #include "core/timer.h"
 #include "people/people_hud.h"
+#include "session/bot_chat_script.h"
 #include "session/message_pane.h"
 
 class ChallengeLevel;
@@ -29,6 +31,9 @@ class sprite;
 class Game;
 class PieIndicator;
 class TextArea;
+class menu;
+class Cup;
+class NetRecordsImprovements;
 
 constexpr int32_t HUD_CLOCK_FACES = 5;
 constexpr int32_t HUD_CHAT_HISTORY_MAX = 50;
@@ -81,8 +86,73 @@ public:
     // a change of the display mode or the language).
     void resetPanes() { layoutPanes(); }
 
+    // ---- team-captain and spectator menus (hud_team_menus.cpp) ----
     // The team-captain game's member row and command menu, built afresh.
     void buildTeamMenus();
+    // Makes member index (0 the own human) the selected one; -1 none.
+    void selectTeamMember(int32_t index);
+    // The human of a member button: 0 the own human, k the k-th teammate.
+    human* teamMember(int32_t index);
+    // The selected member's human (null when none); the selected index.
+    int32_t selectedTeamMember(human** out);
+    // 0, 3 a click handled or the selection changed, 4 the pointer on an item.
+    int updateTeamMenus();
+    void updateCommandMenuStates(human* member);
+    void buildSpectatorMenu();
+    // 0, 5 a click, 6 the pointer on an item.
+    int updateSpectatorMenu();
+    void drawTeamMenus();
+
+    // ---- chat (hud_chat.cpp) ----
+    // The chat takes part: a network game or a cup that chats.
+    bool chatPresent() const;
+    // The per-frame chat step: received lines, the chat keys, the input; 0.
+    int updateChat();
+    void updateChatVisibility();
+    void addChatLine(const char* sender, const char* text, uint32_t senderColour,
+                     uint32_t textColour);
+    void showChatPane();
+    void hideChatPane();
+    void toggleChatPane();
+    void restartChatAutoHide();
+    void cycleChatMode();
+    void toggleChatAddresses();
+    bool isCursorOnChatPane();
+    void setChatPaneRect(int32_t width, int32_t height, int32_t x, int32_t y, int32_t barX,
+                         int32_t barThickness, int32_t wheelMode, double barFraction);
+    void setChatInputRect(int32_t x, int32_t y, int32_t width, int32_t lines, bool growUp,
+                          uint32_t inputColour, uint32_t background, int32_t resultsValue);
+    // The catch bag the panels list, from its first page.
+    void showCatchList(pussi* bag);
+    bool isOverTopBar(int x, int y);
+
+    // ---- panels (hud_panels.cpp) ----
+    void updatePageRotation(int32_t x, int32_t y);
+    void updateInfoPane(int32_t x, int32_t y);
+    void refreshWideCatchList(int32_t x, int32_t y);
+    // Page writers: -1 nothing to show, else 0 (or 1 where said).
+    int showTaskPage(int task, bool reminder);
+    int showGameTypePage(bool force);
+    int showCatchPage();
+    int showBiggestFishPage();
+    int showAreaPage();
+    void addSpacers(int count);
+    void restartCatchList();
+    void writeWideCatchList();
+    // False for the own bag; else true with the shown member's name.
+    bool viewedMemberName(std::string* out);
+    void updateBotChat();
+    // The network-record improvements of the current lake, in orange in the
+    // chat pane; the client or the host hands over its record.
+    void showRecordImprovements(const NetRecordsImprovements* record);
+
+    // ---- intermediate results (hud_results.cpp) ----
+    void setResultsTimer(bool on, int32_t seconds);
+    void resultsTimeLeft();
+    void computeIntermediateResults();
+    // True when results were shown this frame.
+    bool updateResultsCountdown();
+    void showIntermediateResults();
 
     // The frame step: 0 nothing, 2 the pointer is on the chat icon, 3..6
     // team and spectator menu results; 2 and 3 mean the HUD took the pointer.
@@ -102,12 +172,11 @@ public:
     const char* chatHistoryPrevious();
     const char* chatHistoryNext();
 
-    // Where the menus place the chat pane (with its pane mode) and the chat input.
-    void setChatPaneRect(int32_t x, int32_t y, int32_t width, int32_t height, int32_t mode);
-    void setChatInputRect(int32_t x, int32_t y, int32_t width, int32_t height);
     void drawChat(bool always);
     void chatIconRect(int32_t* x, int32_t* y, int32_t* w, int32_t* h);
     bool isCursorOnChatIcon();
+    // A chatting cup's chat icon shows while the pane is out of view.
+    bool chatIconShown();
 
     // Messages (the message period and the main pane's lines).
     virtual void showMessages(int ms);
@@ -190,10 +259,26 @@ public:
     int32_t actionFace = 0;
     std::unique_ptr<sprite> chatIcons[2];
     int32_t selectedMember = -1;
-    int32_t mapCounter = 0;    // above 0 while the lake map is open
-    uint8_t holeView = 0;      // the ice-hole view shows (set by the mode machine)
-    int32_t chatPane[5] = {};  // x, y, width, height, mode
-    int32_t chatInput[4] = {}; // x, y, width, height
+    int32_t mapCounter = 0; // above 0 while the lake map is open
+    uint8_t holeView = 0;   // the ice-hole view shows (set by the mode machine)
+    // ---- chat ----
+    std::string chatBuffer; // the input's text when last read, at most 500
+    uint8_t typing = 0;     // the player is composing a line
+    TimerHandle slideTimer = 0, autoHideTimer = 0;
+    int32_t resultsDisplay = 0; // the results screens' word
+    int32_t chatResultsValue = 0;
+    // ---- panels ----
+    BotChatScript botChat;
+    TimerHandle botChatTimer = 0;
+    int32_t botChatCountdown = 0;
+    // ---- team and spectator menus ----
+    std::unique_ptr<menu> memberMenu, commandMenu, spectatorMenu;
+    uint8_t commandMenuShown = 0;
+    int32_t teamMenuResult = 0, spectatorMenuResult = 0;
+    // ---- intermediate results: at most ten (key, score) in standings order ----
+    int32_t resultsScoreKind = 0;
+    PairMap results;
+    int32_t resultsSecondsLeft = 0;
     // The level whose task flags were last announced, and those flags.
     ChallengeLevel* announcedLevel = nullptr;
     uint8_t announced[3] = {0, 0, 0};
@@ -228,3 +313,20 @@ void hud_show_wait_for_start();
 void hud_show_hole_reserved();
 void hud_show_too_late_for_records();
 void hud_show_flashlight(bool on);
+
+// The pointer lies on the info pane, the main pane or the wide pane set.
+bool hud_is_cursor_on_panes();
+// The press state of the team command menu and of the spectator menu, as
+// menu::press_state: 0 when absent or nothing latched; outKind 1 a left and
+// 2 a right release over one of their items, else 0.
+int hud_command_menu_press_state(int* outKind);
+int hud_spectator_menu_press_state(int* outKind);
+// The chat layouts of the lake view and of the ice-hole view.
+void hud_layout_chat();
+void hud_layout_chat_icewin();
+// The main pane's heading at the start of play.
+void hud_show_game_heading();
+// A member's button label and the label length and name budget of a row.
+std::string team_member_label(const char* name, int32_t length);
+int32_t team_label_length(const std::vector<std::string>& names, int32_t budget, bool veryWide);
+int32_t team_name_budget(int32_t members, bool wide, bool veryWide);

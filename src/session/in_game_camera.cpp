@@ -600,16 +600,20 @@ void reset_session_timers() {
 // ---- smoothing ----
 
 void smoothing_ring_add(SmoothingRing* ring, float value, bool unwrapAngles) {
+    // A value that is no number would spoil the sum for good.
+    if (!std::isfinite(value)) return;
     const uint32_t now = now_ms();
     if (unwrapAngles && ring->count > 0) {
         const int32_t newest = ring->count < ring->size
                                    ? ring->count - 1
                                    : (ring->writePos + ring->size - 1) % ring->size;
-        const float last = ring->samples[newest];
-        while (value - last > 180.0f)
-            value -= 360.0f;
-        while (value - last < -180.0f)
-            value += 360.0f;
+        const double last = ring->samples[newest];
+        // Whole turns off in one step: a huge value would never come near
+        // by adding 360 at a time (and in float stops changing at all).
+        double d = std::fmod(static_cast<double>(value) - last, 360.0);
+        if (d > 180.0) d -= 360.0;
+        if (d < -180.0) d += 360.0;
+        value = static_cast<float>(last + d);
     }
     const uint32_t pushes =
         std::clamp<uint32_t>((now - ring->time) / 16, 1u, static_cast<uint32_t>(ring->size));

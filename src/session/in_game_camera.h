@@ -98,6 +98,7 @@ struct InGameViewState {
     int32_t yawDragState = 0;
     uint8_t autoSwitch = 0;
     uint32_t lastSwitchTime = 0;
+    int32_t spectatorSavedPan[2] = {0, 0}; // a spectator client's pan in the bird view
     SmoothingRing headingRing, heightRing;
 
     // In-game input.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "career/challenge/challenge_game.h"
+#include "career/cups/cup.h"
 #include "core/game_clock.h"
 #include "core/input.h"
 #include "core/list.h"
@@ -20,7 +21,6 @@
 #include "session/game.h"
 #include "session/game_hud.h"
 #include "session/hud_bar.h"
-#include "session/hud_parts_standin.h"
 #include "session/in_game_camera.h"
 #include "session/in_game_view.h"
 #include "session/lake_map_overlay.h"
@@ -111,7 +111,8 @@ void key_step() {
         }
         break;
     case KEY_CODE_F8:
-        if (relay_host() || hud_chat_cup() || spectator_client()) {
+        if (relay_host() || (g_currentCup && g_currentCup->cupType == CUP_TYPE_PERAJARVI) ||
+            spectator_client()) {
             if (g_view.cameraMode == VIEW_MODE_BIRD)
                 start_auto_spectator(-1);
             else
@@ -381,7 +382,7 @@ bool select_clicked_team_member(int32_t x, int32_t y) {
     g_game->collectTeammates(&members, g_ownHuman);
     const int32_t k = members.indexOf(h);
     if (k < 0 || k == g_hud->selectedMember) return false;
-    g_hud->selectedMember = k;
+    g_hud->selectTeamMember(k);
     return true;
 }
 
@@ -425,7 +426,10 @@ int handle_game_input(bool hudClaimsPointer, bool teammateSelected) {
     walk_mark_step();
 
     bool rightPress = g_rightButton.pressed && !hud_is_cursor_on_panes();
-    const bool busyWithChat = false; // the chat pane's drags come with the HUD chat
+    // The chat pane's scroll bar or text being dragged, or the pointer on
+    // its thumb or scroll button.
+    const bool busyWithChat =
+        g_hud && (g_hud->chatPaneView->held || g_hud->chatPaneView->isMouseOverControls());
     bool click =
         g_leftButton.released && g_dragDistance < CLICK_TRAVEL && left_press_duration() < CLICK_MS;
     const bool lakeInput =
@@ -439,7 +443,7 @@ int handle_game_input(bool hudClaimsPointer, bool teammateSelected) {
     if (g_hud && click && lakeInput) {
         if (g_hud->selectedMember >= 0) {
             ownWalking = ownWalking && g_hud->selectedMember == 0;
-            const int r = hud_update_team_menus(g_hud);
+            const int r = g_hud->teamMenuResult;
             if (r == 3 || r == 4) {
                 ownWalking = false;
             } else if (!bar_latched() && !released_over_bar_item()) {
@@ -454,7 +458,7 @@ int handle_game_input(bool hudClaimsPointer, bool teammateSelected) {
                 }
             }
         } else if (spectator_client()) {
-            const int r = hud_update_spectator_menu(g_hud);
+            const int r = g_hud->spectatorMenuResult;
             if (r == 5 || r == 6) {
                 ownWalking = false;
             } else if (!bar_latched() && !released_over_bar_item()) {

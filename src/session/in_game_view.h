@@ -28,6 +28,12 @@ void follow_participant(int32_t index);
 bool follow_next_participant(bool forward);
 bool follow_clicked_participant(int32_t x, int32_t y);
 int32_t pick_spectated_participant();
+// The spectator cameras: the automatic spectator for a participant (-1
+// picks one), the bird view to the land view and back, and the camera of
+// spectator modes 1 and 2.
+void start_auto_spectator(int index);
+void toggle_view_mode();
+void update_spectator_camera(camera* view);
 // The view follows the own human (the own view).
 bool view_follows_own_human();
 

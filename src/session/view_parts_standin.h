@@ -1,24 +1,8 @@
 #pragma once
-// Stand-in for the pieces of the on-ice view that come with the spectator
-// and team-captain menus and the HUD panels: the spectator cameras (the
-// automatic orbit and the land view) are not switched on, the menus hold no
-// press and the panels cover nothing; the host's names are shown.
+// Stand-in for what the game host tells about names: the participants'
+// names are shown (the host's own flag, or the one a client received, come
+// with the network game).
 
-class camera;
-
-// Turns the automatic spectator on for a participant (-1 picks one).
-void start_auto_spectator(int index);
-// Bird view to land view and back.
-void toggle_view_mode();
-// Places the camera of spectator modes 1 and 2; the stand-in places the
-// bird view.
-void update_spectator_camera(camera* view);
-// The pointer is over one of the HUD's panes.
-bool hud_is_cursor_on_panes();
-// The team-captain command menu and the spectator menu: 0 nothing held;
-// outKind 1 a left release over one of their items.
-int hud_command_menu_press_state(int* outKind);
-int hud_spectator_menu_press_state(int* outKind);
-// The game host shows the participants' names (its own flag, or the one a
-// client received); true without a host or a client.
+// The game host shows the participants' names; true without a host or a
+// client.
 bool host_shows_names();

@@ -6,11 +6,14 @@
 
 #include "../icewin/picture_test.h"
 #include "app/graphics_startup.h"
+#include "career/cups/cup.h"
 #include "core/game_clock.h"
 #include "core/settings.h"
 #include "core/text_table.h"
 #include "core/timer.h"
 #include "hud_graphics_env.h"
+#include "netplay/game_client_standin.h"
+#include "people/human.h"
 #include "render/font.h"
 #include "render/obj_3d.h"
 #include "session/game.h"
@@ -107,6 +110,89 @@ TEST_F(HudPicture, NarrowTopBarWithAnActionRunning) {
     EXPECT_FALSE(hud->overlayFinished());
     // The action face covers the dial's place.
     EXPECT_FALSE(surface_test::near_colour(screen[41 * 1280 + 196], 0xB8, 0xC8, 0xD8, 6));
+}
+
+// A team-captain race of the lake Peräjärvi cup on a 1280 x 720 screen: the
+// info pane and the wide catch list, the chat pane with a bot's line and the
+// intermediate standings, the captain's member buttons with the command
+// menu of the chosen member, and a spectator's three buttons.
+TEST_F(HudPicture, ChatStandingsTeamAndSpectatorButtons) {
+    open_gl();
+    ASSERT_EQ(init_graph(), 0);
+    ASSERT_EQ(load_hud_bar_sprites(nullptr), 0);
+    GameHud* hud = g_hud;
+    Cup cup;
+    cup.cupType = CUP_TYPE_PERAJARVI;
+    cup.addRace(3, 1, 2026, 9, 0, "Haukilahti", "Haukilahti.ves", 1.0, 1, 0);
+    const char* names[3] = {"Kapteeni", "Toivo Jaala", "Hilma Kivela"};
+    for (const char* n : names)
+        cup.addPlayer(n, 3, n == names[0], 5, 0, 0);
+    cup.setRaceCountAll();
+    g_currentCup = &cup;
+    g_game = new Game();
+    g_game->gameType = 1;
+    g_game->teamCaptain = 1;
+    g_game->setLength(600, 0, true);
+    g_game->countdown = COUNTDOWN_STARTED;
+    g_game->clock = 480 * 100;
+    std::vector<human*> people;
+    for (int i = 0; i < 3; ++i) {
+        human* h = new human(3 + i);
+        std::snprintf(h->name, sizeof h->name, "%s", names[i]);
+        std::snprintf(h->teamName, sizeof h->teamName, "%s", "Koskelan Kalastajat");
+        h->create_tackle_box(600);
+        for (int s = 1; s <= 2 + 3 * i; ++s)
+            h->bag.add_catch(s, 150 * (i + 1) + 10 * s, true);
+        g_game->addHuman(h, cup.players[static_cast<size_t>(i)]->id, &cup);
+        people.push_back(h);
+    }
+    g_ownHuman = people[0];
+    hud_start_game();
+    hud->showCatchList(&people[0]->bag);
+    hud->addChatLine("Ukko Pekkarinen", "Huomenta! Onko kellaan viela tarpannyt?",
+                     hud->chatColours[0], hud->chatColours[1]);
+    hud->computeIntermediateResults();
+    hud->showIntermediateResults();
+    hud_layout_chat();
+    hud->selectTeamMember(2);
+    hud->teamMenuPos[0] = 520;
+    hud->teamMenuPos[1] = 600;
+    GameClient client;
+    client.clientMode = 1;
+    g_gameClient = &client;
+    hud->buildSpectatorMenu();
+    hud->spectatorMenuShown = 1;
+    hud->spectatorMenuPos[0] = 1000;
+    hud->spectatorMenuPos[1] = 620;
+    g_gameTime = 60000;
+    g_gameTimer->update(60000);
+    begin_picture(0xB8C8D8);
+    hud->draw(hud->originX, hud->originY);
+    g_gameTime = 70000;
+    g_gameTimer->update(70000);
+    begin_picture(0xB8C8D8);
+    hud->draw(hud->originX, hud->originY);
+    const surface_test::Pixels16 screen = end_picture("hud_company_1280.png");
+    g_gameClient = nullptr;
+    g_currentCup = nullptr;
+    ASSERT_EQ(screen.size(), 1280u * 720u);
+    ASSERT_EQ(hud->memberMenu->item_count(), 3);
+    ASSERT_NE(hud->spectatorMenu, nullptr);
+    // The chat pane's text, a member button's box and a spectator button
+    // cover the background.
+    auto covered = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        int n = 0;
+        for (int32_t y = y0; y < y1; ++y)
+            for (int32_t x = x0; x < x1; ++x)
+                if (!surface_test::near_colour(screen[static_cast<size_t>(y) * 1280 + x], 0xB8,
+                                               0xC8, 0xD8, 6))
+                    ++n;
+        return n;
+    };
+    EXPECT_GT(covered(39, 125, 344, 619), 500);
+    EXPECT_GT(covered(400, 640, 880, 720), 500);
+    EXPECT_GT(covered(1000, 620, 1150, 660), 500);
+    // The game owns its participants' humans and frees them.
 }
 
 } // namespace

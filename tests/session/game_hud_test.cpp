@@ -13,6 +13,7 @@
 #include "career/challenge/challenge_game.h"
 #include "core/settings.h"
 #include "core/thread_task.h"
+#include "hud_env.h"
 #include "icewin/ice_win.h"
 #include "render/sprite.h"
 #include "session/game.h"
@@ -25,54 +26,7 @@ namespace {
 
 using namespace ui_test;
 
-class HudTest : public WidgetTest {
-protected:
-    void SetUp() override {
-        WidgetTest::SetUp();
-        delete g_settings; // the display fixture's own
-        g_settings = new Settings();
-        setScreen(1280, 720);
-        texts = std::make_unique<TextTableFixture>();
-        hover(600, 600);
-    }
-    void TearDown() override {
-        delete g_hud;
-        g_hud = nullptr;
-        free_hud_bar();
-        delete g_iceWin;
-        g_iceWin = nullptr;
-        delete g_game;
-        g_game = nullptr;
-        g_currentChallengeLevel = nullptr;
-        texts.reset();
-        delete g_settings;
-        g_settings = nullptr;
-        WidgetTest::TearDown();
-    }
-    static void setScreen(int32_t w, int32_t h) {
-        g_settings->screenWidth = w;
-        g_settings->screenHeight = h;
-    }
-    GameHud* makeHud() {
-        g_hud = new GameHud();
-        return g_hud;
-    }
-    // The texts of the main pane's lines, oldest first.
-    static std::vector<std::string> lines(const MessagePane& p) {
-        std::vector<std::string> out;
-        for (const auto& l : p.lines)
-            out.push_back(l->text);
-        return out;
-    }
-    // The whole messages (as passed in, before wrapping), oldest first.
-    static std::vector<std::string> messages(const MessagePane& p) {
-        std::vector<std::string> out;
-        for (const auto& l : p.lines)
-            if (l->hasFullText) out.push_back(l->fullText);
-        return out;
-    }
-    std::unique_ptr<TextTableFixture> texts;
-};
+using HudTest = HudEnvTest;
 
 TEST_F(HudTest, LayoutFollowsTheScreenClass) {
     struct Case {

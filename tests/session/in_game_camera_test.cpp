@@ -326,6 +326,33 @@ TEST_F(CameraTest, SmoothingRingsUnwrapAnglesAndPushOneSampleEvery16Ms) {
     EXPECT_NEAR(ring.average(), 11.0, 1e-6);
 }
 
+TEST_F(CameraTest, HugeAndNonFiniteAnglesDoNotStallTheSmoothing) {
+    SmoothingRing ring;
+    ring.time = g_gameTime;
+    g_gameTime += 16;
+    smoothing_ring_add(&ring, 10.0f, true);
+    struct Case {
+        float value, unwrapped;
+    } cases[] = {{370.0f, 10.0f}, {-3590.0f, 10.0f}, {1.0e12f, 0.0f}, {-1.0e30f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        g_gameTime += 16;
+        smoothing_ring_add(&ring, c.value, true);
+        const int32_t newest = (ring.writePos + ring.size - 1) % ring.size;
+        EXPECT_LE(std::fabs(ring.samples[newest] - 10.0f), 180.0f);
+        if (c.unwrapped != 0.0f) EXPECT_NEAR(ring.samples[newest], c.unwrapped, 1e-3);
+    }
+    const int32_t count = ring.count;
+    const double sum = ring.sum;
+    for (float bad : {NAN, INFINITY, -INFINITY}) {
+        g_gameTime += 16;
+        smoothing_ring_add(&ring, bad, true);
+    }
+    EXPECT_EQ(ring.count, count);
+    EXPECT_DOUBLE_EQ(ring.sum, sum);
+    EXPECT_TRUE(std::isfinite(ring.average()));
+}
+
 } // namespace
 
 namespace {
@@ -450,6 +477,56 @@ TEST_F(FollowTest, TheListenerStaysWithTheFollowedHuman) {
     h->x = 100;
     update_lake_and_listener();
     EXPECT_EQ(lk->soundEmitters.listenerX, 4200);
+}
+
+} // namespace
+
+namespace {
+
+// The spectator cameras: the automatic spectator's orbit and its switch to
+// a busy participant, the land view behind the own human, and the way back
+// to the bird view.
+TEST_F(FollowTest, TheSpectatorCamerasOrbitSwitchAndComeBack) {
+    six();
+    for (int i = 0; i < 100; ++i)
+        step(20);
+    for (int i = 1; i < 6; ++i)
+        game_human_at(i)->request_walk(15000, 3000 + 400 * i);
+    for (int i = 0; i < 60; ++i) {
+        step(20);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    start_auto_spectator(2);
+    EXPECT_EQ(g_view.cameraMode, VIEW_MODE_AUTO_SPECTATOR);
+    EXPECT_EQ(g_view.followedIndex, 2);
+    EXPECT_EQ(g_view.autoSwitch, 1);
+    camera cam;
+    update_spectator_camera(&cam);
+    const human* h = game_human_at(2);
+    // The orbit starts 1000 units out, at the followed human's side.
+    EXPECT_NEAR(std::hypot(g_view.spectatorPos[0] - h->x, g_view.spectatorPos[1] - h->y), 1500.0,
+                5.0);
+    EXPECT_EQ(g_view.spectatorPos[2], h->z + 1000);
+    // Ten seconds on the view switches to a busy participant (never the
+    // own human, who stands).
+    for (int i = 0; i < 40; ++i) {
+        step(300);
+        update_spectator_camera(&cam);
+    }
+    EXPECT_GT(g_view.lastSwitchTime, 0u);
+    EXPECT_GE(g_view.followedIndex, 1) << "the standing own human is not busy";
+    EXPECT_LT(g_view.followedIndex, 6);
+    // Back to the bird view, then to the land view behind the own human.
+    toggle_view_mode();
+    EXPECT_EQ(g_view.cameraMode, VIEW_MODE_BIRD);
+    EXPECT_EQ(g_view.followedIndex, FOLLOW_OWN_VIEW);
+    toggle_view_mode();
+    EXPECT_EQ(g_view.cameraMode, VIEW_MODE_LAND);
+    EXPECT_EQ(g_view.followedIndex, 0);
+    update_spectator_camera(&cam);
+    EXPECT_NEAR(g_view.orbitDistance, 800, 1);
+    toggle_view_mode();
+    EXPECT_EQ(g_view.cameraMode, VIEW_MODE_BIRD);
 }
 
 } // namespace

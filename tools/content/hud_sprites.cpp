@@ -258,6 +258,11 @@ void symbol(Canvas& c, int f, const std::string& kind, double cx, double cy, dou
         c.line(f, cx, cy - s * 0.2, cx, cy + s * 0.1, s * 0.06, ink);
         c.line(f, cx, cy + s * 0.1, cx - s * 0.15, cy + s * 0.4, s * 0.05, ink);
         c.line(f, cx, cy + s * 0.1, cx + s * 0.15, cy + s * 0.4, s * 0.05, ink);
+    } else if (kind == "left" || kind == "right") {
+        const double d = kind == "left" ? -1.0 : 1.0;
+        c.line(f, cx - d * s * 0.3, cy, cx + d * s * 0.3, cy, s * 0.06, ink);
+        c.line(f, cx + d * s * 0.3, cy, cx + d * s * 0.05, cy - s * 0.25, s * 0.06, ink);
+        c.line(f, cx + d * s * 0.3, cy, cx + d * s * 0.05, cy + s * 0.25, s * 0.06, ink);
     } else if (kind == "wait") {
         c.line(f, cx - s * 0.2, cy - s * 0.35, cx + s * 0.2, cy + s * 0.35, s * 0.05, ink);
         c.line(f, cx + s * 0.2, cy - s * 0.35, cx - s * 0.2, cy + s * 0.35, s * 0.05, ink);
@@ -340,15 +345,35 @@ int write_hud_sprites(const fs::path& root) {
         const char* name;
         const char* kind;
         int w, h;
-    } icons[] = {
-        {"icon2", "hole", 60, 56},  {"icon4", "bait", 40, 56},
-        {"icon5", "rod", 40, 56},   {"icon6", "hook", 120, 56}, {"icon72", "light", 60, 56},
-        {"icon8", "map", 60, 28},   {"icon9", "depth", 60, 28}, {"icon10", "eye", 120, 40}};
+    } icons[] = {{"icon2", "hole", 60, 56},  {"icon4", "bait", 40, 56},   {"icon5", "rod", 40, 56},
+                 {"icon6", "hook", 120, 56}, {"icon72", "light", 60, 56}, {"icon8", "map", 60, 28},
+                 {"icon9", "depth", 60, 28}, {"icon10", "eye", 120, 40}};
     const char* const suffix[3] = {"", "d", "a"};
     for (const auto& icon : icons)
         for (int s = 0; s < 3; ++s)
             result |= write(root, std::string("gfx\\spr/bar24/") + icon.name + suffix[s] + ".spr",
                             bar_icon(icon.kind, s, icon.w, icon.h));
+    // The team captain's command buttons and the spectator's three buttons.
+    const struct {
+        const char* name;
+        const char* kind;
+    } team[] = {{"team_1", "map"},    {"team_2", "depth"},  {"team_3_0", "walk"},
+                {"team_3_1", "walk"}, {"team_3_2", "wait"}, {"team_4_1", "eye"},
+                {"team_4_2", "hole"}, {"team_4_3", "hole"}};
+    const char* const teamSuffix[3] = {"", "_d", "_a"};
+    for (const auto& icon : team)
+        for (int s = 0; s < 3; ++s)
+            result |=
+                write(root, std::string("gfx\\spr/bar24/") + icon.name + teamSuffix[s] + ".spr",
+                      bar_icon(icon.kind, s, 40, 40));
+    const struct {
+        const char* name;
+        const char* kind;
+    } spectator[] = {{"spect3", "left"}, {"spect4", "eye"}, {"spect5", "right"}};
+    for (const auto& icon : spectator)
+        for (int s = 0; s < 3; ++s)
+            result |= write(root, std::string("gfx\\spr/bar24/") + icon.name + suffix[s] + ".spr",
+                            bar_icon(icon.kind, s, 50, 40));
     result |= write_hand_texture(root);
     result |= write_hand(root, "gfx\\obj/icewin/clk_h.obj", 130, 16);
     result |= write_hand(root, "gfx\\obj/icewin/clk_m.obj", 195, 10);

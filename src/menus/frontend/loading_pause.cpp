@@ -187,7 +187,8 @@ private:
         // The lake takes the game, its snowfall, the season; area games plan
         // their areas (a client takes the host's); the clock runs.
         start_loaded_game();
-        if (g_hud && g_ownHuman) g_hud->followedBag = &g_ownHuman->bag;
+        if (g_hud && g_ownHuman) g_hud->showCatchList(&g_ownHuman->bag);
+        hud_show_game_heading();
         ++g_gamesStarted;
         if (g_currentCup) {
             // The race has begun: the cup is saved as it is now.

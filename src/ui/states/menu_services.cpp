@@ -310,12 +310,14 @@ void menu_chat_panels_draw() {
 }
 
 void menu_draw_chat_panel(bool withTitle) {
-    if (!withTitle || !g_largeFont) return;
-    const char* title = get_text(319);
-    const int32_t ty = g_chatLayout.paneY - g_largeFont->line_height() - 10;
-    g_largeFont->set_color(140, 140, 140);
-    g_largeFont->draw_text(g_chatLayout.x, ty, title);
-    g_largeFont->draw_text(g_chatLayout.x + 1, ty - 1, title);
+    if (withTitle && g_largeFont) {
+        const char* title = get_text(319);
+        const int32_t ty = g_chatLayout.paneY - g_largeFont->line_height() - 10;
+        g_largeFont->set_color(140, 140, 140);
+        g_largeFont->draw_text(g_chatLayout.x, ty, title);
+        g_largeFont->draw_text(g_chatLayout.x + 1, ty - 1, title);
+    }
+    if (g_menuServiceHooks.runHudChat) g_menuServiceHooks.runHudChat();
 }
 
 void menu_panels_free_extra() {

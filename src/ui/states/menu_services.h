@@ -92,6 +92,8 @@ struct MenuProfile {
 struct MenuServiceHooks {
     bool (*currentProfile)(MenuProfile* out) = nullptr;
     void (*setHudChatRects)(const MenuChatLayout& layout) = nullptr;
+    // The HUD's chat step, then its pane and input in a network game.
+    void (*runHudChat)() = nullptr;
 };
 extern MenuServiceHooks g_menuServiceHooks;
 // Lays the HUD's chat pane and input out for the state and puts panel a
