@@ -11,12 +11,14 @@
 #include "core/settings.h"
 #include "core/start_options.h"
 #include "core/system.h"
+#include "core/thread_task.h"
 #include "core/version_number.h"
 #include "host/game_client_info.h"
 #include "net/lan_server.h"
 #include "net/messages/message_catalogue.h"
 #include "net/net_message.h"
 #include "platform/text_file.h"
+#include "records/records.h"
 
 GameServer* g_gameServer = nullptr;
 
@@ -52,7 +54,7 @@ std::string start_password(const char* option, const char* variable) {
 } // namespace
 
 GameServer::GameServer(bool withWebServer, bool withDailyRecords) : lan_(new LanServer) {
-    (void)withWebServer, (void)withDailyRecords;
+    (void)withWebServer;
     banFilePath = static_path("/ban.dat");
     chatLogPath = static_path("/chatlog.txt");
     registerHandlers();
@@ -74,6 +76,14 @@ GameServer::GameServer(bool withWebServer, bool withDailyRecords) : lan_(new Lan
                         ADMIN_PASSWORD_MAX);
     gamePassword_ = cut(start_password(g_startOptions.gamePassword, "PV2_GAME_PASSWORD").c_str(),
                         GAME_PASSWORD_MAX);
+    for (int i = 0; i < 2; ++i)
+        dailyPaths_[i] = daily_records_path(i);
+    if (withDailyRecords) {
+        dailyLoader_ = ThreadTask::initWithArg(&GameServer::dailyRecordsLoader,
+                                               reinterpret_cast<intptr_t>(this));
+        // A loader that cannot start is done at once and leaves no tables.
+        dailyLoader_->start();
+    }
     std::string minimum = getMinClientVersion();
     if (!minimum.empty() && version_compare(minimum.c_str(), "1.3.6") < 0) {
         protocolLevel = 52;
@@ -97,6 +107,14 @@ GameServer::~GameServer() {
     mutes_.clear();
     if (exitTimer_ && gameTimer) gameTimer->remove(exitTimer_);
     exitTimer_ = 0;
+    if (dailyLoader_) {
+        dailyLoader_->waitDone(50);
+        delete dailyLoader_;
+        dailyLoader_ = nullptr;
+    }
+    dailyRecords = nullptr;
+    daily_[0].reset();
+    daily_[1].reset();
 }
 
 void GameServer::start() {

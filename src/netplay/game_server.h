@@ -18,7 +18,9 @@
 #include "people/network_relay.h"
 
 class Cup;
+class DailyRecords;
 class Game;
+class ThreadTask;
 class List;
 class Records;
 class lake;
@@ -39,6 +41,20 @@ constexpr size_t HOST_CHAT_QUEUE_LINES = 101;
 // The connection id of the WEB-admin's entry.
 constexpr int32_t HOST_WEB_ADMIN_NUMBER = 999;
 constexpr int32_t HOST_EXIT_TIMER_MS = 5000;
+
+// One catch of the host's daily records, as the web site's records page shows it.
+struct DailyRecordRow {
+    std::string playerName;
+    int32_t species = 0;
+    int32_t weight = 0; // grams
+    std::string lakeName;
+    int32_t day = 1, month = 3, year = 2006, hour = 9, minute = 0;
+};
+// The date a daily-records table was started.
+struct DailyRecordsDate {
+    int32_t day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
+};
+constexpr size_t DAILY_RECORD_ROWS = 10;
 
 // REGISTER_RESP result types.
 enum RegisterResult : uint32_t {
@@ -95,6 +111,18 @@ public:
     virtual void announceJoin(const char* name, GameClientInfo* client);
     virtual void announceLeave(const char* name, GameClientInfo* client);
     virtual void sendHostFlags(GameClientInfo* client);
+
+    // Daily records: yesterday's table (0) and today's (1), built by a loader
+    // thread at construction; nothing reads them before it is done.
+    bool dailyRecordsLoaderDone() const;
+    // Starts a new day's table when the date has changed (the end-of-game
+    // records save calls it before it adds a competition).
+    void rotateDailyRecords() override;
+    // The heaviest catches of a table; false during a records save, without
+    // the table or for an index other than 0 and 1.
+    bool getDailyRecordRows(int32_t index, std::vector<DailyRecordRow>* out,
+                            DailyRecordsDate* date = nullptr);
+    DailyRecords* dailyTable(int32_t index) const;
 
     // Names shown and teams shown on the ice; a change goes to every client.
     void setShowFlags(uint8_t names, uint8_t teams);
@@ -309,6 +337,7 @@ protected:
     void handleDownloadFailed(GameClientInfo* sender, NetMessage* message);
 
 private:
+    static int32_t dailyRecordsLoader(ThreadTask* task);
     void handleClosedConnection(int32_t connectionId);
     // A message of the payload to one client or to all.
     void sendPayload(GameClientInfo* client, const std::vector<uint8_t>& payload, bool urgent,
@@ -324,6 +353,9 @@ private:
     // first when the host is freed.
     std::unique_ptr<GameClientInfo> clients_[HOST_CLIENT_SLOTS];
     std::vector<std::unique_ptr<GameClientInfo>> localEntries_;
+    std::unique_ptr<DailyRecords> daily_[2];
+    std::string dailyPaths_[2];
+    ThreadTask* dailyLoader_ = nullptr;
     std::vector<std::unique_ptr<GameClientInfo>> deletedLocals_;
     std::vector<std::unique_ptr<GameClientInfo>> setAsideBots_;
     std::unique_ptr<LanServer> lan_;

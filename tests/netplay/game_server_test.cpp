@@ -14,6 +14,7 @@
 #include "net/game_message_header.h"
 #include "net/lan_server.h"
 #include "net/net_message.h"
+#include "netplay/data_transfer_server.h"
 #include "netplay/game_server.h"
 
 namespace {
@@ -193,6 +194,23 @@ TEST(GameServer, SendsStampTheChecksumAndANullClientIsLogged) {
         payload[4] = payload[5] = 0;
         EXPECT_EQ(stored, net_checksum(payload.data(), static_cast<int32_t>(payload.size())));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(DataTransferServer, AnswersNoGameMessageAndKeepsNoDailyRecords) {
+    DataTransferServer server;
+    for (int32_t id = 0; id < HOST_MESSAGE_IDS; ++id)
+        EXPECT_FALSE(server.hasHandler(id)) << id;
+    EXPECT_TRUE(server.getMinClientVersion().empty());
+    EXPECT_TRUE(server.dailyRecordsLoaderDone());
+    EXPECT_EQ(server.dailyTable(1), nullptr);
+    GameServer host(false, false);
+    for (int32_t id : {1, 10, 11, 12, 14, 16, 17, 20, 22, 47, 49, 67})
+        EXPECT_TRUE(host.hasHandler(id)) << id;
+    EXPECT_FALSE(host.hasHandler(70));
 }
 
 } // namespace

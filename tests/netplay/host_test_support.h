@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../net/net_test_support.h"
+#include "core/folders.h"
 #include "core/settings.h"
 #include "core/timer.h"
 #include "host/game_client_info.h"
@@ -49,6 +50,7 @@ struct HostWorld {
         const char* old = getenv("XDG_DATA_HOME");
         if (old) savedHome = old;
         setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+        folders_reset();
     }
     ~HostWorld() {
         g_realTimer = savedReal;
@@ -58,6 +60,7 @@ struct HostWorld {
             unsetenv("XDG_DATA_HOME");
         else
             setenv("XDG_DATA_HOME", savedHome.c_str(), 1);
+        folders_reset();
     }
     // Moves both Timers on by ms.
     void advance(uint32_t ms) {
