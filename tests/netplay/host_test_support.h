@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../net/net_test_support.h"
+#include "core/app_locks.h"
 #include "core/folders.h"
 #include "core/settings.h"
 #include "core/timer.h"
@@ -109,8 +110,24 @@ public:
     }
 };
 
-// A scripted client.
+// A scripted client. It steps the host itself while it waits, unless the
+// host is ticked elsewhere (the update thread): then externalTicks is set
+// and the host is read under the update lock.
 struct HostPeer {
+    void stepHost(GameServer& host) {
+        if (!externalTicks) {
+            host.update();
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    bool accepted(GameServer& host) {
+        std::unique_lock<std::recursive_mutex> hold(g_updateLock, std::defer_lock);
+        if (externalTicks) hold.lock();
+        GameClientInfo* c = host.client(slot);
+        return c && c->challengeAnswered;
+    }
+
     bool connect(int port, int from = 1) { return raw.connect(port, from); }
 
     // Frames the payload with this peer's slot, an acknowledgement number
@@ -163,7 +180,7 @@ struct HostPeer {
                int limitMs = 3000) {
         return wait_until(
             [&] {
-                host.update();
+                stepHost(host);
                 drain();
                 for (auto it = inbox.begin(); it != inbox.end(); ++it)
                     if (payload_id(*it) == id) {
@@ -219,9 +236,8 @@ struct HostPeer {
         if (registerAs(host, request(name)) != REGISTER_OK) return false;
         if (!answerChallenge(host, true, version)) return false;
         return wait_until([&] {
-            host.update();
-            GameClientInfo* c = host.client(slot);
-            return c && c->challengeAnswered;
+            stepHost(host);
+            return accepted(host);
         });
     }
 
@@ -247,6 +263,7 @@ struct HostPeer {
     }
 
     RawPeer raw;
+    bool externalTicks = false;
     int32_t slot = 0;
     uint32_t key = 0;
     int32_t ackCounter = 0;
