@@ -195,6 +195,9 @@ public:
     void sendAck(GameClientInfo* client, int32_t number);
     void sendChallenge(GameClientInfo* client);
     void sendHostStatusTo(GameClientInfo* client);
+    void sendHostStatusAll() override;
+    // The client of that human has qualified (END_OWN_GAME_MSG, acknowledged).
+    void sendEndOwnGame(int32_t humanIndex) override;
 
     // Chat distribution.
     void sendPrivateLine(GameClientInfo* client, const std::string& sender, const std::string& text,

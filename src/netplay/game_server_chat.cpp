@@ -16,14 +16,9 @@
 #include "net/messages/lobby_messages.h"
 #include "net/net_message.h"
 #include "netplay/game_server.h"
+#include "netplay/host_message.h"
 
 namespace {
-
-NetMessage* message_of(const std::vector<uint8_t>& payload) {
-    NetMessage* m = new NetMessage(static_cast<int32_t>(payload.size()));
-    std::memcpy(m->payload(), payload.data(), payload.size());
-    return m;
-}
 
 // A text of this file (UTF-8) in the game character set.
 std::string game_text(const char* utf8) {
@@ -95,7 +90,7 @@ void GameServer::sendChatAdapted(int32_t group, const std::string& sender, const
 
 void GameServer::sendPublicChat(const std::string& sender, const std::string& text,
                                 bool toChatQueue, GameClientInfo* except) {
-    NetMessage* m = message_of(public_chat_write(0, 1, sender, text, chat_keys_draw()));
+    NetMessage* m = host_message(public_chat_write(0, 1, sender, text, chat_keys_draw()));
     if (toChatQueue) addChatLine(ChatLine{sender, text, 1});
     broadcastExcept(m, except);
 }
@@ -120,7 +115,7 @@ void GameServer::sendBilingualNotice(GameClientInfo* client, const std::string& 
         addChatLine(ChatLine{finnish ? finnishSender : englishSender,
                              finnish ? finnishText : englishText, 1});
     }
-    NetMessage* m = message_of(private_chat_write(line, chat_keys_draw()));
+    NetMessage* m = host_message(private_chat_write(line, chat_keys_draw()));
     if (client) {
         if (client->kind == CLIENT_KIND_REMOTE)
             sendToClient(client, m, false);
@@ -145,7 +140,7 @@ void GameServer::sendHostChat(const std::string& text) {
     if (hasCyrillic)
         sendChatAdapted(2, host->name, text, true, 0, nullptr);
     else
-        broadcast(message_of(public_chat_write(0, 0, host->name, text, chat_keys_draw())));
+        broadcast(host_message(public_chat_write(0, 0, host->name, text, chat_keys_draw())));
 }
 
 void GameServer::sendWebAdminChat(const std::string& text) {
@@ -162,16 +157,16 @@ void GameServer::sendWebAdminChat(const std::string& text) {
     if (hasCyrillic)
         sendChatAdapted(2, admin->name, text, true, 0, nullptr);
     else
-        broadcast(message_of(public_chat_write(0, 0, admin->name, text, chat_keys_draw())));
+        broadcast(host_message(public_chat_write(0, 0, admin->name, text, chat_keys_draw())));
 }
 
 void GameServer::announceJoin(const char* name, GameClientInfo* client) {
-    broadcastExcept(message_of(text_notice_write(0, name)), client);
+    broadcastExcept(host_message(text_notice_write(0, name)), client);
 }
 
 void GameServer::announceLeave(const char* name, GameClientInfo* client) {
     if (closing) return;
-    broadcastExcept(message_of(text_notice_write(1, name)), client);
+    broadcastExcept(host_message(text_notice_write(1, name)), client);
 }
 
 void GameServer::announceJoined(GameClientInfo* client) {
@@ -259,8 +254,8 @@ void GameServer::handlePublicChat(GameClientInfo* sender, NetMessage* message) {
         if (hasCyrillic) {
             sendChatAdapted(2, name, line.text, true, 0, nullptr);
         } else {
-            NetMessage* relay = message_of(public_chat_write(static_cast<uint32_t>(sender->slot), 0,
-                                                             name, line.text, chat_keys_draw()));
+            NetMessage* relay = host_message(public_chat_write(
+                static_cast<uint32_t>(sender->slot), 0, name, line.text, chat_keys_draw()));
             broadcast(relay);
         }
     } else {

@@ -20,14 +20,9 @@
 #include "net/messages/message_catalogue.h"
 #include "net/net_message.h"
 #include "netplay/game_server.h"
+#include "netplay/host_message.h"
 
 namespace {
-
-NetMessage* message_of(const std::vector<uint8_t>& payload) {
-    NetMessage* m = new NetMessage(static_cast<int32_t>(payload.size()));
-    std::memcpy(m->payload(), payload.data(), payload.size());
-    return m;
-}
 
 bool sort_by_key(GameClientInfo* a, GameClientInfo* b) {
     return a->intKey() > b->intKey();
@@ -189,7 +184,7 @@ void GameServer::countJoin(const char* name, uint32_t key) {
 
 void GameServer::sendPayload(GameClientInfo* client, const std::vector<uint8_t>& payload,
                              bool urgent, bool acked) {
-    NetMessage* m = message_of(payload);
+    NetMessage* m = host_message(payload);
     if (acked && client) game_message_request_ack(m, &client->ackCounter);
     sendToClient(client, m, urgent);
 }
@@ -214,6 +209,20 @@ void GameServer::sendHostStatusTo(GameClientInfo* client) {
     if (host) std::snprintf(status.hostName, sizeof status.hostName, "%s", host->name);
     status.kind = static_cast<uint32_t>(gamePhase_);
     sendPayload(client, host_status_write(status), false, false);
+}
+
+void GameServer::sendHostStatusAll() {
+    for (GameClientInfo* c : remoteClients(2))
+        sendHostStatusTo(c);
+}
+
+void GameServer::sendEndOwnGame(int32_t humanIndex) {
+    for (auto& c : clients_)
+        if (c && c->humanIndex == humanIndex) {
+            c->endedOwnGameSent = 1;
+            sendPayload(c.get(), header_message_write(END_OWN_GAME_MSG), false, true);
+            return;
+        }
 }
 
 void GameServer::sendHostFlags(GameClientInfo* client) {
@@ -463,7 +472,7 @@ void GameServer::closeGame() {
     linkedGame = nullptr;
     linkedLake = nullptr;
     if (!started_) return;
-    broadcast(message_of(header_message_write(HOST_CLOSING_MSG)));
+    broadcast(host_message(header_message_write(HOST_CLOSING_MSG)));
     for (int32_t waited = 0;;) {
         waited += 10;
         dispatchMessages();

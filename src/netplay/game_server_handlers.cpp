@@ -20,15 +20,10 @@
 #include "net/messages/message_catalogue.h"
 #include "net/net_message.h"
 #include "netplay/game_server.h"
+#include "netplay/host_message.h"
 #include "platform/random_bytes.h"
 
 namespace {
-
-NetMessage* message_of(const std::vector<uint8_t>& payload) {
-    NetMessage* m = new NetMessage(static_cast<int32_t>(payload.size()));
-    std::memcpy(m->payload(), payload.data(), payload.size());
-    return m;
-}
 
 bool value_of(NetMessage* message, uint16_t id, uint32_t* value) {
     return value_message_read(message->payload(), static_cast<size_t>(message->payloadLength), id,
@@ -216,7 +211,7 @@ void GameServer::handleRegisterReq(GameClientInfo* sender, NetMessage* message) 
         accepted->spectator = 1;
     }
     if (!entry) {
-        NetMessage* m = message_of(register_response_write(response));
+        NetMessage* m = host_message(register_response_write(response));
         NetMessage::setChecksum(m);
         lan_->sendTo(connectionId, m, false);
         return;
@@ -236,7 +231,7 @@ void GameServer::handleUnregisterReq(GameClientInfo* sender, NetMessage*) {
     const int32_t connectionId = sender->connectionId;
     const uint16_t slot = static_cast<uint16_t>(sender->slot);
     dropClient(sender);
-    NetMessage* m = message_of(header_message_write(UNREGISTER_RESP));
+    NetMessage* m = host_message(header_message_write(UNREGISTER_RESP));
     m->setClientIndex(slot);
     NetMessage::setChecksum(m);
     lan_->sendTo(connectionId, m, false);
@@ -245,7 +240,7 @@ void GameServer::handleUnregisterReq(GameClientInfo* sender, NetMessage*) {
 // GOODBYE_REQ (17): answered, then the connection closes behind the answer.
 void GameServer::handleGoodbyeReq(GameClientInfo* sender, NetMessage*) {
     if (!sender) return;
-    NetMessage* m = message_of(header_message_write(GOODBYE_RESP));
+    NetMessage* m = host_message(header_message_write(GOODBYE_RESP));
     m->closeAfterSend = 1;
     sendToClient(sender, m, false);
 }
@@ -341,7 +336,7 @@ void GameServer::handleReconnectReq(GameClientInfo*, NetMessage* message) {
                 held = c.get();
     if (!held) {
         debug_log_line("RECONNECT_REQ denied.");
-        NetMessage* m = message_of(value_message_write(RECONNECT_RESP, 1));
+        NetMessage* m = host_message(value_message_write(RECONNECT_RESP, 1));
         NetMessage::setChecksum(m);
         lan_->sendTo(connectionId, m, false);
         if (reconnectGuesses_.fail(address, millisecond_clock())) {
@@ -353,7 +348,7 @@ void GameServer::handleReconnectReq(GameClientInfo*, NetMessage* message) {
         return;
     }
     debug_log_line("RECONNECT_REQ ok.");
-    NetMessage* m = message_of(value_message_write(RECONNECT_RESP, 0));
+    NetMessage* m = host_message(value_message_write(RECONNECT_RESP, 0));
     m->setClientIndex(static_cast<uint16_t>(held->slot));
     NetMessage::setChecksum(m);
     lan_->sendTo(connectionId, m, false);

@@ -10,6 +10,7 @@
 
 #include "core/start_options.h"
 #include "host_test_support.h"
+#include "net/messages/lobby_messages.h"
 
 namespace {
 
@@ -261,6 +262,69 @@ TEST(HostRegistration, FiveWrongPasswordsBanTheAddress) {
     // No password reaches the log.
     EXPECT_EQ(world.log.text().find("avanto"), std::string::npos);
     EXPECT_EQ(world.log.text().find("guess"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST(HostRegistration, QualifiedPlayerAndHostStatusReachTheirClients) {
+    HostWorld world;
+    TestHost host(world.log.folder);
+    ASSERT_TRUE(host.startAndWait());
+    HostPeer first, second;
+    ASSERT_TRUE(first.connect(host.port(), 2));
+    ASSERT_TRUE(first.join(host, "Eka"));
+    ASSERT_TRUE(second.connect(host.port(), 3));
+    ASSERT_TRUE(second.join(host, "Toka"));
+    host.client(first.slot)->humanIndex = 4;
+    host.client(second.slot)->humanIndex = 5;
+    host.sendEndOwnGame(5);
+    std::vector<uint8_t> message;
+    ASSERT_TRUE(second.await(host, END_OWN_GAME_MSG, &message));
+    EXPECT_NE(message[6], 0) << "acknowledged";
+    EXPECT_EQ(host.client(second.slot)->endedOwnGameSent, 1);
+    EXPECT_EQ(host.client(first.slot)->endedOwnGameSent, 0);
+    first.inbox.clear();
+    host.sendHostStatusAll();
+    EXPECT_TRUE(first.await(host, HOST_STATUS_MSG));
+    EXPECT_TRUE(second.await(host, HOST_STATUS_MSG));
+    for (const auto& p : first.inbox)
+        EXPECT_NE(payload_id(p), END_OWN_GAME_MSG);
+}
+
+} // namespace
+
+namespace {
+
+TEST(HostRegistration, ShowFlagsGoOutOnlyWhenTheyChange) {
+    HostWorld world;
+    TestHost host(world.log.folder);
+    ASSERT_TRUE(host.startAndWait());
+    HostPeer peer;
+    ASSERT_TRUE(peer.connect(host.port(), 2));
+    ASSERT_TRUE(peer.join(host, "Eka"));
+    ASSERT_TRUE(peer.await(host, HOST_FLAGS_MSG));
+    host.setShowFlags(1, 1);
+    host.setShowFlags(0, 1);
+    std::vector<uint8_t> flags;
+    ASSERT_TRUE(peer.await(host, HOST_FLAGS_MSG, &flags));
+    uint8_t names = 9, teams = 9;
+    ASSERT_EQ(host_flags_read(flags.data(), flags.size(), &names, &teams), MESSAGE_OK);
+    EXPECT_EQ(names, 0);
+    EXPECT_EQ(teams, 1);
+    EXPECT_FALSE(peer.await(host, HOST_FLAGS_MSG, nullptr, 200));
+}
+
+TEST(HostRegistration, ExitTimerRunsOutAfterFiveSeconds) {
+    HostWorld world;
+    TestHost host(world.log.folder);
+    EXPECT_FALSE(host.exitTimerDone());
+    host.startExitTimer();
+    world.advance(4900);
+    EXPECT_FALSE(host.exitTimerDone());
+    world.advance(200);
+    EXPECT_TRUE(host.exitTimerDone());
 }
 
 } // namespace
