@@ -182,6 +182,18 @@ public:
     void freeDeletedLocals();
     void freeSetAsideBots();
     void markLobbyChanged();
+    // A remote client's version is older than the given one (/minver).
+    bool hasClientOlderThan(const char* version);
+    bool anyPlayerChanged();
+    // The remote clients in game state 6 whose names begin with "Spectator".
+    int32_t listSpectators(std::vector<GameClientInfo*>* out);
+    // Loaded clients move on (state 2, or back to the lobby in phase 0); true
+    // when every remote client in the game is then in the state.
+    bool allClientsInState(int32_t state);
+    // Before a new game: players back from state 6, warnings and marks
+    // cleared, join counts forgotten.
+    void resetClientsForNewGame();
+    int32_t joinCount(const char* name, uint32_t key) const;
     int32_t lobbyChangeCounter() const { return lobbyChanges_; }
 
     // Local entries: the hosting player (kind 0), bots (2), the WEB-admin (3).

@@ -180,6 +180,69 @@ void GameServer::countJoin(const char* name, uint32_t key) {
     joinCounts_.emplace_back(text, 1);
 }
 
+int32_t GameServer::joinCount(const char* name, uint32_t key) const {
+    char text[80];
+    std::snprintf(text, sizeof text, "%s_%u", name ? name : "", key);
+    for (const auto& entry : joinCounts_)
+        if (entry.first == text) return entry.second;
+    return 0;
+}
+
+bool GameServer::hasClientOlderThan(const char* version) {
+    for (auto& c : clients_)
+        if (c && version_compare(c->version, version) < 0) return true;
+    return false;
+}
+
+bool GameServer::anyPlayerChanged() {
+    for (GameClientInfo* c : remoteClients(2))
+        if (c->inGame && c->changed) return true;
+    for (auto& c : localEntries_)
+        if (c->inGame && c->changed) return true;
+    return false;
+}
+
+int32_t GameServer::listSpectators(std::vector<GameClientInfo*>* out) {
+    int32_t count = 0;
+    for (GameClientInfo* c : remoteClients(2))
+        if (c->inGame && c->gameState == 6 && strncasecmp(c->name, "Spectator", 9) == 0) {
+            if (out) out->push_back(c);
+            ++count;
+        }
+    return count;
+}
+
+bool GameServer::allClientsInState(int32_t state) {
+    bool all = true;
+    for (GameClientInfo* c : remoteClients(2)) {
+        if (!c->inGame) continue;
+        if (c->gameState == 1 && c->loadingPercent == 100) {
+            if (gamePhase_ != 0) {
+                c->gameState = 2;
+            } else {
+                c->gameState = 0;
+                c->loadingPercent = 0;
+                c->startLoadingWatchdog();
+            }
+        }
+        if (c->gameState != state) all = false;
+    }
+    return all;
+}
+
+void GameServer::resetClientsForNewGame() {
+    for (GameClientInfo* c : remoteClients(2)) {
+        if (c->gameState == 6) {
+            c->gameState = 0;
+            c->loadingPercent = 0;
+            c->startLoadingWatchdog();
+        }
+        c->speedWarnings = 0;
+        c->endedOwnGameSent = 0;
+    }
+    joinCounts_.clear();
+}
+
 // Sending during joining.
 
 void GameServer::sendPayload(GameClientInfo* client, const std::vector<uint8_t>& payload,

@@ -328,3 +328,61 @@ TEST(HostRegistration, ExitTimerRunsOutAfterFiveSeconds) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(HostRegistration, CompetitionBookkeepingOfTheClients) {
+    HostWorld world;
+    world.settings.SpectatorPassword.assign("look");
+    TestHost host(world.log.folder);
+    ASSERT_TRUE(host.startAndWait());
+    HostPeer player, watcher, waiting;
+    ASSERT_TRUE(player.connect(host.port(), 2));
+    ASSERT_TRUE(player.join(host, "Pelaaja", "v1.9.3 XP"));
+    ASSERT_TRUE(watcher.connect(host.port(), 3));
+    RegisterRequest r = watcher.request("Spectator 7");
+    std::snprintf(r.joinPassword, sizeof r.joinPassword, "look");
+    ASSERT_EQ(watcher.registerAs(host, r), REGISTER_SPECTATOR);
+    ASSERT_TRUE(waiting.connect(host.port(), 4));
+    ASSERT_TRUE(waiting.join(host, "Odottaja", "v1.7.0"));
+    GameClientInfo* p = host.client(player.slot);
+    GameClientInfo* s = host.client(watcher.slot);
+    GameClientInfo* w = host.client(waiting.slot);
+    p->inGame = s->inGame = 1;
+    EXPECT_TRUE(host.hasClientOlderThan("1.8.0"));
+    EXPECT_FALSE(host.hasClientOlderThan("1.6.0"));
+
+    // Loading: a finished client moves on only while a game is on.
+    p->gameState = s->gameState = 1;
+    p->loadingPercent = 100;
+    EXPECT_FALSE(host.allClientsInState(2));
+    EXPECT_EQ(p->gameState, 0);
+    EXPECT_EQ(p->loadingPercent, 0);
+    host.setGamePhase(1);
+    p->gameState = 1;
+    p->loadingPercent = s->loadingPercent = 100;
+    EXPECT_TRUE(host.allClientsInState(2));
+
+    p->gameState = s->gameState = 6;
+    std::vector<GameClientInfo*> spectators;
+    EXPECT_EQ(host.listSpectators(&spectators), 1);
+    ASSERT_EQ(spectators.size(), 1u);
+    EXPECT_EQ(spectators[0], s);
+
+    EXPECT_TRUE(host.anyPlayerChanged());
+    p->changed = s->changed = 0;
+    EXPECT_FALSE(host.anyPlayerChanged());
+
+    host.countJoin("Pelaaja", 5);
+    host.countJoin("Pelaaja", 5);
+    EXPECT_EQ(host.joinCount("Pelaaja", 5), 2);
+    p->speedWarnings = 1;
+    p->endedOwnGameSent = 1;
+    host.resetClientsForNewGame();
+    EXPECT_EQ(p->gameState, 0);
+    EXPECT_EQ(p->speedWarnings, 0);
+    EXPECT_EQ(p->endedOwnGameSent, 0);
+    EXPECT_EQ(host.joinCount("Pelaaja", 5), 0);
+}
+
+} // namespace
