@@ -11,11 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "core/timer.h"
+#include "host/ban_list.h"
 #include "host/chat_line.h"
+#include "host/host_secret.h"
 #include "people/network_relay.h"
 
 class Cup;
+class DailyRecords;
 class Game;
+class ThreadTask;
 class List;
 class Records;
 class lake;
@@ -26,6 +31,48 @@ class NetMessage;
 constexpr int32_t HOST_MESSAGE_IDS = 71;
 // Slot 0 is never used; 1..199 hold remote clients.
 constexpr int32_t HOST_CLIENT_SLOTS = 200;
+// Messages taken off the connections in one step.
+constexpr int32_t HOST_MESSAGE_BUDGET = 100;
+// A player whose connection drops during a game keeps his place this long.
+constexpr int32_t HOST_RECONNECT_WAIT_MS = 60000;
+constexpr int32_t HOST_PING_INTERVAL_MS = 30000;
+// The host's chat queue holds at most this many lines.
+constexpr size_t HOST_CHAT_QUEUE_LINES = 101;
+// The connection id of the WEB-admin's entry.
+constexpr int32_t HOST_WEB_ADMIN_NUMBER = 999;
+constexpr int32_t HOST_EXIT_TIMER_MS = 5000;
+
+// One catch of the host's daily records, as the web site's records page shows it.
+struct DailyRecordRow {
+    std::string playerName;
+    int32_t species = 0;
+    int32_t weight = 0; // grams
+    std::string lakeName;
+    int32_t day = 1, month = 3, year = 2006, hour = 9, minute = 0;
+};
+// The date a daily-records table was started.
+struct DailyRecordsDate {
+    int32_t day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
+};
+constexpr size_t DAILY_RECORD_ROWS = 10;
+
+// REGISTER_RESP result types.
+enum RegisterResult : uint32_t {
+    REGISTER_OK = 0,
+    REGISTER_BANNED = 1,
+    REGISTER_NAME_IN_USE = 2,
+    REGISTER_FULL = 3,
+    REGISTER_HAS_INDEX = 4,
+    REGISTER_CLIENT_OLDER = 5,
+    REGISTER_CLIENT_NEWER = 6,
+    REGISTER_BAD_ACCOUNT_FLAG = 7,
+    REGISTER_WRONG_PASSWORD = 9,
+    REGISTER_AGAIN = 10,
+    REGISTER_NAME_FILTERED = 11,
+    REGISTER_WRONG_SPECTATOR_PASSWORD = 12,
+    REGISTER_NO_SPECTATORS = 13,
+    REGISTER_SPECTATOR = 14,
+};
 
 class GameServer : public HostRelay {
 public:
@@ -42,8 +89,9 @@ public:
 
     // One step of the host.
     virtual int update();
-    // A message from a client, its connection id in currentSender.
-    virtual void receive(NetMessage* message) { (void)message; }
+    // A message from a client (its connection id in the message's client
+    // id); frees it.
+    virtual void receive(NetMessage* message);
     virtual void registerHandlers();
     // The port to listen on: the ServerPort setting.
     virtual int32_t getPort();
@@ -56,13 +104,157 @@ public:
     void sendToClient(GameClientInfo* client, NetMessage* message, bool urgent);
     // Stamps the checksum and queues one shared message for every connection.
     void broadcast(NetMessage* message);
+    void broadcastExcept(NetMessage* message, GameClientInfo* except);
+
+    // Virtual operations of the lobby; the records exchange's file server
+    // answers them with nothing.
+    virtual void announceJoin(const char* name, GameClientInfo* client);
+    virtual void announceLeave(const char* name, GameClientInfo* client);
+    virtual void sendHostFlags(GameClientInfo* client);
+
+    // Daily records: yesterday's table (0) and today's (1), built by a loader
+    // thread at construction; nothing reads them before it is done.
+    bool dailyRecordsLoaderDone() const;
+    // Starts a new day's table when the date has changed (the end-of-game
+    // records save calls it before it adds a competition).
+    void rotateDailyRecords() override;
+    // The heaviest catches of a table; false during a records save, without
+    // the table or for an index other than 0 and 1.
+    bool getDailyRecordRows(int32_t index, std::vector<DailyRecordRow>* out,
+                            DailyRecordsDate* date = nullptr);
+    DailyRecords* dailyTable(int32_t index) const;
+
+    // Names shown and teams shown on the ice; a change goes to every client.
+    void setShowFlags(uint8_t names, uint8_t teams);
+    // Starts the 5 s exit timer (the second /exit).
+    void startExitTimer();
+    bool exitTimerRunsOut();
+
+    // Passwords: stored cut to their fields; a new admin password takes the
+    // rights from every remote admin.
+    void setAdminPassword(const char* text);
+    void setHostPassword(const char* text);
+    void setGamePassword(const char* text);
+    void setHelloText(const char* text);
+    bool hasAdminPassword() const { return !adminPassword_.empty(); }
+    bool hasHostPassword() const { return !hostPassword_.empty(); }
+    bool checkAdminPassword(const char* given) const;
+    bool checkHostPassword(const char* given) const;
+    void revokeAdminRights();
+    // The join password check: true or false with the code (0 player, 1
+    // spectator, 2 wrong password, 3 no spectators, 4 wrong spectator
+    // password, 5 client too old for spectating).
+    bool checkJoinPassword(const char* name, const char* given, const char* version, int32_t* code);
+
+    // Ban and mute lists (ban.dat in the static folder, or banFilePath).
+    void addBan(const char* address, int32_t minutes, const char* name, const char* account,
+                uint32_t machineId);
+    bool isBanned(const char* address, const char* account, uint32_t machineId);
+    void clearBans();
+    void saveBanList();
+    bool loadBanList();
+    void expireBans();
+    BanEntry* addMuteEntry(const char* address, const char* name, const char* account,
+                           uint32_t machineId);
+    BanEntry* findMuteEntry(const char* address, const char* account, uint32_t machineId);
+    void removeMuteEntries(const char* address, const char* account, uint32_t machineId);
+    void clearMutes() { mutes_.clear(); }
+    void expireMutes() { mutes_.expireMutes(); }
+    const BanList& bans() const { return bans_; }
+    const BanList& mutes() const { return mutes_; }
+    void handleSpeedCheat(GameClientInfo* client, bool forced);
+
+    // Client registry.
+    GameClientInfo* findClientByNumber(int32_t number);
+    GameClientInfo* findClientByName(const char* name);
+    // The slot client bound to a connection, null when none.
+    GameClientInfo* findClientByConnection(int32_t connectionId);
+    bool isNameInUse(const char* name, GameClientInfo** holder);
+    bool teamExists(const char* team);
+    std::string getTeamPassword(const char* team);
+    bool isClientKeyInUse(int32_t key);
+    int32_t newClientKey();
+    void removeClient(GameClientInfo* client);
+    void closeClientConnection(GameClientInfo* client);
+    void dropClient(GameClientInfo* client);
+    void rememberLeftPlayer(const char* name) { leftWhileLoading_.emplace_back(name ? name : ""); }
+    void countJoin(const char* name, uint32_t key);
+    void freeDeletedLocals();
+    void freeSetAsideBots();
+    void markLobbyChanged();
+    // A remote client's version is older than the given one (/minver).
+    bool hasClientOlderThan(const char* version);
+    bool anyPlayerChanged();
+    // The remote clients in game state 6 whose names begin with "Spectator".
+    int32_t listSpectators(std::vector<GameClientInfo*>* out);
+    // Loaded clients move on (state 2, or back to the lobby in phase 0); true
+    // when every remote client in the game is then in the state.
+    bool allClientsInState(int32_t state);
+    // Before a new game: players back from state 6, warnings and marks
+    // cleared, join counts forgotten.
+    void resetClientsForNewGame();
+    int32_t joinCount(const char* name, uint32_t key) const;
+    int32_t lobbyChangeCounter() const { return lobbyChanges_; }
+
+    // Local entries: the hosting player (kind 0), bots (2), the WEB-admin (3).
+    GameClientInfo* addLocalPlayer(int32_t kind, const char* name, int32_t level, bool inGame,
+                                   const char* team);
+    void retireLocalPlayer(GameClientInfo* entry);
+    GameClientInfo* getHostPlayer();
+    GameClientInfo* getWebAdmin();
+
+    // Sending to one client during joining.
+    void sendAck(GameClientInfo* client, int32_t number);
+    void sendChallenge(GameClientInfo* client);
+    void sendHostStatusTo(GameClientInfo* client);
+    void sendHostStatusAll() override;
+    // The client of that human has qualified (END_OWN_GAME_MSG, acknowledged).
+    void sendEndOwnGame(int32_t humanIndex) override;
+
+    // Chat distribution.
+    void sendPrivateLine(GameClientInfo* client, const std::string& sender, const std::string& text,
+                         int32_t kind);
+    // group 1 the waiting players, 2 everybody; local entries get nothing.
+    void sendChatAdapted(int32_t group, const std::string& sender, const std::string& text,
+                         bool hasCyrillic, int32_t kind, GameClientInfo* except);
+    void sendPublicChat(const std::string& sender, const std::string& text, bool toChatQueue,
+                        GameClientInfo* except);
+    void notifyAdmins(const std::string& text, bool toChatQueue, GameClientInfo* except);
+    void sendBilingualNotice(GameClientInfo* client, const std::string& finnishSender,
+                             const std::string& finnishText, const std::string& englishSender,
+                             const std::string& englishText, bool toChatQueue);
+    // A line the hosting player typed (his chat input, scripts, the web
+    // page's host view): a command runs, anything else goes to everybody.
+    void sendHostChat(const std::string& text);
+    void sendWebAdminChat(const std::string& text);
+    static bool isNotAdminLine(const char* text);
+    void announceJoined(GameClientInfo* client);
+    void announceLeft(GameClientInfo* client);
+    // The chat commands; until they are built every command answers
+    // "Unknown command". True when the reply is to be delivered.
+    virtual bool runChatCommand(GameClientInfo* issuer, const std::string& command,
+                                bool hasCyrillic, std::string* reply);
+    void appendChatLogText(const std::string& text);
+    void logJoinBanHint(GameClientInfo* client, const char* version);
+    void clearChatQueue() { chatQueue_.clear(); }
+
+    // Update and dispatch.
+    // Takes at most HOST_MESSAGE_BUDGET messages off the connections and
+    // handles them and the closed connections; the number handled.
+    int32_t dispatchMessages();
+    bool acceptsMessageFrom(NetMessage* message);
+    void checkReconnectTimeouts();
+    void addReconnecting(GameClientInfo* client);
+    void sendPings();
+    const std::vector<GameClientInfo*>& reconnecting() const { return reconnecting_; }
+    int32_t gamePhase() const { return gamePhase_; }
 
     // Watches the listening port: reports a port that cannot be listened on
     // or a lost network, retries every second, and reports the recovery.
     void checkListenState();
     // A host notice into the chat queue (empty sender, kind 1).
     void postNotice(const std::string& text);
-    void addChatLine(ChatLine line);
+    void addChatLine(ChatLine line, bool blankAfter = false);
     // The oldest line of the chat queue into out; false when empty.
     bool popOldestChatLine(ChatLine* out);
     size_t chatQueueSize() const { return chatQueue_.size(); }
@@ -72,15 +264,18 @@ public:
     }
 
     // The host's exit timer has run out.
-    bool exitTimerDone() { return exitTimerExpired != 0; }
+    bool exitTimerDone() { return exitTimerExpired != 0 || exitTimerRunsOut(); }
     // Moves waiting players into the game; true when any moved.
     bool moveWaitingPlayersIn(int a, int b);
     virtual void sendGameInfoAll() {}
-    // Announces the host's closing to the clients.
-    void closeGame() {}
+    // Ends hosting: tells the clients, then only takes their messages until
+    // they have gone or 2 s have passed. The game and lake links are cleared
+    // first, so nothing of the game runs on the closing thread.
+    void closeGame();
 
-    // Back to the lobby (phase 0) or into a game.
-    virtual void setGamePhase(int32_t phase) { (void)phase; }
+    // Back to the lobby (phase 0) or into a game (1 loading, 2 starting, 3
+    // running).
+    virtual void setGamePhase(int32_t phase) { gamePhase_ = phase; }
     // Queues the players' results for the network records service.
     virtual void queueRecordReports() {}
     // 0 while queued results are still being sent, else non-zero; the sent
@@ -115,8 +310,18 @@ public:
     uint8_t closing = 0;
     uint8_t showNames = 1;
     uint8_t showTeams = 1;
+    uint8_t spectatorsMayTalk = 1;
+    uint8_t lobbyChanged = 0;
     uint32_t currentSender = 0;
     std::string maxClientVersion;
+    std::string helloText;
+    std::string adminHelloText;
+    // Where the ban list lives; the static folder's ban.dat by default.
+    std::string banFilePath;
+    std::string chatLogPath;
+    // The Timers the host's countdowns run on.
+    Timer* realTimer = g_realTimer;
+    Timer* gameTimer = g_gameTimer;
     LanServer* lanServer() { return lan_.get(); }
     // The remote client of a slot, null when free or out of range.
     GameClientInfo* client(int32_t slot) const {
@@ -128,19 +333,68 @@ public:
     }
 
 protected:
-    using Handler = void (GameServer::*)(NetMessage* message);
+    // A handler gets the sender's record (null when the connection has none)
+    // and the message; the message stays the dispatcher's.
+    using Handler = void (GameServer::*)(GameClientInfo* sender, NetMessage* message);
     Handler handlers_[HOST_MESSAGE_IDS] = {};
 
+    void handleAck(GameClientInfo* sender, NetMessage* message);
+    void handlePingReq(GameClientInfo* sender, NetMessage* message);
+    void handlePingResp(GameClientInfo* sender, NetMessage* message);
+    void handleRegisterReq(GameClientInfo* sender, NetMessage* message);
+    void handleUnregisterReq(GameClientInfo* sender, NetMessage* message);
+    void handlePublicChat(GameClientInfo* sender, NetMessage* message);
+    void handleGoodbyeReq(GameClientInfo* sender, NetMessage* message);
+    void handleClientLeave(GameClientInfo* sender, NetMessage* message);
+    void handleChallengeResp(GameClientInfo* sender, NetMessage* message);
+    void handleReconnectReq(GameClientInfo* sender, NetMessage* message);
+    void handleClientStatus(GameClientInfo* sender, NetMessage* message);
+    void handleDownloadFailed(GameClientInfo* sender, NetMessage* message);
+
 private:
+    static int32_t dailyRecordsLoader(ThreadTask* task);
+    void handleClosedConnection(int32_t connectionId);
+    // A message of the payload to one client or to all.
+    void sendPayload(GameClientInfo* client, const std::vector<uint8_t>& payload, bool urgent,
+                     bool acked);
+    void refuseGuess(const char* address);
+    void writeChatLog(const ChatLine& line, bool blankAfter);
+    // Remote clients in client order: group 1 waiting, 2 everybody (in the
+    // game first).
+    std::vector<GameClientInfo*> remoteClients(int32_t group);
+    bool byMachine() const;
+
     // Declared before the listener, so the listener (and its threads) go
     // first when the host is freed.
     std::unique_ptr<GameClientInfo> clients_[HOST_CLIENT_SLOTS];
     std::vector<std::unique_ptr<GameClientInfo>> localEntries_;
+    std::unique_ptr<DailyRecords> daily_[2];
+    std::string dailyPaths_[2];
+    ThreadTask* dailyLoader_ = nullptr;
+    std::vector<std::unique_ptr<GameClientInfo>> deletedLocals_;
+    std::vector<std::unique_ptr<GameClientInfo>> setAsideBots_;
     std::unique_ptr<LanServer> lan_;
     std::deque<ChatLine> chatQueue_;
+    std::vector<int32_t> closedConnections_;
+    std::vector<GameClientInfo*> reconnecting_;
+    std::vector<std::string> leftWhileLoading_;
+    std::vector<std::pair<std::string, int32_t>> joinCounts_;
+    BanList bans_;
+    BanList mutes_;
+    GuessCounter passwordGuesses_;
+    GuessCounter reconnectGuesses_;
+    std::string adminPassword_;
+    std::string hostPassword_;
+    std::string gamePassword_;
+    TimerHandle exitTimer_ = 0;
+    int32_t gamePhase_ = 0;
+    int32_t lobbyChanges_ = 0;
+    int32_t recordCounter_ = 0;
+    uint8_t banListDirty_ = 0;
     uint8_t started_ = 0;
     int32_t listenRetries_ = 0;
     uint32_t lastListenTry_ = 0;
+    uint32_t overloadStamp_ = 0;
 };
 
 extern GameServer* g_gameServer;

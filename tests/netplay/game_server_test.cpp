@@ -3,6 +3,7 @@
 // lower the protocol level, and the sends stamp the checksum.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstring>
 #include <string>
@@ -13,7 +14,9 @@
 #include "host/game_client_info.h"
 #include "net/game_message_header.h"
 #include "net/lan_server.h"
+#include "net/messages/connection_messages.h"
 #include "net/net_message.h"
+#include "netplay/data_transfer_server.h"
 #include "netplay/game_server.h"
 
 namespace {
@@ -193,6 +196,81 @@ TEST(GameServer, SendsStampTheChecksumAndANullClientIsLogged) {
         payload[4] = payload[5] = 0;
         EXPECT_EQ(stored, net_checksum(payload.data(), static_cast<int32_t>(payload.size())));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(DataTransferServer, AnswersNoGameMessageAndKeepsNoDailyRecords) {
+    DataTransferServer server;
+    for (int32_t id = 0; id < HOST_MESSAGE_IDS; ++id)
+        EXPECT_FALSE(server.hasHandler(id)) << id;
+    EXPECT_TRUE(server.getMinClientVersion().empty());
+    EXPECT_TRUE(server.dailyRecordsLoaderDone());
+    EXPECT_EQ(server.dailyTable(1), nullptr);
+    GameServer host(false, false);
+    for (int32_t id : {1, 10, 11, 12, 14, 16, 17, 20, 22, 47, 49, 67})
+        EXPECT_TRUE(host.hasHandler(id)) << id;
+    EXPECT_FALSE(host.hasHandler(70));
+}
+
+} // namespace
+
+namespace {
+
+// Closing runs on the deletion worker while the main thread may own the game.
+class ClosingHost : public LoopbackHost {
+public:
+    ClosingHost() : LoopbackHost(0) {}
+    int update() override {
+        ++updates;
+        return GameServer::update();
+    }
+    int updates = 0;
+};
+
+TEST(GameServer, ClosingOnlyTakesMessagesAndDropsTheGameLinksFirst) {
+    TempLog log;
+    ClosingHost host;
+    host.start();
+    ASSERT_TRUE(wait_until([&] { return host.lanServer()->state == LAN_SERVER_LISTENING; }));
+    int game = 0, lakeObject = 0;
+    host.linkedGame = reinterpret_cast<Game*>(&game);
+    host.linkedLake = reinterpret_cast<lake*>(&lakeObject);
+    host.closeGame();
+    EXPECT_EQ(host.updates, 0);
+    EXPECT_EQ(host.linkedGame, nullptr);
+    EXPECT_EQ(host.linkedLake, nullptr);
+    EXPECT_EQ(host.reconnectsAllowed, 0);
+    EXPECT_EQ(host.closing, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GameServer, PasswordsComeFromTheEnvironmentWhenNotOnTheCommandLine) {
+    setenv("PV2_GAME_PASSWORD", "jaa", 1);
+    setenv("PV2_ADMIN_PASSWORD", "kaira", 1);
+    {
+        LoopbackHost host(0);
+        int32_t code = -1;
+        EXPECT_FALSE(host.checkJoinPassword("Hauki", "", NET_CLIENT_VERSION, &code));
+        EXPECT_EQ(code, 2);
+        EXPECT_TRUE(host.checkJoinPassword("Hauki", "jaa", NET_CLIENT_VERSION, &code));
+        EXPECT_TRUE(host.checkAdminPassword("kaira"));
+        EXPECT_FALSE(host.checkAdminPassword("Kaira"));
+        EXPECT_FALSE(host.hasHostPassword());
+    }
+    std::snprintf(g_startOptions.gamePassword, sizeof g_startOptions.gamePassword, "%s", "avanto");
+    {
+        LoopbackHost host(0);
+        EXPECT_TRUE(host.checkJoinPassword("Hauki", "avanto", NET_CLIENT_VERSION, nullptr));
+    }
+    g_startOptions.gamePassword[0] = 0;
+    unsetenv("PV2_GAME_PASSWORD");
+    unsetenv("PV2_ADMIN_PASSWORD");
 }
 
 } // namespace
