@@ -38,6 +38,11 @@ struct SynthDeleter {
 
 bool fluid_render(const std::vector<MidiNote>& notes, const MidiChannel (&channels)[16],
                   double seconds, Samples* stereo, std::string* error) {
+    // The sound writers run on several threads, and FluidSynth shares its
+    // loaded sound fonts and samples between synthesisers without guarding
+    // them: one piece renders at a time.
+    static std::mutex renderLock;
+    std::lock_guard<std::mutex> hold(renderLock);
     silence_fluid_log();
     std::unique_ptr<fluid_settings_t, SettingsDeleter> settings(new_fluid_settings());
     if (!settings) {
