@@ -19,6 +19,9 @@
 #include "app/startup_loader.h"
 #include "app_test_env.h"
 #include "app_test_home.h"
+#include "career/challenge/challenge_game.h"
+#include "career/profiles/campaign_manager.h"
+#include "career/profiles/campaign_player.h"
 #include "core/debug_log.h"
 #include "core/folders.h"
 #include "core/game_clock.h"
@@ -31,6 +34,8 @@
 #include "core/text_table.h"
 #include "fake_services.h"
 #include "lake/lake_file.h"
+#include "menus/campaign/campaign_shared.h"
+#include "menus/campaign/challenge_screens.h"
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/lake_list_menu.h"
 #include "menus/frontend/loading_pause.h"
@@ -55,6 +60,7 @@
 #include "ui/widgets/menuitem.h"
 #include "ui/widgets/popup_box.h"
 #include "ui/widgets/scroll_menu.h"
+#include "ui/widgets/table_view.h"
 
 namespace {
 
@@ -133,6 +139,40 @@ protected:
         key_queue_push(code, false);
         frame();
     }
+    void type(const char* text) {
+        for (const char* c = text; *c; ++c)
+            key_queue_push(static_cast<uint8_t>(*c), false);
+        frame();
+    }
+    // A click on row `row` of a table's first column.
+    void click_row(TableView* t, int row) {
+        ASSERT_NE(t, nullptr);
+        click_item(t->firstColumn(), row);
+    }
+    // Ends the program as the test's tear-down does and starts it again in
+    // the same home, up to the first screen after the start screen.
+    void restart_past_start_screen() {
+        release_graph();
+        app_shutdown();
+        g_mainWindow = nullptr;
+        platform::video_shutdown();
+        platform::unregister_window_classes();
+        reset_app_globals();
+        g_startOptions = StartOptions();
+        trace.clear();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        register_main_window_class();
+        g_createWindowHook = create_main_window_hook;
+        ASSERT_TRUE(app_init()) << read_file_bytes(home.logPath());
+        frame();
+        run_until(MENU_START_SCREEN);
+        for (int i = 0; i < 4000 && g_startupLoadingState != STARTUP_LOADING_DONE; ++i)
+            frame();
+        ASSERT_EQ(g_startupLoadingState, STARTUP_LOADING_DONE);
+        frame();
+        key(27);
+    }
+
     // The back buffer as a PNG under the build folder, for review.
     void picture(const char* name) {
         void* memory = nullptr;
@@ -694,6 +734,126 @@ TEST_F(MenuRoad, SettingsFromTheMainMenuAndThePauseMenu) {
     run_until(MENU_PAUSE);
     key(27);
     run_until(MENU_PLAY);
+}
+
+// The challenge from a fresh home: the single-player menu's Challenge asks
+// for a profile (70), one is made, the level list (77) and the first
+// group's carousel (78) show, Start loads the first level, the game plays
+// to its end with the first level's tasks done as the hole view reports
+// them, the results lead to the level's result (79) with the bronze star,
+// and Continue opens the next level's page (78). After a restart the
+// start-up selection (69) offers the profile and its star is still there.
+TEST_F(MenuRoad, ChallengeFromNoProfileToABronzeStarKeptOverARestart) {
+    start_to_main_menu();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(g_settings->campaignManager->profileCount(), 0);
+    click_item(g_currentMenu, 1);
+    run_until(MENU_SINGLE_PLAYER);
+    ASSERT_TRUE(g_currentMenu->get_item(5)->selectable) << "Challenge is offered";
+    click_item(g_currentMenu, 5);
+    run_until(MENU_CAMPAIGN_SELECT_OR_CREATE);
+    frame();
+    picture("challenge_road_70_select_or_create.png");
+    ASSERT_NE(campaign_table, nullptr);
+    EXPECT_EQ(campaign_table->rowCount, 1) << "only Create new...";
+    click_row(campaign_table, 0);
+    frame();
+    ASSERT_TRUE(campaign_entry_open_now());
+    type("  Ahti  ");
+    frame();
+    picture("challenge_road_70_name_entry.png");
+    key(13);
+    run_until(MENU_CHALLENGE_LEVELS);
+    ASSERT_EQ(g_settings->campaignManager->profileCount(), 1);
+    ASSERT_NE(g_currentCampaignPlayer, nullptr);
+    EXPECT_STREQ(g_currentCampaignPlayer->name, "Ahti") << "trimmed as on the selection screen";
+    for (int i = 0; i < 3; ++i)
+        frame();
+    picture("challenge_road_77_levels.png");
+    TableView* groups = challenge_screen_table();
+    ASSERT_NE(groups, nullptr);
+    EXPECT_EQ(groups->rowCount, CHALLENGE_GROUP_COUNT);
+    click_row(groups, 0);
+    run_until(MENU_CHALLENGE_MAIN);
+    for (int i = 0; i < 3; ++i)
+        frame();
+    picture("challenge_road_78_intro.png");
+    menu* page = challenge_page_menu(0);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->get_item(1)->visible) << "OK under the intro";
+    EXPECT_FALSE(page->get_item(2)->visible);
+    click_item(page, 1); // OK
+    frame();
+    EXPECT_FALSE(page->get_item(1)->visible);
+    ASSERT_TRUE(page->get_item(2)->visible) << "Start with the tasks";
+    EXPECT_TRUE(page->get_item(3)->visible);
+    picture("challenge_road_78_tasks.png");
+    ChallengeLevel* level = g_currentChallengeLevel;
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level, g_currentCampaignPlayer->challenge->levelAt(0));
+    click_item(page, 2); // Start
+    run_until(MENU_PLAY);
+    ASSERT_NE(g_game, nullptr);
+    ASSERT_EQ(g_currentChallengeLevel, level);
+    for (int i = 0; i < 20; ++i)
+        frame();
+    // The first level asks for a drilled hole and the lure in the water.
+    challenge_report_event(CHALLENGE_EVENT_HOLE_DRILLED, 0, nullptr, 0);
+    challenge_report_event(CHALLENGE_EVENT_FISHING_STARTED, 0, nullptr, 0);
+    EXPECT_TRUE(level->goalSets[0].achieved);
+    g_game->adjustClock(300);
+    g_fixedStepMode = 1;
+    g_fixedStepMs = 100;
+    run_until(MENU_RESULTS_START, 4000);
+    g_fixedStepMode = 0;
+    run_until(MENU_RESULTS_TOTAL);
+    frame();
+    click_item(g_currentMenu, 0);
+    run_until(MENU_CHALLENGE_RESULT);
+    for (int i = 0; i < 60; ++i)
+        frame();
+    picture("challenge_road_79_result.png");
+    click_item(g_currentMenu, g_currentMenu->item_count() - 1); // Continue
+    for (int i = 0; i < 20 && current() == MENU_CHALLENGE_PRIZE; ++i) {
+        run_until(MENU_CHALLENGE_PRIZE);
+        frame();
+        picture("challenge_road_80_prize.png");
+        click_item(g_currentMenu, g_currentMenu->item_count() - 1);
+    }
+    run_until(MENU_CHALLENGE_MAIN);
+    for (int i = 0; i < 30; ++i)
+        frame();
+    EXPECT_EQ(g_currentChallengeLevel, g_currentCampaignPlayer->challenge->levelAt(1))
+        << "the next level's page";
+    EXPECT_EQ(challenge_carousel_offset(), -settings_screen_width());
+    picture("challenge_road_78_next.png");
+    const int32_t id = g_currentCampaignPlayer->id;
+
+    const std::vector<int32_t> road = {2, 3, 70, 77, 78, 10, 15, 16, 17, 79, 78};
+    size_t at = 0;
+    for (int32_t s : trace)
+        if (at < road.size() && s == road[at]) ++at;
+    EXPECT_EQ(at, road.size()) << "stopped before state " << (at < road.size() ? road[at] : -1);
+
+    restart_past_start_screen();
+    ASSERT_FALSE(HasFatalFailure());
+    run_until(MENU_CAMPAIGN_STARTUP_SELECT);
+    frame();
+    picture("challenge_road_69_startup.png");
+    ASSERT_NE(campaign_table, nullptr);
+    ASSERT_EQ(campaign_table->rowCount, 2) << "the guest and the profile";
+    auto* row = campaign_table->firstColumn()->get_item(1);
+    ASSERT_NE(row, nullptr);
+    auto* profile = static_cast<CampaignPlayer*>(row->userData);
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->id, id);
+    EXPECT_STREQ(profile->name, "Ahti");
+    ASSERT_NE(profile->challenge, nullptr);
+    EXPECT_TRUE(profile->challenge->levelAt(0)->goalSets[0].achieved) << "the star is kept";
+    click_row(campaign_table, 1);
+    click_item(campaign_menu, 0); // OK
+    run_until(MENU_MAIN);
+    EXPECT_EQ(g_currentCampaignPlayer, profile);
 }
 
 } // namespace
