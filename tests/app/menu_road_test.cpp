@@ -32,10 +32,13 @@
 #include "core/start_options.h"
 #include "core/state_machine.h"
 #include "core/text_table.h"
+#include "core/thread_task.h"
 #include "fake_services.h"
 #include "lake/lake_file.h"
 #include "menus/campaign/campaign_shared.h"
 #include "menus/campaign/challenge_screens.h"
+#include "menus/campaign/profile_screens.h"
+#include "menus/campaign/start_equipment.h"
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/lake_list_menu.h"
 #include "menus/frontend/loading_pause.h"
@@ -854,6 +857,238 @@ TEST_F(MenuRoad, ChallengeFromNoProfileToABronzeStarKeptOverARestart) {
     click_item(campaign_menu, 0); // OK
     run_until(MENU_MAIN);
     EXPECT_EQ(g_currentCampaignPlayer, profile);
+}
+
+// Profiles made the way the selection screen makes them, A and B with
+// profile passwords, C without.
+class ProfileRoad : public MenuRoad {
+protected:
+    void SetUp() override {
+        MenuRoad::SetUp();
+        start_to_main_menu();
+        ASSERT_FALSE(HasFatalFailure());
+        CampaignManager* m = g_settings->campaignManager;
+        const char* names[3] = {"Aino", "Bertta", "Cecilia"};
+        for (int i = 0; i < 3; ++i) {
+            profiles[i] = m->createPlayer();
+            profiles[i]->setName(names[i]);
+        }
+        profiles[0]->setPlayerPassword("aa");
+        profiles[1]->setPlayerPassword("bb");
+        ASSERT_TRUE(g_settings->commit());
+    }
+    void go(int32_t state) {
+        g_menuMachine->currentState->goToState(state);
+        run_until(state);
+    }
+    // Chooses the profile's row on the selection screen, clicks Select and
+    // types the password; where the screen went.
+    int32_t select_with_password(int profile, const char* password) {
+        click_row(campaign_table, profile + 1);
+        click_item(campaign_menu, 0);
+        frame();
+        EXPECT_TRUE(campaign_entry_open_now());
+        type(password);
+        key(13);
+        for (int i = 0; i < 50 && current() == MENU_CAMPAIGN_SELECT; ++i)
+            frame();
+        return current();
+    }
+    CampaignPlayer* profiles[3] = {};
+};
+
+// Select, Edit and Delete ask for a password only for a protected profile
+// that is not current; the third wrong password in a row for one profile
+// offers the clearing, a wrong one for another starts the count again, and
+// every wrong answer leaves no profile current.
+TEST_F(ProfileRoad, SelectionAsksPasswordsAndCountsWrongOnesPerProfile) {
+    go(MENU_CAMPAIGN_SELECT);
+    frame();
+    picture("profile_65_select.png");
+    ASSERT_NE(campaign_table, nullptr);
+    ASSERT_EQ(campaign_table->rowCount, 4);
+    const std::string row1 =
+        static_cast<fontitem*>(campaign_table->firstColumn()->get_item(1))->text;
+    EXPECT_EQ(row1, std::string("Aino (") + get_text(595) + ")");
+    EXPECT_EQ(std::string(static_cast<fontitem*>(campaign_table->firstColumn()->get_item(3))->text),
+              "Cecilia");
+
+    struct Attempt {
+        int profile;
+        const char* password;
+        int32_t next;         // where the screen goes
+        bool clearingOffered; // the question offers the clearing
+        int32_t failures;
+    } attempts[] = {
+        {0, "aa", MENU_MAIN, false, 0},     {0, "x", MENU_QUESTION, false, 1},
+        {0, "AA", MENU_QUESTION, false, 2}, {0, "aa ", MENU_QUESTION, true, 3},
+        {1, "x", MENU_QUESTION, false, 1},  {1, "bb", MENU_MAIN, false, 0},
+    };
+    for (const Attempt& a : attempts) {
+        SCOPED_TRACE(std::string(a.password) + " for " + profiles[a.profile]->name);
+        if (current() != MENU_CAMPAIGN_SELECT) {
+            g_settings->campaignManager->selectPlayer(nullptr);
+            go(MENU_CAMPAIGN_SELECT);
+        }
+        ASSERT_EQ(select_with_password(a.profile, a.password), a.next);
+        EXPECT_EQ(campaign_password_failures, a.failures);
+        if (a.next == MENU_MAIN) {
+            EXPECT_EQ(g_currentCampaignPlayer, profiles[a.profile]);
+            continue;
+        }
+        EXPECT_EQ(g_currentCampaignPlayer, nullptr);
+        run_until(MENU_QUESTION);
+        EXPECT_EQ(question_texts[0], get_text(643));
+        EXPECT_EQ(question_texts[1], a.clearingOffered ? get_text(644) : "");
+        if (a.clearingOffered) picture("profile_65_clearing_offer.png");
+        key(27);
+        run_until(MENU_CAMPAIGN_SELECT);
+    }
+}
+
+// New trims the name and a name of blanks makes nothing; Delete asks and
+// removes the profile; the guest row leaves Edit and Delete disabled.
+TEST_F(ProfileRoad, NewTrimsAndDeleteAsksFirst) {
+    go(MENU_CAMPAIGN_SELECT);
+    click_row(campaign_table, 0);
+    EXPECT_FALSE(campaign_menu->get_item(1)->selectable) << "Edit";
+    EXPECT_FALSE(campaign_menu->get_item(3)->selectable) << "Delete";
+    EXPECT_TRUE(campaign_menu->get_item(2)->selectable) << "New";
+    for (const char* typed : {"    ", "  Dora   "}) {
+        click_item(campaign_menu, 2);
+        frame();
+        ASSERT_TRUE(campaign_entry_open_now());
+        type(typed);
+        key(13);
+        frame();
+    }
+    ASSERT_EQ(g_settings->campaignManager->profileCount(), 4);
+    EXPECT_STREQ(g_settings->campaignManager->players.back()->name, "Dora");
+    EXPECT_EQ(g_currentCampaignPlayer, g_settings->campaignManager->players.back());
+    click_row(campaign_table, 3); // Cecilia: no password
+    click_item(campaign_menu, 3);
+    run_until(MENU_QUESTION);
+    EXPECT_EQ(question_texts[0], get_text(646));
+    EXPECT_EQ(question_texts[1], "(Cecilia)");
+    key(13);
+    run_until(MENU_CAMPAIGN_SELECT);
+    EXPECT_EQ(g_settings->campaignManager->profileCount(), 3);
+    EXPECT_EQ(g_currentCampaignPlayer, nullptr);
+}
+
+// The clearing screen counts 30 minutes of game time down and clears the
+// password at 0; Cancel leaves it as it was.
+TEST_F(ProfileRoad, ClearingCountsThirtyMinutesOfGameTimeDown) {
+    campaign_password_clear_profile = profiles[0];
+    go(MENU_CAMPAIGN_PASSWORD_CLEAR);
+    frame();
+    EXPECT_NEAR(campaign_countdown_seconds, 1800, 1) << "30 min 0 s, less the fade-in";
+    picture("profile_67_clearing.png");
+    click_item(campaign_menu, 0);
+    run_until(MENU_CAMPAIGN_SELECT);
+    EXPECT_TRUE(profiles[0]->hasPlayerPassword());
+
+    go(MENU_CAMPAIGN_PASSWORD_CLEAR);
+    g_fixedStepMode = 1;
+    g_fixedStepMs = 60000;
+    for (int i = 0; i < 40 && current() == MENU_CAMPAIGN_PASSWORD_CLEAR; ++i) {
+        frame();
+        if (i == 10) EXPECT_LT(campaign_countdown_seconds, 1800);
+    }
+    g_fixedStepMode = 0;
+    run_until(MENU_QUESTION);
+    EXPECT_EQ(question_texts[0], get_text(645));
+    EXPECT_FALSE(profiles[0]->hasPlayerPassword());
+    EXPECT_TRUE(profiles[0]->checkPlayerPassword(""));
+    key(13);
+    run_until(MENU_CAMPAIGN_SELECT);
+}
+
+// The start-up selection with start options: the option picks the profile
+// without the user, a protected one only with its password.
+TEST_F(ProfileRoad, StartupSelectionFollowsTheStartOptions) {
+    struct Case {
+        bool host;
+        const char* name;
+        const char* password;
+        int32_t next; // -1: the screen waits
+        int expected; // profile index, -1 none
+        bool passwordAsked;
+    } cases[] = {
+        {false, "Cecilia", "", MENU_MAIN, 2, false},
+        {false, "Nobody", "", -1, -1, false},
+        {false, "Aino", "aa", MENU_MAIN, 0, false},
+        {false, "Aino", "", -1, -1, true},
+        {true, "", "", MENU_CHECK_LAKES, 2, false},
+        {true, "Bertta", "bb", MENU_CHECK_LAKES, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.host ? "-host " : "") + c.name);
+        g_settings->campaignManager->selectPlayer(nullptr);
+        g_startOptions.autoHost = c.host ? 1 : 0;
+        std::snprintf(g_startOptions.hostPlayerName, sizeof g_startOptions.hostPlayerName, "%s",
+                      c.name);
+        std::snprintf(g_startOptions.playerPassword, sizeof g_startOptions.playerPassword, "%s",
+                      c.password);
+        g_menuMachine->currentState->goToState(MENU_CAMPAIGN_STARTUP_SELECT);
+        frame();
+        if (c.next < 0) {
+            run_until(MENU_CAMPAIGN_STARTUP_SELECT);
+            for (int i = 0; i < 10; ++i)
+                frame();
+            EXPECT_EQ(current(), MENU_CAMPAIGN_STARTUP_SELECT);
+            EXPECT_EQ(campaign_entry_open_now(), c.passwordAsked);
+            if (c.passwordAsked) {
+                picture("profile_69_password.png");
+                key(27);
+                frame();
+                EXPECT_FALSE(campaign_entry_open_now());
+                EXPECT_EQ(g_startOptions.hostPlayerName[0], 0) << "the option is used once";
+            }
+            g_startOptions = StartOptions();
+            go(MENU_MAIN);
+            continue;
+        }
+        for (int i = 0; i < 200 && current() != c.next; ++i)
+            frame();
+        ASSERT_EQ(current(), c.next);
+        EXPECT_EQ(g_currentCampaignPlayer, c.expected < 0 ? nullptr : profiles[c.expected]);
+        if (c.host) EXPECT_EQ(g_nextAfterLakeCheck, MENU_LAN_SERVER_SELECT_PLAYERS);
+        g_startOptions = StartOptions();
+        if (c.next != MENU_MAIN) go(MENU_MAIN);
+    }
+}
+
+// The start equipment screen shows its bar while the loader runs, at
+// least 700 ms, then the rods, set-ups and drills; with no thread to be
+// had the same work runs on the main thread.
+TEST_F(ProfileRoad, StartEquipmentLoadsBehindItsBarAndWithoutAThread) {
+    for (bool failThreads : {false, true}) {
+        SCOPED_TRACE(failThreads ? "no threads" : "loader thread");
+        g_settings->campaignManager->selectPlayer(profiles[2]);
+        thread_task_set_start_failure(failThreads);
+        const uint32_t began = millisecond_clock();
+        go(MENU_CAMPAIGN_START_EQUIPMENT);
+        thread_task_set_start_failure(false);
+        std::vector<double> seen;
+        for (int i = 0; i < 400 && equipment_loader; ++i) {
+            seen.push_back(equipment_loader->progress);
+            if (i == 2) picture("profile_68_loading.png");
+            frame();
+        }
+        EXPECT_EQ(equipment_loader, nullptr);
+        EXPECT_GE(timer_clock_difference(began, millisecond_clock()), 700u);
+        for (size_t i = 1; i < seen.size(); ++i)
+            EXPECT_GE(seen[i], seen[i - 1]);
+        frame();
+        ASSERT_NE(equipment_menu, nullptr);
+        EXPECT_EQ(equipment_menu->item_count(), 14);
+        if (!failThreads) picture("profile_68_equipment.png");
+        key(27);
+        for (int i = 0; i < 5; ++i)
+            frame();
+        go(MENU_MAIN);
+    }
 }
 
 } // namespace
