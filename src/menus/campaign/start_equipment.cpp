@@ -144,8 +144,10 @@ void equipment_menu_build(ThreadTask* task, double from, double to) {
     for (int i = 0; i < 4; ++i) {
         spritem* rod =
             sheet_item(ROD, ROD_ACT, ROD_DIS, i + 1, c->rods[i] ? MENUITEM_NORMAL : MENUITEM_LABEL);
-        const int32_t w = scaled_w(g_sheets[ROD]), h = scaled_h(g_sheets[ROD]);
-        m->add_item_at((i + 1) * (W() / 5) - w / 2, rodY - h / 2, rod);
+        // Centred on its column, its top on the row, so the set-up below
+        // starts at the row plus the rod's height.
+        const int32_t w = scaled_w(g_sheets[ROD]);
+        m->add_item_at((i + 1) * (W() / 5) - w / 2, rodY, rod);
         tick();
     }
     const int32_t rodW = scaled_w(g_sheets[ROD]), rodH = scaled_h(g_sheets[ROD]);
@@ -172,8 +174,8 @@ void equipment_menu_build(ThreadTask* task, double from, double to) {
     for (int j = 0; j < 2; ++j) {
         spritem* drill = sheet_item(DRILL, DRILL_ACT, DRILL_DIS, j + 1,
                                     c->equipment[j] ? MENUITEM_NORMAL : MENUITEM_LABEL);
-        const int32_t w = scaled_w(g_sheets[DRILL]), h = scaled_h(g_sheets[DRILL]);
-        m->add_item_at((j + 1) * (W() / 7) + W() / 15 - w / 2, drillY - h / 2, drill);
+        const int32_t w = scaled_w(g_sheets[DRILL]);
+        m->add_item_at((j + 1) * (W() / 7) + W() / 15 - w / 2, drillY, drill);
         tick();
     }
     equipment_menu = m;
