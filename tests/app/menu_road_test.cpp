@@ -20,6 +20,7 @@
 #include "app_test_env.h"
 #include "app_test_home.h"
 #include "career/challenge/challenge_game.h"
+#include "career/cups/cup.h"
 #include "career/profiles/campaign_manager.h"
 #include "career/profiles/campaign_player.h"
 #include "core/debug_log.h"
@@ -31,6 +32,7 @@
 #include "core/settings.h"
 #include "core/start_options.h"
 #include "core/state_machine.h"
+#include "core/system.h"
 #include "core/text_table.h"
 #include "core/thread_task.h"
 #include "fake_services.h"
@@ -876,6 +878,12 @@ protected:
         profiles[0]->setPlayerPassword("aa");
         profiles[1]->setPlayerPassword("bb");
         ASSERT_TRUE(g_settings->commit());
+        // The lake list, as the single-player menu's lake check fills it.
+        g_nextAfterLakeCheck = MENU_MAIN;
+        g_menuMachine->currentState->goToState(MENU_CHECK_LAKES);
+        frame();
+        run_until(MENU_MAIN);
+        ASSERT_GT(g_lakeList.count, 0);
     }
     void go(int32_t state) {
         g_menuMachine->currentState->goToState(state);
@@ -1089,6 +1097,205 @@ TEST_F(ProfileRoad, StartEquipmentLoadsBehindItsBarAndWithoutAThread) {
             frame();
         go(MENU_MAIN);
     }
+}
+
+// The carousel of the first group: a drag moves the pages and stops at the
+// first page, a release between pages snaps back in 200 ms, a dot and an
+// arrow move a page on, the arrows show only where there is a page, and
+// Ctrl+C copies the page's text with CR LF line ends.
+TEST_F(ProfileRoad, CarouselDragsSnapsAndCopies) {
+    g_settings->campaignManager->selectPlayer(profiles[2]);
+    go(MENU_CHALLENGE_LEVELS);
+    click_row(challenge_screen_table(), 0);
+    run_until(MENU_CHALLENGE_MAIN);
+    const int32_t W = settings_screen_width(), H = settings_screen_height();
+    ASSERT_EQ(challenge_carousel_offset(), 0);
+    menu* m = g_currentMenu;
+    const int right = 2, left = 3; // the arrows
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_FALSE(m->get_item(left)->visible) << "no page before the first";
+    EXPECT_TRUE(m->get_item(right)->visible);
+
+    // A slow drag to the right on the first page stays at its end.
+    g_pointerX = W / 2;
+    g_pointerY = H / 2;
+    frame();
+    g_leftHeld = 1;
+    for (int i = 0; i < 10; ++i) {
+        g_pointerX += 20;
+        frame();
+        EXPECT_EQ(challenge_carousel_offset(), 0);
+    }
+    g_leftHeld = 0;
+    for (int i = 0; i < 30; ++i)
+        frame();
+    // A slow drag to the left moves the pages with the pointer.
+    g_pointerX = W / 2 + 150;
+    frame();
+    g_leftHeld = 1;
+    for (int i = 0; i < 15; ++i) {
+        g_pointerX -= 20;
+        frame();
+    }
+    for (int i = 0; i < 20; ++i)
+        frame(); // held still: no swing left
+    EXPECT_LT(challenge_carousel_offset(), -200);
+    EXPECT_GT(challenge_carousel_offset(), -W / 2);
+    EXPECT_FALSE(m->get_item(left)->visible) << "no arrows while no page is centred";
+    EXPECT_FALSE(m->get_item(right)->visible);
+    picture("challenge_78_dragged.png");
+    g_leftHeld = 0;
+    const uint32_t released = millisecond_clock();
+    uint32_t centredAfter = 0;
+    for (int i = 0; i < 200 && !centredAfter; ++i) {
+        frame();
+        if (challenge_carousel_offset() == 0)
+            centredAfter = timer_clock_difference(released, millisecond_clock());
+    }
+    EXPECT_GT(centredAfter, 0u) << "snapped back to the nearer page";
+    EXPECT_LT(centredAfter, 1000u);
+
+    // The fourth dot.
+    click_item(m, 5 + 3);
+    for (int i = 0; i < 100 && challenge_carousel_offset() != -3 * W; ++i)
+        frame();
+    EXPECT_EQ(challenge_carousel_offset(), -3 * W);
+    EXPECT_TRUE(m->get_item(left)->visible);
+    EXPECT_TRUE(m->get_item(right)->visible);
+    picture("challenge_78_fourth_page.png");
+    click_item(m, left);
+    for (int i = 0; i < 100 && challenge_carousel_offset() != -2 * W; ++i)
+        frame();
+    EXPECT_EQ(challenge_carousel_offset(), -2 * W);
+
+    // Ctrl+C on the first page (open, its intro shown).
+    click_item(m, 5);
+    for (int i = 0; i < 100 && challenge_carousel_offset() != 0; ++i)
+        frame();
+    g_ctrlDown = 1;
+    key(3);
+    g_ctrlDown = 0;
+    char* copied = clipboard_get_text();
+    ASSERT_NE(copied, nullptr);
+    const std::string text = copied;
+    std::free(copied);
+    std::string expected;
+    for (const char* c = get_text(g_currentChallengeLevel->introTextId); *c; ++c) {
+        if (*c == '\n') expected += '\r';
+        expected += *c;
+    }
+    EXPECT_EQ(text, expected);
+    key(27);
+    run_until(MENU_CHALLENGE_LEVELS);
+    key(27);
+    run_until(MENU_SINGLE_PLAYER);
+}
+
+// A level whose lake is not installed: the level list gives way to the
+// question of the missing lakes, which returns to the single-player menu.
+TEST_F(ProfileRoad, MissingLakeReplacesTheLevelList) {
+    g_settings->campaignManager->selectPlayer(profiles[2]);
+    CupRace* race = profiles[2]->challenge->levelAt(4)->race->race(0);
+    std::snprintf(race->lakeDisplayName, sizeof race->lakeDisplayName, "%s", "No such lake");
+    go(MENU_SINGLE_PLAYER);
+    g_menuMachine->currentState->goToState(MENU_CHALLENGE_LEVELS);
+    for (int i = 0; i < 100 && current() != MENU_QUESTION; ++i)
+        frame();
+    ASSERT_EQ(current(), MENU_QUESTION);
+    EXPECT_EQ(question_texts[0].substr(0, 10), std::string(get_text(664)).substr(0, 10));
+    picture("challenge_77_missing_lake.png");
+    key(13);
+    run_until(MENU_SINGLE_PLAYER);
+}
+
+// Two prizes due at once are announced one after the other, then the
+// levels show; the single-player menu's tip comes first, once a run.
+TEST_F(ProfileRoad, TwoDuePrizesAreShownInTurn) {
+    CampaignPlayer* p = profiles[2];
+    g_settings->campaignManager->selectPlayer(p);
+    ChallengeGame* game = p->challenge;
+    // Every level's bronze, silver and gold: more than one prize is due.
+    for (ChallengeLevelGroup* g : game->groups)
+        for (ChallengeLevel* l : g->levels)
+            for (ChallengeGoalSet& s : l->goalSets)
+                s.achieved = 1;
+    game->updateAllUnlocks();
+    int due = 0;
+    for (ChallengePrize* prize : game->prizes)
+        due += !prize->shown && game->prizeRequirementsHold(*prize);
+    ASSERT_GE(due, 2);
+    g_challengeTipShown = false;
+    go(MENU_SINGLE_PLAYER);
+    click_item(g_currentMenu, 5);
+    run_until(MENU_QUESTION);
+    EXPECT_EQ(question_texts[0], get_text(669));
+    key(13);
+    std::vector<std::string> announced;
+    for (int n = 0; n < due + 1 && current() != MENU_CHALLENGE_LEVELS; ++n) {
+        run_until(MENU_CHALLENGE_PRIZE);
+        frame();
+        announced.push_back(g_prizeView.announcement);
+        if (n < 3) picture(("challenge_80_prize_" + std::to_string(n) + ".png").c_str());
+        click_item(g_currentMenu, g_currentMenu->item_count() - 1);
+        for (int i = 0; i < 5; ++i)
+            frame();
+    }
+    run_until(MENU_CHALLENGE_LEVELS);
+    EXPECT_EQ(static_cast<int>(announced.size()), due);
+    for (ChallengePrize* prize : game->prizes)
+        if (game->prizeRequirementsHold(*prize)) EXPECT_TRUE(prize->shown);
+    EXPECT_FALSE(g_settings->campaignManager->needsSave()) << "saved once shown";
+    frame();
+    picture("challenge_77_after_prizes.png");
+    click_item(g_currentMenu, g_currentMenu->item_count() - 1); // Show prizes...
+    run_until(MENU_CHALLENGE_PRIZE_LIST);
+    frame();
+    picture("challenge_81_prize_list.png");
+    ASSERT_NE(challenge_screen_table(), nullptr);
+    EXPECT_EQ(challenge_screen_table()->rowCount, due);
+    key(27);
+    run_until(MENU_CHALLENGE_LEVELS);
+}
+
+// The player edit screen of a profile: its rows, a nationality stored in
+// capitals, and a password set in two steps that must match.
+TEST_F(ProfileRoad, PlayerEditStoresNationalityAndVerifiesThePassword) {
+    g_settings->campaignManager->selectPlayer(profiles[2]);
+    go(MENU_CAMPAIGN_PLAYER_EDIT);
+    frame();
+    picture("profile_66_edit.png");
+    ASSERT_NE(campaign_table, nullptr);
+    click_row(campaign_table, 1);
+    frame();
+    ASSERT_TRUE(campaign_entry_open_now());
+    type("fiN");
+    key(13);
+    frame();
+    EXPECT_STREQ(profiles[2]->nationality, "FIN");
+    for (const char* second : {"kala", "kalb"}) {
+        click_row(campaign_table, 3);
+        frame();
+        type("kala");
+        key(13);
+        frame();
+        ASSERT_TRUE(campaign_entry_open_now()) << "the verification";
+        type(second);
+        key(13);
+        for (int i = 0; i < 5; ++i)
+            frame();
+        if (second[3] == 'a') {
+            EXPECT_TRUE(profiles[2]->checkPlayerPassword("kala"));
+        } else {
+            EXPECT_FALSE(profiles[2]->hasPlayerPassword());
+            run_until(MENU_QUESTION);
+            EXPECT_EQ(question_texts[0], get_text(641));
+            key(13);
+            run_until(MENU_CAMPAIGN_PLAYER_EDIT);
+        }
+    }
+    key(27);
+    run_until(MENU_CAMPAIGN_SELECT);
 }
 
 } // namespace

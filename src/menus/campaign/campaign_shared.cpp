@@ -146,6 +146,9 @@ void campaign_figure_load(int32_t appearance) {
     if (!campaign_figure) {
         std::lock_guard<std::recursive_mutex> hold(g_objectLock);
         campaign_figure = new Hier_obj(model);
+        campaign_figure->set_light_levels(0.7, 0.3);
+        campaign_figure->set_detail_level(1);
+        campaign_figure->set_render_ready(true);
         hier_anim_register(campaign_figure);
         campaign_figure->show();
         g_figureModel = model;

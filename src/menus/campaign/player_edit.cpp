@@ -275,7 +275,7 @@ private:
         const std::vector<Row> rows = edit_rows(*p);
         for (const Row& r : rows) {
             const char* texts[TABLE_COLUMNS] = {r.label.c_str(), r.value.c_str()};
-            t->addRow(reinterpret_cast<void*>(static_cast<intptr_t>(r.id)), texts, false);
+            t->addRow(reinterpret_cast<void*>(static_cast<intptr_t>(r.id)), texts, true);
         }
         t->applyFirstColumnColour();
         if (scroll_menu* labels = t->firstColumn())
