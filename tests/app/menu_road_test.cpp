@@ -46,6 +46,7 @@
 #include "menus/frontend/loading_pause.h"
 #include "menus/frontend/main_menus.h"
 #include "menus/frontend/question_dialog.h"
+#include "menus/frontend/start_screens.h"
 #include "menus/results/results_player.h"
 #include "menus/results/results_screens.h"
 #include "menus/settings/settings_screen.h"
@@ -1296,6 +1297,45 @@ TEST_F(ProfileRoad, PlayerEditStoresNationalityAndVerifiesThePassword) {
     }
     key(27);
     run_until(MENU_CAMPAIGN_SELECT);
+}
+
+// "-host -playername" finds or makes the profile; the account state
+// becomes 5 only when both the login and its password were given, so no
+// sign-in is tried with the digest of an empty e-mail.
+TEST_F(ProfileRoad, HostStartOptionsSetTheLoginOnlyWhenBothAreGiven) {
+    struct Case {
+        const char* name;
+        const char* login;
+        const char* password;
+        int32_t state;
+        size_t profiles;
+    } cases[] = {
+        {"Cecilia", "", "", ACCOUNT_NONE, 3},
+        {"Eemeli", "", "", ACCOUNT_NONE, 4},
+        {"Eemeli", "e@x.fi", "", ACCOUNT_NONE, 4},
+        {"Eemeli", "e@x.fi", "salasana", ACCOUNT_KNOWN, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.login + " " + c.password);
+        g_startOptions = StartOptions();
+        g_startOptions.autoHost = 1;
+        std::snprintf(g_startOptions.hostPlayerName, sizeof g_startOptions.hostPlayerName, "%s",
+                      c.name);
+        std::snprintf(g_startOptions.accountLogin, sizeof g_startOptions.accountLogin, "%s",
+                      c.login);
+        std::snprintf(g_startOptions.accountPassword, sizeof g_startOptions.accountPassword, "%s",
+                      c.password);
+        startup_host_profile();
+        CampaignManager* m = g_settings->campaignManager;
+        ASSERT_EQ(m->players.size(), c.profiles);
+        CampaignPlayer* p = nullptr;
+        for (CampaignPlayer* q : m->players)
+            if (std::string(q->name) == c.name) p = q;
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->accountState, c.state);
+        EXPECT_FALSE(m->needsSave()) << "committed";
+    }
+    g_startOptions = StartOptions();
 }
 
 } // namespace
