@@ -89,6 +89,11 @@ obj_3d* load_model(const char* path) {
     return m;
 }
 
+// A picture loaded as the menu backgrounds are.
+TextureWrapper* load_picture(const char* path) {
+    return SurfaceHandler::load(path, nullptr, 0, 0, 16, 1, 1, 0);
+}
+
 void set_model_scale(obj_3d* m, float s) {
     if (!m) return;
     m->scaleX = m->scaleY = m->scaleZ = s;
@@ -162,7 +167,7 @@ void draw_picture(TextureWrapper* t, int32_t x, int32_t y, int32_t maxHeight, bo
         h = maxHeight;
     }
     if (centreX) x = (W() - w) / 2;
-    t->draw(x, y, w, h, 0, 0, t->width(), t->height());
+    t->draw(0, 0, t->width(), t->height(), x, y, w, h);
 }
 
 void draw_wrapped_centred(font* f, const char* text, int32_t width, int32_t cx, int32_t cy,
@@ -367,7 +372,7 @@ private:
         font* f = g_isoFont;
         if (!item || !f || !item->drawn) return;
         const int32_t x = item->absX + item->width() + (wide() ? 16 : 12);
-        const int32_t y = item->absY + (wide() ? 19 : 8) - f->line_height();
+        const int32_t y = item->absY + (wide() ? 19 : 8) - f->line_height() / 2 - 6;
         const double t = g_gameTime.load();
         f->set_color(255, static_cast<uint8_t>(205 - 25 * std::sin(2 * M_PI * t / 3000)), 0);
         f->draw_text(x, y, get_text(668));
@@ -952,7 +957,7 @@ private:
             picture_ = menu_load_lake_preview(
                 lakes_path(("/" + g_prizeView.lakeFile).c_str()).c_str(), "VISUAL_MAP");
         else if (!g_prizeView.picture.empty())
-            picture_ = SurfaceHandler::load_any(g_prizeView.picture.c_str());
+            picture_ = load_picture(g_prizeView.picture.c_str());
         auto* cont = text_item(g_largeFont, get_text(662));
         continue_ = m->add_item_at(static_cast<int32_t>(0.8 * W()) - cont->width(),
                                    static_cast<int32_t>(0.8 * H()), cont);
@@ -981,7 +986,7 @@ public:
     ~PrizeListState() override { exit(); }
 
     void enter() override {
-        cup_ = SurfaceHandler::load_any(CUP_PICTURE);
+        cup_ = load_picture(CUP_PICTURE);
         enterCommon("challenge");
         menu* m = new menu();
         m->advanceByHeight = false;
@@ -1005,7 +1010,7 @@ public:
         table_->updateColumnPositions();
         table_->listHeight = H() / 2;
         table_->x = (W() - table_->tableWidth) / 2;
-        table_->y = static_cast<int32_t>(0.3 * H()) - table_->listHeight / 2 + H() / 5;
+        table_->y = static_cast<int32_t>(0.3 * H());
         g_currentTableView = table_;
         table_view_set_row_spacing(3);
         std::vector<ChallengePrize*> prizes;
@@ -1034,7 +1039,7 @@ public:
             const int32_t w = full ? cup_->width() : cup_->width() * 6 / 10;
             const int32_t h = full ? cup_->height() : cup_->height() * 6 / 10;
             const int32_t edge = full ? 20 : 10;
-            cup_->draw(W() - w - edge, edge, w, h, 0, 0, cup_->width(), cup_->height());
+            cup_->draw(0, 0, cup_->width(), cup_->height(), W() - w - edge, edge, w, h);
         }
         menu* m = g_currentMenu;
         m->update();
