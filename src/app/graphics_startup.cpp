@@ -9,9 +9,8 @@
 
 #include "app/app_lifecycle.h"
 #include "app/startup_loader.h"
-#include "career/profiles/campaign_player.h"
-#include "career/career_state_standin.h"
 #include "career/cups/cup.h"
+#include "career/profiles/campaign_player.h"
 #include "core/debug_log.h"
 #include "core/file_utils.h"
 #include "core/input.h"
@@ -19,6 +18,7 @@
 #include "core/timer.h"
 #include "icewin/ice_win.h"
 #include "lake/lake.h"
+#include "menus/campaign/start_equipment.h"
 #include "menus/menus_register.h"
 #include "net/tcp_client.h"
 #include "netplay/game_client_standin.h"

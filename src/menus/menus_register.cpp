@@ -1,5 +1,10 @@
 #include "menus/menus_register.h"
 
+#include "menus/campaign/campaign_shared.h"
+#include "menus/campaign/challenge_screens.h"
+#include "menus/campaign/player_edit.h"
+#include "menus/campaign/profile_screens.h"
+#include "menus/campaign/start_equipment.h"
 #include "menus/frontend/end_screen.h"
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/game_type_select.h"
@@ -70,6 +75,17 @@ const ScreenFactory SCREENS[] = {
     {MENU_NET_RECORDS_INFO, notice_screens_create},
     {MENU_INFO_TEXT_WITH_LINK, notice_screens_create},
     {MENU_SETTINGS, settings_screen_create},
+    {MENU_CAMPAIGN_SELECT, profile_screens_create},
+    {MENU_CAMPAIGN_PLAYER_EDIT, player_edit_create},
+    {MENU_CAMPAIGN_PASSWORD_CLEAR, profile_screens_create},
+    {MENU_CAMPAIGN_START_EQUIPMENT, start_equipment_create},
+    {MENU_CAMPAIGN_STARTUP_SELECT, profile_screens_create},
+    {MENU_CAMPAIGN_SELECT_OR_CREATE, profile_screens_create},
+    {MENU_CHALLENGE_LEVELS, challenge_screens_create},
+    {MENU_CHALLENGE_MAIN, challenge_screens_create},
+    {MENU_CHALLENGE_RESULT, challenge_screens_create},
+    {MENU_CHALLENGE_PRIZE, challenge_screens_create},
+    {MENU_CHALLENGE_PRIZE_LIST, challenge_screens_create},
 };
 
 } // namespace

@@ -19,6 +19,10 @@
 #include "app/startup_loader.h"
 #include "app_test_env.h"
 #include "app_test_home.h"
+#include "career/challenge/challenge_game.h"
+#include "career/cups/cup.h"
+#include "career/profiles/campaign_manager.h"
+#include "career/profiles/campaign_player.h"
 #include "core/debug_log.h"
 #include "core/folders.h"
 #include "core/game_clock.h"
@@ -28,14 +32,21 @@
 #include "core/settings.h"
 #include "core/start_options.h"
 #include "core/state_machine.h"
+#include "core/system.h"
 #include "core/text_table.h"
+#include "core/thread_task.h"
 #include "fake_services.h"
 #include "lake/lake_file.h"
+#include "menus/campaign/campaign_shared.h"
+#include "menus/campaign/challenge_screens.h"
+#include "menus/campaign/profile_screens.h"
+#include "menus/campaign/start_equipment.h"
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/lake_list_menu.h"
 #include "menus/frontend/loading_pause.h"
 #include "menus/frontend/main_menus.h"
 #include "menus/frontend/question_dialog.h"
+#include "menus/frontend/start_screens.h"
 #include "menus/results/results_player.h"
 #include "menus/results/results_screens.h"
 #include "menus/settings/settings_screen.h"
@@ -55,6 +66,7 @@
 #include "ui/widgets/menuitem.h"
 #include "ui/widgets/popup_box.h"
 #include "ui/widgets/scroll_menu.h"
+#include "ui/widgets/table_view.h"
 
 namespace {
 
@@ -133,6 +145,40 @@ protected:
         key_queue_push(code, false);
         frame();
     }
+    void type(const char* text) {
+        for (const char* c = text; *c; ++c)
+            key_queue_push(static_cast<uint8_t>(*c), false);
+        frame();
+    }
+    // A click on row `row` of a table's first column.
+    void click_row(TableView* t, int row) {
+        ASSERT_NE(t, nullptr);
+        click_item(t->firstColumn(), row);
+    }
+    // Ends the program as the test's tear-down does and starts it again in
+    // the same home, up to the first screen after the start screen.
+    void restart_past_start_screen() {
+        release_graph();
+        app_shutdown();
+        g_mainWindow = nullptr;
+        platform::video_shutdown();
+        platform::unregister_window_classes();
+        reset_app_globals();
+        g_startOptions = StartOptions();
+        trace.clear();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        register_main_window_class();
+        g_createWindowHook = create_main_window_hook;
+        ASSERT_TRUE(app_init()) << read_file_bytes(home.logPath());
+        frame();
+        run_until(MENU_START_SCREEN);
+        for (int i = 0; i < 4000 && g_startupLoadingState != STARTUP_LOADING_DONE; ++i)
+            frame();
+        ASSERT_EQ(g_startupLoadingState, STARTUP_LOADING_DONE);
+        frame();
+        key(27);
+    }
+
     // The back buffer as a PNG under the build folder, for review.
     void picture(const char* name) {
         void* memory = nullptr;
@@ -694,6 +740,602 @@ TEST_F(MenuRoad, SettingsFromTheMainMenuAndThePauseMenu) {
     run_until(MENU_PAUSE);
     key(27);
     run_until(MENU_PLAY);
+}
+
+// The challenge from a fresh home: the single-player menu's Challenge asks
+// for a profile (70), one is made, the level list (77) and the first
+// group's carousel (78) show, Start loads the first level, the game plays
+// to its end with the first level's tasks done as the hole view reports
+// them, the results lead to the level's result (79) with the bronze star,
+// and Continue opens the next level's page (78). After a restart the
+// start-up selection (69) offers the profile and its star is still there.
+TEST_F(MenuRoad, ChallengeFromNoProfileToABronzeStarKeptOverARestart) {
+    start_to_main_menu();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(g_settings->campaignManager->profileCount(), 0);
+    click_item(g_currentMenu, 1);
+    run_until(MENU_SINGLE_PLAYER);
+    ASSERT_TRUE(g_currentMenu->get_item(5)->selectable) << "Challenge is offered";
+    click_item(g_currentMenu, 5);
+    run_until(MENU_CAMPAIGN_SELECT_OR_CREATE);
+    frame();
+    picture("challenge_road_70_select_or_create.png");
+    ASSERT_NE(campaign_table, nullptr);
+    EXPECT_EQ(campaign_table->rowCount, 1) << "only Create new...";
+    click_row(campaign_table, 0);
+    frame();
+    ASSERT_TRUE(campaign_entry_open_now());
+    type("  Ahti  ");
+    frame();
+    picture("challenge_road_70_name_entry.png");
+    key(13);
+    run_until(MENU_CHALLENGE_LEVELS);
+    ASSERT_EQ(g_settings->campaignManager->profileCount(), 1);
+    ASSERT_NE(g_currentCampaignPlayer, nullptr);
+    EXPECT_STREQ(g_currentCampaignPlayer->name, "Ahti") << "trimmed as on the selection screen";
+    for (int i = 0; i < 3; ++i)
+        frame();
+    picture("challenge_road_77_levels.png");
+    TableView* groups = challenge_screen_table();
+    ASSERT_NE(groups, nullptr);
+    EXPECT_EQ(groups->rowCount, CHALLENGE_GROUP_COUNT);
+    click_row(groups, 0);
+    run_until(MENU_CHALLENGE_MAIN);
+    for (int i = 0; i < 3; ++i)
+        frame();
+    picture("challenge_road_78_intro.png");
+    menu* page = challenge_page_menu(0);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->get_item(1)->visible) << "OK under the intro";
+    EXPECT_FALSE(page->get_item(2)->visible);
+    click_item(page, 1); // OK
+    frame();
+    EXPECT_FALSE(page->get_item(1)->visible);
+    ASSERT_TRUE(page->get_item(2)->visible) << "Start with the tasks";
+    EXPECT_TRUE(page->get_item(3)->visible);
+    picture("challenge_road_78_tasks.png");
+    ChallengeLevel* level = g_currentChallengeLevel;
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level, g_currentCampaignPlayer->challenge->levelAt(0));
+    click_item(page, 2); // Start
+    run_until(MENU_PLAY);
+    ASSERT_NE(g_game, nullptr);
+    ASSERT_EQ(g_currentChallengeLevel, level);
+    for (int i = 0; i < 20; ++i)
+        frame();
+    // The first level asks for a drilled hole and the lure in the water.
+    challenge_report_event(CHALLENGE_EVENT_HOLE_DRILLED, 0, nullptr, 0);
+    challenge_report_event(CHALLENGE_EVENT_FISHING_STARTED, 0, nullptr, 0);
+    EXPECT_TRUE(level->goalSets[0].achieved);
+    g_game->adjustClock(300);
+    g_fixedStepMode = 1;
+    g_fixedStepMs = 100;
+    run_until(MENU_RESULTS_START, 4000);
+    g_fixedStepMode = 0;
+    run_until(MENU_RESULTS_TOTAL);
+    frame();
+    click_item(g_currentMenu, 0);
+    run_until(MENU_CHALLENGE_RESULT);
+    for (int i = 0; i < 60; ++i)
+        frame();
+    picture("challenge_road_79_result.png");
+    click_item(g_currentMenu, g_currentMenu->item_count() - 1); // Continue
+    for (int i = 0; i < 20 && current() == MENU_CHALLENGE_PRIZE; ++i) {
+        run_until(MENU_CHALLENGE_PRIZE);
+        frame();
+        picture("challenge_road_80_prize.png");
+        click_item(g_currentMenu, g_currentMenu->item_count() - 1);
+    }
+    run_until(MENU_CHALLENGE_MAIN);
+    for (int i = 0; i < 30; ++i)
+        frame();
+    EXPECT_EQ(g_currentChallengeLevel, g_currentCampaignPlayer->challenge->levelAt(1))
+        << "the next level's page";
+    EXPECT_EQ(challenge_carousel_offset(), -settings_screen_width());
+    picture("challenge_road_78_next.png");
+    const int32_t id = g_currentCampaignPlayer->id;
+
+    const std::vector<int32_t> road = {2, 3, 70, 77, 78, 10, 15, 16, 17, 79, 78};
+    size_t at = 0;
+    for (int32_t s : trace)
+        if (at < road.size() && s == road[at]) ++at;
+    EXPECT_EQ(at, road.size()) << "stopped before state " << (at < road.size() ? road[at] : -1);
+
+    restart_past_start_screen();
+    ASSERT_FALSE(HasFatalFailure());
+    run_until(MENU_CAMPAIGN_STARTUP_SELECT);
+    frame();
+    picture("challenge_road_69_startup.png");
+    ASSERT_NE(campaign_table, nullptr);
+    ASSERT_EQ(campaign_table->rowCount, 2) << "the guest and the profile";
+    auto* row = campaign_table->firstColumn()->get_item(1);
+    ASSERT_NE(row, nullptr);
+    auto* profile = static_cast<CampaignPlayer*>(row->userData);
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->id, id);
+    EXPECT_STREQ(profile->name, "Ahti");
+    ASSERT_NE(profile->challenge, nullptr);
+    EXPECT_TRUE(profile->challenge->levelAt(0)->goalSets[0].achieved) << "the star is kept";
+    click_row(campaign_table, 1);
+    click_item(campaign_menu, 0); // OK
+    run_until(MENU_MAIN);
+    EXPECT_EQ(g_currentCampaignPlayer, profile);
+}
+
+// Profiles made the way the selection screen makes them, A and B with
+// profile passwords, C without.
+class ProfileRoad : public MenuRoad {
+protected:
+    void SetUp() override {
+        MenuRoad::SetUp();
+        start_to_main_menu();
+        ASSERT_FALSE(HasFatalFailure());
+        CampaignManager* m = g_settings->campaignManager;
+        const char* names[3] = {"Aino", "Bertta", "Cecilia"};
+        for (int i = 0; i < 3; ++i) {
+            profiles[i] = m->createPlayer();
+            profiles[i]->setName(names[i]);
+        }
+        profiles[0]->setPlayerPassword("aa");
+        profiles[1]->setPlayerPassword("bb");
+        ASSERT_TRUE(g_settings->commit());
+        // The lake list, as the single-player menu's lake check fills it.
+        g_nextAfterLakeCheck = MENU_MAIN;
+        g_menuMachine->currentState->goToState(MENU_CHECK_LAKES);
+        frame();
+        run_until(MENU_MAIN);
+        ASSERT_GT(g_lakeList.count, 0);
+    }
+    void go(int32_t state) {
+        g_menuMachine->currentState->goToState(state);
+        run_until(state);
+    }
+    // Chooses the profile's row on the selection screen, clicks Select and
+    // types the password; where the screen went.
+    int32_t select_with_password(int profile, const char* password) {
+        click_row(campaign_table, profile + 1);
+        click_item(campaign_menu, 0);
+        frame();
+        EXPECT_TRUE(campaign_entry_open_now());
+        type(password);
+        key(13);
+        for (int i = 0; i < 50 && current() == MENU_CAMPAIGN_SELECT; ++i)
+            frame();
+        return current();
+    }
+    CampaignPlayer* profiles[3] = {};
+};
+
+// Select, Edit and Delete ask for a password only for a protected profile
+// that is not current; the third wrong password in a row for one profile
+// offers the clearing, a wrong one for another starts the count again, and
+// every wrong answer leaves no profile current.
+TEST_F(ProfileRoad, SelectionAsksPasswordsAndCountsWrongOnesPerProfile) {
+    go(MENU_CAMPAIGN_SELECT);
+    frame();
+    picture("profile_65_select.png");
+    ASSERT_NE(campaign_table, nullptr);
+    ASSERT_EQ(campaign_table->rowCount, 4);
+    const std::string row1 =
+        static_cast<fontitem*>(campaign_table->firstColumn()->get_item(1))->text;
+    EXPECT_EQ(row1, std::string("Aino (") + get_text(595) + ")");
+    EXPECT_EQ(std::string(static_cast<fontitem*>(campaign_table->firstColumn()->get_item(3))->text),
+              "Cecilia");
+
+    struct Attempt {
+        int profile;
+        const char* password;
+        int32_t next;         // where the screen goes
+        bool clearingOffered; // the question offers the clearing
+        int32_t failures;
+    } attempts[] = {
+        {0, "aa", MENU_MAIN, false, 0},     {0, "x", MENU_QUESTION, false, 1},
+        {0, "AA", MENU_QUESTION, false, 2}, {0, "aa ", MENU_QUESTION, true, 3},
+        {1, "x", MENU_QUESTION, false, 1},  {1, "bb", MENU_MAIN, false, 0},
+    };
+    for (const Attempt& a : attempts) {
+        SCOPED_TRACE(std::string(a.password) + " for " + profiles[a.profile]->name);
+        if (current() != MENU_CAMPAIGN_SELECT) {
+            g_settings->campaignManager->selectPlayer(nullptr);
+            go(MENU_CAMPAIGN_SELECT);
+        }
+        ASSERT_EQ(select_with_password(a.profile, a.password), a.next);
+        EXPECT_EQ(campaign_password_failures, a.failures);
+        if (a.next == MENU_MAIN) {
+            EXPECT_EQ(g_currentCampaignPlayer, profiles[a.profile]);
+            continue;
+        }
+        EXPECT_EQ(g_currentCampaignPlayer, nullptr);
+        run_until(MENU_QUESTION);
+        EXPECT_EQ(question_texts[0], get_text(643));
+        EXPECT_EQ(question_texts[1], a.clearingOffered ? get_text(644) : "");
+        if (a.clearingOffered) picture("profile_65_clearing_offer.png");
+        key(27);
+        run_until(MENU_CAMPAIGN_SELECT);
+    }
+}
+
+// New trims the name and a name of blanks makes nothing; Delete asks and
+// removes the profile; the guest row leaves Edit and Delete disabled.
+TEST_F(ProfileRoad, NewTrimsAndDeleteAsksFirst) {
+    go(MENU_CAMPAIGN_SELECT);
+    click_row(campaign_table, 0);
+    EXPECT_FALSE(campaign_menu->get_item(1)->selectable) << "Edit";
+    EXPECT_FALSE(campaign_menu->get_item(3)->selectable) << "Delete";
+    EXPECT_TRUE(campaign_menu->get_item(2)->selectable) << "New";
+    for (const char* typed : {"    ", "  Dora   "}) {
+        click_item(campaign_menu, 2);
+        frame();
+        ASSERT_TRUE(campaign_entry_open_now());
+        type(typed);
+        key(13);
+        frame();
+    }
+    ASSERT_EQ(g_settings->campaignManager->profileCount(), 4);
+    EXPECT_STREQ(g_settings->campaignManager->players.back()->name, "Dora");
+    EXPECT_EQ(g_currentCampaignPlayer, g_settings->campaignManager->players.back());
+    click_row(campaign_table, 3); // Cecilia: no password
+    click_item(campaign_menu, 3);
+    run_until(MENU_QUESTION);
+    EXPECT_EQ(question_texts[0], get_text(646));
+    EXPECT_EQ(question_texts[1], "(Cecilia)");
+    key(13);
+    run_until(MENU_CAMPAIGN_SELECT);
+    EXPECT_EQ(g_settings->campaignManager->profileCount(), 3);
+    EXPECT_EQ(g_currentCampaignPlayer, nullptr);
+}
+
+// The clearing screen counts 30 minutes of game time down and clears the
+// password at 0; Cancel leaves it as it was.
+TEST_F(ProfileRoad, ClearingCountsThirtyMinutesOfGameTimeDown) {
+    campaign_password_clear_profile = profiles[0];
+    go(MENU_CAMPAIGN_PASSWORD_CLEAR);
+    frame();
+    EXPECT_NEAR(campaign_countdown_seconds, 1800, 1) << "30 min 0 s, less the fade-in";
+    picture("profile_67_clearing.png");
+    click_item(campaign_menu, 0);
+    run_until(MENU_CAMPAIGN_SELECT);
+    EXPECT_TRUE(profiles[0]->hasPlayerPassword());
+
+    go(MENU_CAMPAIGN_PASSWORD_CLEAR);
+    g_fixedStepMode = 1;
+    g_fixedStepMs = 60000;
+    for (int i = 0; i < 40 && current() == MENU_CAMPAIGN_PASSWORD_CLEAR; ++i) {
+        frame();
+        if (i == 10) EXPECT_LT(campaign_countdown_seconds, 1800);
+    }
+    g_fixedStepMode = 0;
+    run_until(MENU_QUESTION);
+    EXPECT_EQ(question_texts[0], get_text(645));
+    EXPECT_FALSE(profiles[0]->hasPlayerPassword());
+    EXPECT_TRUE(profiles[0]->checkPlayerPassword(""));
+    key(13);
+    run_until(MENU_CAMPAIGN_SELECT);
+}
+
+// The start-up selection with start options: the option picks the profile
+// without the user, a protected one only with its password.
+TEST_F(ProfileRoad, StartupSelectionFollowsTheStartOptions) {
+    struct Case {
+        bool host;
+        const char* name;
+        const char* password;
+        int32_t next; // -1: the screen waits
+        int expected; // profile index, -1 none
+        bool passwordAsked;
+    } cases[] = {
+        {false, "Cecilia", "", MENU_MAIN, 2, false},
+        {false, "Nobody", "", -1, -1, false},
+        {false, "Aino", "aa", MENU_MAIN, 0, false},
+        {false, "Aino", "", -1, -1, true},
+        {true, "", "", MENU_CHECK_LAKES, 2, false},
+        {true, "Bertta", "bb", MENU_CHECK_LAKES, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.host ? "-host " : "") + c.name);
+        g_settings->campaignManager->selectPlayer(nullptr);
+        g_startOptions.autoHost = c.host ? 1 : 0;
+        std::snprintf(g_startOptions.hostPlayerName, sizeof g_startOptions.hostPlayerName, "%s",
+                      c.name);
+        std::snprintf(g_startOptions.playerPassword, sizeof g_startOptions.playerPassword, "%s",
+                      c.password);
+        g_menuMachine->currentState->goToState(MENU_CAMPAIGN_STARTUP_SELECT);
+        frame();
+        if (c.next < 0) {
+            run_until(MENU_CAMPAIGN_STARTUP_SELECT);
+            for (int i = 0; i < 10; ++i)
+                frame();
+            EXPECT_EQ(current(), MENU_CAMPAIGN_STARTUP_SELECT);
+            EXPECT_EQ(campaign_entry_open_now(), c.passwordAsked);
+            if (c.passwordAsked) {
+                picture("profile_69_password.png");
+                key(27);
+                frame();
+                EXPECT_FALSE(campaign_entry_open_now());
+                EXPECT_EQ(g_startOptions.hostPlayerName[0], 0) << "the option is used once";
+            }
+            g_startOptions = StartOptions();
+            go(MENU_MAIN);
+            continue;
+        }
+        for (int i = 0; i < 200 && current() != c.next; ++i)
+            frame();
+        ASSERT_EQ(current(), c.next);
+        EXPECT_EQ(g_currentCampaignPlayer, c.expected < 0 ? nullptr : profiles[c.expected]);
+        if (c.host) EXPECT_EQ(g_nextAfterLakeCheck, MENU_LAN_SERVER_SELECT_PLAYERS);
+        g_startOptions = StartOptions();
+        if (c.next != MENU_MAIN) go(MENU_MAIN);
+    }
+}
+
+// The start equipment screen shows its bar while the loader runs, at
+// least 700 ms, then the rods, set-ups and drills; with no thread to be
+// had the same work runs on the main thread.
+TEST_F(ProfileRoad, StartEquipmentLoadsBehindItsBarAndWithoutAThread) {
+    for (bool failThreads : {false, true}) {
+        SCOPED_TRACE(failThreads ? "no threads" : "loader thread");
+        g_settings->campaignManager->selectPlayer(profiles[2]);
+        thread_task_set_start_failure(failThreads);
+        const uint32_t began = millisecond_clock();
+        go(MENU_CAMPAIGN_START_EQUIPMENT);
+        thread_task_set_start_failure(false);
+        std::vector<double> seen;
+        for (int i = 0; i < 400 && equipment_loader; ++i) {
+            seen.push_back(equipment_loader->progress);
+            if (i == 2) picture("profile_68_loading.png");
+            frame();
+        }
+        EXPECT_EQ(equipment_loader, nullptr);
+        EXPECT_GE(timer_clock_difference(began, millisecond_clock()), 700u);
+        for (size_t i = 1; i < seen.size(); ++i)
+            EXPECT_GE(seen[i], seen[i - 1]);
+        frame();
+        ASSERT_NE(equipment_menu, nullptr);
+        EXPECT_EQ(equipment_menu->item_count(), 14);
+        if (!failThreads) picture("profile_68_equipment.png");
+        key(27);
+        for (int i = 0; i < 5; ++i)
+            frame();
+        go(MENU_MAIN);
+    }
+}
+
+// The carousel of the first group: a drag moves the pages and stops at the
+// first page, a release between pages snaps back in 200 ms, a dot and an
+// arrow move a page on, the arrows show only where there is a page, and
+// Ctrl+C copies the page's text with CR LF line ends.
+TEST_F(ProfileRoad, CarouselDragsSnapsAndCopies) {
+    g_settings->campaignManager->selectPlayer(profiles[2]);
+    go(MENU_CHALLENGE_LEVELS);
+    click_row(challenge_screen_table(), 0);
+    run_until(MENU_CHALLENGE_MAIN);
+    const int32_t W = settings_screen_width(), H = settings_screen_height();
+    ASSERT_EQ(challenge_carousel_offset(), 0);
+    menu* m = g_currentMenu;
+    const int right = 2, left = 3; // the arrows
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_FALSE(m->get_item(left)->visible) << "no page before the first";
+    EXPECT_TRUE(m->get_item(right)->visible);
+
+    // A slow drag to the right on the first page stays at its end.
+    g_pointerX = W / 2;
+    g_pointerY = H / 2;
+    frame();
+    g_leftHeld = 1;
+    for (int i = 0; i < 10; ++i) {
+        g_pointerX += 20;
+        frame();
+        EXPECT_EQ(challenge_carousel_offset(), 0);
+    }
+    g_leftHeld = 0;
+    for (int i = 0; i < 30; ++i)
+        frame();
+    // A slow drag to the left moves the pages with the pointer.
+    g_pointerX = W / 2 + 150;
+    frame();
+    g_leftHeld = 1;
+    for (int i = 0; i < 15; ++i) {
+        g_pointerX -= 20;
+        frame();
+    }
+    for (int i = 0; i < 20; ++i)
+        frame(); // held still: no swing left
+    EXPECT_LT(challenge_carousel_offset(), -200);
+    EXPECT_GT(challenge_carousel_offset(), -W / 2);
+    EXPECT_FALSE(m->get_item(left)->visible) << "no arrows while no page is centred";
+    EXPECT_FALSE(m->get_item(right)->visible);
+    picture("challenge_78_dragged.png");
+    g_leftHeld = 0;
+    const uint32_t released = millisecond_clock();
+    uint32_t centredAfter = 0;
+    for (int i = 0; i < 200 && !centredAfter; ++i) {
+        frame();
+        if (challenge_carousel_offset() == 0)
+            centredAfter = timer_clock_difference(released, millisecond_clock());
+    }
+    EXPECT_GT(centredAfter, 0u) << "snapped back to the nearer page";
+    EXPECT_LT(centredAfter, 1000u);
+
+    // The fourth dot.
+    click_item(m, 5 + 3);
+    for (int i = 0; i < 100 && challenge_carousel_offset() != -3 * W; ++i)
+        frame();
+    EXPECT_EQ(challenge_carousel_offset(), -3 * W);
+    EXPECT_TRUE(m->get_item(left)->visible);
+    EXPECT_TRUE(m->get_item(right)->visible);
+    picture("challenge_78_fourth_page.png");
+    click_item(m, left);
+    for (int i = 0; i < 100 && challenge_carousel_offset() != -2 * W; ++i)
+        frame();
+    EXPECT_EQ(challenge_carousel_offset(), -2 * W);
+
+    // Ctrl+C on the first page (open, its intro shown).
+    click_item(m, 5);
+    for (int i = 0; i < 100 && challenge_carousel_offset() != 0; ++i)
+        frame();
+    g_ctrlDown = 1;
+    key(3);
+    g_ctrlDown = 0;
+    char* copied = clipboard_get_text();
+    ASSERT_NE(copied, nullptr);
+    const std::string text = copied;
+    std::free(copied);
+    std::string expected;
+    for (const char* c = get_text(g_currentChallengeLevel->introTextId); *c; ++c) {
+        if (*c == '\n') expected += '\r';
+        expected += *c;
+    }
+    EXPECT_EQ(text, expected);
+    key(27);
+    run_until(MENU_CHALLENGE_LEVELS);
+    key(27);
+    run_until(MENU_SINGLE_PLAYER);
+}
+
+// A level whose lake is not installed: the level list gives way to the
+// question of the missing lakes, which returns to the single-player menu.
+TEST_F(ProfileRoad, MissingLakeReplacesTheLevelList) {
+    g_settings->campaignManager->selectPlayer(profiles[2]);
+    CupRace* race = profiles[2]->challenge->levelAt(4)->race->race(0);
+    std::snprintf(race->lakeDisplayName, sizeof race->lakeDisplayName, "%s", "No such lake");
+    go(MENU_SINGLE_PLAYER);
+    g_menuMachine->currentState->goToState(MENU_CHALLENGE_LEVELS);
+    for (int i = 0; i < 100 && current() != MENU_QUESTION; ++i)
+        frame();
+    ASSERT_EQ(current(), MENU_QUESTION);
+    EXPECT_EQ(question_texts[0].substr(0, 10), std::string(get_text(664)).substr(0, 10));
+    picture("challenge_77_missing_lake.png");
+    key(13);
+    run_until(MENU_SINGLE_PLAYER);
+}
+
+// Two prizes due at once are announced one after the other, then the
+// levels show; the single-player menu's tip comes first, once a run.
+TEST_F(ProfileRoad, TwoDuePrizesAreShownInTurn) {
+    CampaignPlayer* p = profiles[2];
+    g_settings->campaignManager->selectPlayer(p);
+    ChallengeGame* game = p->challenge;
+    // Every level's bronze, silver and gold: more than one prize is due.
+    for (ChallengeLevelGroup* g : game->groups)
+        for (ChallengeLevel* l : g->levels)
+            for (ChallengeGoalSet& s : l->goalSets)
+                s.achieved = 1;
+    game->updateAllUnlocks();
+    int due = 0;
+    for (ChallengePrize* prize : game->prizes)
+        due += !prize->shown && game->prizeRequirementsHold(*prize);
+    ASSERT_GE(due, 2);
+    g_challengeTipShown = false;
+    go(MENU_SINGLE_PLAYER);
+    click_item(g_currentMenu, 5);
+    run_until(MENU_QUESTION);
+    EXPECT_EQ(question_texts[0], get_text(669));
+    key(13);
+    std::vector<std::string> announced;
+    for (int n = 0; n < due + 1 && current() != MENU_CHALLENGE_LEVELS; ++n) {
+        run_until(MENU_CHALLENGE_PRIZE);
+        frame();
+        announced.push_back(g_prizeView.announcement);
+        if (n < 3) picture(("challenge_80_prize_" + std::to_string(n) + ".png").c_str());
+        click_item(g_currentMenu, g_currentMenu->item_count() - 1);
+        for (int i = 0; i < 5; ++i)
+            frame();
+    }
+    run_until(MENU_CHALLENGE_LEVELS);
+    EXPECT_EQ(static_cast<int>(announced.size()), due);
+    for (ChallengePrize* prize : game->prizes)
+        if (game->prizeRequirementsHold(*prize)) EXPECT_TRUE(prize->shown);
+    EXPECT_FALSE(g_settings->campaignManager->needsSave()) << "saved once shown";
+    frame();
+    picture("challenge_77_after_prizes.png");
+    click_item(g_currentMenu, g_currentMenu->item_count() - 1); // Show prizes...
+    run_until(MENU_CHALLENGE_PRIZE_LIST);
+    frame();
+    picture("challenge_81_prize_list.png");
+    ASSERT_NE(challenge_screen_table(), nullptr);
+    EXPECT_EQ(challenge_screen_table()->rowCount, due);
+    key(27);
+    run_until(MENU_CHALLENGE_LEVELS);
+}
+
+// The player edit screen of a profile: its rows, a nationality stored in
+// capitals, and a password set in two steps that must match.
+TEST_F(ProfileRoad, PlayerEditStoresNationalityAndVerifiesThePassword) {
+    g_settings->campaignManager->selectPlayer(profiles[2]);
+    go(MENU_CAMPAIGN_PLAYER_EDIT);
+    frame();
+    picture("profile_66_edit.png");
+    ASSERT_NE(campaign_table, nullptr);
+    click_row(campaign_table, 1);
+    frame();
+    ASSERT_TRUE(campaign_entry_open_now());
+    type("fiN");
+    key(13);
+    frame();
+    EXPECT_STREQ(profiles[2]->nationality, "FIN");
+    for (const char* second : {"kala", "kalb"}) {
+        click_row(campaign_table, 3);
+        frame();
+        type("kala");
+        key(13);
+        frame();
+        ASSERT_TRUE(campaign_entry_open_now()) << "the verification";
+        type(second);
+        key(13);
+        for (int i = 0; i < 5; ++i)
+            frame();
+        if (second[3] == 'a') {
+            EXPECT_TRUE(profiles[2]->checkPlayerPassword("kala"));
+        } else {
+            EXPECT_FALSE(profiles[2]->hasPlayerPassword());
+            run_until(MENU_QUESTION);
+            EXPECT_EQ(question_texts[0], get_text(641));
+            key(13);
+            run_until(MENU_CAMPAIGN_PLAYER_EDIT);
+        }
+    }
+    key(27);
+    run_until(MENU_CAMPAIGN_SELECT);
+}
+
+// "-host -playername" finds or makes the profile; the account state
+// becomes 5 only when both the login and its password were given, so no
+// sign-in is tried with the digest of an empty e-mail.
+TEST_F(ProfileRoad, HostStartOptionsSetTheLoginOnlyWhenBothAreGiven) {
+    struct Case {
+        const char* name;
+        const char* login;
+        const char* password;
+        int32_t state;
+        size_t profiles;
+    } cases[] = {
+        {"Cecilia", "", "", ACCOUNT_NONE, 3},
+        {"Eemeli", "", "", ACCOUNT_NONE, 4},
+        {"Eemeli", "e@x.fi", "", ACCOUNT_NONE, 4},
+        {"Eemeli", "e@x.fi", "salasana", ACCOUNT_KNOWN, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.login + " " + c.password);
+        g_startOptions = StartOptions();
+        g_startOptions.autoHost = 1;
+        std::snprintf(g_startOptions.hostPlayerName, sizeof g_startOptions.hostPlayerName, "%s",
+                      c.name);
+        std::snprintf(g_startOptions.accountLogin, sizeof g_startOptions.accountLogin, "%s",
+                      c.login);
+        std::snprintf(g_startOptions.accountPassword, sizeof g_startOptions.accountPassword, "%s",
+                      c.password);
+        startup_host_profile();
+        CampaignManager* m = g_settings->campaignManager;
+        ASSERT_EQ(m->players.size(), c.profiles);
+        CampaignPlayer* p = nullptr;
+        for (CampaignPlayer* q : m->players)
+            if (std::string(q->name) == c.name) p = q;
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->accountState, c.state);
+        EXPECT_FALSE(m->needsSave()) << "committed";
+    }
+    g_startOptions = StartOptions();
 }
 
 } // namespace

@@ -85,6 +85,41 @@ LakeMesh walk_target(int cell) {
     return m;
 }
 
+// A five-pointed star of the challenge screens, 250 units from its centre
+// to a point, 60 thick, facing the viewer (z toward the camera).
+LakeMesh challenge_star(int cell) {
+    LakeMesh m;
+    int front[10], back[10];
+    for (int i = 0; i < 10; ++i) {
+        const double a = kPi * (i / 5.0) - kPi / 2;
+        const double r = i % 2 ? 100 : 250;
+        const auto x = static_cast<int32_t>(std::lround(r * std::cos(a)));
+        const auto y = static_cast<int32_t>(std::lround(r * std::sin(a)));
+        front[i] = m.vertex(x, y, -30);
+        back[i] = m.vertex(x, y, 30);
+    }
+    const int cf = m.vertex(0, 0, -60), cb = m.vertex(0, 0, 60);
+    for (int i = 0; i < 10; ++i) {
+        const int j = (i + 1) % 10;
+        m.tri(cf, front[i], front[j], cell, CC_MID, CC_TL, CC_TR);
+        m.tri(cb, back[j], back[i], cell, CC_MID, CC_BL, CC_BR);
+        m.quad(front[i], back[i], back[j], front[j], cell);
+    }
+    return m;
+}
+
+// The carousel's page arrow of the challenge screens: a flat arrow 300
+// units long pointing along +x, seen from the front once turned by its item.
+LakeMesh menu_arrow(int cell) {
+    LakeMesh m;
+    const int tip = m.vertex(150, 0, 0), hu = m.vertex(30, -90, 0), hd = m.vertex(30, 90, 0);
+    m.tri(tip, hu, hd, cell, CC_MID, CC_TL, CC_TR);
+    const int s0 = m.vertex(-150, -40, 0), s1 = m.vertex(30, -40, 0), s2 = m.vertex(30, 40, 0),
+              s3 = m.vertex(-150, 40, 0);
+    m.quad(s0, s1, s2, s3, cell);
+    return m;
+}
+
 LakeMesh obstacle_marker() {
     LakeMesh m;
     m.frustum(0, 0, 0, 14, 10, 260, 8, CELL_STRIPES, CELL_RED);
@@ -688,6 +723,12 @@ int write_lake_models(const fs::path& root) {
     add("gfx/obj/ice/arrow_g.obj", walk_target(CELL_GREEN));
     add("gfx/obj/ice/arrow_r.obj", walk_target(CELL_RED));
     add("gfx/obj/misc/este.obj", obstacle_marker());
+    // The challenge screens' stars (won, not won, not won on the results)
+    // and the carousel's arrow.
+    add("gfx/obj/misc/star1.obj", challenge_star(CELL_YELLOW));
+    add("gfx/obj/misc/star1_dis.obj", challenge_star(CELL_STONE));
+    add("gfx/obj/misc/star1_dis2.obj", challenge_star(CELL_ASH));
+    add("gfx/obj/misc/arrow_g.obj", menu_arrow(CELL_GREEN));
 
     // Route arrows (yellow, blue, light red rows of the dash texture) and lines.
     add("gfx/obj/ice/RouteArrow.obj", route_arrow(1));

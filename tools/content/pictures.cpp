@@ -421,6 +421,40 @@ int write_invalid(const fs::path& root, const std::string& gamePath) {
     return write_picture(root, gamePath, image);
 }
 
+// The challenge prize list's cup: a golden trophy on a dark plinth over a
+// blue ground, 160 x 200.
+int write_trophy(const fs::path& root, const std::string& gamePath) {
+    constexpr int W = 160, H = 200;
+    pcx image;
+    if (image.create_virtual(W, H, "pocal", 8) != 0) return -1;
+    set_entry(image, 0, 24, 40, 70);
+    set_entry(image, 1, 230, 180, 50);
+    set_entry(image, 2, 255, 225, 120);
+    set_entry(image, 3, 150, 105, 30);
+    set_entry(image, 4, 45, 35, 30);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const double dx = x - W / 2.0;
+            int index = 0;
+            if (y >= 20 && y < 100) {
+                // The bowl narrows toward its foot; lit on the left.
+                const double half = 55 - 30 * std::pow((y - 20) / 80.0, 2);
+                if (std::abs(dx) < half) index = dx < -half / 3 ? 2 : (dx > half / 2 ? 3 : 1);
+                // The handles.
+                const double hy = y - 50, hx = std::abs(dx) - 58;
+                if (std::abs(std::hypot(hx, hy) - 14) < 4 && std::abs(dx) > half) index = 3;
+            } else if (y >= 100 && y < 150) {
+                if (std::abs(dx) < 8) index = 1;
+            } else if (y >= 150 && y < 165) {
+                if (std::abs(dx) < 35) index = 1;
+            } else if (y >= 165 && y < 195) {
+                if (std::abs(dx) < 45) index = 4;
+            }
+            image.pixels[static_cast<size_t>(y) * W + x] = static_cast<uint8_t>(index);
+        }
+    return write_picture(root, gamePath, image);
+}
+
 int write_pictures(const fs::path& root) {
     // The start screen's background in each folder the menus choose by width.
     struct Size {
@@ -437,16 +471,18 @@ int write_pictures(const fs::path& root) {
         int tint;
         bool dusk;
     };
-    const Menu menus[] = {{"alku", 0, false},     {"menu", 30, false},   {"name", 60, false},
-                          {"load", 90, false},    {"pause", 110, true},  {"loppu", 70, true},
-                          {"results", 40, false}, {"cupres", 50, false}, {"records", 20, false},
-                          {"cup", 80, false}};
+    const Menu menus[] = {
+        {"alku", 0, false},     {"menu", 30, false},      {"name", 60, false},
+        {"load", 90, false},    {"pause", 110, true},     {"loppu", 70, true},
+        {"results", 40, false}, {"cupres", 50, false},    {"records", 20, false},
+        {"cup", 80, false},     {"challenge", 85, false}, {"challenge2", 100, false}};
     for (const Size& s : sizes)
         for (const Menu& m : menus)
             if (write_background(root, std::string(s.folder) + "/" + m.name + ".pcx", s.w, s.h,
                                  m.name, m.tint, m.dusk) != 0)
                 return 1;
     if (write_invalid(root, "gfx/editors/objedit/invalid.pcx") != 0) return 1;
+    if (write_trophy(root, "gfx/txt/misc/pocal.pcx") != 0) return 1;
     return 0;
 }
 

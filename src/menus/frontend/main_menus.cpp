@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <thread>
 
+#include "career/cups/cup.h"
 #include "career/profiles/campaign_player.h"
 #include "core/program_hooks.h"
 #include "core/settings.h"
 #include "core/text_table.h"
+#include "menus/campaign/challenge_screens.h"
+#include "menus/campaign/profile_screens.h"
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/question_dialog.h"
 #include "menus/menus_register.h"
@@ -146,6 +149,8 @@ public:
 
     void enter() override {
         g_gameType = 1;
+        // A cup or a challenge level is current only inside its own screens.
+        g_currentCup = nullptr;
         menu_background_enter("menu");
         menu* m = new menu();
         m->centre = true;
@@ -221,6 +226,26 @@ int32_t main_menu_target(int item, bool netInfoOn, bool* netInfoShown) {
     }
 }
 
+bool g_challengeTipShown = false;
+
+int32_t challenge_entry_target() {
+    // Without a profile the challenge starts with the profile selector.
+    if (!use_campaign_player_name()) {
+        g_profileSelectorNextState = MENU_CHALLENGE_LEVELS;
+        g_profileSelectorBackState = MENU_SINGLE_PLAYER;
+        return MENU_CAMPAIGN_SELECT_OR_CREATE;
+    }
+    const int32_t target = challenge_next_state_via_prize(MENU_CHALLENGE_LEVELS);
+    CampaignPlayer* p = g_currentCampaignPlayer;
+    if (!g_challengeTipShown && p && !p->hasAccountLogin() &&
+        p->accountState != ACCOUNT_SIGNED_IN) {
+        g_challengeTipShown = true;
+        menu_ask(669, 670, 671, QUESTION_OK, target, -1);
+        return MENU_QUESTION;
+    }
+    return target;
+}
+
 int32_t single_player_target(int item) {
     switch (item) {
     case SINGLE_ITEM_PRACTICE:
@@ -236,9 +261,7 @@ int32_t single_player_target(int item) {
         return MENU_CUP_MAIN_AND_QUEST_NAME;
     case SINGLE_ITEM_CHALLENGE:
         menu_set_mode_title(349);
-        // Without profiles the challenge starts with the profile selection.
-        return menu_via_lake_check(use_campaign_player_name() ? MENU_CHALLENGE_LEVELS
-                                                              : MENU_CAMPAIGN_SELECT_OR_CREATE);
+        return menu_via_lake_check(challenge_entry_target());
     case SINGLE_ITEM_TEAM:
         menu_set_mode_title(350);
         g_teamSetupForCup = 0;

@@ -20,4 +20,11 @@ int32_t main_menu_target(int item, bool netInfoOn, bool* netInfoShown);
 // The same for the single-player menu; sets the mode title and game type.
 int32_t single_player_target(int item);
 
+// The challenge entry of the single-player menu: the profile selector
+// without a profile, else the levels (or a due prize first), once a run
+// behind the tip on keeping the challenge in step across devices.
+int32_t challenge_entry_target();
+// The tip was shown in this run.
+extern bool g_challengeTipShown;
+
 State* main_menus_create(int32_t id);

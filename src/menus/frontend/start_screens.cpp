@@ -1,7 +1,11 @@
 #include "menus/frontend/start_screens.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
+#include "career/profiles/campaign_manager.h"
+#include "career/profiles/campaign_player.h"
 #include "core/debug_log.h"
 #include "core/input.h"
 #include "core/program_hooks.h"
@@ -166,6 +170,7 @@ private:
     }
 
     void runStartSequence() {
+        startup_host_profile();
         const StartupFacts facts = startup_gather_facts();
         player_name_fill_default();
         const StartupRoad road = startup_decide(facts);
@@ -195,6 +200,36 @@ private:
 };
 
 } // namespace
+
+void startup_host_profile() {
+    const StartOptions& o = g_startOptions;
+    if (!o.autoHost || !o.hostPlayerName[0] || !g_settings || !g_settings->campaignManager) return;
+    CampaignManager* m = g_settings->campaignManager;
+    CampaignPlayer* p = nullptr;
+    for (CampaignPlayer* q : m->players)
+        if (std::strcmp(q->name, o.hostPlayerName) == 0) {
+            p = q;
+            break;
+        }
+    if (!p) {
+        p = m->createPlayer();
+        p->setName(o.hostPlayerName);
+    }
+    if (o.profileExtraFlag) {
+        char nationality[20];
+        std::snprintf(nationality, sizeof nationality, "%s", o.profileExtraText);
+        p->setNationality(nationality);
+    }
+    // Signing in needs both the login and its password; no option fills
+    // them, so without both the profile keeps its account state.
+    if (o.accountLogin[0] && o.accountPassword[0]) {
+        p->setMail(o.accountLogin);
+        p->setPassword(o.accountPassword);
+        p->accountState = ACCOUNT_KNOWN;
+    }
+    p->dirty = 1;
+    g_settings->commit();
+}
 
 StartupRoad startup_decide(const StartupFacts& f) {
     StartupRoad r;

@@ -35,6 +35,10 @@ struct StartupRoad {
 };
 
 StartupRoad startup_decide(const StartupFacts& facts);
+// "-host" with "-playername": the profile of that name (made when missing)
+// takes the options' nationality, and the login only when both the login
+// and its password were given.
+void startup_host_profile();
 // The facts of this run: start options, settings, records.
 StartupFacts startup_gather_facts();
 
