@@ -14,6 +14,7 @@
 #include "menus/frontend/team_captain.h"
 #include "menus/info/lake_info_screens.h"
 #include "menus/info/notice_screens.h"
+#include "menus/online/http_wait_screen.h"
 #include "menus/records/records_screens.h"
 #include "menus/results/cup_results_screens.h"
 #include "menus/results/results_player.h"
@@ -70,6 +71,7 @@ const ScreenFactory SCREENS[] = {
     {MENU_NET_RECORDS_INFO, notice_screens_create},
     {MENU_INFO_TEXT_WITH_LINK, notice_screens_create},
     {MENU_SETTINGS, settings_screen_create},
+    {MENU_HTTP_CONNECT, http_wait_screen_create},
 };
 
 } // namespace
