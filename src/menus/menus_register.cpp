@@ -19,6 +19,7 @@
 #include "menus/frontend/team_captain.h"
 #include "menus/info/lake_info_screens.h"
 #include "menus/info/notice_screens.h"
+#include "menus/online/http_wait_screen.h"
 #include "menus/records/records_screens.h"
 #include "menus/results/cup_results_screens.h"
 #include "menus/results/results_player.h"
@@ -86,6 +87,7 @@ const ScreenFactory SCREENS[] = {
     {MENU_CHALLENGE_RESULT, challenge_screens_create},
     {MENU_CHALLENGE_PRIZE, challenge_screens_create},
     {MENU_CHALLENGE_PRIZE_LIST, challenge_screens_create},
+    {MENU_HTTP_CONNECT, http_wait_screen_create},
 };
 
 } // namespace

@@ -245,3 +245,10 @@ void local_address_list(List* list, int32_t family, int32_t kind) {
         list->append(strdup(text.c_str()));
     }
 }
+
+bool tcp_closed_client_pending(const TcpClient* client) {
+    std::lock_guard<std::mutex> hold(g_closedTcpClientsLock);
+    for (const TcpClient* c : g_closedTcpClients)
+        if (c == client) return true;
+    return false;
+}

@@ -84,6 +84,9 @@ void tcp_closed_clients_create();
 bool tcp_closed_clients_release();
 // Clients waiting in the closed-clients list (tests).
 int32_t tcp_closed_clients_count();
+// Whether the client is still waiting in the closed-clients list (false
+// once the sweep has deleted it).
+bool tcp_closed_client_pending(const TcpClient* client);
 
 // Appends the machine's private IPv4 addresses (family 0 IPv4, 1 IPv6;
 // adapter kind 0 all but wireless, 1 wireless only, 2 all) to the list as

@@ -371,13 +371,14 @@ void HostListClient::clearHosts() {
     hosts.clear();
 }
 
-bool HostListClient::readList(const std::string& reply) {
+bool host_list_read_rows(const std::string& reply, bool keepLocal,
+                         std::vector<NetworkGameInfo*>* rows) {
     const std::string body = http_reply_body(reply);
     NetworkGameInfo* row = nullptr;
     bool dropRow = false;
     auto finish = [&] {
-        if (row && !dropRow && (row->local != 0) == (keepLocal != 0))
-            hosts.insert(hosts.begin(), row);
+        if (row && !dropRow && (row->local != 0) == keepLocal)
+            rows->insert(rows->begin(), row);
         else
             delete row;
         row = nullptr;
@@ -456,12 +457,17 @@ bool HostListClient::readList(const std::string& reply) {
     }
     finish();
     List sorted;
-    for (NetworkGameInfo* r : hosts)
+    for (NetworkGameInfo* r : *rows)
         sorted.append(r);
     sorted.sortByName();
     for (int32_t n = 0; n < sorted.count; ++n)
-        hosts[static_cast<size_t>(n)] = static_cast<NetworkGameInfo*>(sorted.itemAt(n));
+        (*rows)[static_cast<size_t>(n)] = static_cast<NetworkGameInfo*>(sorted.itemAt(n));
     sorted.clear();
+    return ok;
+}
+
+bool HostListClient::readList(const std::string& reply) {
+    const bool ok = host_list_read_rows(reply, keepLocal != 0, &hosts);
     if (!ok) {
         const std::string error = http_reply_error_text(reply, language());
         if (!error.empty()) statusText = error;

@@ -105,6 +105,13 @@ public:
     uint8_t keepLocal = 1;
 };
 
+// Reads the rows of a list reply into rows (added, then all sorted by their
+// name key): the local-network rows when keepLocal, else the internet rows;
+// a row whose hidden address does not decode to a dotted address is
+// dropped. True on a "status=ok" line.
+bool host_list_read_rows(const std::string& reply, bool keepLocal,
+                         std::vector<NetworkGameInfo*>* rows);
+
 // The records exchange's list fetch has ended (states 11, 13, 17); *error
 // is set for a failure.
 bool host_list_client_finished(const HostListClient* client, bool* error);

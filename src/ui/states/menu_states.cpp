@@ -5,6 +5,7 @@
 #include "core/debug_log.h"
 #include "core/settings.h"
 #include "core/state_machine.h"
+#include "online/http_request.h"
 #include "render/render_state.h"
 #include "ui/states/menu_background.h"
 #include "ui/states/menu_placeholder_state.h"
@@ -113,6 +114,7 @@ void menu_state_register(int32_t id, MenuStateFactory factory) {
 void menu_states_create() {
     if (g_menuMachine) return;
     g_menuMachine = new StateMachine();
+    http_request_client_create();
     for (State*& s : g_menuStates)
         s = nullptr;
     for (int32_t id = 0; id < MENU_STATE_COUNT; ++id) {
@@ -136,6 +138,7 @@ void menu_states_free() {
     for (State*& s : g_menuStates)
         s = nullptr;
     menu_screen_globals_free();
+    http_request_client_free();
 }
 
 int menu_system_update() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A stand-in for the game's web services, for the tests: the host list
 (register, update, refresh, unregister, list), the service locator and
-plain files with their SHA-1. HTTP/1.0 on 127.0.0.1, one reply per
+plain files with their SHA-1 (under /files/ and the additional game data
+folder). HTTP/1.0 on 127.0.0.1, one reply per
 connection, then close.
 
     service_double.py --port-file F --log F [--mode M] [--delay S]
@@ -73,7 +74,7 @@ class Handler(socketserver.StreamRequestHandler):
             return
 
         path = urllib.parse.urlsplit(target).path
-        if path.startswith("/files/"):
+        if path.startswith("/files/") or path.startswith("/provetrki2/AdditionalGameData/"):
             name = os.path.join(self.server.files, os.path.basename(path))
             try:
                 data = open(name, "rb").read()
