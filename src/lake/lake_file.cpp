@@ -491,10 +491,7 @@ const char* species_name_finnish(int32_t species) {
     return g_textTable->getTextIn(LANG_FINNISH, fish_species_text_id(species));
 }
 
-// This installation has no table of refused lakes: a lake file is accepted
-// when it is a regular file that can be read.
-bool lake_file_accepted(const char* path) {
-    if (!path || !*path) return false;
-    const std::string resolved = resolve_content_path(path);
-    return platform::is_regular_file(resolved);
+// This installation has no table of refused lakes: every file is accepted.
+bool lake_file_accepted(const char*) {
+    return true;
 }

@@ -530,3 +530,21 @@ TEST_F(CupScreensTest, DeletingASavedCupClearsTheCurrentCupAndSaves) {
     ASSERT_EQ(reread.cups.count, 1);
     EXPECT_STREQ(static_cast<Cup*>(reread.cups.itemAt(0))->name, keep->name);
 }
+
+TEST_F(CupScreensTest, ARaceOnAMissingLakeCannotBeStartedButBackWorks) {
+    Cup* cup = saved("C", 0, 2, 0);
+    std::snprintf(cup->race(0)->lakeFileName, sizeof cup->race(0)->lakeFileName, "%s",
+                  "poissa.ves");
+    g_currentCup = cup;
+    g_selectedCupRace = cup->race(0);
+    startMachine(MENU_CUP_START_RACE);
+    ASSERT_NE(g_cupBottomMenu, nullptr);
+    EXPECT_FALSE(g_cupBottomMenu->get_item(1)->selectable) << "Start!";
+    EXPECT_FALSE(g_cupBottomMenu->get_item(2)->selectable) << "Lake info";
+    EXPECT_TRUE(g_cupBottomMenu->get_item(0)->selectable);
+    EXPECT_EQ(std::string(g_lastChosenLakeName), "Kivij\xe4rvi");
+    key_queue_push(27, false);
+    for (int i = 0; i < 5 && g_menuMachine->currentIndex == MENU_CUP_START_RACE; ++i)
+        menu_system_update();
+    EXPECT_EQ(g_menuMachine->currentIndex, MENU_CUP_RACE_LIST);
+}

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "career/cups/cup.h"
+#include "core/data_file.h"
 #include "core/folders.h"
 #include "core/settings.h"
 #include "core/text_table.h"
@@ -350,7 +351,10 @@ public:
             g_selectedLakePath = lakes_path((std::string("/") + race->lakeFileName).c_str());
             std::snprintf(g_lastChosenLakeName, sizeof g_lastChosenLakeName, "%s",
                           race->lakeDisplayName);
-            usable = lake_file_accepted(g_selectedLakePath.c_str());
+            // The race's lake must be there, readable and accepted.
+            int status = DATAFILE_NOT_FOUND;
+            lake_file_read_info_block(g_selectedLakePath.c_str(), &status);
+            usable = lake_block_returned(status) && lake_file_accepted(g_selectedLakePath.c_str());
         }
         if (!usable) {
             g_cupBottomMenu->disable_item(START_GO);
