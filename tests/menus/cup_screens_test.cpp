@@ -26,6 +26,7 @@
 #include "menus/cups/cup_race_screens.h"
 #include "menus/cups/cup_screen_parts.h"
 #include "menus/cups/cup_start_screens.h"
+#include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/question_dialog.h"
 #include "menus/menus_register.h"
 #include "menus/results/results_standings.h"
@@ -547,4 +548,24 @@ TEST_F(CupScreensTest, ARaceOnAMissingLakeCannotBeStartedButBackWorks) {
     for (int i = 0; i < 5 && g_menuMachine->currentIndex == MENU_CUP_START_RACE; ++i)
         menu_system_update();
     EXPECT_EQ(g_menuMachine->currentIndex, MENU_CUP_RACE_LIST);
+}
+
+TEST_F(CupScreensTest, WithAProfileTheNewCupItemsCarryItsNameAndLeadToTheSetUp) {
+    makeProfile(4);
+    g_menuServiceHooks.currentProfile = [](MenuProfile* out) {
+        out->name = "Pro";
+        return true;
+    };
+    startMachine(MENU_CUP_MAIN_AND_QUEST_NAME);
+    ASSERT_NE(g_currentMenu, nullptr);
+    EXPECT_EQ(std::string(static_cast<fontitem*>(g_currentMenu->get_item(1))->text),
+              t(484) + " (Pro)");
+    EXPECT_EQ(std::string(static_cast<fontitem*>(g_currentMenu->get_item(2))->text),
+              t(486) + " (Pro)");
+    click(g_currentMenu->get_item(1));
+    for (int i = 0; i < 5 && g_menuMachine->currentIndex == MENU_CUP_MAIN_AND_QUEST_NAME; ++i)
+        menu_system_update();
+    EXPECT_EQ(g_menuMachine->currentIndex, MENU_CUP_START_SUMMARY) << "no name to type";
+    EXPECT_STREQ(g_playerNameField, "Pro");
+    g_menuServiceHooks.currentProfile = nullptr;
 }
