@@ -610,6 +610,15 @@ TEST_F(MenuRoad, CupAsAGuestFromTheSinglePlayerMenuToItsEnd) {
     frame();
     frame();
     picture("cup_41_race_list.png");
+    // The panel's last line shows the rules over the list; a click closes them.
+    ASSERT_NE(g_cupInfoMenu, nullptr);
+    click_item(g_cupInfoMenu, g_cupInfoMenu->item_count() - 1);
+    EXPECT_EQ(g_cupRulesShown, 1);
+    frame();
+    picture("cup_41_rules.png");
+    click_at(10, 10);
+    EXPECT_EQ(g_cupRulesShown, 0);
+    EXPECT_EQ(current(), MENU_CUP_RACE_LIST);
 
     for (int race = 0; race < 4; ++race) {
         SCOPED_TRACE(race);
