@@ -619,6 +619,25 @@ TEST_F(MenuRoad, CupAsAGuestFromTheSinglePlayerMenuToItsEnd) {
     click_at(10, 10);
     EXPECT_EQ(g_cupRulesShown, 0);
     EXPECT_EQ(current(), MENU_CUP_RACE_LIST);
+    // A narrow screen: Settings stands above Cup scores.
+    g_settings->screenWidth = 640;
+    g_settings->screenHeight = 480;
+    frame();
+    click_item(g_cupBottomMenu, 2);
+    run_until(MENU_CUP_SCORE_TABLE);
+    key(27);
+    run_until(MENU_CUP_RACE_LIST);
+    frame();
+    EXPECT_LT(g_cupBottomMenu->get_item(3)->y, g_cupBottomMenu->get_item(2)->y);
+    EXPECT_EQ(g_cupBottomMenu->get_item(3)->x, g_cupBottomMenu->get_item(2)->x);
+    g_settings->screenWidth = 1280;
+    g_settings->screenHeight = 720;
+    frame();
+    click_item(g_cupBottomMenu, 2);
+    run_until(MENU_CUP_SCORE_TABLE);
+    key(27);
+    run_until(MENU_CUP_RACE_LIST);
+    frame();
 
     for (int race = 0; race < 4; ++race) {
         SCOPED_TRACE(race);
