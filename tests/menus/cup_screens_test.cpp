@@ -569,3 +569,15 @@ TEST_F(CupScreensTest, WithAProfileTheNewCupItemsCarryItsNameAndLeadToTheSetUp) 
     EXPECT_STREQ(g_playerNameField, "Pro");
     g_menuServiceHooks.currentProfile = nullptr;
 }
+
+TEST_F(CupScreensTest, LeavingTheCupsForTheSinglePlayerMenuLeavesNoCupCurrent) {
+    Cup* cup = saved("C", 0, 3, 1);
+    g_currentCup = cup;
+    startMachine(MENU_CUP_MAIN_AND_QUEST_NAME);
+    key_queue_push(27, false);
+    for (int i = 0; i < 5 && g_menuMachine->currentIndex == MENU_CUP_MAIN_AND_QUEST_NAME; ++i)
+        menu_system_update();
+    EXPECT_EQ(g_menuMachine->currentIndex, MENU_SINGLE_PLAYER);
+    EXPECT_EQ(g_currentCup, nullptr) << "a single game after it must not be a cup race";
+    EXPECT_EQ(settings_->cups.indexOf(cup), 0) << "the saved cup stays";
+}

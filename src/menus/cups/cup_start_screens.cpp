@@ -203,7 +203,7 @@ public:
                 if (nameEntry())
                     setNameEntry(false);
                 else
-                    goToState(MENU_SINGLE_PLAYER);
+                    leaveCups();
                 break;
             case ITEM_OK:
                 confirm = g_playerNameField[0] != 0;
@@ -217,7 +217,7 @@ public:
             if (nameEntry())
                 setNameEntry(false);
             else
-                goToState(MENU_SINGLE_PLAYER);
+                leaveCups();
         } else if (key != 0) {
             key_queue_push_front(key);
         }
@@ -251,6 +251,11 @@ public:
     }
 
 private:
+    // Outside the cups no cup is current: a single game after a cup is no cup race.
+    void leaveCups() {
+        g_currentCup = nullptr;
+        goToState(MENU_SINGLE_PLAYER);
+    }
     bool nameEntry() const { return data[0] != 0; }
     void setNameEntry(bool on) { data[0] = on ? 1 : 0; }
     void showItems(menu* m) {
