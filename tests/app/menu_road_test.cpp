@@ -240,7 +240,7 @@ protected:
         picture("cup_43_player_results.png");
         ASSERT_NE(g_cupTable, nullptr);
         EXPECT_EQ(g_cupTable->rowCount, 3) << "one row per finished race";
-        EXPECT_EQ(cup_table_cell(3, 0), "-") << "no placing without a catch";
+        EXPECT_EQ(cup_table_cell(3, 0), "1.") << "the pike won the first race";
         click_item(g_cupTable->firstColumn(), 1);
         run_until(MENU_RESULTS_TOTAL);
         EXPECT_EQ(g_cupResultsReview, 1);
@@ -639,11 +639,28 @@ TEST_F(MenuRoad, CupAsAGuestFromTheSinglePlayerMenuToItsEnd) {
     run_until(MENU_CUP_RACE_LIST);
     frame();
 
+    // The road: the set-up, then each race from the race list through the
+    // results (and the prize screen where a prize was won) back to it; the
+    // last one ends the cup.
+    std::vector<int32_t> expected = {2, 3, 36, 39, 40, 41};
+    auto owned_lures = [&] {
+        const CupPlayer* own = cup->findHumanPlayer();
+        return std::count_if(own->lures, own->lures + CUP_LURE_FLAGS,
+                             [](uint8_t f) { return f != 0; });
+    };
+    const auto lures_at_start = owned_lures();
+    bool anyPrize = false;
     for (int race = 0; race < 4; ++race) {
         SCOPED_TRACE(race);
         ASSERT_EQ(current(), MENU_CUP_RACE_LIST);
         ASSERT_EQ(cup->countFinishedRaces(), race);
-        if (race == 3) review_the_cup(cup);
+        if (race == 3) {
+            review_the_cup(cup);
+            for (int32_t id : {42, 43, 17, 43, 42, 41, 17, 41, 36, 38, 41})
+                expected.push_back(id);
+        }
+        for (int32_t id : {44, 10, 15, 16, 17})
+            expected.push_back(id);
         ASSERT_FALSE(HasFatalFailure());
         click_item(g_cupBottomMenu, 1); // Start next competition
         run_until(MENU_CUP_START_RACE);
@@ -656,11 +673,12 @@ TEST_F(MenuRoad, CupAsAGuestFromTheSinglePlayerMenuToItsEnd) {
         EXPECT_EQ(g_game->gameType, cup->race(race)->gameType);
         for (int i = 0; i < 20; ++i)
             frame();
-        // The last race has no lure prizes: the player lands a pike there.
-        if (race == 3) {
-            ASSERT_NE(g_ownHuman, nullptr);
-            g_ownHuman->bag.add_catch(5, 4321, true);
-        }
+        // The player lands a pike in every race, so wins each one and the
+        // lure prizes of the race (the last race has none).
+        ASSERT_NE(g_ownHuman, nullptr);
+        g_ownHuman->bag.add_catch(5, 4321 + race, true);
+        const bool prizes = cup->race(race)->prizeCount > 0;
+        if (race == 3) EXPECT_FALSE(prizes);
         g_game->adjustClock(300);
         g_fixedStepMode = 1;
         g_fixedStepMs = 100;
@@ -674,24 +692,30 @@ TEST_F(MenuRoad, CupAsAGuestFromTheSinglePlayerMenuToItsEnd) {
         for (int i = 0; i < 400 && current() == MENU_RESULTS_TOTAL; ++i)
             frame();
         if (race < 3) {
-            // A pending prize is picked on the prize screen first.
-            if (current() == MENU_RESULTS_OWN_PRIZES && menu_state_built(MENU_RESULTS_OWN_PRIZES)) {
+            // The won prize is picked on the prize screen: a lure to own.
+            if (prizes) {
                 run_until(MENU_RESULTS_OWN_PRIZES);
                 frame();
+                if (race == 0) picture("cup_20_prizes.png");
                 ASSERT_NE(g_currentMenu, nullptr);
+                ASSERT_GT(g_currentMenu->item_count(), 0);
                 click_item(g_currentMenu, 0);
+                expected.push_back(MENU_RESULTS_OWN_PRIZES);
+                anyPrize = true;
             }
             run_until(MENU_CUP_RACE_LIST);
+            EXPECT_EQ(cup->race(race)->prizesHandedOut, 1);
             frame();
+            expected.push_back(MENU_CUP_RACE_LIST);
         }
     }
     // The last race's results end the cup.
     EXPECT_EQ(current(), MENU_RESULTS_CUP_FINISHED);
+    expected.push_back(MENU_RESULTS_CUP_FINISHED);
+    if (anyPrize) EXPECT_GT(owned_lures(), lures_at_start) << "the picked lures are the player's";
     EXPECT_EQ(cup->countFinishedRaces(), 4);
 
-    const std::vector<int32_t> road = {2,  3,  36, 39, 40, 41, 44, 10, 15, 16, 17, 41, 44, 10,
-                                       15, 16, 17, 41, 44, 10, 15, 16, 17, 41, 42, 43, 17, 43,
-                                       42, 41, 17, 41, 36, 38, 41, 44, 10, 15, 16, 17, 21};
+    const std::vector<int32_t>& road = expected;
     size_t at = 0;
     for (int32_t id : trace)
         if (at < road.size() && id == road[at]) ++at;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/timer.h"
+#include "menus/frontend/team_captain.h" // MENU_CUP_START_SUMMARY
 #include "menus/results/results_screens.h"
 
 class Cup;
@@ -19,7 +20,6 @@ class TextArea;
 
 constexpr int32_t MENU_CUP_LOAD_PLAYER = 37;
 constexpr int32_t MENU_CUP_LOAD_EXISTING = 38;
-constexpr int32_t MENU_CUP_START_SUMMARY = 39;
 constexpr int32_t MENU_CUP_RANDOMIZING = 40;
 
 extern uint8_t g_teamCupRequested;
