@@ -581,3 +581,40 @@ TEST_F(CupScreensTest, LeavingTheCupsForTheSinglePlayerMenuLeavesNoCupCurrent) {
     EXPECT_EQ(g_currentCup, nullptr) << "a single game after it must not be a cup race";
     EXPECT_EQ(settings_->cups.indexOf(cup), 0) << "the saved cup stays";
 }
+
+TEST_F(CupScreensTest, ANewTeamCupTakesTheTeamSetAndItsOwnPlayersName) {
+    Cup teams;
+    teams.addPlayer("Kapteeni", 1, true, 5, 0, 0);
+    teams.addPlayer("Kaveri", 2, false, 5, 0, 0);
+    teams.addPlayer("Vastus", 3, false, 5, 0, 0);
+    std::snprintf(teams.players[0]->teamName, CUP_PLAYER_TEXT, "Hauet");
+    std::snprintf(teams.players[1]->teamName, CUP_PLAYER_TEXT, "Hauet");
+    std::snprintf(teams.players[2]->teamName, CUP_PLAYER_TEXT, "Ahvenet");
+    g_teamInfo = &teams;
+    g_teamCupRequested = 1;
+    g_cupTypeChoice = CUP_TYPE_TEAM_STANDARD;
+    g_cupLengthChoice = 3; // 60 min
+    startMachine(MENU_CUP_RANDOMIZING);
+    Cup* cup = g_currentCup;
+    ASSERT_NE(cup, nullptr);
+    ASSERT_NE(cup, &teams);
+    for (int i = 0; i < 400 && g_menuMachine->currentIndex == MENU_CUP_RANDOMIZING; ++i) {
+        if (cup->generationTask) cup->generationTask->waitDone(1, 20);
+        menu_system_update();
+    }
+    EXPECT_EQ(g_menuMachine->currentIndex, MENU_CUP_RACE_LIST);
+    EXPECT_TRUE(cup->isTeamCup());
+    EXPECT_EQ(cup->cupType, CUP_TYPE_TEAM_STANDARD);
+    EXPECT_EQ(cup->raceLength, 60);
+    EXPECT_EQ(cup->difficulty, 1);
+    EXPECT_STREQ(cup->name, "Kapteeni");
+    ASSERT_EQ(cup->players.size(), 3u) << "the team set's players, no generated ones";
+    EXPECT_STREQ(cup->players[2]->teamName, "Ahvenet");
+    EXPECT_TRUE(cup->players[0]->humanPlayer);
+    ASSERT_GT(cup->raceCount(), 0);
+    for (CupPlayer* p : cup->players)
+        EXPECT_EQ(p->raceCount(), cup->raceCount()) << "a result record per race";
+    EXPECT_EQ(settings_->cups.indexOf(cup), 0);
+    EXPECT_EQ(teams.players.size(), 3u) << "the set itself is kept";
+    g_teamInfo = nullptr;
+}

@@ -594,7 +594,9 @@ public:
             cup->cupType = g_cupTypeChoice;
             cup->difficulty = 1;
             cup->teamFlag = 1;
-            if (CupPlayer* own = g_teamInfo->findPlayerById(0))
+            // Player ids of a team set start at 1: its own player is the
+            // human one (else the lowest id), not a player of id 0.
+            if (CupPlayer* own = team_setup_own_player(g_teamInfo))
                 std::snprintf(cup->name, sizeof cup->name, "%s", own->name);
         } else {
             std::snprintf(cup->name, sizeof cup->name, "%s", g_playerNameField);
@@ -639,7 +641,7 @@ private:
     void finish(Cup* cup) {
         const int32_t owner = profile_id();
         if (g_teamCupRequested && cup->isTeamCup()) {
-            if (CupPlayer* own = cup->findPlayerById(0)) {
+            if (CupPlayer* own = team_setup_own_player(cup)) {
                 own->owner = owner;
                 cup_unlock_all_lures();
                 cup_award_race_prizes();
