@@ -7,6 +7,10 @@
 // its table built, on the main thread: goal within a few frames), the
 // latest-records sort (on its worker) and one record picture's scene build
 // (on its worker); read the ratios to BM_MenuFrame of one run.
+// The cup standings screen against the same frame: entering it for a
+// finished hard cup (15 players, 10 races) recomputes the standings from
+// every race and builds the table (once per visit: goal within a few
+// dozen frames).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -16,10 +20,13 @@
 #include "bench_device.h"
 #include "core/data_file.h"
 #include "core/folders.h"
+#include "core/state.h"
 #include "lake/lake_file.h"
+#include "menus/cups/cup_race_screens.h"
 #include "menus/frontend/lake_select.h"
 #include "menus/records/records_screens.h"
 #include "menus/records/records_tables.h"
+#include "played_cup.h"
 #include "records/viewer/record_scene.h"
 #include "records_full_db.h"
 #include "render/pcx.h"
@@ -78,6 +85,25 @@ void BM_MenuFrame(benchmark::State& state) {
     menu_screen_globals_free();
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond);
+
+void BM_CupStandingsEnter(benchmark::State& state) {
+    if (!bench_device_ready(true)) {
+        state.SkipWithError("no display device");
+        return;
+    }
+    Cup* cup = played_hard_cup(11);
+    g_currentCup = cup;
+    for (auto _ : state) {
+        State* screen = cup_race_screens_create(MENU_CUP_SCORE_TABLE);
+        screen->enter();
+        screen->exit();
+        delete screen;
+    }
+    g_currentCup = nullptr;
+    delete cup;
+    menu_screen_globals_free();
+}
+BENCHMARK(BM_CupStandingsEnter)->Unit(benchmark::kMillisecond);
 
 Records& full_records() {
     static Records* db = [] {

@@ -373,12 +373,6 @@ std::vector<std::string> lake_file_names() {
     return names;
 }
 
-// The acceptance test of a candidate file: this installation has no table of
-// refused lakes, so every file is accepted.
-bool lake_file_accepted(const char*) {
-    return true;
-}
-
 int32_t scan_task_body(ThreadTask* task) {
     return lake_list_scan(reinterpret_cast<List*>(task->arg(0)), LAKE_LIST_SCAN_SPAN, task);
 }
@@ -495,4 +489,9 @@ const char* species_name(int32_t species) {
 const char* species_name_finnish(int32_t species) {
     if (!g_textTable) return "";
     return g_textTable->getTextIn(LANG_FINNISH, fish_species_text_id(species));
+}
+
+// This installation has no table of refused lakes: every file is accepted.
+bool lake_file_accepted(const char*) {
+    return true;
 }

@@ -131,6 +131,8 @@ void lake_file_game_types(const char* path, const char* displayName, uint8_t out
 bool game_type_allowed_at_night(int32_t type);
 bool game_type_is_night_game(int32_t type);
 
+// The acceptance rule of a lake file (the scan's and the race start's).
+bool lake_file_accepted(const char* path);
 bool lake_file_finnish_name(const char* path, char* out, size_t max);
 int32_t lake_file_count_start_areas(const char* path);
 bool lake_file_visual_map_info(const char* path, VisualMapInfo* out);

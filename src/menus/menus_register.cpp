@@ -5,6 +5,8 @@
 #include "menus/campaign/player_edit.h"
 #include "menus/campaign/profile_screens.h"
 #include "menus/campaign/start_equipment.h"
+#include "menus/cups/cup_race_screens.h"
+#include "menus/cups/cup_start_screens.h"
 #include "menus/frontend/end_screen.h"
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/game_type_select.h"
@@ -88,6 +90,15 @@ const ScreenFactory SCREENS[] = {
     {MENU_CHALLENGE_PRIZE, challenge_screens_create},
     {MENU_CHALLENGE_PRIZE_LIST, challenge_screens_create},
     {MENU_HTTP_CONNECT, http_wait_screen_create},
+    {MENU_CUP_MAIN_AND_QUEST_NAME, cup_start_screens_create},
+    {MENU_CUP_LOAD_PLAYER, cup_start_screens_create},
+    {MENU_CUP_LOAD_EXISTING, cup_start_screens_create},
+    {MENU_CUP_START_SUMMARY, cup_start_screens_create},
+    {MENU_CUP_RANDOMIZING, cup_start_screens_create},
+    {MENU_CUP_RACE_LIST, cup_race_screens_create},
+    {MENU_CUP_SCORE_TABLE, cup_race_screens_create},
+    {MENU_CUP_PLAYER_RESULTS, cup_race_screens_create},
+    {MENU_CUP_START_RACE, cup_race_screens_create},
 };
 
 } // namespace

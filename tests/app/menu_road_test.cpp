@@ -26,9 +26,11 @@
 #include "core/debug_log.h"
 #include "core/folders.h"
 #include "core/game_clock.h"
+#include "core/game_data.h"
 #include "core/input.h"
 #include "core/list.h"
 #include "core/program_state.h"
+#include "core/random.h"
 #include "core/settings.h"
 #include "core/start_options.h"
 #include "core/state_machine.h"
@@ -41,14 +43,19 @@
 #include "menus/campaign/challenge_screens.h"
 #include "menus/campaign/profile_screens.h"
 #include "menus/campaign/start_equipment.h"
+#include "menus/cups/cup_race_screens.h"
+#include "menus/cups/cup_screen_parts.h"
+#include "menus/cups/cup_start_screens.h"
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/lake_list_menu.h"
 #include "menus/frontend/loading_pause.h"
 #include "menus/frontend/main_menus.h"
 #include "menus/frontend/question_dialog.h"
 #include "menus/frontend/start_screens.h"
+#include "menus/menus_register.h"
 #include "menus/results/results_player.h"
 #include "menus/results/results_screens.h"
+#include "menus/results/results_standings.h"
 #include "menus/settings/settings_screen.h"
 #include "people/human.h"
 #include "platform/shell.h"
@@ -211,6 +218,66 @@ protected:
                 f((p >> 11) << 3, ((p >> 5) & 63) << 2, (p & 31) << 3);
             }
         unlock_back_buffer();
+    }
+
+    // Before the last race: the standings, the player's results and a review
+    // of a finished race from there, a review from the race list, and the
+    // cup continued from the saved cups.
+    void review_the_cup(Cup* cup) {
+        click_item(g_cupBottomMenu, 2); // Cup scores
+        run_until(MENU_CUP_SCORE_TABLE);
+        frame();
+        picture("cup_42_standings.png");
+        ASSERT_NE(g_cupTable, nullptr);
+        ASSERT_EQ(g_cupTable->rowCount, static_cast<int32_t>(cup->players.size()));
+        int32_t own = -1;
+        for (int32_t i = 0; i < g_cupTable->rowCount; ++i)
+            if (cup_table_cell(1, i) == "Cupper") own = i;
+        ASSERT_GE(own, 0);
+        click_item(g_cupTable->firstColumn(), own);
+        run_until(MENU_CUP_PLAYER_RESULTS);
+        frame();
+        picture("cup_43_player_results.png");
+        ASSERT_NE(g_cupTable, nullptr);
+        EXPECT_EQ(g_cupTable->rowCount, 3) << "one row per finished race";
+        EXPECT_EQ(cup_table_cell(3, 0), "1.") << "the pike won the first race";
+        click_item(g_cupTable->firstColumn(), 1);
+        run_until(MENU_RESULTS_TOTAL);
+        EXPECT_EQ(g_cupResultsReview, 1);
+        ASSERT_NE(g_game, nullptr);
+        frame();
+        click_item(g_currentMenu, 0); // Back
+        run_until(MENU_CUP_PLAYER_RESULTS);
+        EXPECT_EQ(g_game, nullptr);
+        key(27);
+        run_until(MENU_CUP_SCORE_TABLE);
+        key(27);
+        run_until(MENU_CUP_RACE_LIST);
+        EXPECT_EQ(g_cupResultsReview, 0);
+        click_item(g_cupTable->firstColumn(), 0); // a finished race
+        run_until(MENU_RESULTS_TOTAL);
+        EXPECT_EQ(g_cupResultsReview, 1);
+        click_item(g_currentMenu, 0);
+        run_until(MENU_CUP_RACE_LIST);
+        EXPECT_EQ(g_game, nullptr);
+        EXPECT_EQ(cup->countFinishedRaces(), 3) << "a review stores nothing";
+        // Back to the cup start, then the saved cups.
+        click_item(g_cupBottomMenu, 0);
+        run_until(MENU_CUP_MAIN_AND_QUEST_NAME);
+        click_item(g_currentMenu, 3);
+        run_until(MENU_CUP_LOAD_EXISTING);
+        ASSERT_NE(g_cupTable, nullptr);
+        ASSERT_EQ(g_cupTable->rowCount, 1);
+        EXPECT_FALSE(g_cupBottomMenu->get_item(1)->selectable);
+        click_item(g_cupTable->firstColumn(), 0);
+        frame();
+        picture("cup_38_saved_cups.png");
+        EXPECT_TRUE(g_cupBottomMenu->get_item(1)->selectable);
+        EXPECT_EQ(cup_table_cell(1, 0), "3/4");
+        click_item(g_cupBottomMenu, 1); // Load
+        run_until(MENU_CUP_RACE_LIST);
+        EXPECT_EQ(g_currentCup, cup);
+        frame();
     }
 
     std::vector<int32_t> trace;
@@ -482,6 +549,242 @@ TEST_F(MenuRoad, SingleGameFromTheStartScreenToTheResultsAndOut) {
         if (fish->species == 5 && fish->weight() == 4321) found = true;
     }
     EXPECT_TRUE(found);
+}
+
+// A cup through the menus as a guest: the cup start screen with the guest
+// name, the set-up (standard cup, 15 min, easy: four races), the
+// randomizing, the race list and the race start; each race is played to
+// its end on the ice and its results lead back to the race list, until the
+// last race's results end the cup. The cup is in game.dat with its
+// standings.
+TEST_F(MenuRoad, CupAsAGuestFromTheSinglePlayerMenuToItsEnd) {
+    start_to_main_menu();
+    ASSERT_FALSE(HasFatalFailure());
+    pv_srand(4141);
+    click_item(g_currentMenu, 1);
+    run_until(MENU_SINGLE_PLAYER);
+    ASSERT_TRUE(g_currentMenu->get_item(SINGLE_ITEM_CUP)->selectable);
+    click_item(g_currentMenu, SINGLE_ITEM_CUP);
+    run_until(MENU_CUP_MAIN_AND_QUEST_NAME);
+    frame();
+    picture("cup_36_start.png");
+    click_item(g_currentMenu, 1); // New cup as guest: the name field
+    frame();
+    ASSERT_TRUE(g_currentMenu->get_item(5)->visible);
+    EXPECT_FALSE(g_currentMenu->get_item(1)->visible);
+    for (int i = 0; i < 30; ++i)
+        key_queue_push(8, false);
+    frame();
+    frame();
+    EXPECT_EQ(g_playerNameField[0], 0);
+    EXPECT_FALSE(g_currentMenu->get_item(5)->selectable) << "OK waits for a name";
+    for (const char* c = "Cupper"; *c; ++c)
+        key_queue_push(*c, false);
+    frame();
+    frame();
+    picture("cup_36_name.png");
+    key(13);
+    run_until(MENU_CUP_START_SUMMARY);
+    EXPECT_STREQ(g_settings->GuestName, "Cupper");
+    frame();
+    click_item(g_currentMenu, 2); // 15 min
+    click_item(g_currentMenu, 7); // Easy
+    frame();
+    picture("cup_39_setup.png");
+    EXPECT_EQ(g_currentMenu->chosen_index_in_group(0), 1);
+    EXPECT_EQ(g_currentMenu->chosen_index_in_group(1), 0);
+    click_item(g_currentMenu, 12); // Start!
+    run_until(MENU_CUP_RANDOMIZING, 50);
+    frame();
+    picture("cup_40_randomizing.png");
+    run_until(MENU_CUP_RACE_LIST);
+    ASSERT_NE(g_currentCup, nullptr);
+    Cup* cup = g_currentCup;
+    EXPECT_EQ(cup->cupType, 0);
+    EXPECT_EQ(cup->difficulty, 0);
+    EXPECT_EQ(cup->raceLength, 15);
+    EXPECT_STREQ(cup->name, "Cupper");
+    ASSERT_EQ(cup->raceCount(), 4);
+    ASSERT_NE(cup->findHumanPlayer(), nullptr);
+    EXPECT_STREQ(cup->findHumanPlayer()->name, "Cupper");
+    frame();
+    frame();
+    picture("cup_41_race_list.png");
+    // The panel's last line shows the rules over the list; a click closes them.
+    ASSERT_NE(g_cupInfoMenu, nullptr);
+    click_item(g_cupInfoMenu, g_cupInfoMenu->item_count() - 1);
+    EXPECT_EQ(g_cupRulesShown, 1);
+    frame();
+    picture("cup_41_rules.png");
+    click_at(10, 10);
+    EXPECT_EQ(g_cupRulesShown, 0);
+    EXPECT_EQ(current(), MENU_CUP_RACE_LIST);
+    // A narrow screen: Settings stands above Cup scores.
+    g_settings->screenWidth = 640;
+    g_settings->screenHeight = 480;
+    frame();
+    click_item(g_cupBottomMenu, 2);
+    run_until(MENU_CUP_SCORE_TABLE);
+    key(27);
+    run_until(MENU_CUP_RACE_LIST);
+    frame();
+    EXPECT_LT(g_cupBottomMenu->get_item(3)->y, g_cupBottomMenu->get_item(2)->y);
+    EXPECT_EQ(g_cupBottomMenu->get_item(3)->x, g_cupBottomMenu->get_item(2)->x);
+    g_settings->screenWidth = 1280;
+    g_settings->screenHeight = 720;
+    frame();
+    click_item(g_cupBottomMenu, 2);
+    run_until(MENU_CUP_SCORE_TABLE);
+    key(27);
+    run_until(MENU_CUP_RACE_LIST);
+    frame();
+
+    // The road: the set-up, then each race from the race list through the
+    // results (and the prize screen where a prize was won) back to it; the
+    // last one ends the cup.
+    std::vector<int32_t> expected = {2, 3, 36, 39, 40, 41};
+    auto owned_lures = [&] {
+        const CupPlayer* own = cup->findHumanPlayer();
+        return std::count_if(own->lures, own->lures + CUP_LURE_FLAGS,
+                             [](uint8_t f) { return f != 0; });
+    };
+    const auto lures_at_start = owned_lures();
+    bool anyPrize = false;
+    for (int race = 0; race < 4; ++race) {
+        SCOPED_TRACE(race);
+        ASSERT_EQ(current(), MENU_CUP_RACE_LIST);
+        ASSERT_EQ(cup->countFinishedRaces(), race);
+        if (race == 3) {
+            review_the_cup(cup);
+            for (int32_t id : {42, 43, 17, 43, 42, 41, 17, 41, 36, 38, 41})
+                expected.push_back(id);
+        }
+        for (int32_t id : {44, 10, 15, 16, 17})
+            expected.push_back(id);
+        ASSERT_FALSE(HasFatalFailure());
+        click_item(g_cupBottomMenu, 1); // Start next competition
+        run_until(MENU_CUP_START_RACE);
+        frame();
+        if (race == 0) picture("cup_44_race_start.png");
+        ASSERT_TRUE(g_cupBottomMenu->get_item(1)->selectable);
+        click_item(g_cupBottomMenu, 1); // Start!
+        run_until(MENU_PLAY);
+        ASSERT_NE(g_game, nullptr);
+        EXPECT_EQ(g_game->gameType, cup->race(race)->gameType);
+        for (int i = 0; i < 20; ++i)
+            frame();
+        // The player lands a pike in every race, so wins each one and the
+        // lure prizes of the race (the last race has none).
+        ASSERT_NE(g_ownHuman, nullptr);
+        g_ownHuman->bag.add_catch(5, 4321 + race, true);
+        const bool prizes = cup->race(race)->prizeCount > 0;
+        if (race == 3) EXPECT_FALSE(prizes);
+        g_game->adjustClock(300);
+        g_fixedStepMode = 1;
+        g_fixedStepMs = 100;
+        run_until(MENU_RESULTS_START, 2000);
+        g_fixedStepMode = 0;
+        run_until(MENU_RESULTS_TOTAL);
+        frame();
+        if (race == 0) picture("cup_17_results.png");
+        EXPECT_EQ(cup->countFinishedRaces(), race + 1);
+        click_item(g_currentMenu, 0); // Continue
+        for (int i = 0; i < 400 && current() == MENU_RESULTS_TOTAL; ++i)
+            frame();
+        if (race < 3) {
+            // The won prize is picked on the prize screen: a lure to own.
+            if (prizes) {
+                run_until(MENU_RESULTS_OWN_PRIZES);
+                frame();
+                if (race == 0) picture("cup_20_prizes.png");
+                ASSERT_NE(g_currentMenu, nullptr);
+                ASSERT_GT(g_currentMenu->item_count(), 0);
+                click_item(g_currentMenu, 0);
+                expected.push_back(MENU_RESULTS_OWN_PRIZES);
+                anyPrize = true;
+            }
+            run_until(MENU_CUP_RACE_LIST);
+            EXPECT_EQ(cup->race(race)->prizesHandedOut, 1);
+            frame();
+            expected.push_back(MENU_CUP_RACE_LIST);
+        }
+    }
+    // The last race's results end the cup.
+    EXPECT_EQ(current(), MENU_RESULTS_CUP_FINISHED);
+    expected.push_back(MENU_RESULTS_CUP_FINISHED);
+    if (anyPrize) EXPECT_GT(owned_lures(), lures_at_start) << "the picked lures are the player's";
+    EXPECT_EQ(cup->countFinishedRaces(), 4);
+
+    const std::vector<int32_t>& road = expected;
+    size_t at = 0;
+    for (int32_t id : trace)
+        if (at < road.size() && id == road[at]) ++at;
+    EXPECT_EQ(at, road.size()) << "stopped before state " << (at < road.size() ? road[at] : -1);
+
+    // The cup is saved in game.dat with every race finished and its standings.
+    GameData saved;
+    saved.gameDataFile = g_settings->gameDataFile;
+    saved.gameDataTempFile = g_settings->gameDataTempFile;
+    ASSERT_TRUE(saved.readGameDataFile());
+    ASSERT_EQ(saved.cups.count, 1);
+    auto* stored = static_cast<Cup*>(saved.cups.itemAt(0));
+    EXPECT_STREQ(stored->name, "Cupper");
+    EXPECT_EQ(stored->countFinishedRaces(), 4);
+    ASSERT_EQ(stored->players.size(), cup->players.size());
+    // The standings recomputed from the saved cup's catches equal the played cup's.
+    g_currentCup = stored;
+    cup_recompute_standings();
+    g_currentCup = cup;
+    cup_recompute_standings();
+    int32_t last = INT32_MAX, humans = 0;
+    for (const CupPlayer* p : cup->players) {
+        EXPECT_LE(p->total, last) << "standings run down";
+        last = p->total;
+        humans += p->humanPlayer;
+        CupPlayer* same = stored->findPlayerById(p->id);
+        ASSERT_NE(same, nullptr);
+        for (int32_t r = 0; r < 4; ++r)
+            EXPECT_EQ(same->result(r)->points, p->result(r)->points) << p->name << " race " << r;
+        EXPECT_EQ(same->total, p->total) << p->name;
+    }
+    EXPECT_EQ(humans, 1);
+    EXPECT_EQ(cup->players.front()->id, cup->findHumanPlayer()->id) << "the pike wins the cup";
+
+    // The finished cup is deleted from the saved cups: no longer current, and
+    // game.dat holds no cup.
+    if (menu_state_built(MENU_RESULTS_CUP_FINISHED)) {
+        run_until(MENU_RESULTS_CUP_FINISHED);
+        frame();
+        picture("cup_21_finished.png");
+        click_item(g_currentMenu, 0);
+        run_until(MENU_CUP_RACE_LIST);
+        click_item(g_cupBottomMenu, 0);
+    } else {
+        // Until the cup's end screen is built its placeholder leads to the main menu.
+        run_until(MENU_MAIN);
+        click_item(g_currentMenu, 1);
+        run_until(MENU_SINGLE_PLAYER);
+        click_item(g_currentMenu, SINGLE_ITEM_CUP);
+    }
+    run_until(MENU_CUP_MAIN_AND_QUEST_NAME);
+    click_item(g_currentMenu, 3);
+    run_until(MENU_CUP_LOAD_EXISTING);
+    ASSERT_EQ(g_cupTable->rowCount, 1);
+    EXPECT_EQ(cup_table_cell(1, 0), "4/4");
+    click_item(g_cupTable->firstColumn(), 0);
+    click_item(g_cupBottomMenu, 2); // Delete
+    run_until(MENU_QUESTION);
+    frame();
+    picture("cup_35_delete.png");
+    key(13);
+    run_until(MENU_CUP_LOAD_EXISTING);
+    EXPECT_EQ(g_cupTable->rowCount, 0);
+    EXPECT_EQ(g_currentCup, nullptr);
+    GameData after;
+    after.gameDataFile = g_settings->gameDataFile;
+    after.gameDataTempFile = g_settings->gameDataTempFile;
+    ASSERT_TRUE(after.readGameDataFile());
+    EXPECT_EQ(after.cups.count, 0);
 }
 
 // The lake info screens from the lake screen and from the pause menu: each

@@ -189,7 +189,7 @@ TEST_F(CupResultsTest, TheWinnerPicksALurePrizeAndTheRacesPrizesAreHandedOut) {
         {"no prize sheets", lurePrize(0, 1, 4), 1, 0, false, false},
         {"a lure past the sheet's frames", lurePrize(0, 2, 9), 1, 5, false, false},
         {"a lure index outside the group", lurePrize(0, 0, 16), 1, 17, false, false},
-        {"a group that does not exist", lurePrize(0, 3, 0), 1, 17, false, false},
+        {"a group that does not exist", lurePrize(0, 3, 4), 1, 17, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

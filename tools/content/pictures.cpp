@@ -475,7 +475,8 @@ int write_pictures(const fs::path& root) {
         {"alku", 0, false},     {"menu", 30, false},      {"name", 60, false},
         {"load", 90, false},    {"pause", 110, true},     {"loppu", 70, true},
         {"results", 40, false}, {"cupres", 50, false},    {"records", 20, false},
-        {"cup", 80, false},     {"challenge", 85, false}, {"challenge2", 100, false}};
+        {"cup", 80, false},     {"challenge", 85, false}, {"challenge2", 100, false},
+        {"ice", 95, false}};
     for (const Size& s : sizes)
         for (const Menu& m : menus)
             if (write_background(root, std::string(s.folder) + "/" + m.name + ".pcx", s.w, s.h,

@@ -231,6 +231,10 @@ int32_t cup_generation_step(const CupLakeSource& lakes) {
         ThreadTask* task =
             ThreadTask::initWithArg(cup_generation_thread, reinterpret_cast<intptr_t>(cup));
         cup->generationTask = task;
+        // The worker draws from a seed of this thread's generator: a seeded
+        // program generates the same cup every time.
+        task->seedRandom = 2;
+        task->randomSeed = static_cast<uint32_t>(random_int(1 << 30));
         if (task->start() != 0) {
             // No worker: the cup is generated here, so that it does not stay
             // without races while the screen waits.
