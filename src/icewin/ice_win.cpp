@@ -455,6 +455,7 @@ void IceWin::endWorker() {
 void IceWin::startSidebarWorker(int32_t mode) {
     if (worker) {
         if (!worker->done.load()) return;
+        completeSidebarWork();
         delete worker;
         worker = nullptr;
     }
@@ -473,6 +474,7 @@ void IceWin::startSidebarWorker(int32_t mode) {
     workerLureIndex = lurePanel ? lurePanel->chosenLure : -1;
     workerLureChoice = lureChoiceClick ? LURE_CHOICE_ORDINARY : LURE_CHOICE_MIRRORED;
     workerRod = rodPanel ? rodPanel->chosenRod() : -1;
+    prepareSidebarWork();
     worker = ThreadTask::initWithArg(&IceWin::sidebarWorkerMain, reinterpret_cast<intptr_t>(this));
     // A thread that cannot start ends the task at once with its done flag
     // set; the work is then done here, on the view's own thread, so that
@@ -480,12 +482,14 @@ void IceWin::startSidebarWorker(int32_t mode) {
     if (worker->start() != 0 && worker->result == THREAD_TASK_START_FAILED) {
         debug_log_line("ICE_WIN: sidebar worker did not start, building on the main thread");
         runSidebarWork();
+        completeSidebarWork();
     }
 }
 
 bool IceWin::sidebarWorkerDone() {
     if (!worker) return true;
     if (!worker->done.load()) return false;
+    completeSidebarWork();
     delete worker;
     worker = nullptr;
     return true;
@@ -493,6 +497,7 @@ bool IceWin::sidebarWorkerDone() {
 
 void IceWin::finishSidebarUpdate() {
     if (worker && !worker->done.load()) return;
+    completeSidebarWork();
     delete worker;
     worker = nullptr;
     saveLiveBait();
@@ -515,25 +520,51 @@ bool IceWin::modelsBusy() const {
     return workerBusy() && (workerMode == SIDEBAR_LURE || workerMode == SIDEBAR_ROD);
 }
 
-void IceWin::runSidebarWork() {
+void IceWin::prepareSidebarWork() {
     TackleBox* box = tackle();
+    switch (workerMode) {
+    case SIDEBAR_LURE:
+        spendLiveBait();
+        if (box && workerLureGroup >= 0)
+            box->selectLure(workerLureGroup, workerLureIndex, workerLureChoice);
+        break;
+    case SIDEBAR_ROD:
+        saveLiveBait();
+        if (box && workerRod >= 0) box->setActiveRod(workerRod);
+        break;
+    default:
+        break;
+    }
+    sidebarCompletionPending = 1;
+}
+
+void IceWin::runSidebarWork() {
     switch (workerMode) {
     case SIDEBAR_FISH_MODEL:
         fishModelForWeight(bites.record.weight(), bites.record.species);
         return;
     case SIDEBAR_LURE:
-        spendLiveBait();
-        if (box && workerLureGroup >= 0)
-            box->selectLure(workerLureGroup, workerLureIndex, workerLureChoice);
         buildLureModel();
+        return;
+    case SIDEBAR_ROD:
+        buildRodModel();
+        buildLureModel();
+        return;
+    default:
+        return;
+    }
+}
+
+void IceWin::completeSidebarWork() {
+    if (!sidebarCompletionPending) return;
+    sidebarCompletionPending = 0;
+    TackleBox* box = tackle();
+    switch (workerMode) {
+    case SIDEBAR_LURE:
         restoreLiveBait();
         if (lurePanel) lurePanel->refresh(box);
         break;
     case SIDEBAR_ROD:
-        saveLiveBait();
-        if (box && workerRod >= 0) box->setActiveRod(workerRod);
-        buildRodModel();
-        buildLureModel();
         restoreLiveBait();
         if (box) setRodIcon(box->activeRod, true);
         break;

@@ -137,8 +137,13 @@ public:
     bool sidebarWorkerDone();
     void finishSidebarUpdate();
     static int32_t sidebarWorkerMain(ThreadTask* task);
-    // The worker's body for the stored mode.
+    // The worker's body for the stored mode: it builds models and touches
+    // nothing the frame reads. The tackle box, the live baits, the panels and
+    // the icons change on the main thread, before the worker starts and once
+    // it is done (completeSidebarWork).
     void runSidebarWork();
+    void prepareSidebarWork();
+    void completeSidebarWork();
     // A worker runs on its thread.
     bool workerBusy() const;
     // It replaces the lure or the rod: neither is drawn or read meanwhile.
@@ -345,6 +350,8 @@ public:
     IconCache lureIcon, baitIcon, rodIcon;
     // A rod rebuilt on the worker asks the main thread for the view's reset.
     uint8_t rodResetPending = 0;
+    // The main thread's part after the worker is still to run.
+    uint8_t sidebarCompletionPending = 0;
 
 private:
     // Waits for a worker that runs on its thread, then frees it.

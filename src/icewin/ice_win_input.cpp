@@ -351,7 +351,8 @@ int IceWin::update(int mode) {
         lightY = viewY + static_cast<int32_t>(0.4 * pictures.viewHeight);
         lightLocked = 1;
     }
-    // A rod rebuilt on the worker: the view's reset for it, now.
+    // A finished worker's main-thread part, then a rebuilt rod's reset.
+    if (worker && !workerBusy()) completeSidebarWork();
     if (rodResetPending && !workerBusy()) {
         rodResetPending = 0;
         resetFishing(3, 3);

@@ -365,7 +365,8 @@ int32_t load_team_captain_participants(ThreadTask* task) {
     if (!game || !lk) return -1;
     add_lake_crows();
     lake_roll_fish_preferences();
-    game->teamCaptain = 1;
+    // The game is a team-captain game already (that is what chose this
+    // loader); the frames read the flag while this runs.
     game->setLength(game->defaultLength, 20, true);
 
     Cup* info = g_teamInfo;
