@@ -190,9 +190,14 @@ public:
     // Where the lure is drawn in the scene: its placement, moved to where
     // the view looks while it is down on the line.
     ScenePoint lureScenePoint() const;
-    // The deepest point between surface and below (scene points straight
-    // under one another) that the view sees inside the hole's water disc.
-    ScenePoint keepInWaterDisc(const ScenePoint& surface, const ScenePoint& below) const;
+    // The scene point moved sideways at its depth until the view sees it
+    // inside the hole's water disc, reach pixels clear of its edge
+    // (unchanged when it already is).
+    ScenePoint keepInWaterDisc(const ScenePoint& at, double reach) const;
+    // The line's water-entry point on screen held inside the water disc.
+    ScreenPoint entryInWaterDisc(ScreenPoint p) const;
+    // How far the lure as just drawn at the point spans on screen from it.
+    void measureLureReach(const ScenePoint& at);
     // The rumble pulse of the frame for the external rod.
     void rumble();
     void drawLine(int32_t state);
@@ -287,6 +292,7 @@ public:
     // ---- scene ----
     camera* view = nullptr;
     Hier_obj* lureModel = nullptr;
+    double lureScreenReach = 0; // of the lure's last draw, in pixels
     Hier_obj* hookedFish = nullptr;
     RodModel* rod = nullptr;
     LiveBait* liveBaits[LIVE_BAIT_OBJECTS] = {};

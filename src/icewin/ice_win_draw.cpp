@@ -102,29 +102,79 @@ bool scene_to_screen(const camera* view, const ScenePoint& p, double* x, double*
 // the whole lure stands within the water.
 constexpr double LURE_DISC_SHARE = 0.8;
 
+// The farthest any corner of the model's parts stands on screen from the
+// point (x, y), as the model was last drawn in the current viewport.
+double screen_reach(const Hier_obj* model, double x, double y) {
+    double reach = 0;
+    for (int32_t p = 0; p < model->partCount; ++p) {
+        const Hier_part* part = model->parts[p];
+        if (!part || part->hidden || !part->model) continue;
+        for (int32_t v = 0; v < part->model->vertexCount; ++v) {
+            double at[3] = {};
+            if (model->get_point_position(p, v, at, 2) == 0)
+                reach = std::max(reach, std::hypot(at[0] - x, at[1] - y));
+        }
+    }
+    return reach;
+}
+
 } // namespace
 
-ScenePoint IceWin::keepInWaterDisc(const ScenePoint& surface, const ScenePoint& below) const {
+void IceWin::measureLureReach(const ScenePoint& at) {
+    double x = 0, y = 0;
+    lureScreenReach = lureModel && view && scene_to_screen(view, at, &x, &y)
+                          ? screen_reach(lureModel, x, y)
+                          : 0.0;
+}
+
+ScenePoint IceWin::keepInWaterDisc(const ScenePoint& at, double reach) const {
     double cx = 0, cy = 0, rx = 0, ry = 0;
-    if (!view || !pictures.waterDisc(viewX, viewY, holeSize, &cx, &cy, &rx, &ry)) return below;
-    auto inside = [&](const ScenePoint& p) {
-        double x = 0, y = 0;
-        if (!scene_to_screen(view, p, &x, &y)) return false;
-        const double dx = (x - cx) / (rx * LURE_DISC_SHARE), dy = (y - cy) / (ry * LURE_DISC_SHARE);
-        return dx * dx + dy * dy <= 1.0;
-    };
-    if (inside(below) || !inside(surface)) return below;
-    // The deepest point on the way down that the opening still shows.
-    double lo = 0.0, hi = 1.0;
-    for (int i = 0; i < 12; ++i) {
-        const double t = (lo + hi) / 2;
-        const ScenePoint p{surface.x + (below.x - surface.x) * t,
-                           surface.y + (below.y - surface.y) * t,
-                           surface.z + (below.z - surface.z) * t};
-        (inside(p) ? lo : hi) = t;
+    if (!view || !pictures.waterDisc(viewX, viewY, holeSize, &cx, &cy, &rx, &ry)) return at;
+    // The whole model inside: its reach off the edge (with room for the
+    // turn it takes from one frame to the next), never less than the share
+    // that keeps a small one clear of the rim.
+    const double room = reach > 0 ? reach * 1.1 + 2 : 0.0;
+    rx = std::max(1.0, std::min(rx * LURE_DISC_SHARE, rx - room));
+    ry = std::max(1.0, std::min(ry * LURE_DISC_SHARE, ry - room));
+    double x = 0, y = 0;
+    if (!scene_to_screen(view, at, &x, &y)) return at;
+    const double d = std::hypot((x - cx) / rx, (y - cy) / ry);
+    if (d <= 1.0) return at;
+    // The point of the disc's edge on the way to its centre, reached by
+    // moving the point sideways at its own depth: a few Newton steps over
+    // the projection, measured by moves along x and z long enough to show
+    // on whole pixels.
+    const double tx = cx + (x - cx) / d, ty = cy + (y - cy) / d;
+    constexpr double STEP = 40.0;
+    ScenePoint p = at;
+    for (int i = 0; i < 8; ++i) {
+        double px = 0, py = 0, ax = 0, ay = 0, bx = 0, by = 0;
+        if (!scene_to_screen(view, p, &px, &py) ||
+            !scene_to_screen(view, {p.x + STEP, p.y, p.z}, &ax, &ay) ||
+            !scene_to_screen(view, {p.x, p.y, p.z + STEP}, &bx, &by))
+            return at;
+        const double ex = tx - px, ey = ty - py;
+        if (std::abs(ex) < 0.5 && std::abs(ey) < 0.5) break;
+        const double j11 = (ax - px) / STEP, j21 = (ay - py) / STEP;
+        const double j12 = (bx - px) / STEP, j22 = (by - py) / STEP;
+        const double det = j11 * j22 - j12 * j21;
+        if (std::abs(det) < 1e-9) break;
+        p.x += (ex * j22 - ey * j12) / det;
+        p.z += (ey * j11 - ex * j21) / det;
     }
-    return {surface.x + (below.x - surface.x) * lo, surface.y + (below.y - surface.y) * lo,
-            surface.z + (below.z - surface.z) * lo};
+    return p;
+}
+
+ScreenPoint IceWin::entryInWaterDisc(ScreenPoint p) const {
+    double cx = 0, cy = 0, rx = 0, ry = 0;
+    if (!(p.x || p.y) || !pictures.waterDisc(viewX, viewY, holeSize, &cx, &cy, &rx, &ry)) return p;
+    // The line meets the water inside the opening, a little off its rim.
+    rx *= 0.95;
+    ry *= 0.95;
+    const double d = std::hypot((p.x - cx) / rx, (p.y - cy) / ry);
+    if (d <= 1.0) return p;
+    return {static_cast<int32_t>(std::lround(cx + (p.x - cx) / d)),
+            static_cast<int32_t>(std::lround(cy + (p.y - cy) / d))};
 }
 
 void IceWin::depthBarPosition(int32_t* x, int32_t* y, bool leftEdge) const {
@@ -204,29 +254,26 @@ void IceWin::drawScene() {
     // Below the surface the lure is seen through the hole's opening: it
     // keeps inside the water disc on screen.
     ScenePoint lureAt = lureScenePoint();
-    if (lureAt.y > HOLE_WATER_LEVEL) {
-        ScenePoint surface = hole_scene_lure(pose.lure, base);
-        surface.y = std::min<double>(surface.y, HOLE_WATER_LEVEL + 1);
-        lureAt = keepInWaterDisc(surface, lureAt);
-    }
+    if (lureAt.y > HOLE_WATER_LEVEL) lureAt = keepInWaterDisc(lureAt, lureScreenReach);
     const double clarity = hole_water_clarity(depths.lureDepth, depths.viewDepth);
     const bool lureShown =
         !busy && lureModel && (lure_drawn_in(state, initialState()) || lure_in_water_in(state));
     if (lureShown && lureAt.y > HOLE_WATER_LEVEL && (lineEntry.x || lineEntry.y)) {
         // The line on from where it enters the water down to the lure.
         const ScreenPoint eye = lureLinePoint();
+        const ScreenPoint entry = entryInWaterDisc({lineEntry.x, lineEntry.y});
         RodPoint tip, guide, butt;
         if (rod && !busy) rod->screenPoints(&tip, &guide, &butt);
         const uint16_t colour = hole_line_under_water(lineColour, clarity);
         if (eye.x || eye.y)
-            for (const LineSegment& s :
-                 under_water_line({tip.x, tip.y}, {lineEntry.x, lineEntry.y}, eye))
+            for (const LineSegment& s : under_water_line({tip.x, tip.y}, entry, eye))
                 draw_line_rgb565(s.a.x, s.a.y, s.b.x, s.b.y, colour);
     }
     if (lureShown) {
         const float angles[3] = {static_cast<float>(pose.lure[3]), static_cast<float>(pose.lure[4]),
                                  static_cast<float>(pose.lure[5])};
         hole_draw_through_water(lureModel, lureAt, angles, lureLight, clarity);
+        measureLureReach(lureAt);
     }
     // 3: a fish turned to the player.
     const bool small = w < 1280;
@@ -241,7 +288,8 @@ void IceWin::drawScene() {
             set_viewport(vx, vy, vw, vh - 10);
             view->set_projection(HOLE_PROJECTION_W, HOLE_PROJECTION_H - 10, HOLE_PROJECTION_D);
         }
-        const ScenePoint fishAt = hole_scene_lure(fishPlacement, base);
+        ScenePoint fishAt = hole_scene_lure(fishPlacement, base);
+        if (fishAt.y > HOLE_WATER_LEVEL) fishAt = keepInWaterDisc(fishAt, 0.0);
         const float angles[3] = {static_cast<float>(fishPlacement[3]),
                                  static_cast<float>(fishPlacement[4]),
                                  static_cast<float>(fishPlacement[5])};

@@ -326,7 +326,9 @@ void IceWin::drawLine(int32_t forState) {
     RodPoint tipEnd, guide, basePoint;
     if (rod) rod->screenPoints(&tipEnd, &guide, &basePoint);
     const ScreenPoint linePoint = lureLinePoint();
-    ScreenPoint entry{lineEntry.x, lineEntry.y};
+    // With the lure in the water the line enters it inside the opening.
+    ScreenPoint entry = depths.lureDepth > 0 ? entryInWaterDisc({lineEntry.x, lineEntry.y})
+                                             : ScreenPoint{lineEntry.x, lineEntry.y};
     const std::vector<LineSegment> segments =
         line_segments(forState, screen_point(tipEnd), screen_point(guide), screen_point(basePoint),
                       &entry, linePoint, lineEntryMaxY(), poses.slack);

@@ -10,13 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
 #include "core/text_table.h"
 #include "icewin/fishing_states.h"
+#include "icewin/hole_view.h"
 #include "icewin/ice_win.h"
 #include "lake/lake.h"
 #include "menus/frontend/main_menus.h"
 #include "people/human.h"
 #include "program_road.h"
+#include "render/hier_obj.h"
+#include "render/obj_3d.h"
+#include "render/render_state.h"
 #include "session/game.h"
 #include "session/game_hud.h"
 #include "session/hud_bar.h"
@@ -173,6 +178,38 @@ protected:
     }
 };
 
+// True when the whole lure, as the hole view last drew it, stands inside
+// the hole's water disc on screen; where names its farthest corner.
+bool lure_inside_water_disc(std::string* where) {
+    IceWin* view = g_iceWin;
+    double cx = 0, cy = 0, rx = 0, ry = 0;
+    if (!view || !view->lureModel ||
+        !view->pictures.waterDisc(view->viewX, view->viewY, view->holeSize, &cx, &cy, &rx, &ry))
+        return false;
+    const int32_t w = g_settings->screenWidth, b = ice_win_frame_border(w);
+    // The view's own viewport, in which its points are projected.
+    set_viewport(view->viewX + b, view->viewY + b, view->pictures.viewWidth - 2 * b,
+                 view->pictures.viewHeight - 2 * b);
+    double worst = -1;
+    const Hier_obj* lure = view->lureModel;
+    for (int32_t p = 0; p < lure->partCount; ++p) {
+        const Hier_part* part = lure->parts[p];
+        if (!part || part->hidden || !part->model) continue;
+        for (int32_t v = 0; v < part->model->vertexCount; ++v) {
+            double at[3] = {};
+            if (lure->get_point_position(p, v, at, 2) != 0) continue;
+            const double dx = (at[0] - cx) / rx, dy = (at[1] - cy) / ry;
+            if (dx * dx + dy * dy > worst) {
+                worst = dx * dx + dy * dy;
+                *where = std::to_string(static_cast<int>(at[0])) + ", " +
+                         std::to_string(static_cast<int>(at[1]));
+            }
+        }
+    }
+    set_viewport(0, 0, w, g_settings->screenHeight);
+    return worst >= 0 && worst <= 1.0;
+}
+
 class EveningRoad : public EveningPlay, public ::testing::WithParamInterface<int> {};
 
 // Two and three games in one run, each into the hole view: every game finds
@@ -240,6 +277,13 @@ TEST_F(EveningRoad, HoleViewIconsDoWhatTheySay) {
         frame();
     EXPECT_EQ(g_appMode, APP_MODE_HOLE);
     EXPECT_GT(view->depths.lureDepth, 0);
+    // Below the surface the lure is seen through the hole's water, while
+    // it sinks and once it rests.
+    for (int i = 0; i < 60; ++i) {
+        frame();
+        std::string at;
+        EXPECT_TRUE(lure_inside_water_disc(&at)) << "frame " << i << ": lure at " << at;
+    }
     picture("evening_lowering.png");
     leave_game();
 }
@@ -304,6 +348,10 @@ TEST_P(EndOfAGame, AwayFromTheStartAreaTheWarningTheEndAndTheResults) {
         if (!warned && pane_shows(get_text(1337))) {
             warned = true;
             EXPECT_GT(g_game->clock, 0) << "the warning comes before the end";
+            if (where == Outside::HoleLureDown) {
+                std::string at;
+                EXPECT_TRUE(lure_inside_water_disc(&at)) << "lure at " << at;
+            }
             picture(name + "_warning.png");
         }
         if (!overAt && g_gameOverStage == 1) overAt = g_gameOverTime;

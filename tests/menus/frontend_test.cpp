@@ -371,6 +371,18 @@ TEST_F(QuestionTest, ReaskShowsTheDialogAgain) {
     EXPECT_EQ(run(), 3);
 }
 
+// A re-ask set up for a question that was then replaced by another caller's
+// request never shows the next question twice.
+TEST_F(QuestionTest, AReaskDoesNotCarryToTheNextRequest) {
+    question_reask = true;
+    question_reset_request();
+    menu_set_question_texts("Other", nullptr, nullptr, nullptr, nullptr);
+    question_ok_state = 3;
+    open();
+    key_queue_push(13, false);
+    EXPECT_EQ(run(), 3);
+}
+
 // The game-type screen on the menu machine with a lake that allows every
 // type: more rows than the table shows.
 class GameTypeScreenTest : public WidgetTest {

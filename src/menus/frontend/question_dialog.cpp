@@ -91,6 +91,8 @@ void question_reset_request() {
     question_timeout = -1;
     question_checkbox_on = false;
     question_checkbox_text.clear();
+    // A re-ask belongs to the question it was set for, never to the next.
+    question_reask = false;
 }
 
 namespace {
