@@ -19,7 +19,7 @@
 #include "menus/frontend/question_dialog.h"
 #include "menus/info/notice_screens.h"
 #include "menus/menus_register.h"
-#include "online/bug_report_sender_standin.h"
+#include "online/bug_report_sender.h"
 #include "platform/shell.h"
 #include "ui/states/menu_background.h"
 #include "ui/states/menu_services.h"
@@ -195,11 +195,21 @@ TEST_F(NoticeScreensTest, TheBugReportAsksAgainAfterAFailureAndThanksWhenSent) {
     }
 }
 
-TEST_F(NoticeScreensTest, TheStandInSenderFailsAtOnce) {
-    BugReportSender standIn;
-    EXPECT_FALSE(standIn.start("/tmp/whatever.log", "Vieras"));
-    EXPECT_EQ(standIn.state, BUG_REPORT_FAILED);
-    EXPECT_EQ(standIn.statusText, get_text(299));
+TEST_F(NoticeScreensTest, WithoutAReportAddressTheSenderFailsWithoutSending) {
+    const std::string path = ::testing::TempDir() + "/pv2_report.log";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fputs("crash text\n", f);
+    std::fclose(f);
+    BugReportSender sender;
+    EXPECT_FALSE(sender.start("/tmp/pv2_no_such_report.log", "Vieras"));
+    EXPECT_EQ(sender.state, BUG_REPORT_FAILED);
+    ASSERT_TRUE(sender.start(path.c_str(), "Vieras"));
+    sender.step();
+    EXPECT_EQ(sender.state, BUG_REPORT_FAILED);
+    EXPECT_EQ(sender.statusText, get_text(299));
+    EXPECT_EQ(sender.client.state(), NET_STATE_NONE);
+    std::remove(path.c_str());
 }
 
 TEST_F(NoticeScreensTest, TheNetworkRecordsNoticeSwitchesItselfOffOnlyWhenChecked) {

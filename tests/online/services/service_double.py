@@ -2,7 +2,9 @@
 """A stand-in for the game's web services, for the tests: the host list
 (register, update, refresh, unregister, list), the service locator and
 plain files with their SHA-1 (under /files/ and the additional game data
-folder). HTTP/1.0 on 127.0.0.1, one reply per
+folder), and the bug reports (the report service keeps each report's
+chunks in report_<id>.bin beside the log and checks every "check").
+HTTP/1.0 on 127.0.0.1, one reply per
 connection, then close.
 
     service_double.py --port-file F --log F [--mode M] [--delay S]
@@ -13,9 +15,11 @@ Modes change every reply: ok (default), silent (close without a word),
 delay (answer after --delay seconds), never (keep the connection open),
 truncated (cut the reply in its header), oversized (a 2 MB body),
 badstatus (no status line), refuse (an error with "kiellettyjen"),
-protocol1 (answer protocol=1 to a list).
+protocol1 (answer protocol=1 to a list), noid (reports: "status=ok"
+without an id), badid (reports: id 1001).
 """
 import argparse
+import base64
 import hashlib
 import os
 import socketserver
@@ -24,7 +28,28 @@ import time
 import urllib.parse
 
 rows = {}
+reports = {}
 lock = threading.Lock()
+CHECK_SEED = (0x5b, 0xc3, 0x2e)
+
+
+def check_value(values):
+    """The "check" the game adds: a 24-bit sum over every value before it."""
+    state = list(CHECK_SEED)
+    p = 0
+    for value in values:
+        for c in value.encode("latin-1"):
+            state[p] ^= c
+            p = (p + 1) % 3
+            state[p] ^= (~c) & 0xFF
+            p = (p + 1) % 3
+    return str(state[2] * 65536 + state[1] * 256 + state[0])
+
+
+def check_ok(pairs):
+    if not pairs or pairs[-1][0] != "check":
+        return False
+    return check_value([v for _, v in pairs[:-1]]) == pairs[-1][1]
 
 
 def reply_text(status_line, body):
@@ -46,7 +71,11 @@ class Handler(socketserver.StreamRequestHandler):
         target = request.split(" ")[1] if len(request.split(" ")) > 1 else ""
         query = urllib.parse.urlsplit(target).query
         form = urllib.parse.parse_qs(body or query, keep_blank_values=True, encoding="latin-1")
-        operation = form.get("operation", [""])[0]
+        pairs = urllib.parse.parse_qsl(body or query, keep_blank_values=True, encoding="latin-1")
+        path = urllib.parse.urlsplit(target).path
+        operation = form.get("operation", form.get("oper", [""]))[0]
+        if path.endswith("/VT_report.php"):
+            operation = "report"
         with lock, open(self.server.log, "a", encoding="latin-1") as log:
             log.write(operation + " " + (body or query) + "\n")
 
@@ -73,7 +102,9 @@ class Handler(socketserver.StreamRequestHandler):
                                         "status=error\nerror_en: Host kiellettyjen listalla\n"))
             return
 
-        path = urllib.parse.urlsplit(target).path
+        if operation == "report":
+            self.wfile.write(reply_text("HTTP/1.0 200 OK", self.report(form, pairs, mode)))
+            return
         if path.startswith("/files/") or path.startswith("/provetrki2/AdditionalGameData/"):
             name = os.path.join(self.server.files, os.path.basename(path))
             try:
@@ -112,6 +143,34 @@ class Handler(socketserver.StreamRequestHandler):
                 self.wfile.write(reply_text("HTTP/1.0 200 OK", "\n".join(lines) + "\n"))
                 return
         self.wfile.write(reply_text("HTTP/1.0 200 OK", "status=ok\ninfo_en=Listed\ninfo_fi=Listattu\n"))
+
+
+    def report(self, form, pairs, mode):
+        """Opens a report on "report=1", appends the chunk under its id
+        otherwise; answers the id in the colon form."""
+        if not check_ok(pairs):
+            return "status=error\nerror_en: Bad check\n"
+        data = form.get("data", [""])[0]
+        try:
+            chunk = base64.urlsafe_b64decode(data.encode("ascii"))
+        except ValueError:
+            return "status=error\nerror_en: Bad data\n"
+        with lock:
+            if form.get("report", [""])[0] == "1":
+                number = len(reports) + 1
+                reports[number] = b""
+            else:
+                number = int(form.get("id", ["0"])[0] or 0)
+                if number not in reports:
+                    return "status=error\nerror_en: No such report\n"
+            reports[number] += chunk
+            with open(os.path.join(self.server.files, "report_%d.bin" % number), "wb") as f:
+                f.write(reports[number])
+        if mode == "noid":
+            return "status=ok\ninfo_en: Thank you\n"
+        if mode == "badid":
+            number = 1001
+        return "status=ok\nid:%d\ninfo_en: Thank you\ninfo_fi: Kiitos\n" % number
 
 
 class Server(socketserver.ThreadingTCPServer):
