@@ -16,11 +16,21 @@ delay (answer after --delay seconds), never (keep the connection open),
 truncated (cut the reply in its header), oversized (a 2 MB body),
 badstatus (no status line), refuse (an error with "kiellettyjen"),
 protocol1 (answer protocol=1 to a list), noid (reports: "status=ok"
-without an id), badid (reports: id 1001).
+without an id), badid (reports: id 1001), errorN (account requests after
+login_init: "error_code:N"), initerrorN (login_init: "error_code:N"),
+badcheck (a wrong "check").
+
+Accounts (oper=reg, login_init, login, login_ext2, nick, trusted): an
+account made with --account MAIL,PIECE,NICK or by reg is known by the
+SHA-1 of its e-mail; login_init hands out fresh s, c and session, the later
+requests must bring p = SHA1(SHA1(piece+s)+c) and that session, and
+login_ext2's "V" must match its values. Replies carry the kept progress
+words and the advertisement block, with "check" last.
 """
 import argparse
 import base64
 import hashlib
+import hmac
 import os
 import socketserver
 import threading
@@ -29,6 +39,9 @@ import urllib.parse
 
 rows = {}
 reports = {}
+accounts = {}
+CHECK_WORD = "ahven"
+VALUES_WORD = "vetrki"
 lock = threading.Lock()
 CHECK_SEED = (0x5b, 0xc3, 0x2e)
 
@@ -102,6 +115,9 @@ class Handler(socketserver.StreamRequestHandler):
                                         "status=error\nerror_en: Host kiellettyjen listalla\n"))
             return
 
+        if form.get("oper"):
+            self.wfile.write(reply_text("HTTP/1.0 200 OK", self.account(form, mode)))
+            return
         if operation == "report":
             self.wfile.write(reply_text("HTTP/1.0 200 OK", self.report(form, pairs, mode)))
             return
@@ -173,6 +189,71 @@ class Handler(socketserver.StreamRequestHandler):
         return "status=ok\nid:%d\ninfo_en: Thank you\ninfo_fi: Kiitos\n" % number
 
 
+    def account(self, form, mode):
+        """The account requests; the reply text."""
+        op = form.get("oper", [""])[0]
+        value = lambda k: form.get(k, [""])[0]
+        if op == "reg":
+            key = sha1(value("mail"))
+            with lock:
+                if key in accounts:
+                    return "status=error\nerror_code:3\nerror_en: Account exists\n"
+                accounts[key] = new_account(value("mail"), value("p"), value("nick"))
+            return "status=ok\n"
+        with lock:
+            acc = accounts.get(value("mail"))
+        if not acc:
+            return "status=error\nerror_code:7\nerror_en: No such account\n"
+        if op == "login_init":
+            if mode.startswith("initerror"):
+                return "status=error\nerror_code:%s\nerror_en: Try later\n" % mode[9:]
+            acc["s"], acc["c"], acc["session"] = (os.urandom(8).hex() for _ in range(3))
+            return "status=ok\ns=%s\nc=%s\nsession=%s\n" % (acc["s"], acc["c"], acc["session"])
+        if mode.startswith("error"):
+            return "status=error\nerror_code:%s\nerror_en: Refused %s\n" % (mode[5:], mode[5:])
+        expected = sha1(sha1(acc["piece"] + acc["s"]) + acc["c"])
+        if not acc["session"] or not hmac.compare_digest(value("p"), expected) \
+                or not hmac.compare_digest(value("session"), acc["session"]):
+            return "status=error\nerror_code:8\nerror_en: Wrong password\n"
+        if op == "login_ext2":
+            keys = ["%s%d_%d" % (k, g, w) for k in "SP" for g in range(1, 6) for w in (1, 2)]
+            if not hmac.compare_digest(value("V"), sha1(VALUES_WORD + acc["session"]
+                                                        + "".join(value(k) for k in keys))):
+                return "status=error\nerror_code:11\nerror_en: Bad values\n"
+            words = [int(value(k) or 0) for k in keys]
+            if any(words):
+                acc["medals"], acc["grades"] = words[:10], words[10:]
+            acc["t"] = value("t")
+        elif op == "nick":
+            acc["nick"] = value("nick")
+        elif op == "trusted":
+            acc["trusted"] = "1"
+        elif op != "login":
+            return "status=error\nerror_code:1\nerror_en: Unknown request\n"
+        lines = ["status=ok", "nick=" + acc["nick"], "trusted=" + acc["trusted"], "change=0",
+                 "key=77"]
+        lines += ["s%d=%d" % (n, v) for n, v in enumerate(acc["medals"])]
+        lines += ["p%d=%d" % (n, v) for n, v in enumerate(acc["grades"])]
+        adverts = [("h_m", "3"), ("h_f", "1"), ("h_t", "Hei\\kalastaja"), ("h_ed", "ed")]
+        lines += ["%s=%s" % kv for kv in adverts]
+        covered = CHECK_WORD + value("c") + "".join(str(v) for v in acc["medals"] + acc["grades"]) \
+            + "".join(v for _, v in adverts)
+        check = sha1(covered)
+        if mode == "badcheck":
+            check = sha1("x" + covered)
+        lines.append("check=" + check)
+        return "\n".join(lines) + "\n"
+
+
+def sha1(text):
+    return hashlib.sha1(text.encode("latin-1")).hexdigest()
+
+
+def new_account(mail, piece, nick):
+    return {"mail": mail, "piece": piece, "nick": nick, "s": "", "c": "", "session": "",
+            "trusted": "0", "medals": [0] * 10, "grades": [0] * 10, "t": "0"}
+
+
 class Server(socketserver.ThreadingTCPServer):
     daemon_threads = True
     allow_reuse_address = True
@@ -185,10 +266,14 @@ def main():
     parser.add_argument("--mode", default="ok")
     parser.add_argument("--delay", type=float, default=1.0)
     parser.add_argument("--files", default=".")
+    parser.add_argument("--account", action="append", default=[])
     args = parser.parse_args()
     server = Server(("127.0.0.1", 0), Handler)
     server.mode, server.log, server.delay, server.files = args.mode, args.log, args.delay, args.files
     server.stopping = False
+    for spec in args.account:
+        mail, piece, nick = spec.split(",", 2)
+        accounts[sha1(mail)] = new_account(mail, piece, nick)
     open(args.log, "w").close()
     with open(args.port_file + ".tmp", "w") as f:
         f.write(str(server.server_address[1]))
