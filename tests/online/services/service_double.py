@@ -18,7 +18,8 @@ badstatus (no status line), refuse (an error with "kiellettyjen"),
 protocol1 (answer protocol=1 to a list), noid (reports: "status=ok"
 without an id), badid (reports: id 1001), errorN (account requests after
 login_init: "error_code:N"), initerrorN (login_init: "error_code:N"),
-badcheck (a wrong "check").
+badcheck (a wrong "check"), error500 (statistics: "HTTP/1.1 500"; any
+other statistics upload is answered "HTTP/1.1 200 OK").
 
 Accounts (oper=reg, login_init, login, login_ext2, nick, trusted): an
 account made with --account MAIL,PIECE,NICK or by reg is known by the
@@ -89,6 +90,9 @@ class Handler(socketserver.StreamRequestHandler):
         operation = form.get("operation", form.get("oper", [""]))[0]
         if path.endswith("/VT_report.php"):
             operation = "report"
+        if path == "/Add":
+            operation = "stats"
+            body = body.replace("\n", "|")
         with lock, open(self.server.log, "a", encoding="latin-1") as log:
             log.write(operation + " " + (body or query) + "\n")
 
@@ -115,6 +119,10 @@ class Handler(socketserver.StreamRequestHandler):
                                         "status=error\nerror_en: Host kiellettyjen listalla\n"))
             return
 
+        if operation == "stats":
+            status = "HTTP/1.1 500 Internal Server Error" if mode == "error500" else "HTTP/1.1 200 OK"
+            self.wfile.write(reply_text(status, "ok\n"))
+            return
         if form.get("oper"):
             self.wfile.write(reply_text("HTTP/1.0 200 OK", self.account(form, mode)))
             return
