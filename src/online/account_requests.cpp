@@ -218,3 +218,71 @@ void account_take_values(const AccountReply& reply, OnlineAccount* account) {
     if (reply.hasNick) account->nick = reply.nick;
     if (reply.hasKey) account->key = reply.key;
 }
+
+void account_request_register(HttpClient& client, const OnlineAccount& account, int language) {
+    client.addParam("oper", "reg");
+    client.addParam("nick", account.nick.c_str());
+    client.addParam("mail", account.mail.c_str());
+    client.addParam("p", account.piece.c_str());
+    client.addParam("lang", language == 0   ? "fi"
+                            : language == 2 ? "ru"
+                            : language == 3 ? "ua"
+                                            : "en");
+    client.addCheckParam();
+}
+
+void account_request_trusted(HttpClient& client, const OnlineAccount& account) {
+    client.addParam("oper", "trusted");
+    client.addParam("mail", account_sha1_hex(account.mail).c_str());
+    client.addParam("p", account_password_digest(account).c_str());
+    client.addParam("session", account.session.c_str());
+    client.addCheckParam();
+}
+
+void account_request_nick(HttpClient& client, const OnlineAccount& account, const char* newNick) {
+    client.addParam("oper", "nick");
+    client.addParam("mail", account_sha1_hex(account.mail).c_str());
+    client.addParam("p", account_password_digest(account).c_str());
+    client.addParam("session", account.session.c_str());
+    client.addParam("nick", newNick ? newNick : "");
+    client.addCheckParam();
+}
+
+AccountNext account_login_advance(AccountLogin& login, const AccountReply& reply) {
+    if (login.state == LOGIN_REGISTER_LATER || login.state == LOGIN_LATER)
+        login.state = login.remembered;
+    const int32_t code = reply.errorCode;
+    if (login.state >= LOGIN_INIT_SENT && login.state <= 10) {
+        if (code == 0) {
+            if (login.state != LOGIN_INIT_SENT) {
+                login.state = LOGIN_SIGNED_IN;
+                return ACCOUNT_NEXT_NONE;
+            }
+            login.state = login.target;
+            return login.target == LOGIN_TARGET_LOGIN     ? ACCOUNT_NEXT_SECOND_LOGIN
+                   : login.target == LOGIN_TARGET_NICK    ? ACCOUNT_NEXT_NICK
+                   : login.target == LOGIN_TARGET_TRUSTED ? ACCOUNT_NEXT_TRUSTED
+                                                          : ACCOUNT_NEXT_LOGIN;
+        }
+        if (code == 4 || code == 6 || code == 10) {
+            login.state = LOGIN_SIGNED_IN;
+        } else if (code == 7 || code == 9) {
+            login.state = LOGIN_REFUSED;
+        } else if (code == 8) {
+            login.state = LOGIN_WRONG_PASSWORD;
+        } else {
+            login.remembered = login.state;
+            login.state = LOGIN_LATER;
+        }
+    } else if (login.state == LOGIN_REGISTER_SENT) {
+        if (code == 0) {
+            login.state = LOGIN_REGISTERED;
+        } else if (code == 1 || code == 2) {
+            login.remembered = login.state;
+            login.state = LOGIN_REGISTER_LATER;
+        } else {
+            login.state = code > 6 ? LOGIN_REGISTER_REFUSED : LOGIN_REGISTER_FAILED;
+        }
+    }
+    return ACCOUNT_NEXT_NONE;
+}

@@ -87,6 +87,50 @@ void account_request_login(HttpClient& client, const OnlineAccount& account);
 void account_request_login_ext2(HttpClient& client, const OnlineAccount& account, int32_t count,
                                 const OnlineProgress& progress);
 
+// "reg": nick, e-mail and piece in plain, as the service asks (the account
+// screen says so); lang "fi", "ru", "ua" or "en" by the text language.
+void account_request_register(HttpClient& client, const OnlineAccount& account, int language);
+void account_request_trusted(HttpClient& client, const OnlineAccount& account);
+void account_request_nick(HttpClient& client, const OnlineAccount& account, const char* newNick);
+
+// The profile's login state (0 no account ... 11 signed in ... 14).
+enum AccountLoginState : int32_t {
+    LOGIN_NONE = 0,
+    LOGIN_REGISTER_REFUSED = 1,
+    LOGIN_REGISTER_SENT = 2,
+    LOGIN_REGISTER_LATER = 3,
+    LOGIN_REGISTER_FAILED = 4,
+    LOGIN_REGISTERED = 5,
+    LOGIN_INIT_SENT = 6,
+    LOGIN_TARGET_LOGIN = 7,
+    LOGIN_TARGET_NICK = 8,
+    LOGIN_TARGET_TRUSTED = 9,
+    LOGIN_SIGNED_IN = 11,
+    LOGIN_LATER = 12,
+    LOGIN_REFUSED = 13,
+    LOGIN_WRONG_PASSWORD = 14,
+};
+
+// What a reply asks to send next.
+enum AccountNext : int32_t {
+    ACCOUNT_NEXT_NONE = 0,
+    ACCOUNT_NEXT_SECOND_LOGIN = 1, // login_ext2, or login when nothing packs
+    ACCOUNT_NEXT_NICK = 2,
+    ACCOUNT_NEXT_TRUSTED = 3,
+    ACCOUNT_NEXT_LOGIN = 4,
+};
+
+struct AccountLogin {
+    int32_t state = LOGIN_NONE;
+    int32_t target = LOGIN_TARGET_LOGIN;
+    // The state before a "for now" failure (3 or 12), restored by the next
+    // reply.
+    int32_t remembered = LOGIN_NONE;
+};
+
+// Moves the login state by a reply; the request to send next, if any.
+AccountNext account_login_advance(AccountLogin& login, const AccountReply& reply);
+
 // Reads a reply of the records service. language as the text table's.
 AccountReply account_reply_read(const std::string& reply, const std::string& clientId,
                                 int language);
