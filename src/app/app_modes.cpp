@@ -19,7 +19,7 @@
 #include "net/tcp_client.h"
 #include "netplay/game_client_standin.h"
 #include "netplay/game_server.h"
-#include "online/challenge_updater_standin.h"
+#include "online/challenge_updater.h"
 #include "people/human.h"
 #include "render/font.h"
 #include "render/primitives_2d.h"

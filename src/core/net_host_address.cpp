@@ -36,6 +36,8 @@ const AddressKey kKeys[] = {
     {"NetReportHost", &ServiceAddresses::netReportHost, nullptr, false},
     {"NetReportPage", &ServiceAddresses::netReportPage, nullptr, false},
     {"NetReportPort", nullptr, &ServiceAddresses::netReportPort, false},
+    {"NetStatsHost", &ServiceAddresses::netStatsHost, nullptr, false},
+    {"NetStatsPort", nullptr, &ServiceAddresses::netStatsPort, false},
     {"NetLocatorHost", &ServiceAddresses::netLocatorHost, nullptr, false},
     {"NetLocatorAddress", &ServiceAddresses::netLocatorAddress, nullptr, false},
     {"NetLocatorPort", nullptr, &ServiceAddresses::netLocatorPort, false},

@@ -39,6 +39,9 @@ struct ServiceAddresses {
     char netReportHost[SERVICE_TEXT_SIZE] = "";
     int32_t netReportPort = SERVICE_DEFAULT_PORT;
     char netReportPage[SERVICE_TEXT_SIZE] = "";
+    // Play statistics; an empty host (the default) sends none.
+    char netStatsHost[SERVICE_TEXT_SIZE] = "";
+    int32_t netStatsPort = 8008;
     // Second host-list address.
     char netHost2[SERVICE_TEXT_SIZE] = "";
     int32_t netHost2Port = SERVICE_DEFAULT_PORT;

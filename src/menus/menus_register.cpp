@@ -21,6 +21,7 @@
 #include "menus/frontend/team_captain.h"
 #include "menus/info/lake_info_screens.h"
 #include "menus/info/notice_screens.h"
+#include "menus/online/challenge_upload.h"
 #include "menus/online/http_wait_screen.h"
 #include "menus/records/records_screens.h"
 #include "menus/results/cup_results_screens.h"
@@ -106,6 +107,7 @@ const ScreenFactory SCREENS[] = {
 void menus_register_states() {
     for (const ScreenFactory& s : SCREENS)
         menu_state_register(s.id, s.factory);
+    challenge_upload_install();
 }
 
 bool menu_state_built(int32_t id) {

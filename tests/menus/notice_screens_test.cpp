@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../core/temp_home.h"
+#include "../online/service_double.h"
 #include "../ui/ui_test_util.h"
 #include "career/profiles/campaign_manager.h"
 #include "career/profiles/campaign_player.h"
@@ -19,7 +24,7 @@
 #include "menus/frontend/question_dialog.h"
 #include "menus/info/notice_screens.h"
 #include "menus/menus_register.h"
-#include "online/bug_report_sender_standin.h"
+#include "online/bug_report_sender.h"
 #include "platform/shell.h"
 #include "ui/states/menu_background.h"
 #include "ui/states/menu_services.h"
@@ -195,11 +200,49 @@ TEST_F(NoticeScreensTest, TheBugReportAsksAgainAfterAFailureAndThanksWhenSent) {
     }
 }
 
-TEST_F(NoticeScreensTest, TheStandInSenderFailsAtOnce) {
-    BugReportSender standIn;
-    EXPECT_FALSE(standIn.start("/tmp/whatever.log", "Vieras"));
-    EXPECT_EQ(standIn.state, BUG_REPORT_FAILED);
-    EXPECT_EQ(standIn.statusText, get_text(299));
+TEST_F(NoticeScreensTest, TheScreenSendsTheCrashReportToTheReportServiceAndThanks) {
+    ServiceDouble service;
+    ASSERT_GT(service.port, 0);
+    std::snprintf(settings_.services.netReportHost, SERVICE_TEXT_SIZE, "%s", "127.0.0.1");
+    settings_.services.netReportPort = service.port;
+    std::snprintf(settings_.GuestName, sizeof settings_.GuestName, "Vieras");
+    const std::string report(25000, 'r');
+    g_crashReportFile = ::testing::TempDir() + "/pv2_crash_report.log";
+    std::ofstream(g_crashReportFile, std::ios::binary) << report;
+    g_lastRunCrashed = true;
+    g_bugReportSenderFactory = nullptr; // the real sender
+    g_nextAfterBugReport = MENU_MAIN;
+    open(MENU_SEND_BUG_REPORT);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (g_menuMachine->currentIndex != MENU_QUESTION && std::chrono::steady_clock::now() < end) {
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(g_menuMachine->currentIndex, MENU_QUESTION);
+    EXPECT_EQ(question_texts[0], get_text(186));
+    EXPECT_EQ(question_texts[1], "Kiitos");
+    EXPECT_EQ(service.count("report"), 3u); // 1,024 + 20,480 + 3,496
+    std::ifstream in(service.folder() + "/report_1.bin", std::ios::binary);
+    const std::string arrived{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(arrived, report);
+    std::remove(g_crashReportFile.c_str());
+}
+
+TEST_F(NoticeScreensTest, WithoutAReportAddressTheSenderFailsWithoutSending) {
+    const std::string path = ::testing::TempDir() + "/pv2_report.log";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fputs("crash text\n", f);
+    std::fclose(f);
+    BugReportSender sender;
+    EXPECT_FALSE(sender.start("/tmp/pv2_no_such_report.log", "Vieras"));
+    EXPECT_EQ(sender.state, BUG_REPORT_FAILED);
+    ASSERT_TRUE(sender.start(path.c_str(), "Vieras"));
+    sender.step();
+    EXPECT_EQ(sender.state, BUG_REPORT_FAILED);
+    EXPECT_EQ(sender.statusText, get_text(299));
+    EXPECT_EQ(sender.client.state(), NET_STATE_NONE);
+    std::remove(path.c_str());
 }
 
 TEST_F(NoticeScreensTest, TheNetworkRecordsNoticeSwitchesItselfOffOnlyWhenChecked) {

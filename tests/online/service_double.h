@@ -22,7 +22,9 @@ extern char** environ;
 
 class ServiceDouble {
 public:
-    explicit ServiceDouble(const std::string& mode = "ok", double delay = 1.0) {
+    // extra: more arguments, such as "--account", "MAIL,PIECE,NICK".
+    explicit ServiceDouble(const std::string& mode = "ok", double delay = 1.0,
+                           const std::vector<std::string>& extra = {}) {
         char pattern[] = "/tmp/pv2_services_XXXXXX";
         if (mkdtemp(pattern)) folder_ = pattern;
         const std::string script =
@@ -31,6 +33,7 @@ public:
         std::vector<std::string> args = {
             "python3", script,    "--port-file",         portFile,  "--log", log, "--mode",
             mode,      "--delay", std::to_string(delay), "--files", folder_};
+        args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (std::string& a : args)
             argv.push_back(a.data());

@@ -26,7 +26,7 @@
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/lake_select.h"
 #include "menus/frontend/question_dialog.h"
-#include "online/challenge_updater_standin.h"
+#include "online/challenge_updater.h"
 #include "people/human_appearance.h"
 #include "render/font.h"
 #include "render/obj_3d.h"

@@ -25,7 +25,7 @@
 #include "menus/menus_register.h"
 #include "netplay/game_client_standin.h"
 #include "netplay/game_server.h"
-#include "online/challenge_updater_standin.h"
+#include "online/challenge_updater.h"
 #include "people/human.h"
 #include "people/human_list.h"
 #include "people/pussi.h"

@@ -19,7 +19,7 @@
 #include "lake/lake_file.h"
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/question_dialog.h"
-#include "online/bug_report_sender_standin.h"
+#include "online/bug_report_sender.h"
 #include "records/records.h"
 #include "render/font.h"
 #include "ui/states/menu_background.h"

@@ -2,7 +2,9 @@
 """A stand-in for the game's web services, for the tests: the host list
 (register, update, refresh, unregister, list), the service locator and
 plain files with their SHA-1 (under /files/ and the additional game data
-folder). HTTP/1.0 on 127.0.0.1, one reply per
+folder), and the bug reports (the report service keeps each report's
+chunks in report_<id>.bin beside the log and checks every "check").
+HTTP/1.0 on 127.0.0.1, one reply per
 connection, then close.
 
     service_double.py --port-file F --log F [--mode M] [--delay S]
@@ -13,10 +15,23 @@ Modes change every reply: ok (default), silent (close without a word),
 delay (answer after --delay seconds), never (keep the connection open),
 truncated (cut the reply in its header), oversized (a 2 MB body),
 badstatus (no status line), refuse (an error with "kiellettyjen"),
-protocol1 (answer protocol=1 to a list).
+protocol1 (answer protocol=1 to a list), noid (reports: "status=ok"
+without an id), badid (reports: id 1001), errorN (account requests after
+login_init: "error_code:N"), initerrorN (login_init: "error_code:N"),
+badcheck (a wrong "check"), error500 (statistics: "HTTP/1.1 500"; any
+other statistics upload is answered "HTTP/1.1 200 OK").
+
+Accounts (oper=reg, login_init, login, login_ext2, nick, trusted): an
+account made with --account MAIL,PIECE,NICK or by reg is known by the
+SHA-1 of its e-mail; login_init hands out fresh s, c and session, the later
+requests must bring p = SHA1(SHA1(piece+s)+c) and that session, and
+login_ext2's "V" must match its values. Replies carry the kept progress
+words and the advertisement block, with "check" last.
 """
 import argparse
+import base64
 import hashlib
+import hmac
 import os
 import socketserver
 import threading
@@ -24,7 +39,31 @@ import time
 import urllib.parse
 
 rows = {}
+reports = {}
+accounts = {}
+CHECK_WORD = "ahven"
+VALUES_WORD = "vetrki"
 lock = threading.Lock()
+CHECK_SEED = (0x5b, 0xc3, 0x2e)
+
+
+def check_value(values):
+    """The "check" the game adds: a 24-bit sum over every value before it."""
+    state = list(CHECK_SEED)
+    p = 0
+    for value in values:
+        for c in value.encode("latin-1"):
+            state[p] ^= c
+            p = (p + 1) % 3
+            state[p] ^= (~c) & 0xFF
+            p = (p + 1) % 3
+    return str(state[2] * 65536 + state[1] * 256 + state[0])
+
+
+def check_ok(pairs):
+    if not pairs or pairs[-1][0] != "check":
+        return False
+    return check_value([v for _, v in pairs[:-1]]) == pairs[-1][1]
 
 
 def reply_text(status_line, body):
@@ -46,7 +85,14 @@ class Handler(socketserver.StreamRequestHandler):
         target = request.split(" ")[1] if len(request.split(" ")) > 1 else ""
         query = urllib.parse.urlsplit(target).query
         form = urllib.parse.parse_qs(body or query, keep_blank_values=True, encoding="latin-1")
-        operation = form.get("operation", [""])[0]
+        pairs = urllib.parse.parse_qsl(body or query, keep_blank_values=True, encoding="latin-1")
+        path = urllib.parse.urlsplit(target).path
+        operation = form.get("operation", form.get("oper", [""]))[0]
+        if path.endswith("/VT_report.php"):
+            operation = "report"
+        if path == "/Add":
+            operation = "stats"
+            body = body.replace("\n", "|")
         with lock, open(self.server.log, "a", encoding="latin-1") as log:
             log.write(operation + " " + (body or query) + "\n")
 
@@ -73,7 +119,16 @@ class Handler(socketserver.StreamRequestHandler):
                                         "status=error\nerror_en: Host kiellettyjen listalla\n"))
             return
 
-        path = urllib.parse.urlsplit(target).path
+        if operation == "stats":
+            status = "HTTP/1.1 500 Internal Server Error" if mode == "error500" else "HTTP/1.1 200 OK"
+            self.wfile.write(reply_text(status, "ok\n"))
+            return
+        if form.get("oper"):
+            self.wfile.write(reply_text("HTTP/1.0 200 OK", self.account(form, mode)))
+            return
+        if operation == "report":
+            self.wfile.write(reply_text("HTTP/1.0 200 OK", self.report(form, pairs, mode)))
+            return
         if path.startswith("/files/") or path.startswith("/provetrki2/AdditionalGameData/"):
             name = os.path.join(self.server.files, os.path.basename(path))
             try:
@@ -114,6 +169,99 @@ class Handler(socketserver.StreamRequestHandler):
         self.wfile.write(reply_text("HTTP/1.0 200 OK", "status=ok\ninfo_en=Listed\ninfo_fi=Listattu\n"))
 
 
+    def report(self, form, pairs, mode):
+        """Opens a report on "report=1", appends the chunk under its id
+        otherwise; answers the id in the colon form."""
+        if not check_ok(pairs):
+            return "status=error\nerror_en: Bad check\n"
+        data = form.get("data", [""])[0]
+        try:
+            chunk = base64.urlsafe_b64decode(data.encode("ascii"))
+        except ValueError:
+            return "status=error\nerror_en: Bad data\n"
+        with lock:
+            if form.get("report", [""])[0] == "1":
+                number = len(reports) + 1
+                reports[number] = b""
+            else:
+                number = int(form.get("id", ["0"])[0] or 0)
+                if number not in reports:
+                    return "status=error\nerror_en: No such report\n"
+            reports[number] += chunk
+            with open(os.path.join(self.server.files, "report_%d.bin" % number), "wb") as f:
+                f.write(reports[number])
+        if mode == "noid":
+            return "status=ok\ninfo_en: Thank you\n"
+        if mode == "badid":
+            number = 1001
+        return "status=ok\nid:%d\ninfo_en: Thank you\ninfo_fi: Kiitos\n" % number
+
+
+    def account(self, form, mode):
+        """The account requests; the reply text."""
+        op = form.get("oper", [""])[0]
+        value = lambda k: form.get(k, [""])[0]
+        if op == "reg":
+            key = sha1(value("mail"))
+            with lock:
+                if key in accounts:
+                    return "status=error\nerror_code:3\nerror_en: Account exists\n"
+                accounts[key] = new_account(value("mail"), value("p"), value("nick"))
+            return "status=ok\n"
+        with lock:
+            acc = accounts.get(value("mail"))
+        if not acc:
+            return "status=error\nerror_code:7\nerror_en: No such account\n"
+        if op == "login_init":
+            if mode.startswith("initerror"):
+                return "status=error\nerror_code:%s\nerror_en: Try later\n" % mode[9:]
+            acc["s"], acc["c"], acc["session"] = (os.urandom(8).hex() for _ in range(3))
+            return "status=ok\ns=%s\nc=%s\nsession=%s\n" % (acc["s"], acc["c"], acc["session"])
+        if mode.startswith("error"):
+            return "status=error\nerror_code:%s\nerror_en: Refused %s\n" % (mode[5:], mode[5:])
+        expected = sha1(sha1(acc["piece"] + acc["s"]) + acc["c"])
+        if not acc["session"] or not hmac.compare_digest(value("p"), expected) \
+                or not hmac.compare_digest(value("session"), acc["session"]):
+            return "status=error\nerror_code:8\nerror_en: Wrong password\n"
+        if op == "login_ext2":
+            keys = ["%s%d_%d" % (k, g, w) for k in "SP" for g in range(1, 6) for w in (1, 2)]
+            if not hmac.compare_digest(value("V"), sha1(VALUES_WORD + acc["session"]
+                                                        + "".join(value(k) for k in keys))):
+                return "status=error\nerror_code:11\nerror_en: Bad values\n"
+            words = [int(value(k) or 0) for k in keys]
+            if any(words):
+                acc["medals"], acc["grades"] = words[:10], words[10:]
+            acc["t"] = value("t")
+        elif op == "nick":
+            acc["nick"] = value("nick")
+        elif op == "trusted":
+            acc["trusted"] = "1"
+        elif op != "login":
+            return "status=error\nerror_code:1\nerror_en: Unknown request\n"
+        lines = ["status=ok", "nick=" + acc["nick"], "trusted=" + acc["trusted"], "change=0",
+                 "key=77"]
+        lines += ["s%d=%d" % (n, v) for n, v in enumerate(acc["medals"])]
+        lines += ["p%d=%d" % (n, v) for n, v in enumerate(acc["grades"])]
+        adverts = [("h_m", "3"), ("h_f", "1"), ("h_t", "Hei\\kalastaja"), ("h_ed", "ed")]
+        lines += ["%s=%s" % kv for kv in adverts]
+        covered = CHECK_WORD + value("c") + "".join(str(v) for v in acc["medals"] + acc["grades"]) \
+            + "".join(v for _, v in adverts)
+        check = sha1(covered)
+        if mode == "badcheck":
+            check = sha1("x" + covered)
+        lines.append("check=" + check)
+        return "\n".join(lines) + "\n"
+
+
+def sha1(text):
+    return hashlib.sha1(text.encode("latin-1")).hexdigest()
+
+
+def new_account(mail, piece, nick):
+    return {"mail": mail, "piece": piece, "nick": nick, "s": "", "c": "", "session": "",
+            "trusted": "0", "medals": [0] * 10, "grades": [0] * 10, "t": "0"}
+
+
 class Server(socketserver.ThreadingTCPServer):
     daemon_threads = True
     allow_reuse_address = True
@@ -126,10 +274,14 @@ def main():
     parser.add_argument("--mode", default="ok")
     parser.add_argument("--delay", type=float, default=1.0)
     parser.add_argument("--files", default=".")
+    parser.add_argument("--account", action="append", default=[])
     args = parser.parse_args()
     server = Server(("127.0.0.1", 0), Handler)
     server.mode, server.log, server.delay, server.files = args.mode, args.log, args.delay, args.files
     server.stopping = False
+    for spec in args.account:
+        mail, piece, nick = spec.split(",", 2)
+        accounts[sha1(mail)] = new_account(mail, piece, nick)
     open(args.log, "w").close()
     with open(args.port_file + ".tmp", "w") as f:
         f.write(str(server.server_address[1]))
