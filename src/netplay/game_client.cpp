@@ -8,14 +8,18 @@
 #include "core/charset.h"
 #include "core/debug_log.h"
 #include "core/folders.h"
+#include "core/list.h"
 #include "core/settings.h"
 #include "core/sha1.h"
 #include "core/system.h"
 #include "core/text_table.h"
 #include "core/version_number.h"
+#include "lake/bite_curve.h"
+#include "lake/lake.h"
 #include "net/game_message_header.h"
 #include "net/messages/chat_messages.h"
 #include "net/messages/connection_messages.h"
+#include "net/messages/game_messages.h"
 #include "net/messages/lobby_messages.h"
 #include "net/messages/message_catalogue.h"
 #include "net/net_message.h"
@@ -313,6 +317,8 @@ void GameClient::registerHandlers() {
     handlers_[RECONNECT_RESP] = &GameClient::onReconnectResponse;
     handlers_[PRIVATE_CHAT_MSG] = &GameClient::onPrivateChat;
     handlers_[HOST_FLAGS_MSG] = &GameClient::onHostFlags;
+    handlers_[IS_BITING_RESP] = &GameClient::onBiteResponse;
+    handlers_[GAME_TIME_RESP] = &GameClient::onGameTime;
 }
 
 // ---- chat lines ----
@@ -483,8 +489,8 @@ void GameClient::setStatus(int32_t value) {
         sendClientStatus();
 }
 
-void GameClient::sendLureLost(int32_t first, int32_t second) {
-    NetMessage* m = message_of(pair_message_write(LURE_LOST_MSG, first, second));
+void GameClient::sendLureLost(int32_t group, int32_t index) {
+    NetMessage* m = message_of(pair_message_write(LURE_LOST_MSG, group, index));
     game_message_request_ack(m, &ackCounter);
     send(m);
 }
@@ -503,6 +509,74 @@ void GameClient::sendClosedLake(int32_t humanIndex) {
 
 void GameClient::sendGameTimeRequest(int32_t stamp) {
     send(message_of(value_message_write(GAME_TIME_REQ, stamp)));
+}
+
+void GameClient::sendPlayerAction(int32_t humanIndex, int32_t code, int32_t value, int32_t hole,
+                                  int32_t x, int32_t y, int32_t heading, int32_t extra) {
+    ActionBody a;
+    a.human = humanIndex;
+    a.code = static_cast<uint32_t>(code);
+    a.value1 = value;
+    a.value2 = hole;
+    a.x = x;
+    a.y = y;
+    a.z = heading;
+    a.wait = extra;
+    NetMessage* m = message_of(action_write(a));
+    // Drilling and leaving a hole change what the host counts.
+    if (code == 22 || code == 23 || code == 40 || code == 41)
+        game_message_request_ack(m, &ackCounter);
+    send(m);
+}
+
+void GameClient::sendWalk(int32_t humanIndex, int32_t hole, int32_t heading, List* route) {
+    WalkBody w;
+    w.human = humanIndex;
+    w.hole = hole;
+    w.heading = heading;
+    const int32_t points = route ? route->count : 0;
+    for (int32_t i = 0; i < points && w.points.size() < WALK_MAX_POINTS; ++i) {
+        auto* p = static_cast<RouteWaypoint*>(route->itemAt(i));
+        if (p) w.points.push_back(WalkPoint{p->x, p->y});
+    }
+    NetMessage* m = message_of(walk_write(w));
+    // A walk that ends inside the start area may end the player's game.
+    if (linkedLake && startArea >= 0 && !w.points.empty() &&
+        linkedLake->in_start_area(startArea, w.points.back().x, w.points.back().y))
+        game_message_request_ack(m, &ackCounter);
+    send(m);
+}
+
+void GameClient::sendBiteRequest(const int32_t values[BITE_REQUEST_VALUES]) {
+    if (!values) return;
+    BiteRequestBody b;
+    b.human = values[0];
+    b.lureGroup = static_cast<int8_t>(values[1]);
+    b.lureIndex = static_cast<int8_t>(values[2]);
+    b.x = values[3];
+    b.y = values[4];
+    b.jig1 = values[5];
+    b.jig2 = values[6];
+    b.jig3 = static_cast<int8_t>(values[7]);
+    b.lineClass = static_cast<int8_t>(values[8]);
+    b.baitKind = static_cast<int8_t>(values[9]);
+    b.bait[0] = static_cast<int8_t>(values[10]);
+    b.bait[1] = static_cast<int8_t>(values[11]);
+    b.bait[2] = static_cast<int8_t>(values[12]);
+    b.jig4 = static_cast<int8_t>(values[13]);
+    send(message_of(bite_request_write(b)));
+}
+
+void GameClient::sendCatch(int32_t humanIndex, int32_t biteId, int32_t time, int32_t landed) {
+    BiteCatchBody b;
+    b.human = humanIndex;
+    b.biteId = biteId;
+    b.time = time;
+    b.landed = landed != 0 ? 1 : 0;
+    NetMessage* m = message_of(bite_catch_write(b));
+    game_message_request_ack(m, &ackCounter);
+    send(m);
+    ++catchesSent;
 }
 
 // ---- handlers ----
@@ -718,6 +792,33 @@ void GameClient::onReconnectResponse(NetMessage* m) {
     }
     active_->connection.markRegistered();
     addNotice(text_or(288, "Connection restored successfully."));
+}
+
+void GameClient::onBiteResponse(NetMessage* m) {
+    BiteResponseBody r;
+    if (bite_response_read(m->payload(), m->payloadLength, &r) != MESSAGE_OK) return;
+    BiteAnswer answer;
+    answer.flag = 1;
+    answer.index = r.biteId;
+    answer.threshold = r.threshold;
+    answer.timeDivisor = r.divisor;
+    answer.startOffset = r.startOffset;
+    answer.result.species = r.species;
+    answer.result.lureX = r.x;
+    answer.result.lureY = r.y;
+    // A weight below zero or a curve the own lake does not have is no bite.
+    const int64_t weight = r.weight();
+    if (linkedLake && weight > 0 && weight < 0x7FFFFFFF && r.curve > 0 &&
+        r.curve < BITE_CURVE_SLOTS && linkedLake->fish.biteCurves[r.curve].count > 0) {
+        answer.result.curve = &linkedLake->fish.biteCurves[r.curve];
+        answer.result.curveNumber = r.curve;
+        answer.result.setWeight(static_cast<int32_t>(weight));
+    }
+    biteAnswer = answer;
+}
+
+void GameClient::onGameTime(NetMessage* m) {
+    hostClock = static_cast<int32_t>(word_at(m, 16));
 }
 
 void GameClient::onHostFlags(NetMessage* m) {

@@ -99,11 +99,16 @@ public:
     void sendJoinGame();
     void sendClientStatus();
     void setStatus(int32_t value);
-    void sendLureLost(int32_t first, int32_t second);
+    void sendLureLost(int32_t group, int32_t index) override;
     void sendDownloadFailed(int32_t value);
     virtual void sendFishBagError(pussi* own, pussi* host) { (void)own, (void)host; }
     virtual void sendClosedLake(int32_t humanIndex);
     void sendGameTimeRequest(int32_t clock) override;
+    void sendPlayerAction(int32_t humanIndex, int32_t code, int32_t value, int32_t hole, int32_t x,
+                          int32_t y, int32_t heading, int32_t extra) override;
+    void sendWalk(int32_t humanIndex, int32_t hole, int32_t heading, List* route) override;
+    void sendBiteRequest(const int32_t values[BITE_REQUEST_VALUES]) override;
+    void sendCatch(int32_t humanIndex, int32_t biteId, int32_t time, int32_t landed) override;
 
     // The client's cup copy holds the own player's result of the current race.
     bool hasOwnRaceResult() { return ownRaceResult != 0; }
@@ -166,6 +171,10 @@ public:
     uint8_t hostReportsRecords = 0;
     uint8_t showNames = 1, showTeams = 1;
     int32_t lastProgressSent = -1;
+    int32_t hostClock = 0;
+    // The start area the own people start from, for the walk's
+    // acknowledgement (-1 unknown).
+    int32_t startArea = -1;
 
     int32_t recordsBlock = 0;
     uint8_t inGame = 1; // 0 once the client has left the game
@@ -204,6 +213,8 @@ protected:
     void onSettingValue(NetMessage* m);
     void onReconnectResponse(NetMessage* m);
     void onHostFlags(NetMessage* m);
+    void onBiteResponse(NetMessage* m);
+    void onGameTime(NetMessage* m);
 
     TcpClient* active_ = nullptr;
     TcpClient* old_ = nullptr;

@@ -18,6 +18,7 @@
 #include "net/game_message_header.h"
 #include "net/messages/chat_messages.h"
 #include "net/messages/connection_messages.h"
+#include "net/messages/game_messages.h"
 #include "net/messages/lobby_messages.h"
 #include "net/messages/message_catalogue.h"
 #include "net/net_message.h"
@@ -505,6 +506,117 @@ TEST_F(GameClientTest, UnregisteringAndTheHostClosingEndTheSession) {
     EXPECT_TRUE(host->seesClose());
     client->update();
     EXPECT_EQ(client->connectionState, GAME_CLIENT_DISCONNECTED) << "no reconnect after closing";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameClientTest, PeopleActionsAreSentAndOnlyDrillingAndLeavingAreAcknowledged) {
+    ASSERT_TRUE(registerClient());
+    for (int32_t code : {2, 11, 22, 23, 40, 41}) {
+        SCOPED_TRACE(code);
+        client->sendPlayerAction(4, code, 0, 6, 1200, -300, 90, -1);
+        Bytes frame;
+        ASSERT_TRUE(nextFrom(host.get(), &frame));
+        ActionBody a;
+        ASSERT_EQ(action_read(frame.data(), frame.size(), &a), MESSAGE_OK);
+        EXPECT_EQ(a.human, 4);
+        EXPECT_EQ(a.code, static_cast<uint32_t>(code));
+        EXPECT_EQ(a.value2, 6);
+        EXPECT_EQ(a.x, 1200);
+        EXPECT_EQ(a.y, -300);
+        EXPECT_EQ(a.z, 90);
+        EXPECT_EQ(a.wait, -1);
+        const bool acked = code == 22 || code == 23 || code == 40 || code == 41;
+        EXPECT_EQ(frame[6] != 0, acked);
+        // One acknowledged message is in flight at a time: the host answers.
+        if (acked) {
+            NetMessage* ack = ack_message_new(frame[6], 0);
+            ASSERT_TRUE(deliver(Bytes(ack->payload(), ack->payload() + ack->payloadLength)));
+            NetMessage::release(ack);
+        }
+    }
+}
+
+TEST_F(GameClientTest, TheBiteRequestCarriesTheHoleViewValuesInOrder) {
+    ASSERT_TRUE(registerClient());
+    const int32_t values[BITE_REQUEST_VALUES] = {3, 1,  14, 5000, -4000, 77, 350,
+                                                 1, 20, 2,  4,    1,     3,  1};
+    client->sendBiteRequest(values);
+    Bytes frame;
+    ASSERT_TRUE(nextFrom(host.get(), &frame));
+    BiteRequestBody b;
+    ASSERT_EQ(bite_request_read(frame.data(), frame.size(), &b), MESSAGE_OK);
+    EXPECT_EQ(b.human, 3);
+    EXPECT_EQ(b.lureGroup, 1);
+    EXPECT_EQ(b.lureIndex, 14);
+    EXPECT_EQ(b.x, 5000);
+    EXPECT_EQ(b.y, -4000);
+    EXPECT_EQ(b.jig1, 77);
+    EXPECT_EQ(b.jig2, 350);
+    EXPECT_EQ(b.jig3, 1);
+    EXPECT_EQ(b.lineClass, 20);
+    EXPECT_EQ(b.baitKind, 2);
+    EXPECT_EQ(b.bait[0], 4);
+    EXPECT_EQ(b.bait[1], 1);
+    EXPECT_EQ(b.bait[2], 3);
+    EXPECT_EQ(b.jig4, 1);
+    EXPECT_EQ(frame[6], 0);
+}
+
+TEST_F(GameClientTest, ABiteAnswerWaitsForTheHoleViewAndAHostileOneBitesNothing) {
+    ASSERT_TRUE(registerClient());
+    struct Case {
+        int32_t weightPlusThreshold;
+        int16_t threshold, curve;
+        bool bites;
+    } cases[] = {
+        {1250, 50, 0, false},  // no curve: nothing bites
+        {1250, 50, 10, false}, // a curve beyond the slots
+        {1250, 50, -3, false},
+        {40, 50, 0, false}, // the weight below zero
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.curve);
+        client->biteAnswer = ClientRelay::BiteAnswer{};
+        BiteResponseBody r;
+        r.biteId = 17;
+        r.species = 2;
+        r.weightPlusThreshold = c.weightPlusThreshold;
+        r.threshold = c.threshold;
+        r.curve = c.curve;
+        r.divisor = 9;
+        r.startOffset = 3;
+        ASSERT_TRUE(deliver(bite_response_write(r)));
+        EXPECT_EQ(client->biteAnswer.flag, 1);
+        EXPECT_EQ(client->biteAnswer.index, 17);
+        EXPECT_EQ(client->biteAnswer.timeDivisor, 9);
+        EXPECT_EQ(client->biteAnswer.startOffset, 3);
+        EXPECT_EQ(client->biteAnswer.result.curve != nullptr, c.bites);
+    }
+    // A short answer changes nothing.
+    client->biteAnswer = ClientRelay::BiteAnswer{};
+    Bytes shortAnswer = bite_response_write(BiteResponseBody{});
+    shortAnswer.resize(30);
+    ASSERT_TRUE(deliver(shortAnswer));
+    EXPECT_EQ(client->biteAnswer.flag, 0);
+    EXPECT_EQ(client->biteAnswer.index, -1);
+}
+
+TEST_F(GameClientTest, CatchesAreAcknowledgedAndCounted) {
+    ASSERT_TRUE(registerClient());
+    client->sendCatch(3, 17, 420, 5);
+    Bytes frame;
+    ASSERT_TRUE(nextFrom(host.get(), &frame));
+    BiteCatchBody b;
+    ASSERT_EQ(bite_catch_read(frame.data(), frame.size(), &b), MESSAGE_OK);
+    EXPECT_EQ(b.human, 3);
+    EXPECT_EQ(b.biteId, 17);
+    EXPECT_EQ(b.time, 420);
+    EXPECT_EQ(b.landed, 1u) << "the flag goes as 0 or 1";
+    EXPECT_NE(frame[6], 0);
+    EXPECT_EQ(client->catchesSent, 1);
 }
 
 } // namespace
