@@ -435,7 +435,7 @@ TEST_F(GameClientTest, ChatLinesReachTheHudAndTheLogButPasswordsStayOutOfTheLog)
     settings->ChatLogFile = 1;
     ASSERT_TRUE(registerClient());
     chatLines();
-    ASSERT_TRUE(deliver(public_chat_write(2, 0, "Pekka", "hyvää iltaa", chat_keys_draw())));
+    ASSERT_TRUE(deliver(public_chat_write(2, 0, "Pekka", "hyvaa iltaa", chat_keys_draw())));
     client->sendChat("/admin kalakukko");
     ASSERT_TRUE(deliver(public_chat_write(0, 1, "", "Admin rights granted.", chat_keys_draw())));
     g_now += CLIENT_SECRET_REPLY_MS;
