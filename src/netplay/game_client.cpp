@@ -319,6 +319,7 @@ void GameClient::registerHandlers() {
     handlers_[HOST_FLAGS_MSG] = &GameClient::onHostFlags;
     handlers_[IS_BITING_RESP] = &GameClient::onBiteResponse;
     handlers_[GAME_TIME_RESP] = &GameClient::onGameTime;
+    handlers_[RESET_GAME_MSG] = &GameClient::onResetGame;
 }
 
 // ---- chat lines ----
@@ -819,6 +820,15 @@ void GameClient::onBiteResponse(NetMessage* m) {
 
 void GameClient::onGameTime(NetMessage* m) {
     hostClock = static_cast<int32_t>(word_at(m, 16));
+}
+
+void GameClient::onResetGame(NetMessage*) {
+    // A new game: the lake loads again from nothing.
+    joinState = 1;
+    biteAnswer = BiteAnswer{};
+    lastProgressSent = -1;
+    progressDeadline_ = 0;
+    sendLoadingProgress(0);
 }
 
 void GameClient::onHostFlags(NetMessage* m) {

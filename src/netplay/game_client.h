@@ -172,6 +172,8 @@ public:
     uint8_t showNames = 1, showTeams = 1;
     int32_t lastProgressSent = -1;
     int32_t hostClock = 0;
+    // 0 not in a game, 1 loading the lake, 3 playing.
+    int32_t joinState = 0;
     // The start area the own people start from, for the walk's
     // acknowledgement (-1 unknown).
     int32_t startArea = -1;
@@ -215,6 +217,7 @@ protected:
     void onHostFlags(NetMessage* m);
     void onBiteResponse(NetMessage* m);
     void onGameTime(NetMessage* m);
+    void onResetGame(NetMessage* m);
 
     TcpClient* active_ = nullptr;
     TcpClient* old_ = nullptr;

@@ -619,4 +619,23 @@ TEST_F(GameClientTest, CatchesAreAcknowledgedAndCounted) {
     EXPECT_EQ(client->catchesSent, 1);
 }
 
+TEST_F(GameClientTest, AResetStartsLoadingAgainAndReportsNoProgress) {
+    ASSERT_TRUE(registerClient());
+    client->sendLoadingProgress(100);
+    Bytes frame;
+    ASSERT_TRUE(nextFrom(host.get(), &frame));
+    NetMessage* ack = ack_message_new(frame[6], 0);
+    ASSERT_TRUE(deliver(Bytes(ack->payload(), ack->payload() + ack->payloadLength)));
+    NetMessage::release(ack);
+    client->biteAnswer.flag = 1;
+    client->biteAnswer.index = 5;
+    ASSERT_TRUE(deliver(header_message_write(RESET_GAME_MSG)));
+    EXPECT_EQ(client->joinState, 1);
+    EXPECT_EQ(client->biteAnswer.flag, 0);
+    EXPECT_EQ(client->biteAnswer.index, -1);
+    ASSERT_TRUE(nextFrom(host.get(), &frame));
+    EXPECT_EQ(id_of(frame), LOADING_PROGRESS_MSG);
+    EXPECT_EQ(load_le32(frame.data() + 8), 0u);
+}
+
 } // namespace
