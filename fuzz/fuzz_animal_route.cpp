@@ -13,7 +13,7 @@
 #include "core/byte_reader.h"
 #include "core/list.h"
 #include "core/timer.h"
-#include "netplay/game_client_standin.h"
+#include "netplay/game_client.h"
 #include "people/animal_net.h"
 #include "people/animal_route_record.h"
 #include "people/bird.h"

@@ -31,7 +31,7 @@
 #include "lake/lake_file.h"
 #include "lake/weather.h"
 #include "menus/frontend/lake_select.h"
-#include "netplay/game_client_standin.h"
+#include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "people/challenge_bags.h"
 #include "people/cup_bags.h"

@@ -23,7 +23,7 @@
 #include "core/text_table.h"
 #include "core/timer.h"
 #include "icewin/external_controller.h"
-#include "netplay/game_client_standin.h"
+#include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "people/human.h"
 #include "people/human_list.h"

@@ -17,7 +17,7 @@
 #include "lake/lake.h"
 #include "menus/frontend/play_state.h"
 #include "net/tcp_client.h"
-#include "netplay/game_client_standin.h"
+#include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "online/challenge_updater.h"
 #include "people/human.h"

@@ -21,7 +21,7 @@
 #include "menus/campaign/start_equipment.h"
 #include "menus/menus_register.h"
 #include "net/tcp_client.h"
-#include "netplay/game_client_standin.h"
+#include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "people/human.h"
 #include "people/human_list.h"

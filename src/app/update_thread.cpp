@@ -8,7 +8,7 @@
 #include "core/app_locks.h"
 #include "core/thread_task.h"
 #include "lake/lake.h"
-#include "netplay/game_client_standin.h"
+#include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "platform/window.h"
 #include "session/in_game_camera.h"

@@ -11,7 +11,7 @@
 #include "core/settings.h"
 #include "core/system.h"
 #include "core/text_table.h"
-#include "netplay/game_client_standin.h"
+#include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "render/display_device.h"
 #include "ui/states/menu_states.h"

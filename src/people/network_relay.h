@@ -74,6 +74,13 @@ public:
     // activity, lure depth, idle flag, line class, bait number, bait life,
     // state and activity, hole size flag). The answer arrives in biteAnswer.
     virtual void sendBiteRequest(const int32_t values[BITE_REQUEST_VALUES]) { (void)values; }
+    // A fish of the bite landed (1) or lost (0) at the time value
+    // (IS_BITING_CATCH_MSG).
+    virtual void sendCatch(int32_t humanIndex, int32_t biteId, int32_t time, int32_t landed) {
+        (void)humanIndex, (void)biteId, (void)time, (void)landed;
+    }
+    // The lure of the group and index was lost with the line.
+    virtual void sendLureLost(int32_t group, int32_t index) { (void)group, (void)index; }
     // The local path of the copy of a content file that came from the host,
     // or null when none came.
     virtual const char* findDownloadedFile(const char* name) {

@@ -23,7 +23,7 @@
 #include "core/state_machine.h"
 #include "icewin/ice_win.h"
 #include "lake/lake.h"
-#include "netplay/game_client_standin.h"
+#include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "platform/window.h"
 #include "session/in_game_camera.h"

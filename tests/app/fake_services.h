@@ -2,7 +2,7 @@
 // Fakes of the game, the game host and the game client that count what the
 // application modes ask of them, and a game whose step answers a set value.
 
-#include "netplay/game_client_standin.h"
+#include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "session/session_standin.h"
 
@@ -31,9 +31,11 @@ public:
 
 class FakeGameClient : public GameClient {
 public:
+    // A registered client whose host never speaks: the step only counts.
+    FakeGameClient() { connectionState = GAME_CLIENT_CONNECTED; }
     int update() override {
         ++updateCount;
-        return GameClient::update();
+        return 0;
     }
     void snapshotCup() override { ++cupSnapshots; }
     void unregister() override { ++unregisterRequests; }

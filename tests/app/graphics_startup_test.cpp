@@ -13,7 +13,7 @@
 #include "core/debug_log.h"
 #include "core/timer.h"
 #include "fake_services.h"
-#include "netplay/game_client_standin.h"
+#include "netplay/game_client.h"
 #include "people/human.h"
 #include "records/records.h"
 #include "records/viewer/record_scene.h"

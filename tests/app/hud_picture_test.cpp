@@ -12,7 +12,7 @@
 #include "core/text_table.h"
 #include "core/timer.h"
 #include "hud_graphics_env.h"
-#include "netplay/game_client_standin.h"
+#include "netplay/game_client.h"
 #include "people/human.h"
 #include "render/font.h"
 #include "render/obj_3d.h"

@@ -23,7 +23,7 @@
 #include "core/start_options.h"
 #include "core/system.h"
 #include "core/text_table.h"
-#include "netplay/game_client_standin.h"
+#include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "platform/window.h"
 #include "ui/states/menu_states.h"

@@ -18,7 +18,7 @@
 #include "icewin/fishing_view.h"
 #include "icewin/tackle_panels.h"
 #include "lake/bite_curve.h"
-#include "netplay/game_client_standin.h"
+#include "netplay/game_client.h"
 #include "tackle/live_bait.h"
 #include "tackle/tackle_box.h"
 

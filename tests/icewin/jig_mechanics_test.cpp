@@ -14,7 +14,7 @@
 #include "icewin/bite_cycle.h"
 #include "icewin/jig_mechanics.h"
 #include "lake/bite_curve.h"
-#include "netplay/game_client_standin.h"
+#include "netplay/game_client.h"
 #include "tackle/tackle_box.h"
 
 namespace {

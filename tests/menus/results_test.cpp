@@ -25,7 +25,7 @@
 #include "menus/menus_register.h"
 #include "menus/results/results_screens.h"
 #include "menus/results/results_standings.h"
-#include "netplay/game_client_standin.h"
+#include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "people/human.h"
 #include "people/pussi.h"

@@ -11,7 +11,7 @@
 
 #include "core/byte_reader.h"
 #include "crow_env.h"
-#include "netplay/game_client_standin.h"
+#include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "people/animal_net.h"
 #include "people/animal_route_record.h"

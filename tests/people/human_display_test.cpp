@@ -9,7 +9,7 @@
 
 #include "core/file_utils.h"
 #include "lake/fish_species.h"
-#include "netplay/game_client_standin.h"
+#include "netplay/game_client.h"
 #include "people_env.h"
 #include "render/hier_obj.h"
 #include "render/obj_3d.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "lake/lake.h"
-#include "netplay/game_client_standin.h"
+#include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "people_env.h"
 

@@ -16,7 +16,7 @@
 #include "core/timer.h"
 #include "lake/lake.h"
 #include "lake/start_area.h"
-#include "netplay/game_client_standin.h"
+#include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "people/human.h"
 #include "people/human_list.h"

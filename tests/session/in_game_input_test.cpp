@@ -15,7 +15,7 @@
 #include "core/text_table.h"
 #include "icewin/ice_win.h"
 #include "in_game_env.h"
-#include "netplay/game_client_standin.h"
+#include "netplay/game_client.h"
 #include "render/render_state.h"
 #include "session/action_menu.h"
 #include "session/game_hud.h"

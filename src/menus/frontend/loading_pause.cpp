@@ -23,7 +23,7 @@
 #include "menus/frontend/lake_select.h"
 #include "menus/frontend/play_state.h"
 #include "menus/menus_register.h"
-#include "netplay/game_client_standin.h"
+#include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "online/challenge_updater.h"
 #include "people/human.h"

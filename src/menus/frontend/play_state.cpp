@@ -8,7 +8,7 @@
 #include "core/text_table.h"
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/question_dialog.h"
-#include "netplay/game_client_standin.h"
+#include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "people/human.h"
 #include "people/pussi.h"

@@ -7,7 +7,7 @@
 #include "core/settings.h"
 #include "core/text_table.h"
 #include "menus/frontend/frontend_globals.h"
-#include "netplay/game_client_standin.h"
+#include "netplay/game_client.h"
 #include "render/font.h"
 #include "ui/states/menu_background.h"
 #include "ui/states/menu_screen.h"

@@ -11,7 +11,7 @@
 #include "core/settings.h"
 #include "core/text_table.h"
 #include "core/timer.h"
-#include "netplay/game_client_standin.h"
+#include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "render/font.h"
 #include "ui/states/menu_background.h"

@@ -9,7 +9,7 @@
 #include "lake/lake_file.h"
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/lake_select.h"
-#include "netplay/game_client_standin.h"
+#include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "render/font.h"
 #include "render/surface_handler.h"

@@ -15,7 +15,7 @@
 #include "core/update_ticks.h"
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/question_dialog.h"
-#include "netplay/game_client_standin.h"
+#include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "online/http_client.h"
 #include "online/http_request.h"

@@ -15,7 +15,7 @@
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/lake_select.h"
 #include "menus/results/results_standings.h"
-#include "netplay/game_client_standin.h"
+#include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "people/pussi.h"
 #include "render/font.h"

@@ -10,7 +10,7 @@
 #include "career/cups/cup_generation.h"
 #include "core/settings.h"
 #include "core/text_table.h"
-#include "netplay/game_client_standin.h"
+#include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "people/pussi.h"
 #include "render/font.h"

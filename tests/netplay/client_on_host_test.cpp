@@ -1,0 +1,73 @@
+// A real game client on a real host over loopback: two players connect,
+// register, answer the host's challenge and chat with each other.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "host_test_support.h"
+#include "netplay/game_client.h"
+
+namespace {
+
+class ClientOnHost : public ::testing::Test {
+protected:
+    // Ticks the host and every client until the condition holds (at most
+    // 3 s).
+    bool run_until(const std::function<bool()>& condition) {
+        return wait_until(
+            [&] {
+                host.update();
+                for (auto& c : clients)
+                    c->update();
+                return condition();
+            },
+            3000);
+    }
+    GameClient* join(const char* name) {
+        clients.push_back(std::make_unique<GameClient>());
+        GameClient* c = clients.back().get();
+        c->setName(name);
+        c->connect("127.0.0.1", host.port());
+        if (!run_until([&] { return c->connectionState == GAME_CLIENT_REGISTERING; }))
+            return nullptr;
+        c->registerClient();
+        if (!run_until([&] { return c->connectionState == GAME_CLIENT_CONNECTED; })) return nullptr;
+        return c;
+    }
+    bool heard(GameClient* c, const std::string& sender, const std::string& text) {
+        return run_until([&] {
+            ChatLine line;
+            while (c->popChatLine(&line))
+                if (line.sender == sender && line.text == text) return true;
+            return false;
+        });
+    }
+
+    HostWorld world;
+    TestHost host{world.log.folder};
+    std::vector<std::unique_ptr<GameClient>> clients;
+};
+
+TEST_F(ClientOnHost, TwoPlayersRegisterAndChat) {
+    ASSERT_TRUE(host.startAndWait());
+    GameClient* matti = join("Matti");
+    ASSERT_NE(matti, nullptr) << world.log.text();
+    GameClient* liisa = join("Liisa");
+    ASSERT_NE(liisa, nullptr);
+    EXPECT_NE(matti->clientIndex, liisa->clientIndex);
+    EXPECT_GT(matti->clientIndex, 0);
+
+    matti->sendChat("Hyvaa iltaa");
+    EXPECT_TRUE(heard(liisa, "Matti", "Hyvaa iltaa"));
+    liisa->sendChat("Kiitos samoin");
+    EXPECT_TRUE(heard(matti, "Liisa", "Kiitos samoin"));
+
+    // Leaving the host's list is answered.
+    matti->unregister();
+    EXPECT_TRUE(run_until([&] { return matti->registrationAnswered == 1; }));
+    EXPECT_EQ(matti->connectionState, GAME_CLIENT_REGISTERING);
+    EXPECT_EQ(matti->clientIndex, -1);
+}
+
+} // namespace
