@@ -58,7 +58,7 @@ const char* TextTable::getTextIn(int lang, int id) {
         id = 0;
         rec = record(lang, 0);
     }
-    lastId = id;
+    lastId.store(id, std::memory_order_relaxed);
     return rec ? rec->text : "";
 }
 

@@ -2,6 +2,7 @@
 // Localised texts by id: four languages of TEXT_COUNT texts each, converted
 // from UTF-8 to the game character set once at start-up.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -42,7 +43,8 @@ public:
 
     int32_t language = 0;
     int32_t spare = 0;
-    int32_t lastId = 0;
+    // The id of the last lookup; any thread may look texts up.
+    std::atomic<int32_t> lastId{0};
 
 private:
     TextRecord* slots_[TEXT_LANGUAGES * TEXT_COUNT];

@@ -3,6 +3,7 @@
 // a second request, a cancel by Esc and by the cancel item after the
 // countdown, and the failure question whose yes runs the request again.
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -92,7 +93,9 @@ protected:
 };
 
 TEST_F(HttpWaitRoad, SendsTheRequestHandsTheReplyToTheReaderAndGoesOn) {
-    ServiceDouble services;
+    // The service takes a second, so that the waiting screen is seen between
+    // frames however many steps a loaded machine runs in one.
+    ServiceDouble services("delay", 1.0);
     ASSERT_GT(services.port, 0);
     to_main_menu();
     ReaderLog log;
@@ -198,7 +201,8 @@ namespace {
 // player's program, asking for internet games, sees the row, and asking
 // for local-network games does not.
 TEST_F(HttpWaitRoad, APlayerSeesTheRowAHostListedOnTheService) {
-    ServiceDouble services;
+    // Every answer takes a second: the waiting screen is seen between frames.
+    ServiceDouble services("delay", 1.0);
     ASSERT_GT(services.port, 0);
     to_main_menu();
     ServiceAddresses& s = g_settings->services;
@@ -210,7 +214,9 @@ TEST_F(HttpWaitRoad, APlayerSeesTheRowAHostListedOnTheService) {
         HostList host;
         host.entry.setHostName("Ice bay");
         host.entry.setPort(7777);
-        for (int i = 0; i < 3000 && host.state != HOST_LIST_IDLE && !HasFatalFailure(); ++i) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (host.state != HOST_LIST_IDLE && !HasFatalFailure() &&
+               std::chrono::steady_clock::now() < end) {
             host.step();
             frame();
         }
@@ -225,7 +231,9 @@ TEST_F(HttpWaitRoad, APlayerSeesTheRowAHostListedOnTheService) {
         g_menuMachine->currentState->goToState(MENU_HTTP_CONNECT);
         run_until(MENU_HTTP_CONNECT);
         if (!local) picture("http_wait_05_host_list.png");
-        for (int i = 0; i < 3000 && current() == MENU_HTTP_CONNECT && !HasFatalFailure(); ++i)
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (current() == MENU_HTTP_CONNECT && !HasFatalFailure() &&
+               std::chrono::steady_clock::now() < end)
             frame();
         EXPECT_EQ(current(), MENU_LAN_CLIENT_PUBLIC_HOST_LIST);
         if (!local) {
