@@ -122,10 +122,9 @@ void BugReportSender::step() {
         state = BUG_REPORT_CONNECTING;
         return;
     case BUG_REPORT_CONNECTING:
-        if (client.state() == NET_STATE_CONNECTED) {
-            client.send(true);
+        if (const HttpConnectPoll poll = client.pollConnect(); poll == HTTP_CONNECT_SENT) {
             state = BUG_REPORT_AWAITING;
-        } else if (client.state() == NET_STATE_NONE || client.timedOut()) {
+        } else if (poll == HTTP_CONNECT_FAILED) {
             statusText = get_text(TEXT_CONNECT_FAILED);
             state = BUG_REPORT_FAILED;
         }

@@ -230,7 +230,6 @@ bool HostList::countdownOver() {
 }
 
 void HostList::step() {
-    const int32_t connection = client.state();
     switch (state) {
     case HOST_LIST_REGISTER:
         if (entry.local && entry.localAddresses[0].empty()) {
@@ -253,16 +252,15 @@ void HostList::step() {
         state = HOST_LIST_REGISTER_CONNECTING;
         break;
     case HOST_LIST_REGISTER_CONNECTING:
-        if (connection == NET_STATE_CONNECTED) {
-            client.send(true);
+        if (const HttpConnectPoll poll = client.pollConnect(); poll == HTTP_CONNECT_SENT) {
             state = HOST_LIST_REGISTER_AWAITING;
-        } else if (connection == NET_STATE_NONE || client.timedOut()) {
+        } else if (poll == HTTP_CONNECT_FAILED) {
             statusText = get_text(TEXT_CONNECT_FAILED);
             state = HOST_LIST_FAILED;
         }
         break;
     case HOST_LIST_REGISTER_AWAITING:
-        if (client.timedOut() || connection == NET_STATE_NONE) {
+        if (client.replyEnded()) {
             if (readReply(client.takeReply()) == HOST_REPLY_OK) {
                 updateFlag = 0;
                 requestCountdown(HOST_LIST_REFRESH_MS);
@@ -273,17 +271,16 @@ void HostList::step() {
         }
         break;
     case HOST_LIST_UPDATE_CONNECTING:
-        if (connection == NET_STATE_CONNECTED) {
-            client.send(true);
+        if (const HttpConnectPoll poll = client.pollConnect(); poll == HTTP_CONNECT_SENT) {
             state = HOST_LIST_UPDATE_AWAITING;
-        } else if (connection == NET_STATE_NONE || client.timedOut()) {
+        } else if (poll == HTTP_CONNECT_FAILED) {
             requestCountdown(HOST_LIST_RETRY_MS);
             state = HOST_LIST_IDLE;
         }
         break;
     case HOST_LIST_UPDATE_COMPOSE:
         if (!addressClient() || !composeRequest(updateFlag ? "update" : "refresh")) {
-            if (state != HOST_LIST_FAILED) state = HOST_LIST_FAILED;
+            state = HOST_LIST_FAILED;
             break;
         }
         debug_log_line("#h_s");
@@ -291,7 +288,7 @@ void HostList::step() {
         state = HOST_LIST_UPDATE_CONNECTING;
         break;
     case HOST_LIST_UPDATE_AWAITING:
-        if (client.timedOut() || connection == NET_STATE_NONE) {
+        if (client.replyEnded()) {
             switch (readReply(client.takeReply())) {
             case HOST_REPLY_OK:
                 updateFlag = 0;
@@ -330,15 +327,14 @@ void HostList::step() {
         state = HOST_LIST_UNREGISTER_CONNECTING;
         break;
     case HOST_LIST_UNREGISTER_CONNECTING:
-        if (connection == NET_STATE_CONNECTED) {
-            client.send(true);
+        if (const HttpConnectPoll poll = client.pollConnect(); poll == HTTP_CONNECT_SENT) {
             state = HOST_LIST_UNREGISTER_AWAITING;
-        } else if (connection == NET_STATE_NONE || client.timedOut()) {
+        } else if (poll == HTTP_CONNECT_FAILED) {
             state = HOST_LIST_STOPPED;
         }
         break;
     case HOST_LIST_UNREGISTER_AWAITING:
-        if (client.timedOut() || connection == NET_STATE_NONE) {
+        if (client.replyEnded()) {
             client.takeReply();
             state = HOST_LIST_STOPPED;
         }
@@ -476,7 +472,6 @@ bool HostListClient::readList(const std::string& reply) {
 }
 
 void HostListClient::step() {
-    const int32_t connection = client.state();
     switch (state) {
     case HOST_LIST_CLIENT_START:
         client.clearParams();
@@ -493,16 +488,15 @@ void HostListClient::step() {
         state = HOST_LIST_CLIENT_CONNECTING;
         break;
     case HOST_LIST_CLIENT_CONNECTING:
-        if (connection == NET_STATE_CONNECTED) {
-            client.send(true);
+        if (const HttpConnectPoll poll = client.pollConnect(); poll == HTTP_CONNECT_SENT) {
             state = HOST_LIST_CLIENT_AWAITING;
-        } else if (connection == NET_STATE_NONE || client.timedOut()) {
+        } else if (poll == HTTP_CONNECT_FAILED) {
             statusText = get_text(TEXT_CONNECT_FAILED);
             state = HOST_LIST_FAILED;
         }
         break;
     case HOST_LIST_CLIENT_AWAITING:
-        if (client.timedOut() || connection == NET_STATE_NONE) {
+        if (client.replyEnded()) {
             const std::string reply = client.takeReply();
             state = !reply.empty() && readList(reply) ? HOST_LIST_CLIENT_DONE : HOST_LIST_FAILED;
         }

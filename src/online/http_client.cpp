@@ -182,6 +182,19 @@ bool HttpClient::timedOut() {
     return true;
 }
 
+HttpConnectPoll HttpClient::pollConnect(bool encode) {
+    if (state() == NET_STATE_CONNECTED) {
+        send(encode);
+        return HTTP_CONNECT_SENT;
+    }
+    if (state() == NET_STATE_NONE || timedOut()) return HTTP_CONNECT_FAILED;
+    return HTTP_CONNECT_WAITING;
+}
+
+bool HttpClient::replyEnded() {
+    return timedOut() || state() == NET_STATE_NONE;
+}
+
 std::string HttpClient::takeReply() {
     std::string reply;
     while (NetMessage* m = connection.popReceived()) {

@@ -26,6 +26,9 @@ constexpr uint8_t HTTP_CHECK_SEED[3] = {0x5b, 0xc3, 0x2e};
 
 enum HttpMethod : int32_t { HTTP_GET = 0, HTTP_POST = 1 };
 
+// One poll of an exchange that is connecting.
+enum HttpConnectPoll : int32_t { HTTP_CONNECT_WAITING, HTTP_CONNECT_SENT, HTTP_CONNECT_FAILED };
+
 class HttpClient : public TcpClient {
 public:
     HttpClient();
@@ -49,6 +52,12 @@ public:
     // True once the exchange has run past its limit; the connection is then
     // closed (state 0) and the caller reports a connection failure.
     bool timedOut();
+    // While connecting: sends the request once connected; failed when the
+    // connection ended or ran past its limit.
+    HttpConnectPoll pollConnect(bool encode = true);
+    // While awaiting the reply: true once the server has closed or the
+    // exchange ran past its limit (takeReply then gives what came).
+    bool replyEnded();
     // The whole reply (status line, header, empty line, body); empty when the
     // server sent nothing.
     std::string takeReply();

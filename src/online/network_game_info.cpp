@@ -18,11 +18,10 @@ void set_text(std::string& field, const char* text, uint8_t& changed) {
     changed = 1;
 }
 
-void set_optional(std::string*& field, const char* text, uint8_t& changed) {
+void set_optional(std::optional<std::string>& field, const char* text, uint8_t& changed) {
     const char* t = text ? text : "";
     if (field && *field == t) return;
-    if (!field) field = new std::string();
-    *field = t;
+    field = t;
     changed = 1;
 }
 
@@ -36,11 +35,6 @@ std::string padded(const std::string& text, size_t width) {
 } // namespace
 
 NetworkGameInfo::NetworkGameInfo() = default;
-
-NetworkGameInfo::~NetworkGameInfo() {
-    delete trusted;
-    delete key;
-}
 
 void NetworkGameInfo::setLake(const char* text) {
     set_text(lake, text, changed);

@@ -6,6 +6,7 @@
 // an update is due. Texts are in the game character set.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,6 @@ enum NetworkGameSortColumn : int32_t {
 class NetworkGameInfo : public NetworkGameRow {
 public:
     NetworkGameInfo();
-    ~NetworkGameInfo() override;
 
     void setLake(const char* text);
     void setNationality(const char* text);
@@ -72,9 +72,9 @@ public:
     uint8_t password = 0;
     uint8_t http = 1;
     uint8_t records = 0;
-    // The host's trusted-account digest and account key; null: none.
-    std::string* trusted = nullptr;
-    std::string* key = nullptr;
+    // The host's trusted-account digest and account key; empty: none.
+    std::optional<std::string> trusted;
+    std::optional<std::string> key;
     uint8_t local = 0;
     int32_t localId = 0;
     std::string localAddresses[3];

@@ -156,10 +156,9 @@ bool ServiceLocator::step() {
         }
         break;
     case LOCATOR_CONNECTING:
-        if (client->state() == NET_STATE_CONNECTED) {
-            client->send(true);
+        if (const HttpConnectPoll poll = client->pollConnect(); poll == HTTP_CONNECT_SENT) {
             state = LOCATOR_AWAITING;
-        } else if (client->state() == NET_STATE_NONE || client->timedOut()) {
+        } else if (poll == HTTP_CONNECT_FAILED) {
             statusText = get_text(TEXT_RECORDS_UNREACHABLE);
             state = LOCATOR_FAILED;
         }

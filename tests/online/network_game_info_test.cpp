@@ -15,7 +15,7 @@ TEST(NetworkGameInfo, ASetterMarksAChangeOnlyWhenTheValueDiffers) {
     NetworkGameInfo row;
     EXPECT_EQ(row.port, 4500);
     EXPECT_EQ(row.http, 1);
-    EXPECT_EQ(row.trusted, nullptr);
+    EXPECT_FALSE(row.trusted.has_value());
 
     struct Step {
         const char* name;
@@ -39,7 +39,7 @@ TEST(NetworkGameInfo, ASetterMarksAChangeOnlyWhenTheValueDiffers) {
         s.set(row);
         EXPECT_EQ(row.changed, 0);
     }
-    ASSERT_NE(row.trusted, nullptr);
+    ASSERT_TRUE(row.trusted.has_value());
     EXPECT_EQ(*row.trusted, "");
     row.setLocalAddress(3, "10.0.0.1");
     row.setDescription(-1, "x");

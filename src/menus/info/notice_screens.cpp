@@ -279,6 +279,16 @@ private:
     bool wasHeld_ = false;
 };
 
+// A notice's "Do not show this in the future." box with its label.
+checkitem* add_never_again_box(menu* m, font* iso, int32_t x, int32_t y, int32_t textId) {
+    auto* box = new checkitem(0, false);
+    m->add_item_at(x, y, box);
+    m->add_item_at(
+        x + box->width() + 10, y,
+        new fontitem(iso, 0xCEE8FF, 0x8C8C8C, 0xFFFF9C, MENUITEM_NORMAL, get_text(textId)));
+    return box;
+}
+
 class RecordsClearedState : public MenuScreen {
 public:
     RecordsClearedState() : MenuScreen(MENU_RECORDS_CLEARED) {}
@@ -308,11 +318,7 @@ public:
         m->add_item_at(
             originX_, ORIGIN_Y + h + 40 + pathItem->height() + 10,
             new fontitem(iso, 0xCEE8FF, 0x8C8C8C, 0xFFFF9C, MENUITEM_NORMAL, get_text(1464)));
-        check_ = new checkitem(0, false);
-        m->add_item_at(originX_, ORIGIN_Y + h + 120, check_);
-        m->add_item_at(
-            originX_ + check_->width() + 10, ORIGIN_Y + h + 120,
-            new fontitem(iso, 0xCEE8FF, 0x8C8C8C, 0xFFFF9C, MENUITEM_NORMAL, get_text(1466)));
+        check_ = add_never_again_box(m, iso, originX_, ORIGIN_Y + h + 120, 1466);
         g_currentMenu = m;
     }
 
@@ -436,16 +442,6 @@ public:
 private:
     BugReportSender* sender_ = nullptr;
 };
-
-// A notice's "Do not show this in the future." box with its label.
-checkitem* add_never_again_box(menu* m, font* iso, int32_t x, int32_t y, int32_t textId) {
-    auto* box = new checkitem(0, false);
-    m->add_item_at(x, y, box);
-    m->add_item_at(
-        x + box->width() + 10, y,
-        new fontitem(iso, 0xCEE8FF, 0x8C8C8C, 0xFFFF9C, MENUITEM_NORMAL, get_text(textId)));
-    return box;
-}
 
 class NetRecordsInfoState : public MenuScreen {
 public:
