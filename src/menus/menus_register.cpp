@@ -21,6 +21,8 @@
 #include "menus/frontend/team_captain.h"
 #include "menus/info/lake_info_screens.h"
 #include "menus/info/notice_screens.h"
+#include "menus/lobby/host_select_screens.h"
+#include "menus/lobby/network_entry.h"
 #include "menus/online/challenge_upload.h"
 #include "menus/online/http_wait_screen.h"
 #include "menus/records/records_screens.h"
@@ -100,6 +102,10 @@ const ScreenFactory SCREENS[] = {
     {MENU_CUP_SCORE_TABLE, cup_race_screens_create},
     {MENU_CUP_PLAYER_RESULTS, cup_race_screens_create},
     {MENU_CUP_START_RACE, cup_race_screens_create},
+    {MENU_MULTI_PLAYER, network_entry_create},
+    {MENU_LAN_CLIENT_SELECT_HOST, host_select_screens_create},
+    {50, host_select_screens_create},
+    {51, host_select_screens_create},
 };
 
 } // namespace
