@@ -21,8 +21,11 @@
 #include "menus/frontend/team_captain.h"
 #include "menus/info/lake_info_screens.h"
 #include "menus/info/notice_screens.h"
+#include "menus/lobby/connect_screens.h"
+#include "menus/lobby/host_players_screens.h"
 #include "menus/lobby/host_select_screens.h"
 #include "menus/lobby/network_entry.h"
+#include "menus/lobby/waiting_screens.h"
 #include "menus/online/challenge_upload.h"
 #include "menus/online/http_wait_screen.h"
 #include "menus/records/records_screens.h"
@@ -106,6 +109,13 @@ const ScreenFactory SCREENS[] = {
     {MENU_LAN_CLIENT_SELECT_HOST, host_select_screens_create},
     {50, host_select_screens_create},
     {51, host_select_screens_create},
+    {52, host_players_screens_create},
+    {53, host_players_screens_create},
+    {54, connect_screens_create},
+    {55, connect_screens_create},
+    {56, connect_screens_create},
+    {MENU_LAN_CLIENT_WAITING_GAME, waiting_screens_create},
+    {58, waiting_screens_create},
 };
 
 } // namespace

@@ -45,8 +45,11 @@ void game_client_set_reported_profile(GameClient* client, int32_t id) {
     if (client) g_reportedProfile = id;
 }
 
-int32_t game_client_missing_downloads(GameClient*) {
-    return 0;
+AdditionalGameDataFile* game_client_first_missing_download(GameClient*, int32_t* fetched,
+                                                           int32_t* missing) {
+    if (fetched) *fetched = 0;
+    if (missing) *missing = 0;
+    return nullptr;
 }
 
 bool game_client_has_downloads(GameClient*) {

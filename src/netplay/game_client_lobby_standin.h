@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+class AdditionalGameDataFile;
 class Cup;
 class GameClient;
 
@@ -32,7 +33,9 @@ bool game_client_join_now_offered(GameClient* client);
 // The profile identifier last reported to the host (0 none).
 int32_t game_client_reported_profile(GameClient* client);
 void game_client_set_reported_profile(GameClient* client, int32_t id);
-// The host's announced files: how many are not there yet, and whether any
-// was announced.
-int32_t game_client_missing_downloads(GameClient* client);
+// The first announced file that is neither there nor fetched (null none),
+// with the number of entries already fetched and of those not there.
+AdditionalGameDataFile* game_client_first_missing_download(GameClient* client, int32_t* fetched,
+                                                           int32_t* missing);
+// The host announced files.
 bool game_client_has_downloads(GameClient* client);

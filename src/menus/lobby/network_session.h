@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+#include "menus/online/additional_data_downloads.h"
+#include "menus/online/host_list_menu_requests.h"
+
 class ThreadTask;
 
 // The deletion worker last started (one at a time).
@@ -36,13 +39,12 @@ int32_t close_game_client_with_dialog(int32_t next);
 // The automatic host's seconds until its next competition at (10, 5).
 void draw_autohost_countdown();
 
-// States of the joining player's road.
+// States of the joining player's road (46, 51, 55 and 56 come with the
+// list requests and the downloads).
 constexpr int32_t MENU_LAN_CLIENT_HOST_LIST = 50;
 constexpr int32_t MENU_LAN_CLIENT_HOST_PLAYER_LIST = 52;
 constexpr int32_t MENU_LAN_CLIENT_PASSWORD = 53;
 constexpr int32_t MENU_LAN_CLIENT_CONNECTING = 54;
-constexpr int32_t MENU_LAN_CLIENT_REGISTERING = 55;
-constexpr int32_t MENU_LAN_CLIENT_REGISTERING_OUT = 56;
 constexpr int32_t MENU_LAN_CLIENT_LOADING_LAKE = 58;
 
 // Where the client screens go back to: 49 after an internet join, else 46.
