@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../netplay/host_test_support.h"
+#include "../online/service_double.h"
 #include "core/text_table.h"
 #include "menus/frontend/main_menus.h"
 #include "menus/frontend/question_dialog.h"
@@ -24,10 +25,14 @@
 #include "menus/lobby/network_entry.h"
 #include "menus/lobby/network_session.h"
 #include "netplay/game_client.h"
+#include "online/host_list.h"
+#include "online/host_list_requests.h"
+#include "online/network_game_info.h"
 #include "program_road.h"
 #include "session/game_hud.h"
 #include "session/message_pane.h"
 #include "ui/text/text_area.h"
+#include "ui/widgets/table_view.h"
 
 namespace {
 
@@ -107,6 +112,14 @@ protected:
         run_until(MENU_LAN_CLIENT_SELECT_HOST);
         frames(3);
     }
+    // From the main menu on to the host selection.
+    void to_host_selection_from_main() {
+        click_item(g_currentMenu, MAIN_ITEM_MULTI);
+        run_until(MENU_MULTI_PLAYER);
+        click_item(g_currentMenu, NETWORK_ITEM_JOIN);
+        run_until(MENU_LAN_CLIENT_SELECT_HOST);
+        frames(3);
+    }
     // The port typed in the port box, then the address in the field.
     void type_host(int32_t port, const char* address, const char* picturePort = nullptr) {
         click_item(g_currentMenu, SELECT_HOST_PORT_ITEM);
@@ -137,9 +150,7 @@ protected:
         type(name);
         key(13);
     }
-    bool host_has(const char* name) {
-        return host_->findClientByName(name) != nullptr;
-    }
+    bool host_has(const char* name) { return host_->findClientByName(name) != nullptr; }
 
     std::unique_ptr<TestHost> host_;
     std::string hostFolder_;
@@ -240,6 +251,132 @@ TEST_F(JoinRoad, AnAddressWithoutAHostIsReportedAndEscLeadsBackOut) {
     run_until(MENU_MULTI_PLAYER);
     key(27);
     run_until(MENU_MAIN);
+}
+
+// The saved hosts: a hidden one is chosen by its name, one is removed, and
+// an open one fills the address and port.
+TEST_F(JoinRoad, SavedHostsAreChosenAndRemoved) {
+    to_main_menu();
+    if (HasFatalFailure()) return;
+    g_settings->setFavouriteNetworkGame("10.1.2.3", 4600, "Lake house", 0);
+    g_settings->setFavouriteNetworkGame("192.168.0.9", 4700, "Hidden cabin", 1);
+    g_settings->commit();
+    g_joinAddress.clear();
+    to_host_selection_from_main();
+    click_item(g_currentMenu, 3); // Address list
+    run_until(MENU_LAN_CLIENT_HOST_LIST);
+    ASSERT_NE(g_hostListTable, nullptr);
+    ASSERT_EQ(g_hostListTable->rowCount, 2);
+    EXPECT_EQ(table_cell_text(g_hostListTable, 1, 1), "...");
+    EXPECT_EQ(g_lobbyButtonRow->get_item(1)->selectable, 0) << "OK waits for a chosen row";
+    click_item(g_hostListTable->firstColumn(), 1);
+    EXPECT_EQ(g_lobbyButtonRow->get_item(1)->selectable, 1);
+    frames(3);
+    picture("join_07_saved_hosts.png");
+    click_item(g_lobbyButtonRow, 1); // OK
+    run_until(MENU_LAN_CLIENT_SELECT_HOST);
+    EXPECT_TRUE(g_joinHostNameShown);
+    EXPECT_EQ(g_joinHostName, "Hidden cabin");
+    EXPECT_EQ(g_settings->ServerTargetPort, 4700);
+    frames(3);
+    picture("join_08_hidden_host.png");
+
+    click_item(g_currentMenu, 3);
+    run_until(MENU_LAN_CLIENT_HOST_LIST);
+    click_item(g_hostListTable->firstColumn(), 1);
+    click_item(g_lobbyButtonRow, 2); // Remove
+    ASSERT_NE(g_hostListTable, nullptr);
+    EXPECT_EQ(g_hostListTable->rowCount, 1);
+    EXPECT_EQ(g_settings->favourites.count, 1);
+    EXPECT_EQ(g_settings->findFavourite("Hidden cabin"), nullptr);
+    click_item(g_hostListTable->firstColumn(), 0);
+    click_item(g_lobbyButtonRow, 1);
+    run_until(MENU_LAN_CLIENT_SELECT_HOST);
+    EXPECT_FALSE(g_joinHostNameShown);
+    EXPECT_EQ(g_joinAddress, "10.1.2.3");
+    EXPECT_EQ(g_settings->ServerTargetPort, 4600);
+    ASSERT_NE(g_focusedTextArea, nullptr);
+    EXPECT_EQ(g_focusedTextArea->text, "10.1.2.3");
+}
+
+// The public list from the service double: sorted by a clicked header,
+// a typed letter finds a host, Refresh asks again, and Join takes the
+// chosen host's address and port on to connecting.
+TEST_F(JoinRoad, ThePublicListSortsFindsRefreshesAndJoins) {
+    ServiceDouble services("ok", 0.0);
+    ASSERT_GT(services.port, 0);
+    start_host();
+    const int32_t closedPort = host_->port();
+    host_.reset();
+    to_main_menu();
+    if (HasFatalFailure()) return;
+    ServiceAddresses& s = g_settings->services;
+    std::snprintf(s.netHost, SERVICE_TEXT_SIZE, "%s", "127.0.0.1");
+    s.netHostPort = services.port;
+    std::snprintf(s.netHostPage, SERVICE_TEXT_SIZE, "%s",
+                  "http://127.0.0.1/provetrki2/VT_hostlist/VT_hostlist.php");
+    s.serviceLocated = 1;
+    const struct {
+        const char* name;
+        const char* lake;
+        int32_t port;
+    } hosts[] = {{"Ice bay", "Aapajarvi", closedPort},
+                 {"alder point", "Keskijarvi", closedPort + 1},
+                 {"Birch cove", "Butjarvi", closedPort + 2}};
+    for (const auto& h : hosts) {
+        HostList listing;
+        listing.entry.setHostName(h.name);
+        listing.entry.setLake(h.lake);
+        listing.entry.setPort(h.port);
+        for (int i = 0; i < 2000 && listing.state != HOST_LIST_IDLE && !HasFatalFailure(); ++i) {
+            listing.step();
+            frame();
+        }
+        ASSERT_EQ(listing.state, HOST_LIST_IDLE) << listing.statusText;
+        listing.stop(); // the row stays listed
+    }
+    click_item(g_currentMenu, MAIN_ITEM_MULTI);
+    run_until(MENU_MULTI_PLAYER);
+    click_item(g_currentMenu, NETWORK_ITEM_JOIN);
+    run_until(MENU_LAN_CLIENT_PUBLIC_HOST_LIST);
+    ASSERT_NE(g_hostListTable, nullptr);
+    const auto names = [] {
+        std::vector<std::string> out;
+        for (int32_t r = 0; r < g_hostListTable->rowCount; ++r)
+            out.push_back(table_cell_text(g_hostListTable, 0, r));
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"alder point", "Birch cove", "Ice bay"}));
+    EXPECT_EQ(g_lobbyButtonRow->get_item(1)->selectable, 0) << "Join waits for a chosen row";
+    frames(3);
+    picture("join_09_public_hosts.png");
+
+    // The lake column's header sorts by lake.
+    TableView* t = g_hostListTable;
+    click_at(t->x + t->leftPadding + t->columnX[1] + 10, t->y + 10);
+    ASSERT_NE(g_hostListTable, nullptr);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Ice bay", "Birch cove", "alder point"}));
+
+    // A typed letter finds the host whose name begins with it.
+    key('a');
+    ASSERT_NE(g_hostListTable, nullptr);
+    auto* chosen = static_cast<NetworkGameInfo*>(g_hostListTable->chosenRowData());
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_STREQ(chosen->hostName, "alder point");
+    EXPECT_EQ(g_lobbyButtonRow->get_item(1)->selectable, 1);
+
+    // Refresh asks the service again and comes back to the list.
+    const size_t asked = services.count("list");
+    click_item(g_lobbyButtonRow, 2);
+    run_until(MENU_LAN_CLIENT_PUBLIC_HOST_LIST);
+    EXPECT_EQ(services.count("list"), asked + 1);
+
+    click_item(g_hostListTable->firstColumn(), 0);
+    click_item(g_lobbyButtonRow, 1); // Join
+    EXPECT_EQ(answer_message(), get_text(200) + std::string("|") + get_text(201));
+    EXPECT_EQ(g_settings->ServerTargetPort, closedPort) << "the chosen host's port";
+    run_until(MENU_LAN_CLIENT_SELECT_HOST);
+    fetched_host_list_clear();
 }
 
 } // namespace

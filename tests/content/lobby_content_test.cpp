@@ -39,8 +39,8 @@ TEST_F(LobbyContent, TheRecordsBannerHasOneFrameAndAWideSize) {
 }
 
 TEST_F(LobbyContent, EveryBackgroundAndArrowTheLobbyLoadsIsInstalled) {
-    for (const char* folder : {"gfx\\pic/menu/", "gfx\\pic/menu/1280x720/",
-                               "gfx\\pic/menu/1920x1080/"})
+    for (const char* folder :
+         {"gfx\\pic/menu/", "gfx\\pic/menu/1280x720/", "gfx\\pic/menu/1920x1080/"})
         for (const char* picture : {"menu", "name", "ice", "load"})
             EXPECT_TRUE(installed(std::string(folder) + picture + ".pcx")) << folder << picture;
     for (const char* arrow : {"g_up_a", "g_up_d", "g_down_a", "g_down_d"})
