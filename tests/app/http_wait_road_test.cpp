@@ -361,7 +361,8 @@ TEST_F(DownloadRoad, AFileThatIsNotTheAnnouncedOneIsNotKept) {
     EXPECT_EQ(g_hostTold, std::vector<int32_t>{2});
     EXPECT_FALSE(std::filesystem::exists(folder + "/extra_a.dat"));
     key(27);
-    run_until(MENU_MAIN); // the registering screens are not built yet
+    // Without a game client registering out goes straight back.
+    run_until(MENU_LAN_CLIENT_SELECT_HOST);
 }
 
 } // namespace

@@ -306,9 +306,13 @@ public:
             return;
         }
         GameClient* c = g_gameClient;
-        if (!c) return;
-        c->update();
         const int32_t back = lobby_back_target();
+        // Without a client there is nothing to leave.
+        if (!c) {
+            goToState(back);
+            return;
+        }
+        c->update();
         if (c->registrationAnswered) {
             player_selection_continues();
             const bool named = use_campaign_player_name();
