@@ -9,9 +9,11 @@
 // screen is kept as a picture under the build folder.
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../netplay/host_test_support.h"
@@ -50,7 +52,10 @@ protected:
     // A host on a loopback port the system picks; the frame loop below
     // ticks it once a frame.
     void start_host(const char* gamePassword = nullptr) {
+        // A fresh folder: no ban list of an earlier host.
         hostFolder_ = home.root() + "/host";
+        std::error_code ec;
+        std::filesystem::remove_all(hostFolder_, ec);
         std::filesystem::create_directories(hostFolder_);
         host_ = std::make_unique<TestHost>(hostFolder_);
         host_->addLocalPlayer(0, "Isanta", 0, true, "");
@@ -58,7 +63,7 @@ protected:
         ASSERT_TRUE(host_->startAndWait());
     }
     void frame() {
-        if (host_) host_->update();
+        if (host_ && !hostClosing_) host_->update();
         ProgramRoad::frame();
         const int32_t id = current();
         if (trace_.empty() || trace_.back() != id) trace_.push_back(id);
@@ -155,6 +160,7 @@ protected:
     std::unique_ptr<TestHost> host_;
     std::string hostFolder_;
     std::vector<int32_t> trace_;
+    std::atomic<bool> hostClosing_{false};
 };
 
 TEST_F(JoinRoad, FromTheMainMenuToTheLobbyOfAHostByItsAddress) {
@@ -377,6 +383,68 @@ TEST_F(JoinRoad, ThePublicListSortsFindsRefreshesAndJoins) {
     EXPECT_EQ(g_settings->ServerTargetPort, closedPort) << "the chosen host's port";
     run_until(MENU_LAN_CLIENT_SELECT_HOST);
     fetched_host_list_clear();
+}
+
+// Every refusal the host gives shows text 205 and the client's own text for
+// it, then leads on: another name for a name in use, the address entry for
+// the rest. A host that goes away under the lobby is reported with text 202.
+TEST_F(JoinRoad, EveryRefusalShowsItsTextAndALostHostIsReported) {
+    const struct {
+        const char* name;
+        const char* setUp; // "ban", "old", "new" or ""
+        int32_t text;
+        int32_t next;
+    } cases[] = {
+        {"Isanta", "", 207, MENU_SELECT_PLAYER},
+        {"Kiiski", "ban", 206, MENU_LAN_CLIENT_SELECT_HOST},
+        {"Kiiski", "old", 208, MENU_LAN_CLIENT_SELECT_HOST},
+        {"Kiiski", "new", 209, MENU_LAN_CLIENT_SELECT_HOST},
+    };
+    to_host_selection();
+    if (HasFatalFailure()) return;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setUp[0] ? c.setUp : c.name);
+        g_startOptions.hostMinClientVersion[0] = 0;
+        start_host();
+        const std::string setUp = c.setUp;
+        if (setUp == "ban") host_->addBan("127.0.0.1", 10, "Kiiski", "", 0);
+        if (setUp == "old")
+            std::snprintf(g_startOptions.hostMinClientVersion,
+                          sizeof g_startOptions.hostMinClientVersion, "v9.0.0");
+        if (setUp == "new") host_->maxClientVersion = "v1.0.0";
+        type_host(host_->port(), "127.0.0.1");
+        key(13);
+        EXPECT_EQ(answer_message(), get_text(199) + std::string("| "));
+        give_name(c.name);
+        EXPECT_EQ(answer_message(), get_text(205) + std::string("|") + get_text(c.text));
+        run_until(c.next);
+        if (c.next == MENU_SELECT_PLAYER) {
+            EXPECT_NE(g_gameClient, nullptr) << "another name may register on the connection";
+            key(27);
+            run_until(MENU_LAN_CLIENT_SELECT_HOST);
+        }
+        EXPECT_EQ(g_gameClient, nullptr);
+        host_.reset();
+    }
+    g_startOptions.hostMinClientVersion[0] = 0;
+
+    start_host();
+    type_host(host_->port(), "127.0.0.1");
+    key(13);
+    answer_message();
+    give_name("Made");
+    run_until(MENU_LAN_CLIENT_WAITING_GAME);
+    // The host closes its game (on its own thread, as its deletion worker
+    // does, while the player's frames run on): the lobby tells the
+    // connection is lost.
+    hostClosing_ = true;
+    std::thread closing([this] { host_->closeGame(); });
+    EXPECT_EQ(answer_message(), get_text(202) + std::string("| "));
+    closing.join();
+    hostClosing_ = false;
+    host_.reset();
+    run_until(MENU_LAN_CLIENT_SELECT_HOST);
+    EXPECT_EQ(g_gameClient, nullptr);
 }
 
 } // namespace
