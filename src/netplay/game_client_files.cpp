@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "core/additional_game_data_file.h"
+#include "core/byte_reader.h"
 #include "core/dyn_string.h"
 #include "core/file_utils.h"
 #include "core/folders.h"
@@ -68,14 +69,20 @@ void GameClient::freeDataFiles() {
 
 void GameClient::onTextList(NetMessage* m) {
     ByteSpan span;
-    if (text_list_read(m->payload(), m->payloadLength, &span) != MESSAGE_OK) return;
+    const int32_t read = text_list_read(m->payload(), m->payloadLength, &span);
+    if (read != MESSAGE_OK) {
+        // A list not in fours is told to the host; one that does not read
+        // at all is dropped.
+        const size_t at = frame_to_payload(12);
+        if (read == MESSAGE_BAD_COUNT && static_cast<size_t>(m->payloadLength) >= at + 4) {
+            const int32_t texts = static_cast<int32_t>(load_le32(m->payload() + at));
+            if (texts > 0 && texts % 4 != 0) sendDownloadFailed(1);
+        }
+        return;
+    }
     StringList list;
     if (!list.deserialize(span.data, static_cast<int64_t>(span.size))) return;
     const int32_t count = list.items.count;
-    if (count % 4 != 0) {
-        sendDownloadFailed(1);
-        return;
-    }
     freeDataFiles();
     for (int32_t i = 0; i + 3 < count; i += 4) {
         const char* fileName = text_of(list, i);
