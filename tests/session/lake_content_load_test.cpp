@@ -165,6 +165,7 @@ TEST_F(LakeContentLoadTest, TheKindOfGameChoosesTheParticipantsTask) {
     g_gameClient = nullptr;
     g_currentCup = nullptr;
     g_teamInfo = nullptr;
+    client.cup = nullptr; // the client frees the cup it holds
     Game captain;
     captain.teamCaptain = 1;
     int32_t count = 0;
