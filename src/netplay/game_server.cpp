@@ -5,6 +5,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "career/cups/cup.h"
 #include "core/charset.h"
 #include "core/debug_log.h"
 #include "core/folders.h"
@@ -18,7 +19,6 @@
 #include "net/messages/message_catalogue.h"
 #include "net/net_message.h"
 #include "platform/text_file.h"
-#include "career/cups/cup.h"
 #include "records/records.h"
 
 GameServer* g_gameServer = nullptr;
@@ -472,12 +472,6 @@ void GameServer::handleSpeedCheat(GameClientInfo* client, bool forced) {
     sendPublicChat("", text, true, client);
 }
 
-bool GameServer::moveWaitingPlayersIn(int, int) {
-    bool moved = waitingPlayers > 0;
-    waitingPlayers = 0;
-    return moved;
-}
-
 void playlog_game_exit() {}
 
 void playlog_competition_started(Cup*) {}
@@ -491,4 +485,3 @@ void playlog_competition_accelerated() {}
 void playlog_practice_ended() {}
 
 void results_write_logs() {}
-

@@ -272,8 +272,17 @@ public:
 
     // The host's exit timer has run out.
     bool exitTimerDone() { return exitTimerExpired != 0 || exitTimerRunsOut(); }
-    // Moves waiting players into the game; true when any moved.
-    bool moveWaitingPlayersIn(int a, int b);
+    // Moves waiting players into the game while there is room (takeIn: also
+    // one who lacks the race's lake, which drops the race record; announce:
+    // notices in the chat queue); true when any moved.
+    bool moveWaitingPlayersIn(int takeIn, int announce);
+    // True when one more player fits in the game.
+    bool makeRoom();
+    // Sends players out of the game (bots go) while more are in than the
+    // limit; true when anything changed.
+    bool enforceMaxPlayers();
+    // The lakes a player needs to be selected automatically.
+    int32_t requiredLakes() const { return protocolLevel < 53 ? 39 : 42; }
     virtual void sendGameInfoAll();
     // Ends hosting: tells the clients, then only takes their messages until
     // they have gone or 2 s have passed. The game and lake links are cleared
@@ -341,6 +350,12 @@ public:
     // start time 0..4, length 0..5, no random day.
     void setRaceFromMenus(const LakeListEntry* entry, int32_t season, int32_t startTime,
                           int32_t lengthIdx, int32_t gameType, int32_t startPlace);
+    // The hosting player's lakes (what the clients' lakes are compared
+    // with): the LakeListEntry items of the list.
+    void setHostLakes(const List& lakes);
+    // Each remote player in the game gets the index of his human (found by
+    // name) once the participants are on the lake.
+    void bindHumans();
     // The players in the game (remote and local, not the WEB-admin).
     int32_t listPlayersInGame(std::vector<GameClientInfo*>* out);
     // Every remote player in the game has the lake in the host's version.
@@ -408,7 +423,6 @@ public:
     uint8_t gameEnded = 0;
     uint8_t hostOnIce = 0;
     uint8_t exitTimerExpired = 0;
-    int32_t waitingPlayers = 0;
     Game* linkedGame = nullptr;
     lake* linkedLake = nullptr;
 

@@ -123,17 +123,15 @@ void GameServer::handleWalk(GameClientInfo* sender, NetMessage* message) {
     walk.endurance = h->endurance;
     relayWalkFrom(sender, walk_write(walk));
     if (h->controlKind == HUMAN_CONTROL_REMOTE) {
-        List route;
+        // The walk event owns the route from here on.
+        auto* route = new List;
         for (size_t i = 1; i < walk.points.size(); ++i) {
             auto* p = new RouteWaypoint;
             p->x = walk.points[i].x;
             p->y = walk.points[i].y;
-            route.append(p);
+            route->append(p);
         }
-        h->post_walk_event(walk.points[0].x, walk.points[0].y, walk.heading, &route);
-        for (ListNode* n = route.head->next; n != route.tail; n = n->next)
-            delete static_cast<RouteWaypoint*>(n->item);
-        route.clear();
+        h->post_walk_event(walk.points[0].x, walk.points[0].y, walk.heading, route);
     }
 }
 

@@ -143,6 +143,23 @@ void GameServer::setRaceFromMenus(const LakeListEntry* entry, int32_t season, in
     lengthIndex = lengthIdx;
 }
 
+void GameServer::setHostLakes(const List& lakes) {
+    GameClientInfo* host = getHostPlayer();
+    if (!host) return;
+    host->lakes.clear();
+    for (ListNode* n = lakes.head->next; n != lakes.tail; n = n->next)
+        if (const auto* e = static_cast<const LakeListEntry*>(n->item))
+            host->lakes.push_back(ClientLake{e->displayName, e->version});
+}
+
+void GameServer::bindHumans() {
+    if (!g_humanList) return;
+    for (GameClientInfo* c : recipients(2))
+        if (c->kind == CLIENT_KIND_REMOTE && !c->spectator)
+            if (human* h = g_humanList->findByName(c->name))
+                c->humanIndex = g_humanList->indexOf(h);
+}
+
 int32_t GameServer::listPlayersInGame(std::vector<GameClientInfo*>* out) {
     std::vector<GameClientInfo*> players = recipients(2);
     if (out) *out = players;

@@ -84,6 +84,7 @@ void GameServer::sendResetGame() {
 }
 
 void GameServer::sendInitPositionsAll() {
+    bindHumans();
     sendSetInitPositions(recipients(2));
 }
 
@@ -207,13 +208,13 @@ human* GameServer::createPlayerHuman(GameClientInfo* client, int32_t* cupPlayerI
     std::snprintf(person->name, sizeof person->name, "%s", player->name);
     std::snprintf(person->teamName, sizeof person->teamName, "%s", player->teamName);
     std::snprintf(person->extraLabel, 20, "%.19s", player->nationality);
+    // A returning player's human left the lake and its list slot with him;
+    // it takes the same slot again.
+    if (g_humanList) client->humanIndex = g_humanList->add(person);
+    if (!person->onLake) person->join_lake(linkedLake);
     if (fresh) {
         person->create_tackle_box(g->defaultLength);
-        if (g_humanList) client->humanIndex = g_humanList->add(person);
-        person->join_lake(linkedLake);
         person->join_game(g, player->id, setup_.get());
-    } else if (g_humanList) {
-        client->humanIndex = g_humanList->indexOf(person);
     }
     if (seat) {
         seat->flag = 0;

@@ -562,7 +562,8 @@ void apply_cup_player_tackle(human* h, const CupPlayer* c) {
             slot->present = v != 0 ? 1 : 0;
             slot->dullness = v == -1 ? 0 : std::min(v, 15);
         }
-    if (box->drill(box->selectedDrill) && box->drill(box->selectedDrill)->size != c->selectedAuger) {
+    if (box->drill(box->selectedDrill) &&
+        box->drill(box->selectedDrill)->size != c->selectedAuger) {
         box->selectDrill(c->selectedAuger);
         h->rebuild_gear_models();
     }
