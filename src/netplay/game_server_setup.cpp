@@ -278,9 +278,14 @@ void GameServer::rebuildGameSetup() {
         if (raceRecord_) {
             const CupRace* r = raceRecord_.get();
             setup->raceLength = r->length;
+            // A cup's race names its lake file alone (clients refuse a
+            // path); the race record keeps it with its leading "/".
+            const char* file = r->lakeFileName;
+            while (*file == '/' || *file == '\\')
+                ++file;
             CupRace* race =
                 setup->addRace(r->day, r->month, r->year, r->hour, r->minute, r->lakeDisplayName,
-                               r->lakeFileName, r->lakeVersion, r->gameType, r->startPlace);
+                               file, r->lakeVersion, r->gameType, r->startPlace);
             if (race) {
                 race->weather = r->weather;
                 race->flags = r->flags;

@@ -18,7 +18,10 @@
 
 #include "../netplay/host_test_support.h"
 #include "../online/service_double.h"
+#include "career/cups/cup.h"
 #include "core/text_table.h"
+#include "lake/lake.h"
+#include "lake/lake_file.h"
 #include "menus/frontend/main_menus.h"
 #include "menus/frontend/question_dialog.h"
 #include "menus/lobby/host_players_screens.h"
@@ -26,11 +29,13 @@
 #include "menus/lobby/lobby_tables.h"
 #include "menus/lobby/network_entry.h"
 #include "menus/lobby/network_session.h"
+#include "menus/lobby/waiting_screens.h"
 #include "netplay/game_client.h"
 #include "online/host_list.h"
 #include "online/host_list_requests.h"
 #include "online/network_game_info.h"
 #include "program_road.h"
+#include "session/game.h"
 #include "session/game_hud.h"
 #include "session/message_pane.h"
 #include "ui/text/text_area.h"
@@ -445,6 +450,87 @@ TEST_F(JoinRoad, EveryRefusalShowsItsTextAndALostHostIsReported) {
     host_.reset();
     run_until(MENU_LAN_CLIENT_SELECT_HOST);
     EXPECT_EQ(g_gameClient, nullptr);
+}
+
+// The host sets up a race and takes the player in: the lobby names the race
+// and lists the participants. The host then starts loading: the player's
+// program loads the race's lake, reports 100 to the host, and when the host
+// goes back to its lobby the player is told so and waits in the lobby again.
+TEST_F(JoinRoad, TheLobbyShowsTheRaceAndTheLakeLoadsWhenTheHostStarts) {
+    start_host();
+    to_host_selection();
+    if (HasFatalFailure()) return;
+    type_host(host_->port(), "127.0.0.1");
+    key(13);
+    answer_message();
+    // The lake check before connecting has listed the lakes; the host has
+    // the same installation.
+    ASSERT_GT(g_lakeList.count, 0);
+    auto* lakeEntry = static_cast<LakeListEntry*>(g_lakeList.itemAt(0));
+    ASSERT_NE(lakeEntry, nullptr);
+    host_->setHostLakes(g_lakeList);
+    give_name("Lahna");
+    run_until(MENU_LAN_CLIENT_WAITING_GAME);
+
+    // Once the host has the player's answer to its challenge (with the
+    // lakes), the player is taken into the game.
+    GameClientInfo* player = host_->findClientByName("Lahna");
+    ASSERT_NE(player, nullptr);
+    for (int i = 0; i < 600 && !player->inGame; ++i) {
+        host_->moveWaitingPlayersIn(0, 0);
+        frame();
+    }
+    ASSERT_TRUE(player->inGame) << "compatible lakes " << player->compatibleLakes;
+    host_->setRaceSetup(15, 1, 0, 9, 20, 30, lakeEntry->displayName,
+                        (std::string("/") + lakeEntry->fileName).c_str(), lakeEntry->version, 1, 0);
+    ASSERT_NE(host_->gameSetup(), nullptr);
+    host_->refreshLobby(0);
+    const auto lobby_lists = [] {
+        return g_gameClient && g_gameClient->cup && g_gameClient->cup->raceCount() > 0 &&
+               g_lobbyPlayersTable && g_lobbyPlayersTable->rowCount >= 2 && g_gameInfoPanel &&
+               g_gameInfoPanel->item_count() == 6;
+    };
+    for (int i = 0; i < 600 && !lobby_lists(); ++i)
+        frame();
+    ASSERT_TRUE(lobby_lists()) << "cup " << (g_gameClient && g_gameClient->cup) << " rows "
+                               << (g_lobbyPlayersTable ? g_lobbyPlayersTable->rowCount : -1)
+                               << " lines "
+                               << (g_gameInfoPanel ? g_gameInfoPanel->item_count() : -1);
+    std::vector<std::string> names;
+    for (int32_t r = 0; r < g_lobbyPlayersTable->rowCount; ++r)
+        names.push_back(table_cell_text(g_lobbyPlayersTable, 0, r));
+    EXPECT_NE(std::find(names.begin(), names.end(), "Lahna"), names.end());
+    const std::string location = static_cast<fontitem*>(g_gameInfoPanel->get_item(3))->text;
+    EXPECT_EQ(location.rfind(std::string(lakeEntry->displayName) + " (" + get_text(372) + ")", 0),
+              0u)
+        << location;
+    EXPECT_EQ(static_cast<fontitem*>(g_gameInfoPanel->get_item(5))->text,
+              std::string("15.1. 9:20"));
+    EXPECT_EQ(g_lastLakePath, std::string("lakes/") + lakeEntry->fileName);
+    frames(60);
+    EXPECT_EQ(g_lobbyButtonRow->get_item(1)->selectable, 1) << "lake info with a lake";
+    picture("join_10_lobby_race.png");
+
+    host_->setGamePhase(1);
+    host_->sendResetGame();
+    run_until(MENU_LAN_CLIENT_LOADING_LAKE);
+    frames(2);
+    picture("join_11_loading.png");
+    for (int i = 0; i < 4000 && !g_clientLakeReady && !HasFatalFailure(); ++i)
+        frame();
+    ASSERT_TRUE(g_clientLakeReady) << "the lake loaded";
+    EXPECT_NE(g_lake, nullptr);
+    ASSERT_NE(g_gameClient, nullptr);
+    EXPECT_EQ(g_gameClient->lastProgressSent, 100) << "the host is told once it is done";
+    frames(2);
+    picture("join_12_loaded_waiting.png");
+
+    // The host goes back to its lobby: the player is told and waits again.
+    host_->setGamePhase(0);
+    host_->sendAllClosedLake();
+    EXPECT_EQ(answer_message(), get_text(248) + std::string("| "));
+    run_until(MENU_LAN_CLIENT_WAITING_GAME);
+    EXPECT_EQ(g_gameClient->connectionState, GAME_CLIENT_CONNECTED);
 }
 
 } // namespace

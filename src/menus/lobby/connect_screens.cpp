@@ -18,11 +18,11 @@
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/question_dialog.h"
 #include "menus/lobby/host_select_screens.h"
+#include "menus/lobby/lobby_client.h"
 #include "menus/lobby/lobby_tables.h"
 #include "menus/lobby/network_session.h"
 #include "menus/online/additional_data_downloads.h"
 #include "netplay/game_client.h"
-#include "netplay/game_client_lobby_standin.h"
 #include "render/font.h"
 #include "session/game_hud.h"
 #include "session/message_pane.h"
@@ -116,7 +116,8 @@ public:
         client->localLakes.clear();
         for (int32_t i = 0; i < g_lakeList.count; ++i)
             if (auto* lake = static_cast<LakeListEntry*>(g_lakeList.itemAt(i)))
-                client->localLakes.emplace_back(lake->displayName, lake->version);
+                client->localLakes.push_back(
+                    LocalLake{lake->displayName, lake->version, lake->fileName});
         if (g_settings) client->connect(g_settings->ServerName, g_settings->ServerTargetPort);
     }
 

@@ -9,10 +9,10 @@
 #include "core/thread_task.h"
 #include "core/update_ticks.h"
 #include "menus/frontend/question_dialog.h"
+#include "menus/lobby/lobby_client.h"
 #include "menus/online/host_list_menu_requests.h"
 #include "netplay/game_client.h"
 #include "netplay/game_server.h"
-#include "netplay/game_server_lobby_standin.h"
 #include "render/font.h"
 #include "ui/states/menu_states.h"
 

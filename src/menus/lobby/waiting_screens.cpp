@@ -7,6 +7,7 @@
 #include "career/cups/cup.h"
 #include "career/player_label.h"
 #include "core/app_locks.h"
+#include "core/folders.h"
 #include "core/game_clock.h"
 #include "core/input.h"
 #include "core/program_hooks.h"
@@ -15,15 +16,16 @@
 #include "core/text_table.h"
 #include "core/timer.h"
 #include "lake/lake.h"
+#include "lake/lake_file.h"
 #include "lake/weather.h"
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/question_dialog.h"
 #include "menus/lobby/connect_screens.h"
+#include "menus/lobby/lobby_client.h"
 #include "menus/lobby/lobby_tables.h"
 #include "menus/lobby/network_session.h"
 #include "net/tcp_client.h"
 #include "netplay/game_client.h"
-#include "netplay/game_client_lobby_standin.h"
 #include "netplay/game_server.h"
 #include "people/human.h"
 #include "people/human_list.h"
@@ -206,10 +208,12 @@ private:
 
     void refresh(GameClient* c) {
         if (!c) return;
-        const int32_t timeLeft = game_client_game_status(c).timeLeft;
+        const ClientGameStatus status = game_client_game_status(c);
         bool again = false;
-        if (game_client_take_status_changed(c) || timeLeft != lastTimeLeft_) {
-            lastTimeLeft_ = timeLeft;
+        if (game_client_take_status_changed(c) || status.timeLeft != lastTimeLeft_ ||
+            status.status != lastStatus_) {
+            lastTimeLeft_ = status.timeLeft;
+            lastStatus_ = status.status;
             again = true;
         }
         if (game_client_take_cup_replaced(c)) {
@@ -281,6 +285,7 @@ private:
 
     spritem* banner_ = nullptr;
     int32_t lastTimeLeft_ = 0;
+    int32_t lastStatus_ = 0;
 };
 
 // ---- state 58: loading the lake
@@ -324,6 +329,13 @@ public:
         Cup* cup = game_client_lobby_cup(c);
         if (cup) {
             const int32_t index = cup->countFinishedRaces();
+            // The race's lake becomes the chosen one the loading builds.
+            if (CupRace* race = cup->race(index)) {
+                g_selectedLakePath = lakes_path((std::string("/") + race->lakeFileName).c_str());
+                std::snprintf(g_lastChosenLakeName, sizeof g_lastChosenLakeName, "%s",
+                              race->lakeDisplayName);
+                g_startPlaceIndex = race->startPlace;
+            }
             g_game = cup->createRaceGame(index, true);
             if (g_game) {
                 CupRace* race = cup->race(index);

@@ -28,8 +28,9 @@ bool fetched(const AdditionalGameDataFile* entry) {
     return std::find(g_fetched.begin(), g_fetched.end(), entry) != g_fetched.end();
 }
 
-// Entries still wanted, and of those the ones already fetched.
-void counts(int32_t* fetchedCount, int32_t* toFetch) {
+} // namespace
+
+void additional_data_counts(int32_t* fetchedCount, int32_t* toFetch) {
     *fetchedCount = *toFetch = 0;
     if (!g_additionalDataSource.entries) return;
     for (const AdditionalGameDataFile* e : *g_additionalDataSource.entries) {
@@ -38,6 +39,8 @@ void counts(int32_t* fetchedCount, int32_t* toFetch) {
         if (fetched(e)) ++*fetchedCount;
     }
 }
+
+namespace {
 
 void tell_host(int32_t value) {
     if (g_additionalDataSource.sendDownloadFailed) g_additionalDataSource.sendDownloadFailed(value);
@@ -101,7 +104,7 @@ int additional_data_reply(void* argument, const char* reply, int32_t length) {
         g_fetched.push_back(entry);
         if (AdditionalGameDataFile* next = additional_data_next()) {
             int32_t fetchedCount = 0, toFetch = 0;
-            counts(&fetchedCount, &toFetch);
+            additional_data_counts(&fetchedCount, &toFetch);
             if (additional_data_request(next, fetchedCount, toFetch)) {
                 g_httpRequest.requestAgain = true;
                 return 1;

@@ -24,6 +24,8 @@ extern AdditionalDataSource g_additionalDataSource;
 constexpr int32_t MENU_LAN_CLIENT_REGISTERING = 55;
 constexpr int32_t MENU_LAN_CLIENT_REGISTERING_OUT = 56;
 
+// Entries still wanted, and of those the ones already fetched.
+void additional_data_counts(int32_t* fetchedCount, int32_t* toFetch);
 // The next entry neither present nor fetched (null when none).
 AdditionalGameDataFile* additional_data_next();
 // Prepares the entry's download (the caller goes to state 71); with no

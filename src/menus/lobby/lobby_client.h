@@ -1,8 +1,9 @@
 #pragma once
-// Stand-in for what the lobby screens read of the game client that its
-// game-information and cup handlers keep, replaced when the client handles
-// them: no game status, no lobby cup, no offer to join a running game and
-// no files to download; the host's phase is the client's join state.
+// What the lobby screens read of the game client and the game host: the
+// host's break and countdown, the client's copy of the host's game status
+// and phase, the lobby's cup and its change marks, the offer to join a
+// running game, the profile last reported, and the host's files still to
+// download.
 
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 class AdditionalGameDataFile;
 class Cup;
 class GameClient;
+class GameServer;
 
 // The host's game status as the client keeps it: 0 none, 1 a game
 // starting, 2 a game running, 3 a game break; the seconds left.
@@ -20,15 +22,18 @@ struct ClientGameStatus {
     std::string breakText;
 };
 ClientGameStatus game_client_game_status(GameClient* client);
-// The host's game phase: 0 lobby, 1 loading the lake, 3 game running.
+// The host's game phase as the client follows it: 0 lobby, 1 loading the
+// lake, 3 game running.
 int32_t game_client_host_phase(GameClient* client);
 // The competition the lobby shows (null when none came).
 Cup* game_client_lobby_cup(GameClient* client);
-// Set when a host status came since the last call; cleared by it.
+// Set when a host status came since the last call that the kind and the
+// seconds left do not show; cleared by it.
 bool game_client_take_status_changed(GameClient* client);
-// Set when a new cup replaced the lobby cup since the last call; cleared by it.
+// Set when game information replaced the lobby's cup (or the game's copy)
+// since the last call; cleared by it.
 bool game_client_take_cup_replaced(GameClient* client);
-// The host offers to join the running game.
+// The host offers to join the game running now.
 bool game_client_join_now_offered(GameClient* client);
 // The profile identifier last reported to the host (0 none).
 int32_t game_client_reported_profile(GameClient* client);
@@ -39,3 +44,12 @@ AdditionalGameDataFile* game_client_first_missing_download(GameClient* client, i
                                                            int32_t* missing);
 // The host announced files.
 bool game_client_has_downloads(GameClient* client);
+
+// The host's break: its seconds left and text, while it runs.
+struct HostBreakState {
+    int32_t secondsLeft = 0;
+    std::string text;
+};
+bool game_server_break_state(GameServer* server, HostBreakState* out);
+// The automatic host's seconds until its next competition (0 none).
+int32_t game_server_auto_countdown_seconds(GameServer* server);
