@@ -80,12 +80,29 @@ class DevTools:
             if b0 & 0x80:
                 return json.loads(message.decode("utf-8", "replace"))
 
-    def call(self, method, **params):
+    def _command(self, method, params):
         self.next_id += 1
-        wanted = self.next_id
-        self._send(json.dumps({"id": wanted, "method": method, "params": params}))
+        self._send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        return self.next_id
+
+    def _event(self, message):
+        # Paused requests go on; a request for credentials is answered as a
+        # user who has none would: by cancelling, so the page sees the 401.
+        method = message.get("method")
+        params = message.get("params", {})
+        if method == "Fetch.requestPaused":
+            self._command("Fetch.continueRequest", {"requestId": params["requestId"]})
+        elif method == "Fetch.authRequired":
+            self._command("Fetch.continueWithAuth", {"requestId": params["requestId"],
+                                                      "authChallengeResponse": {"response": "CancelAuth"}})
+
+    def call(self, method, **params):
+        wanted = self._command(method, params)
         while True:
             reply = self._receive()
+            if "method" in reply:
+                self._event(reply)
+                continue
             if reply.get("id") == wanted:
                 if "error" in reply:
                     raise RuntimeError("%s: %s" % (method, reply["error"]))
@@ -146,6 +163,7 @@ def main():
         tools.call("Page.enable")
         tools.call("Runtime.enable")
         tools.call("Network.enable")
+        tools.call("Fetch.enable", handleAuthRequests=True, patterns=[{"urlPattern": "*"}])
 
         # The public page: values and no script from a name or the hello text.
         tools.navigate(site + "/index.html")
@@ -179,7 +197,8 @@ def main():
         tools.navigate(site + "/admin.html")
         tools.evaluate("document.getElementById('in1').value = 'hei <b>kaikki</b>'; "
                        "document.forms[0].submit(); 1")
-        time.sleep(0.5)
+        # Let the post go through (requests only move on while DevTools is read).
+        wait_for(lambda: tools.evaluate("0"), 1.0)
         tools.navigate(site + "/admin.html")
         start = time.time()
         seen = wait_for(lambda: "hei <b>kaikki</b>" in (tools.evaluate(

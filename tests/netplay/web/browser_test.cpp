@@ -79,12 +79,14 @@ TEST(HostWebBrowser, PagesPollPostsAndRefusalsInChromium) {
     }
     std::ifstream in(out);
     int checks = 0;
+    std::string all;
     for (std::string line; std::getline(in, line);) {
         if (line.empty()) continue;
         ++checks;
+        all += line + "\n";
         EXPECT_EQ(line.rfind("ok ", 0), 0u) << line;
     }
-    EXPECT_EQ(checks, 7) << "every check reports a line";
+    EXPECT_EQ(checks, 7) << "every check reports a line:\n" << all;
 }
 
 } // namespace
