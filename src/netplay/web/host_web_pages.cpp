@@ -301,6 +301,7 @@ NetMessage* HostWebServer::hostPage() {
 std::string HostWebServer::dailyRecordsTable(int32_t slot) {
     std::vector<DailyRecordRow> rows;
     DailyRecordsDate date;
+    if (!owner_->dailyTable(slot)) return std::string(); // a host without daily records
     if (!owner_->getDailyRecordRows(slot, &rows, &date))
         return slot == 1 ? "-- Record update ongoing, please wait and refresh page --" : "";
     if (date.year == 0) return std::string();

@@ -139,6 +139,7 @@ def main():
     parser.add_argument("--stop-file", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--no-sandbox", action="store_true")
+    parser.add_argument("--shots", default="", help="folder for pictures of the pages")
     args = parser.parse_args()
     site = "http://127.0.0.1:%d" % args.port
     results = []
@@ -167,6 +168,10 @@ def main():
 
         # The public page: values and no script from a name or the hello text.
         tools.navigate(site + "/index.html")
+        if args.shots:
+            shot = tools.call("Page.captureScreenshot", format="png")
+            with open(os.path.join(args.shots, "host_web_info.png"), "wb") as picture:
+                picture.write(base64.b64decode(shot["data"]))
         cells = tools.evaluate("Array.from(document.querySelectorAll('td')).map(c => c.textContent)")
         check("index values", cells is not None and "v1.9.3 XP" in cells and
               any("Pilkkija" in c for c in cells), repr(cells))
@@ -204,6 +209,10 @@ def main():
         seen = wait_for(lambda: "hei <b>kaikki</b>" in (tools.evaluate(
             "document.getElementById('div1').textContent") or ""), 5)
         check("a posted line shows", seen, "the chat box never showed it")
+        if args.shots:
+            shot = tools.call("Page.captureScreenshot", format="png")
+            with open(os.path.join(args.shots, "host_web_admin.png"), "wb") as picture:
+                picture.write(base64.b64decode(shot["data"]))
         tools.evaluate("fetch('/admin.html', {method: 'POST', headers: {'Content-Type': "
                        "'application/x-www-form-urlencoded'}, body: 'c=polled+line&s=' + "
                        "pvSession}).then(() => 1)")

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -44,9 +45,11 @@ TEST(HostWebBrowser, PagesPollPostsAndRefusalsInChromium) {
     host->helloText = "<img src=x onerror=\"window.pvHacked=1\"><script>window.pvHacked=2</script>";
     const std::string stopFile = world.log.folder + "/stop", out = world.log.folder + "/results";
     const std::string script = std::string(PV2_SOURCE_DIR) + "/tests/netplay/web/browser_check.py";
-    std::vector<std::string> args = {
-        "python3",     script,   "--chromium", chromium, "--port", std::to_string(host->port()),
-        "--stop-file", stopFile, "--out",      out};
+    std::vector<std::string> args = {"python3", script, "--chromium", chromium, "--port",
+                                     std::to_string(host->port()), "--stop-file", stopFile, "--out",
+                                     out,
+                                     // Pictures of the pages beside the other tests' pictures.
+                                     "--shots", std::filesystem::current_path().string()};
     // Containers run without the kernel features of Chromium's sandbox.
     if (std::getenv("CI") || access("/.dockerenv", F_OK) == 0) args.push_back("--no-sandbox");
     std::vector<char*> argv;

@@ -86,6 +86,24 @@ TEST_F(HostWebTest, WithoutPasswordsThePrivatePagesAreNotOffered) {
     EXPECT_EQ(web_get(host, port, "/players").body, "");
 }
 
+TEST_F(HostWebTest, TheRecordsPageGoesBackWhereItCameFrom) {
+    world.settings.HostDailyRecords = 1;
+    const WebReply page = web_get(host, port, "/Records.html");
+    EXPECT_EQ(page.status, "HTTP/1.1 200 OK");
+    const size_t none = page.body.find("-- No records --");
+    EXPECT_NE(none, std::string::npos);
+    EXPECT_EQ(page.body.find("-- No records --", none + 1), std::string::npos);
+    EXPECT_NE(page.body.find("<A HREF = \"Index.html\">BACK TO HOST INFO PAGE</A>"),
+              std::string::npos);
+    EXPECT_NE(web_get(host, port, "/Records.html?a=1")
+                  .body.find("<A HREF = \"Admin.html\">BACK TO HOST INFO PAGE</A>"),
+              std::string::npos);
+    // No outside picture without a web-service host.
+    EXPECT_EQ(page.body.find("<img"), std::string::npos);
+    EXPECT_NE(web_get(host, port, "/index.html").body.find("HOST'S DAILY RECORD FISH"),
+              std::string::npos);
+}
+
 TEST_F(HostWebTest, MarkupInNamesAndTheHelloTextIsShownAsText) {
     world.settings.MaxNetworkPlayers = 3 * 40 + 1; // above the host's limit of 31
     host.helloText = "<script>alert(1)</script> & \"friends\"";
