@@ -67,6 +67,14 @@ std::string origin_host(const std::string& value) {
     return lower(value.substr(from, end == std::string::npos ? std::string::npos : end - from));
 }
 
+// A query value as typed: a browser may send "%3B" for ';' and the like.
+std::string query_text(const std::string& raw) {
+    std::vector<char> out(raw.size() + 1);
+    int n = 0;
+    if (!url_decode(raw.c_str(), raw.size(), out.data(), out.size(), &n)) return raw;
+    return std::string(out.data(), static_cast<size_t>(n));
+}
+
 int32_t draw_session_id() {
     uint32_t value = 0;
     if (!platform::random_bytes(&value, sizeof value)) value = millisecond_clock() * 2654435761u;
@@ -173,9 +181,12 @@ bool HostWebServer::postAllowed(const WebRequest& request, int32_t view, std::st
     if (!found) return false;
     text->clear();
     if (!http_form_field(request.body, "c", text)) return true;
-    html_entities_decode(text->data());
-    text->resize(std::strlen(text->c_str()));
+    // The page is Latin-1: its Finnish letters come as bytes, every other
+    // letter as a character reference, which is read only after the bytes
+    // are in the game set (else the reference's letter would be lost).
     charset_latin1_to_game(text->data());
+    text->resize(std::strlen(text->c_str()));
+    html_entities_decode(text->data());
     text->resize(std::strlen(text->c_str()));
     return true;
 }
@@ -223,9 +234,10 @@ NetMessage* HostWebServer::resultsRoute(const WebRequest& request, int32_t conne
             return http_status_reply(429, "Too Many Requests");
         }
     const bool json = request.target.find(".txt") == std::string::npos;
-    const std::string pin = http_query_value(request.target, "pin", WEB_PIN_LENGTH);
-    const std::string since =
-        request.target.size() >= 6 ? http_query_value(request.target, "since", 63) : std::string();
+    const std::string pin = query_text(http_query_value(request.target, "pin", WEB_PIN_LENGTH));
+    const std::string since = request.target.size() >= 6
+                                  ? query_text(http_query_value(request.target, "since", 63))
+                                  : std::string();
     int32_t count = 5;
     if (request.target.find("count=") != std::string::npos) {
         count = std::atoi(http_query_value(request.target, "count", 11).c_str());

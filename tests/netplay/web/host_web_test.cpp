@@ -159,6 +159,12 @@ TEST_F(HostWebTest, APostNeedsItsPagesSessionAndThisHostsOrigin) {
     EXPECT_EQ(sent.status, "HTTP/1.1 302 Found");
     EXPECT_TRUE(sent.has("Location: admin.html"));
     EXPECT_TRUE(host.hasLine("WEB-admin|hello world & <friends>"));
+    // Finnish letters come as Latin-1 bytes, other letters as references.
+    EXPECT_EQ(
+        web_post(host, port, "/admin.html", admin, "c=%E4%26%231040%3B%26%23x44f%3B&s=" + session)
+            .status,
+        "HTTP/1.1 302 Found");
+    EXPECT_TRUE(host.hasLine("WEB-admin|\x84\xB0\xEF"));
     // An empty line posts nothing and still goes back to the page.
     EXPECT_EQ(web_post(host, port, "/admin.html", admin, "c=&s=" + session).status,
               "HTTP/1.1 302 Found");
@@ -204,6 +210,11 @@ TEST_F(HostWebTest, ResultLogsAnswerThePinAndFiveWrongOnesBlockTheAddress) {
     resultlog_write_json(c, ResultLogTime{1, 3, 2026, 10, 0});
     world.settings.setResultLogPin("k4la");
     const WebReply good = web_get(host, port, "/results.json?&pin=k4la&count=5&since=", "", 2);
+    // A begin time as a browser may encode it.
+    const WebReply since =
+        web_get(host, port, "/results.txt?pin=k4la&since=28022026%3B23%3A00", "", 2);
+    EXPECT_EQ(since.body, "No competitions.") << "a text query finds no text day file";
+    EXPECT_TRUE(since.has("200 OK"));
     EXPECT_TRUE(good.has("Content-Type: application/json; charset=utf-8")) << good.head;
     EXPECT_NE(good.body.find("\"Lake\": \"Ahvenlampi\""), std::string::npos) << good.body;
     for (int i = 0; i < 5; ++i) {
