@@ -176,7 +176,7 @@ def main():
         check("index values", cells is not None and "v1.9.3 XP" in cells and
               any("Pilkkija" in c for c in cells), repr(cells))
         check("markup runs no script", tools.evaluate("window.pvHacked === undefined") and
-              tools.evaluate("document.querySelectorAll('td img[src=\"x\"], td script').length") == 0,
+              tools.evaluate("document.querySelectorAll('td img, td script').length") == 0,
               "an injected element became part of the page")
         info = tools.evaluate("fetch('/info.json').then(r => r.text())")
         try:

@@ -41,7 +41,8 @@ TEST(HostWebBrowser, PagesPollPostsAndRefusalsInChromium) {
     auto host = std::make_unique<WebHost>(world.log.folder);
     ASSERT_TRUE(host->startAndWait());
     host->setAdminPassword("a");
-    host->addLocalPlayer(CLIENT_KIND_HOST, "Pilkkija", 0, true, "");
+    host->addLocalPlayer(CLIENT_KIND_HOST, "Pilkkija", 0, true,
+                         "<img src=y onerror=window.pvHacked=3>");
     host->helloText = "<img src=x onerror=\"window.pvHacked=1\"><script>window.pvHacked=2</script>";
     const std::string stopFile = world.log.folder + "/stop", out = world.log.folder + "/results";
     const std::string script = std::string(PV2_SOURCE_DIR) + "/tests/netplay/web/browser_check.py";
