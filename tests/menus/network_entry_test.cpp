@@ -7,10 +7,12 @@
 
 #include "core/settings.h"
 #include "menus/frontend/frontend_globals.h"
+#include "menus/lobby/host_players_screens.h"
 #include "menus/lobby/network_entry.h"
 #include "menus/lobby/network_session.h"
 #include "menus/lobby/waiting_screens.h"
 #include "menus/online/host_list_menu_requests.h"
+#include "netplay/game_client.h"
 #include "online/http_request.h"
 #include "ui/states/menu_states.h"
 
@@ -79,6 +81,15 @@ TEST(NetworkEntry, TheRecordsPageNeedsAPlainHostAndAPort) {
     EXPECT_EQ(lobby_tooltip_x(1000, 50, 1024), 1024 - 50 - 15);
     EXPECT_EQ(lobby_button_gap(1024, 300), (1024 - 300 - 66) / 3);
     EXPECT_EQ(lobby_button_gap(1280, 300), (1280 - 300 - 66) / 4);
+}
+
+TEST(NetworkEntry, ATypedPasswordReachesTheClientCutToItsField) {
+    GameClient client;
+    join_password_to_client(&client, "abcdefghijklmnopqrst"); // 20 characters
+    EXPECT_STREQ(client.gamePassword, "abcdefghijklmnopqrs");
+    join_password_to_client(&client, "hauki");
+    EXPECT_STREQ(client.gamePassword, "hauki");
+    join_password_to_client(nullptr, "hauki"); // no client: nothing happens
 }
 
 } // namespace
