@@ -482,4 +482,3 @@ void GameServer::handleSpeedCheat(GameClientInfo* client, bool forced) {
                   label.c_str(), client->speedWarnings, 2);
     sendPublicChat("", text, true, client);
 }
-
