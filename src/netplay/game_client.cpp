@@ -5,6 +5,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include "career/cups/cup.h"
+#include "career/profiles/campaign_player.h"
 #include "core/charset.h"
 #include "core/debug_log.h"
 #include "core/folders.h"
@@ -401,6 +403,22 @@ void GameClient::appendChatLog(const ChatLine& line) {
 
 void GameClient::setName(const char* name) {
     std::snprintf(playerName, sizeof playerName, "%s", name ? name : "");
+}
+
+void GameClient::copyProfile(const char* name, const CampaignPlayer* profile) {
+    std::snprintf(playerName, sizeof playerName, "%.49s", name ? name : "");
+    const CupPlayer* looks = profile ? profile->cupPlayer : nullptr;
+    std::snprintf(teamName, sizeof teamName, "%.49s", profile ? profile->teamName : "");
+    std::snprintf(teamPassword, sizeof teamPassword, "%.19s",
+                  profile ? profile->teamPassword.c_str() : "");
+    std::snprintf(nationality, sizeof nationality, "%.19s", profile ? profile->nationality : "");
+    clothesColour = looks ? looks->clothes : 0;
+    speechSet = looks ? looks->voice : 0;
+    augerChoice = profile ? profile->initialDrill : 0;
+    accountOnline = profile && profile->accountState == ACCOUNT_SIGNED_IN ? 1 : 0;
+    accountMail = profile ? profile->mail : std::string();
+    accountPassword = profile ? profile->accountPassword : std::string();
+    setStatus(profile ? profile->id : 0);
 }
 
 std::string GameClient::recordsPageAddress() const {

@@ -22,6 +22,7 @@
 #include "people/network_relay.h"
 
 class AdditionalGameDataFile;
+class CampaignPlayer;
 class Cup;
 class CupPlayer;
 class Game;
@@ -104,6 +105,10 @@ public:
     void addChatLine(ChatLine line);
     virtual void addNotice(const char* text);
     void setName(const char* name);
+    // The registration fields from the player name and the player profile
+    // (none: empty texts and zeros); a changed profile is told to the host
+    // once registered.
+    void copyProfile(const char* name, const CampaignPlayer* profile);
 
     // Senders.
     void sendAck(int32_t number);

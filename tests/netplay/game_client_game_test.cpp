@@ -542,6 +542,30 @@ TEST_F(ClientGameTest, SoundsResultsAndStatesOfThePeople) {
     EXPECT_EQ(got->stopFadeMs, 250);
 }
 
+TEST_F(ClientGameTest, ARejoiningPlayerGetsItsFishBack) {
+    human* own = player("Oma", HUMAN_CONTROL_LOCAL);
+    g_ownHuman = own;
+    own->bag.add_catch(3, 111, true); // what this machine had: replaced
+    pussi kept;
+    kept.add_catch(5, 1200, true);
+    kept.add_catch(7, 450, true);
+    int32_t size = 0;
+    uint8_t* block = kept.serialize(&size);
+    ASSERT_NE(block, nullptr);
+    CatchEntryBody e;
+    e.day = 27, e.month = 12, e.year = 2026, e.hour = 10, e.minute = 5;
+    const Bytes entry = catch_entry_write(e, block, static_cast<size_t>(size));
+    delete[] block;
+    // A block that claims more than the message holds changes nothing.
+    Bytes lying = entry;
+    put_u32(lying, 32, static_cast<uint32_t>(size + 100));
+    deliver(lying);
+    EXPECT_EQ(own->bag.counters[PUSSI_COUNTER_FISH], 1);
+    deliver(entry);
+    EXPECT_EQ(own->bag.counters[PUSSI_COUNTER_FISH], 2);
+    EXPECT_EQ(own->bag.counted.count, 2);
+}
+
 // Every message a client handles, cut at every length short of its own:
 // nothing of the game, the people, the cup or the client changes.
 TEST_F(ClientGameTest, HostilePayloadsChangeNothing) {
