@@ -4,7 +4,6 @@
 #include <mutex>
 #include <string>
 
-#include "career/cups/cup.h"
 #include "career/profiles/campaign_player.h"
 #include "core/app_locks.h"
 #include "core/debug_log.h"
@@ -173,15 +172,9 @@ public:
         buildMenu(true, true);
         GameClient* c = g_gameClient;
         if (!c) return;
-        fill_registration_fields(c);
-        CampaignPlayer* p = g_currentCampaignPlayer;
-        const int32_t id = p ? p->id : 0;
-        if (id != game_client_reported_profile(c)) {
-            game_client_set_reported_profile(c, id);
-            if (c->connectionState != GAME_CLIENT_DISCONNECTED &&
-                c->connectionState != GAME_CLIENT_REGISTERING)
-                c->sendClientStatus();
-        }
+        // The name and the profile's fields; a changed profile is told to
+        // the host when the client is past registering.
+        c->copyProfile(lobby_clean_text(g_playerNameField, 49).c_str(), g_currentCampaignPlayer);
         c->registerClient();
     }
 
@@ -349,22 +342,6 @@ void lobby_message(const char* first, const char* second, int32_t next) {
     question_mode = QUESTION_OK;
     question_callback = nullptr;
     question_ok_state = question_cancel_state = next;
-}
-
-void fill_registration_fields(GameClient* c) {
-    if (!c) return;
-    c->setName(lobby_clean_text(g_playerNameField, 49).c_str());
-    CampaignPlayer* p = g_currentCampaignPlayer;
-    if (p) {
-        std::snprintf(c->teamName, sizeof c->teamName, "%.49s", p->teamName);
-        std::snprintf(c->teamPassword, sizeof c->teamPassword, "%.19s", p->teamPassword.c_str());
-        std::snprintf(c->nationality, sizeof c->nationality, "%.19s", p->nationality);
-        c->clothesColour = p->cupPlayer ? p->cupPlayer->clothes : 0;
-        c->speechSet = p->cupPlayer ? p->cupPlayer->voice : 0;
-    } else {
-        c->teamName[0] = c->teamPassword[0] = c->nationality[0] = 0;
-        c->clothesColour = c->speechSet = 0;
-    }
 }
 
 State* connect_screens_create(int32_t id) {

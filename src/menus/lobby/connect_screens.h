@@ -15,8 +15,5 @@ extern uint32_t g_unregisterStart;
 
 // A message of the question dialog: two texts, OK only, the next state.
 void lobby_message(const char* first, const char* second, int32_t next);
-// Fills the client's registration fields from the shared player name and
-// the current profile (or empties them without one).
-void fill_registration_fields(GameClient* client);
 
 State* connect_screens_create(int32_t id);

@@ -4,12 +4,6 @@
 #include "netplay/game_client.h"
 #include "netplay/game_server.h"
 
-namespace {
-// The profile last reported, with the client it was reported to.
-const GameClient* g_reportedTo = nullptr;
-int32_t g_reportedProfile = 0;
-} // namespace
-
 ClientGameStatus game_client_game_status(GameClient* client) {
     ClientGameStatus s;
     if (!client) return s;
@@ -44,15 +38,6 @@ bool game_client_take_cup_replaced(GameClient* client) {
 
 bool game_client_join_now_offered(GameClient* client) {
     return client && client->gameInProgress && client->joinState == 0;
-}
-
-int32_t game_client_reported_profile(GameClient* client) {
-    return client && client == g_reportedTo ? g_reportedProfile : 0;
-}
-
-void game_client_set_reported_profile(GameClient* client, int32_t id) {
-    g_reportedTo = client;
-    g_reportedProfile = id;
 }
 
 AdditionalGameDataFile* game_client_first_missing_download(GameClient* client, int32_t* fetched,

@@ -2,8 +2,7 @@
 // What the lobby screens read of the game client and the game host: the
 // host's break and countdown, the client's copy of the host's game status
 // and phase, the lobby's cup and its change marks, the offer to join a
-// running game, the profile last reported, and the host's files still to
-// download.
+// running game, and the host's files still to download.
 
 #include <cstdint>
 #include <string>
@@ -35,9 +34,6 @@ bool game_client_take_status_changed(GameClient* client);
 bool game_client_take_cup_replaced(GameClient* client);
 // The host offers to join the game running now.
 bool game_client_join_now_offered(GameClient* client);
-// The profile identifier last reported to the host (0 none).
-int32_t game_client_reported_profile(GameClient* client);
-void game_client_set_reported_profile(GameClient* client, int32_t id);
 // The first announced file that is neither there nor fetched (null none),
 // with the number of entries already fetched and of those not there.
 AdditionalGameDataFile* game_client_first_missing_download(GameClient* client, int32_t* fetched,
