@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "core/text_table.h"
 #include "menus/lobby/lobby_tables.h"
+#include "netplay/game_server.h"
 #include "online/host_list_requests.h"
 #include "online/network_game_info.h"
 #include "ui/widgets/menu.h"
@@ -274,6 +275,55 @@ TEST_F(LobbyTablesTest, TheButtonRowReportsTheClickedButton) {
     lobby_buttons_draw(0);
     release(x, y);
     EXPECT_EQ(lobby_buttons_draw(0), ok);
+}
+
+// The automatic-host boxes follow the settings: turning automatic hosting
+// on checks both boxes, locks the select-all box, shows the host's race and
+// starts the countdown; turning it off unchecks and unlocks and stops it.
+TEST_F(LobbyTablesTest, TheAutomaticHostBoxesFollowTheSettings) {
+    GameServer host(false, false);
+    g_gameServer = &host;
+    host.setRaceSetup(15, 1, 0, 9, 20, 30, "Haapolahti", "/Haapolahti.ves", 1.0, 1, 0);
+    menu screen;
+    screen.add_item(new fontitem(&testFont, 0, 0, 0, MENUITEM_LABEL, "Choose a lake"));
+    for (int i = 1; i < 4; ++i)
+        screen.add_item(new fontitem(&testFont, 0, 0, 0, MENUITEM_NORMAL, "item"));
+    auto* runBox = new checkitem(0, false);
+    screen.add_item(runBox);
+    screen.add_item(new fontitem(&testFont, 0, 0, 0, MENUITEM_NORMAL, "label"));
+    auto* allBox = new checkitem(0, false);
+    screen.add_item(allBox);
+    settings_.AutomaticHostWaitTime = 90;
+    g_autoHostMode = 0;
+
+    host_lobby_sync_auto_controls(&screen, false);
+    EXPECT_EQ(g_autoHostMode, 0);
+    EXPECT_EQ(host.countdownSeconds, 0) << "nothing changed, nothing started";
+
+    settings_.AutomaticHost = 1;
+    host_lobby_sync_auto_controls(&screen, false);
+    set_time(10);
+    EXPECT_EQ(g_autoHostMode, 1);
+    EXPECT_TRUE(runBox->checked);
+    EXPECT_TRUE(allBox->checked);
+    EXPECT_EQ(allBox->selectable, 0);
+    EXPECT_EQ(screen.get_item(0)->visible, 0);
+    EXPECT_GT(host.countdownSeconds, 80);
+    ASSERT_NE(g_gameInfoPanel, nullptr);
+    ASSERT_EQ(g_gameInfoPanel->item_count(), 6);
+    EXPECT_EQ(static_cast<fontitem*>(g_gameInfoPanel->get_item(5))->text,
+              std::string("15.1. 9:20"));
+
+    settings_.AutomaticHost = 0;
+    host_lobby_sync_auto_controls(&screen, false);
+    set_time(20);
+    EXPECT_EQ(g_autoHostMode, 0);
+    EXPECT_FALSE(runBox->checked);
+    EXPECT_FALSE(allBox->checked);
+    EXPECT_EQ(allBox->selectable, 1);
+    EXPECT_EQ(host.countdownSeconds, 0);
+    g_gameServer = nullptr;
+    g_autoHostMode = 0;
 }
 
 } // namespace

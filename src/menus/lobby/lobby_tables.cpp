@@ -15,6 +15,7 @@
 #include "core/text_table.h"
 #include "lake/lake_file.h"
 #include "menus/frontend/frontend_globals.h"
+#include "menus/frontend/lake_select.h"
 #include "menus/lobby/lobby_client.h"
 #include "netplay/game_client.h"
 #include "netplay/game_server.h"
@@ -500,4 +501,66 @@ std::string table_cell_text(TableView* table, int column, int row) {
     if (!table || column < 0 || column >= TABLE_COLUMNS || !table->columns[column]) return "";
     auto* item = static_cast<fontitem*>(table->columns[column]->get_item(row));
     return item ? item->text : "";
+}
+
+// ---- the automatic-host check boxes
+
+uint8_t g_autoHostMode = 0;
+
+namespace {
+
+void set_checked(menu* m, int index, bool on) {
+    if (auto* box = m ? dynamic_cast<checkitem*>(m->get_item(index)) : nullptr) box->checked = on;
+}
+
+} // namespace
+
+void host_lobby_sync_auto_controls(menu* screen, bool keepPanel) {
+    GameServer* host = g_gameServer;
+    if (!g_settings || !host) return;
+    const bool automatic = g_settings->AutomaticHost != 0;
+    bool changed = false;
+    if (g_autoHostMode == 0 && automatic) {
+        g_autoHostMode = 1;
+        changed = true;
+    } else if (g_autoHostMode == 1 && !automatic) {
+        g_autoHostMode = 0;
+        changed = true;
+    }
+    set_checked(screen, 6, g_settings->isAutomaticClientSelect());
+    if (!(g_autoHostMode == 1 && !host->raceRecord()) && !changed) return;
+    if (g_autoHostMode == 1) {
+        set_checked(screen, 4, true);
+        set_checked(screen, 6, true);
+        if (screen) screen->disable_item(6);
+    } else {
+        set_checked(screen, 4, false);
+        if (screen) screen->enable_item(6);
+    }
+    if (keepPanel) return;
+    const bool breakRuns = game_server_break_state(host, nullptr);
+    if (g_autoHostMode == 1) {
+        if (!host->raceRecord()) {
+            List lakes;
+            filter_lake_list(&g_lakeList, &lakes);
+            const int32_t index =
+                g_lengthIndex >= 0 && g_lengthIndex < LENGTH_COUNT ? g_lengthIndex : 0;
+            host->selectRandomGame(&lakes, LENGTH_SECONDS[index]);
+            lakes.clear();
+        }
+        game_info_panel_free();
+        game_info_panel_build(host->raceRecord());
+        host->startCountdown(0);
+        if (!breakRuns) {
+            host->startCountdown(g_settings->AutomaticHostWaitTime);
+            if (screen) screen->hide_item(0);
+        }
+    } else if (!breakRuns) {
+        game_info_panel_free();
+        host->startCountdown(0);
+        if (host->raceRecord())
+            game_info_panel_build(host->raceRecord());
+        else if (screen)
+            screen->show_item(0);
+    }
 }

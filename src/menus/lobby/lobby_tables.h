@@ -85,3 +85,12 @@ void lobby_players_table_build(Cup* cup, int32_t rightMargin, int32_t top, int32
 void lobby_players_table_free();
 // The shown text of a table cell (tests and tooltips); empty when absent.
 std::string table_cell_text(TableView* table, int column, int row);
+
+// ---- the automatic-host check boxes of the host's player selection
+// The remembered mode: 1 while the settings run games automatically.
+extern uint8_t g_autoHostMode;
+// Keeps the screen menu's "Run games automatically" (item 4) and "Select
+// all players automatically" (item 6) boxes, the host's next race, its
+// countdown and the panel in step with the settings; with keepPanel the
+// panel and the countdown are left alone.
+void host_lobby_sync_auto_controls(menu* screen, bool keepPanel);
