@@ -18,7 +18,8 @@ badstatus (no status line), refuse (an error with "kiellettyjen"),
 protocol1 (answer protocol=1 to a list), noid (reports: "status=ok"
 without an id), badid (reports: id 1001), errorN (account requests after
 login_init: "error_code:N"), initerrorN (login_init: "error_code:N"),
-badcheck (a wrong "check"), error500 (statistics: "HTTP/1.1 500"; any
+badcheck (a wrong "check"), shortfile (files: a Content-Length 100
+bytes beyond the body), error500 (statistics: "HTTP/1.1 500"; any
 other statistics upload is answered "HTTP/1.1 200 OK").
 
 Accounts (oper=reg, login_init, login, login_ext2, nick, trusted): an
@@ -26,7 +27,8 @@ account made with --account MAIL,PIECE,NICK or by reg is known by the
 SHA-1 of its e-mail; login_init hands out fresh s, c and session, the later
 requests must bring p = SHA1(SHA1(piece+s)+c) and that session, and
 login_ext2's "V" must match its values. Replies carry the kept progress
-words and the advertisement block, with "check" last.
+words and the advertisement block, with "check" last; with --adverts the
+block names three pictures, /files/ad1.pcx to ad3.pcx.
 """
 import argparse
 import base64
@@ -136,7 +138,10 @@ class Handler(socketserver.StreamRequestHandler):
             except OSError:
                 self.wfile.write(reply_text("HTTP/1.0 404 Not Found", "error: no such file\n"))
                 return
+            # shortfile: the length promises more than the body brings.
+            length = len(data) + (100 if mode == "shortfile" else 0)
             self.wfile.write(b"HTTP/1.0 200 OK\r\nX-SHA1: " + hashlib.sha1(data).hexdigest().encode()
+                             + b"\r\nContent-Length: " + str(length).encode()
                              + b"\r\n\r\n" + data)
             return
         if operation == "host":
@@ -243,6 +248,9 @@ class Handler(socketserver.StreamRequestHandler):
         lines += ["s%d=%d" % (n, v) for n, v in enumerate(acc["medals"])]
         lines += ["p%d=%d" % (n, v) for n, v in enumerate(acc["grades"])]
         adverts = [("h_m", "3"), ("h_f", "1"), ("h_t", "Hei\\kalastaja"), ("h_ed", "ed")]
+        if self.server.adverts:
+            base = "http://127.0.0.1:%d/files/" % self.server.server_address[1]
+            adverts += [("h_a%d" % n, base + "ad%d.pcx" % n) for n in (1, 2, 3)]
         lines += ["%s=%s" % kv for kv in adverts]
         covered = CHECK_WORD + value("c") + "".join(str(v) for v in acc["medals"] + acc["grades"]) \
             + "".join(v for _, v in adverts)
@@ -275,10 +283,12 @@ def main():
     parser.add_argument("--delay", type=float, default=1.0)
     parser.add_argument("--files", default=".")
     parser.add_argument("--account", action="append", default=[])
+    parser.add_argument("--adverts", action="store_true")
     args = parser.parse_args()
     server = Server(("127.0.0.1", 0), Handler)
     server.mode, server.log, server.delay, server.files = args.mode, args.log, args.delay, args.files
     server.stopping = False
+    server.adverts = args.adverts
     for spec in args.account:
         mail, piece, nick = spec.split(",", 2)
         accounts[sha1(mail)] = new_account(mail, piece, nick)
