@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "../online/service_double.h"
+#include "campaign_road.h"
 #include "career/challenge/challenge_game.h"
 #include "career/profiles/campaign_manager.h"
 #include "career/profiles/campaign_player.h"
@@ -20,7 +21,6 @@
 #include "menus/online/campaign_net.h"
 #include "online/account_requests.h"
 #include "online/http_request.h"
-#include "program_road.h"
 #include "ui/widgets/table_view.h"
 
 namespace {
@@ -34,36 +34,18 @@ std::string file_text(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class AccountRoad : public ProgramRoad {
+class AccountRoad : public CampaignRoad {
 protected:
     void start(ServiceDouble& services) {
         ASSERT_GT(services.port, 0);
-        start_program();
+        to_main_menu_with_profile();
         if (HasFatalFailure()) return;
-        frame();
-        key(27);
-        run_until(74);
-        click_item(g_currentMenu, 0);
-        run_until(MENU_MAIN);
         ServiceAddresses& s = g_settings->services;
         std::snprintf(s.netRecordsHost, sizeof s.netRecordsHost, "127.0.0.1");
         s.netRecordsPort = services.port;
         std::snprintf(s.netRecordsPage, sizeof s.netRecordsPage, "%s",
                       (std::string("http://127.0.0.1") + ACCOUNT_TARGET).c_str());
-        profile = g_settings->campaignManager->createPlayer();
-        profile->setName("Aino");
-        g_settings->campaignManager->selectPlayer(profile);
-        ASSERT_TRUE(g_settings->commit());
         go(MENU_CAMPAIGN_PLAYER_EDIT);
-        frame();
-    }
-    void go(int32_t state) {
-        g_menuMachine->currentState->goToState(state);
-        run_until(state);
-    }
-    void type(const char* text) {
-        for (const char* c = text; *c; ++c)
-            key_queue_push(static_cast<uint8_t>(*c), false);
         frame();
     }
     // A click on a row of the field table: the whole row answers, at the
@@ -121,8 +103,6 @@ protected:
     }
 
     void sign_in_with_adverts(const char* mode, std::string pictures[3], std::string paths[3]);
-
-    CampaignPlayer* profile = nullptr;
 };
 
 TEST_F(AccountRoad, ANewAccountIsRegisteredSignedInAndItsNickChanged) {
