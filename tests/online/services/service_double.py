@@ -22,7 +22,8 @@ badcheck (a wrong "check"), shortfile (files: a Content-Length 100
 bytes beyond the body), error500 (statistics: "HTTP/1.1 500"; any
 other statistics upload is answered "HTTP/1.1 200 OK").
 
-Accounts (oper=reg, login_init, login, login_ext2, nick, trusted): an
+Accounts (oper=reg, login_init, login, login_ext2, nick, trusted, and the
+host's rec reports of its participants, answered with improvements): an
 account made with --account MAIL,PIECE,NICK or by reg is known by the
 SHA-1 of its e-mail; login_init hands out fresh s, c and session, the later
 requests must bring p = SHA1(SHA1(piece+s)+c) and that session, and
@@ -213,6 +214,8 @@ class Handler(socketserver.StreamRequestHandler):
                     return "status=error\nerror_code:3\nerror_en: Account exists\n"
                 accounts[key] = new_account(value("mail"), value("p"), value("nick"))
             return "status=ok\n"
+        if op == "rec":
+            return self.record_report(form, mode)
         with lock:
             acc = accounts.get(value("mail"))
         if not acc:
@@ -258,6 +261,43 @@ class Handler(socketserver.StreamRequestHandler):
         if mode == "badcheck":
             check = sha1("x" + covered)
         lines.append("check=" + check)
+        return "\n".join(lines) + "\n"
+
+
+    def record_report(self, form, mode):
+        """A host's report of one participant: the host signed in (its p
+        and session), the participant known by its p over the host's c; the
+        reply names each fish (species, weight) and the race total as an
+        improvement of this lake's all-time list."""
+        value = lambda k: form.get(k, [""])[0]
+        with lock:
+            acc = accounts.get(value("host_mail"))
+            player = accounts.get(sha1(value("player_mail")))
+        if not acc:
+            return "status=error\nerror_code:7\nerror_en: No such host account\n"
+        if mode.startswith("error"):
+            return "status=error\nerror_code:%s\nerror_en: Refused %s\n" % (mode[5:], mode[5:])
+        expected = sha1(sha1(acc["piece"] + acc["s"]) + acc["c"])
+        if not acc["session"] or not hmac.compare_digest(value("host_p"), expected) \
+                or not hmac.compare_digest(value("session"), acc["session"]):
+            return "status=error\nerror_code:8\nerror_en: Wrong host password\n"
+        if not player or not hmac.compare_digest(value("player_p"),
+                                                 sha1(player["piece"] + acc["c"])):
+            return "status=error\nerror_code:12\nerror_en: Unknown player\n"
+        lines = ["status=ok"]
+        n = 1
+        while value("fish%d" % n):
+            record = base64.urlsafe_b64decode(value("fish%d" % n).encode("ascii"))
+            weight = int.from_bytes(record[1:5], "little")
+            lines.append("update_fish=0,1,%d,0,%d,0,%d" % (record[0], weight, n))
+            n += 1
+        if value("race"):
+            record = base64.urlsafe_b64decode(value("race").encode("ascii"))
+            minutes = int.from_bytes(record[0:2], "little")
+            total = int.from_bytes(record[2:6], "little")
+            lines.append("update_total=0,1,%d,0,%d,0,1" % (minutes, total))
+            lines.append("update_total=0,1,1,2,3,4")
+        lines.append("update_rank=1,2,3")
         return "\n".join(lines) + "\n"
 
 
