@@ -232,6 +232,38 @@ TEST_F(AccountRoad, APictureShorterThanItsLengthIsRefused) {
     }
 }
 
+// Selecting a profile with a known account signs it in on the way to the
+// main menu; without a records address it goes straight on.
+TEST_F(AccountRoad, SelectingAProfileWithAnAccountSignsItIn) {
+    ServiceDouble services("ok", 1.0, {"--account", "kala@example.org,piece,Kalle"});
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    profile->setMail("kala@example.org");
+    profile->setPassword("piece");
+    for (bool withService : {true, false}) {
+        SCOPED_TRACE(withService ? "records address set" : "no records address");
+        if (!withService) g_settings->services.netRecordsHost[0] = 0;
+        profile->accountState = ACCOUNT_KNOWN;
+        go(MENU_CAMPAIGN_SELECT);
+        frame();
+        ASSERT_NE(campaign_table, nullptr);
+        ASSERT_EQ(campaign_table->rowCount, 2) << "the guest and Aino";
+        menuitem* row = campaign_table->firstColumn()->get_item(1);
+        click_at(row->absX + 20, row->absY + row->height() / 2);
+        click_item(campaign_menu, 0); // Select
+        std::vector<int32_t> seen;
+        for (int i = 0; i < 3000 && !running(MENU_MAIN) && !HasFatalFailure(); ++i) {
+            if (seen.empty() || seen.back() != current()) seen.push_back(current());
+            frame();
+        }
+        ASSERT_TRUE(running(MENU_MAIN)) << "at " << current();
+        const bool waited = std::find(seen.begin(), seen.end(), MENU_HTTP_CONNECT) != seen.end();
+        EXPECT_EQ(waited, withService);
+        EXPECT_EQ(profile->accountState, withService ? ACCOUNT_SIGNED_IN : ACCOUNT_KNOWN);
+    }
+    EXPECT_EQ(services.count("login_init"), 1u);
+}
+
 TEST_F(AccountRoad, TheAccountChangeResetsTheChallengeAndGivesTheAccountUp) {
     ServiceDouble services;
     start(services);
