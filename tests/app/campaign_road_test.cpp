@@ -3,15 +3,18 @@
 // panel before it leaves. On the player edit screen a speech sample lowers
 // the menu music to 15 % while it plays and brings it back afterwards.
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <thread>
 
 #include "campaign_road.h"
+#include "career/cups/cup.h"
 #include "core/app_locks.h"
 #include "icewin/tackle_panels.h"
 #include "menus/campaign/campaign_shared.h"
 #include "menus/campaign/start_equipment.h"
+#include "netplay/game_server.h"
 #include "sound/sound_system.h"
 #include "ui/states/menu_placeholder_state.h"
 #include "ui/widgets/table_view.h"
@@ -112,6 +115,65 @@ TEST_F(ProfileScreensRoad, EscClosesAnOpenPanelBeforeItLeaves) {
     }
     key(27);
     run_until(MENU_SETTINGS);
+}
+
+// The profile's cup participant takes its tackle from the game being
+// hosted: the hosted cup's participant of the same name (and nothing more),
+// or, without one, nothing is copied and the standard lures are added; with
+// no network game and no cup every lure is given.
+TEST_F(ProfileScreensRoad, TheEquipmentFollowsTheHostedCupsParticipant) {
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(profile->cupPlayer, nullptr);
+    // Two lures outside the standard set: the hosted participant's and the
+    // one the profile's looks held before.
+    std::vector<int> special;
+    for (int i = 0; i < CUP_LURE_FLAGS; ++i)
+        if (!g_standardLureAvailability[i]) special.push_back(i);
+    ASSERT_GE(special.size(), 2u);
+    const int hosted = special[0], before = special[1];
+    struct Case {
+        const char* what;
+        bool host;
+        const char* participant; // the hosted cup's participant
+        bool hostedLure, beforeLure, standard, all;
+    } cases[] = {
+        {"hosted cup with the profile's participant", true, "Aino", true, false, false, false},
+        {"hosted cup without it", true, "Bertta", false, true, true, false},
+        {"no network game", false, nullptr, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Cup cup;
+        if (c.host) {
+            cup.addPlayer(c.participant, 1, true, 5, 0, 0);
+            CupPlayer* other = cup.findPlayerByName(c.participant);
+            ASSERT_NE(other, nullptr);
+            std::fill(std::begin(other->lures), std::end(other->lures), 0);
+            other->lures[hosted] = 1;
+            g_gameServer = new GameServer(false, false);
+            g_gameServer->cup = &cup;
+        }
+        uint8_t* lures = profile->cupPlayer->lures;
+        std::fill(lures, lures + CUP_LURE_FLAGS, 0);
+        lures[before] = 1;
+        open_equipment();
+        EXPECT_EQ(lures[hosted] != 0, c.hostedLure);
+        EXPECT_EQ(lures[before] != 0, c.beforeLure);
+        int standard = 0, owned = 0;
+        for (int i = 0; i < CUP_LURE_FLAGS; ++i) {
+            owned += lures[i] ? 1 : 0;
+            if (g_standardLureAvailability[i] && lures[i]) ++standard;
+        }
+        EXPECT_EQ(standard > 0, c.standard);
+        EXPECT_EQ(owned == CUP_LURE_FLAGS, c.all);
+        go(MENU_MAIN);
+        if (g_gameServer) {
+            g_gameServer->cup = nullptr;
+            delete g_gameServer;
+            g_gameServer = nullptr;
+        }
+        if (HasFatalFailure()) return;
+    }
 }
 
 TEST_F(ProfileScreensRoad, ASpeechSampleLowersTheMusicWhileItPlays) {

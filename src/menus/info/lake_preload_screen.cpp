@@ -79,6 +79,7 @@ public:
     ~LakePreloadState() override { exit(); }
 
     void enter() override {
+        entered_ = true;
         menu_background_enter("load");
         delete g_game;
         g_game = nullptr;
@@ -101,6 +102,9 @@ public:
     }
 
     void exit() override {
+        // Only a screen that ran has a load of its own to end.
+        if (!entered_) return;
+        entered_ = false;
         // A variant left half loaded is finished and freed with its game.
         while (g_lakeLoadTask || g_participantsTask)
             if (load_lake_content(g_game, light()) >= 100) break;
@@ -223,6 +227,7 @@ private:
 
     int32_t lakeCount_ = 0, lakeNumber_ = 0, variant_ = 0, progress_ = 0;
     bool closing_ = false;
+    bool entered_ = false;
     std::string lakePath_, shownName_;
 };
 
