@@ -25,7 +25,7 @@ constexpr uint32_t LABEL_COLOUR = 0xCEE8FF;
 
 // The confirmation question in the four languages (UTF-8).
 const char* const CONFIRM_QUESTION[4] = {
-    "Lähetetäänkö ennätykset vastaanottajalle",
+    "Lähetetäänkö ennätykset tälle vastaanottajalle?",
     "Send the records to this receiver?",
     "Отправить рекорды этому получателю?",
     "Надіслати рекорди цьому отримувачу?",
@@ -117,6 +117,18 @@ std::string exporter_line() {
     return e->name + " (" + platform::ipv4_text(e->address) + ")";
 }
 
+fontitem* wrapped_item(font* f, int32_t textId, int32_t room) {
+    const char* text = get_text(textId);
+    char* wrapped =
+        f ? f->wrap_copy(text, static_cast<int32_t>(std::char_traits<char>::length(text)) * 2 + 16,
+                         room)
+          : nullptr;
+    auto* item = new fontitem(f, MENU_TEXT_NORMAL, MENU_TEXT_DISABLED, MENU_TEXT_CHOSEN,
+                              MENUITEM_NORMAL, wrapped ? wrapped : text);
+    std::free(wrapped);
+    return item;
+}
+
 class ImportExportState : public MenuScreen {
 public:
     ImportExportState() : MenuScreen(MENU_IMPORT_EXPORT) {}
@@ -134,20 +146,12 @@ public:
         fontitem* title = new fontitem(g_smallFont ? g_smallFont : iso, LABEL_COLOUR, LABEL_COLOUR,
                                        MENU_TEXT_CHOSEN, MENUITEM_LABEL, get_text(134));
         m->add_item(title);
+        // Both choices are broken to fit in W - 100 pixels: on a narrow
+        // screen the sending one is wider than the screen too.
         m->stepY = 10;
-        m->add_item(new fontitem(iso, MENU_TEXT_NORMAL, MENU_TEXT_DISABLED, MENU_TEXT_CHOSEN,
-                                 MENUITEM_NORMAL, get_text(136)));
+        m->add_item(wrapped_item(iso, 136, W - 100));
         m->stepY = 30;
-        const char* receive = get_text(135);
-        char* wrapped =
-            iso ? iso->wrap_copy(receive,
-                                 static_cast<int32_t>(std::char_traits<char>::length(receive)) * 2 +
-                                     16,
-                                 W - 100)
-                : nullptr;
-        m->add_item(new fontitem(iso, MENU_TEXT_NORMAL, MENU_TEXT_DISABLED, MENU_TEXT_CHOSEN,
-                                 MENUITEM_NORMAL, wrapped ? wrapped : receive));
-        std::free(wrapped);
+        m->add_item(wrapped_item(iso, 135, W - 100));
         // Entries of the old screen that never show here.
         for (int32_t id : {137, 140, 138, 139, 168, 141, 143})
             m->add_item(new fontitem(iso, MENU_TEXT_NORMAL, MENU_TEXT_DISABLED, MENU_TEXT_CHOSEN,
