@@ -1,4 +1,6 @@
 #include "netplay/game_server.h"
+#include "netplay/web/host_web_server.h"
+#include "online/host_list.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -54,7 +56,7 @@ std::string start_password(const char* option, const char* variable) {
 } // namespace
 
 GameServer::GameServer(bool withWebServer, bool withDailyRecords) : lan_(new LanServer) {
-    (void)withWebServer;
+    if (withWebServer) web_ = std::make_unique<HostWebServer>(this);
     banFilePath = static_path("/ban.dat");
     chatLogPath = static_path("/chatlog.txt");
     registerHandlers();
@@ -94,6 +96,8 @@ GameServer::GameServer(bool withWebServer, bool withDailyRecords) : lan_(new Lan
 
 GameServer::~GameServer() {
     if (banListDirty_) saveBanList();
+    // The reporter unregisters the game while the host still stands.
+    hostList_.reset();
     deletedLocals_.clear();
     setAsideBots_.clear();
     // The listener's threads stop and every connection closes before the
@@ -152,6 +156,8 @@ int GameServer::update() {
         notifyAdmins(text, true, nullptr);
     }
     checkReconnectTimeouts();
+    updateHostListing();
+    updateWebServer();
     return 0;
 }
 
@@ -271,6 +277,11 @@ void GameServer::addChatLine(ChatLine line, bool blankAfter) {
     while (chatQueue_.size() >= HOST_CHAT_QUEUE_LINES)
         chatQueue_.pop_front();
     writeChatLog(line, blankAfter);
+    if (web_) {
+        web_->addChatLine(line, WEB_VIEW_HOST);
+        // The WEB-admin reads the chat everybody reads.
+        if (line.kind == 0) web_->addChatLine(line, WEB_VIEW_ADMIN);
+    }
     chatQueue_.push_back(std::move(line));
 }
 
@@ -450,19 +461,5 @@ bool GameServer::moveWaitingPlayersIn(int, int) {
     waitingPlayers = 0;
     return moved;
 }
-
-void playlog_game_exit() {}
-
-void playlog_competition_started(Cup*) {}
-
-void playlog_local_competition_started(bool) {}
-
-void playlog_competition_aborted() {}
-
-void playlog_competition_accelerated() {}
-
-void playlog_practice_ended() {}
-
-void results_write_logs() {}
 
 void host_pick_random_lures() {}
