@@ -1,6 +1,7 @@
 #include "netplay/data_transfer_server.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
 
 #include "core/debug_log.h"
@@ -15,6 +16,21 @@
 #include "platform/net/socket.h"
 
 uint32_t g_dataTransferBindAddress = platform::IPV4_ANY;
+
+namespace {
+
+// A peer's dotted address as a number; false for anything else.
+bool dotted_ipv4(const char* text, uint32_t* out) {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    char rest = 0;
+    if (std::sscanf(text, "%3u.%3u.%3u.%3u%c", &a, &b, &c, &d, &rest) != 4 || a > 255 || b > 255 ||
+        c > 255 || d > 255)
+        return false;
+    *out = a << 24 | b << 16 | c << 8 | d;
+    return true;
+}
+
+} // namespace
 
 DataTransferServer::DataTransferServer() : GameServer(false, false) {
     protocolLevel = DATA_TRANSFER_PROTOCOL;
@@ -127,11 +143,19 @@ void DataTransferServer::handleReceiverRegisterReq(GameClientInfo* sender, NetMe
         return;
     }
     if (!known) {
+        char address[16] = {};
+        lanServer()->peerAddress(message->clientId, address);
+        // The records go to the local network only: nobody else is asked about.
+        uint32_t number = 0;
+        if (!dotted_ipv4(address, &number) || !ipv4_is_local_network(number)) {
+            debug_log_text_text("Records export: receiver outside the local network refused: ",
+                                address);
+            refuse(message->clientId);
+            return;
+        }
         receivers_.push_back(Receiver());
         known = &receivers_.back();
         known->connectionId = message->clientId;
-        char address[16] = {};
-        lanServer()->peerAddress(message->clientId, address);
         known->address = address;
         debug_log_text_text("Records export: receiver waits for confirmation: ", address);
     }
