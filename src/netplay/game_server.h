@@ -353,9 +353,20 @@ public:
     // The hosting player's lakes (what the clients' lakes are compared
     // with): the LakeListEntry items of the list.
     void setHostLakes(const List& lakes);
-    // Each remote player in the game gets the index of his human (found by
-    // name) once the participants are on the lake.
-    void bindHumans();
+    // Every entry in the game gets the index of the human of its name, -1
+    // when none (once the participants are on the lake).
+    void refreshHumanIndexes();
+    // The players who left while the lake loaded leave the game now.
+    void removeLeftPlayers();
+    // A player's human leaves the running game: the others are told, the
+    // seat keeps its state.
+    void takeHumanOutOfGame(GameClientInfo* client, human* person);
+    // The lakes of the list that every remote player in the game has in the
+    // same version, appended to out in list order; their number.
+    int32_t listCommonLakes(List* lakes, std::vector<LakeListEntry*>* out);
+    // The first common lake whose name begins with, or else contains, the
+    // text (ignoring case, then also a and o for their umlauts); null none.
+    LakeListEntry* findCommonLake(List* lakes, const char* text);
     // The players in the game (remote and local, not the WEB-admin).
     int32_t listPlayersInGame(std::vector<GameClientInfo*>* out);
     // Every remote player in the game has the lake in the host's version.

@@ -21,6 +21,7 @@
 #include "net/net_message.h"
 #include "netplay/game_server.h"
 #include "netplay/host_message.h"
+#include "people/human_list.h"
 
 namespace {
 
@@ -314,7 +315,10 @@ void GameServer::closeClientConnection(GameClientInfo* client) {
 
 void GameServer::dropClient(GameClientInfo* client) {
     if (!client) return;
-    if (gamePhase_ == 1 || gamePhase_ == 2) rememberLeftPlayer(client->name);
+    if (gamePhase_ == 1 || gamePhase_ == 2)
+        rememberLeftPlayer(client->name);
+    else if (linkedLake && g_humanList)
+        takeHumanOutOfGame(client, g_humanList->findByName(client->name));
     if (client->muteTimer && realTimer && realTimer->isFinished(client->muteTimer))
         client->cancelMuteTimer();
     if (client->muteTimer || client->permanentMute) {

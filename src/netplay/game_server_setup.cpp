@@ -152,12 +152,12 @@ void GameServer::setHostLakes(const List& lakes) {
             host->lakes.push_back(ClientLake{e->displayName, e->version});
 }
 
-void GameServer::bindHumans() {
+void GameServer::refreshHumanIndexes() {
     if (!g_humanList) return;
-    for (GameClientInfo* c : recipients(2))
-        if (c->kind == CLIENT_KIND_REMOTE && !c->spectator)
-            if (human* h = g_humanList->findByName(c->name))
-                c->humanIndex = g_humanList->indexOf(h);
+    for (GameClientInfo* c : recipients(2)) {
+        human* h = g_humanList->findByName(c->name);
+        c->humanIndex = h ? g_humanList->indexOf(h) : -1;
+    }
 }
 
 int32_t GameServer::listPlayersInGame(std::vector<GameClientInfo*>* out) {

@@ -384,3 +384,55 @@ TEST_F(HostGamePlay, TheHostStatusFollowsThePhase) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HostGamePlay, APlayerWhoseConnectionStaysLostLeavesTheLake) {
+    startTogether();
+    const int32_t index = info(a)->humanIndex;
+    const int32_t slot = a.slot;
+    a.raw.close();
+    ASSERT_TRUE(wait_until([&] {
+        host->update();
+        return host->client(slot) && host->client(slot)->connectionState == 3;
+    }));
+    // The place is held for the reconnect wait, then given up.
+    world.advance(61000);
+    std::vector<uint8_t> closed;
+    ASSERT_TRUE(receives(b, PLAYER_CLOSED_LAKE_MSG, &closed));
+    EXPECT_EQ(static_cast<int32_t>(value_at(closed)), index);
+    EXPECT_EQ(host->client(slot), nullptr);
+    const PlayerSeat* seat = host->findSeatByName("<- Aino");
+    ASSERT_NE(seat, nullptr);
+    EXPECT_EQ(seat->flag, 1);
+}
+
+TEST_F(HostGamePlay, ALakeByNameAmongTheCommonLakes) {
+    auto* e = static_cast<LakeListEntry*>(lakes.itemAt(3));
+    std::snprintf(e->displayName, sizeof e->displayName, "%s", "P\xe4\xe4j\xe4rvi");
+    // The peers registered with the old names: only the host has this one.
+    EXPECT_EQ(host->findCommonLake(&lakes, "jarvi"), nullptr);
+    for (GameClientInfo* c : {info(a), info(b)})
+        c->lakes.push_back(ClientLake{e->displayName, 1.0});
+    struct Case {
+        const char* text;
+        const char* found;
+    };
+    const Case cases[] = {{"lake 0", "Lake 00"},
+                          {"ake 41", "Lake 41"},
+                          {"jarvi", e->displayName},
+                          {"P\xc4\xc4", e->displayName},
+                          {"none", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const LakeListEntry* got = host->findCommonLake(&lakes, c.text);
+        if (!c.found)
+            EXPECT_EQ(got, nullptr);
+        else
+            EXPECT_STREQ(got ? got->displayName : "", c.found);
+    }
+    std::vector<LakeListEntry*> common;
+    EXPECT_EQ(host->listCommonLakes(&lakes, &common), LAKES);
+}
+
+} // namespace
