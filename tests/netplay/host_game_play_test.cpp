@@ -5,8 +5,11 @@
 // recipient sets with their version gates.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "../lake/lake_life_env.h"
 #include "career/cups/cup.h"
+#include "core/debug_log.h"
 #include "core/file_utils.h"
 #include "core/list.h"
 #include "core/thread_task.h"
@@ -14,6 +17,7 @@
 #include "lake/lake.h"
 #include "lake/lake_file.h"
 #include "net/messages/game_messages.h"
+#include "net/messages/intermediate_results.h"
 #include "net/messages/lobby_messages.h"
 #include "people/animal_net.h"
 #include "people/human.h"
@@ -22,6 +26,7 @@
 #include "platform/window.h"
 #include "render/hier_anim_registry.h"
 #include "session/game.h"
+#include "session/game_hud.h"
 #include "session/participants.h"
 #include "session/player.h"
 
@@ -73,6 +78,7 @@ protected:
 
         g_humanList = new HumanList();
         g_game = new Game();
+        g_game->setGameType(1, 0, 1);
         g_game->setLength(600, 0, false);
         g_lake = new lake("", nullptr, nullptr, nullptr, 0);
         give_start_area(g_lake);
@@ -433,6 +439,126 @@ TEST_F(HostGamePlay, ALakeByNameAmongTheCommonLakes) {
     }
     std::vector<LakeListEntry*> common;
     EXPECT_EQ(host->listCommonLakes(&lakes, &common), LAKES);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HostGamePlay, AFishBagReportIsWrittenOncePerClientAndGame) {
+    startTogether();
+    const std::vector<uint8_t> report = fish_bag_error_write(nullptr, 0, nullptr, 0, 3);
+    a.send(report);
+    a.send(report);
+    for (int i = 0; i < 40; ++i) {
+        host->update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+    const std::string log = world.log.text();
+    const std::string line = "Player Aino (v1.9.3 XP) reported fish bag mismatch:";
+    const size_t first = log.find(line);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(log.find(line, first + line.size()), std::string::npos);
+    EXPECT_NE(log.find("Client catch debug count: 3"), std::string::npos);
+    EXPECT_EQ(g_fishErrorsThisRun.load(), 1);
+    g_fishErrorsThisRun = 0;
+    int notices = 0;
+    for (const ChatLine& l : host->lines())
+        if (l.sender == "Automatic report") ++notices;
+    EXPECT_EQ(notices, 1);
+}
+
+TEST_F(HostGamePlay, TheEndOfTheGameReachesEveryPlayerAndRebuildsTheSetup) {
+    startTogether();
+    const Cup* before = host->gameSetup();
+    host->lobbyChanged = 0;
+    host->sendAllClosedLake();
+    for (HostPeer* p : {&a, &b}) {
+        std::vector<uint8_t> closed;
+        ASSERT_TRUE(receives(*p, PLAYER_CLOSED_LAKE_MSG, &closed));
+        EXPECT_EQ(static_cast<int32_t>(value_at(closed)), -1);
+    }
+    EXPECT_NE(host->gameSetup(), before);
+    EXPECT_EQ(host->lobbyChanged, 1);
+    // Nothing more while the host closes.
+    host->closing = 1;
+    host->sendPlayerClosedLake(-1);
+    EXPECT_FALSE(receives(a, PLAYER_CLOSED_LAKE_MSG));
+    host->closing = 0;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HostGamePlay, IntermediateResultsComeByPeriodButNotInTheLastTwoMinutes) {
+    g_hud = new GameHud();
+    hud_start_game();
+    host->resultsPeriod = 120;
+    startTogether();
+    GameHud* hud = g_game->hud;
+    ASSERT_NE(hud, nullptr);
+    humanOf(a)->bag.add_catch(1, 900, true);
+    auto frame = [&](uint32_t ms) {
+        world.advance(ms);
+        g_game->clock -= static_cast<int32_t>(ms / 10);
+        hud->updateResultsCountdown();
+        host->update();
+    };
+    frame(60000);
+    EXPECT_FALSE(receives(a, INTERMEDIATE_RESULTS_MSG));
+    frame(60000);
+    std::vector<uint8_t> results;
+    ASSERT_TRUE(receives(a, INTERMEDIATE_RESULTS_MSG, &results));
+    EXPECT_TRUE(receives(b, INTERMEDIATE_RESULTS_MSG));
+    ByteSpan block;
+    ASSERT_EQ(intermediate_results_message_read(results.data(), results.size(), &block),
+              MESSAGE_OK);
+    // 600 s game: 480 s left at the first showing.
+    IntermediateResults read;
+    int64_t available = static_cast<int64_t>(block.size);
+    ASSERT_TRUE(read.readMessage(block.data, &available));
+    EXPECT_EQ(read.seconds, 480);
+    EXPECT_FALSE(read.entries().empty());
+    // The last two minutes: the period passes with nothing shown or sent.
+    g_game->clock = 11900;
+    frame(120000);
+    EXPECT_FALSE(receives(a, INTERMEDIATE_RESULTS_MSG));
+    g_game->hud = nullptr;
+    delete g_hud;
+    g_hud = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HostGamePlay, TheClientsCupEqualsTheHosts) {
+    host->sendGameInfoAll();
+    std::vector<uint8_t> info;
+    ASSERT_TRUE(receives(a, GAME_INFO_MSG, &info));
+    GameInfoBody body;
+    ASSERT_EQ(game_info_read(info.data(), info.size(), &body), MESSAGE_OK);
+    EXPECT_EQ(body.toAll, 1u);
+    EXPECT_EQ(body.inProgress, 1u);
+    Cup received;
+    int32_t size = static_cast<int32_t>(body.cup.size);
+    ASSERT_EQ(received.deserialize(body.cup.data, &size), 0);
+    const Cup* setup = host->gameSetup();
+    EXPECT_STREQ(received.name, setup->name);
+    ASSERT_EQ(received.raceCount(), 1);
+    EXPECT_STREQ(received.race(0)->lakeDisplayName, "Lake 01");
+    EXPECT_STREQ(received.race(0)->lakeFileName, "lake01.lak");
+    EXPECT_EQ(received.race(0)->length, 10);
+    ASSERT_EQ(received.players.size(), setup->players.size());
+    for (size_t i = 0; i < setup->players.size(); ++i) {
+        EXPECT_STREQ(received.players[i]->name, setup->players[i]->name);
+        EXPECT_EQ(received.players[i]->id, setup->players[i]->id);
+        EXPECT_EQ(0, std::memcmp(received.players[i]->lures, setup->players[i]->lures,
+                                 sizeof setup->players[i]->lures));
+    }
+    // The lures offered come right behind.
+    EXPECT_TRUE(receives(a, LURE_AVAILABILITY_MSG));
 }
 
 } // namespace
