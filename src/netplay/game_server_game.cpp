@@ -72,10 +72,7 @@ int32_t host_max_players() {
 }
 
 void host_pick_random_lures() {
-    if (g_gameServer) {
-        g_gameServer->rollLureAvailability();
-        g_gameServer->clearRaceSetup();
-    }
+    if (g_gameServer) g_gameServer->rollLureAvailability();
 }
 
 void GameServer::raiseLobbyCounter() {
