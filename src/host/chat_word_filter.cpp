@@ -6,25 +6,24 @@
 #include "core/word_filter.h"
 
 const ForbiddenWord CHAT_FILTER_WORDS[] = {
-    {"paska", 0},   {"vittu", 0},    {"vitun", 0},   {"vitut", 0},   {"vitu", 0},
-    {"pillu", 0},   {"pilu", 0},     {"saatana", 0}, {"perkele", 0}, {"natsi", 0},
-    {"homo", 0},    {"kulli", 0},    {"mulkku", 0},  {"mulku", 0},   {"perse", 0},
-    {"neekeri", 0}, {"nekeri", 0},   {"nekru", 0},   {"huora", 0},   {"helvetti", 0},
-    {"helveti", 0}, {"kyrpa", 0},    {"kyrva", 0},   {"raiska", 0},  {"fucking", 1},
-    {"fucker", 1},  {"fuck", 1},     {"nigger", 1},  {"negro", 1},   {"shit", 1},
-    {"ass hole", 1}, {"asshole", 1}, {"ashole", 1},  {"whore", 1},   {"bitch", 1},
-    {"cunt", 1},    {"nazi", 1},
+    {"paska", 0},    {"vittu", 0},    {"vitun", 0},   {"vitut", 0},   {"vitu", 0},   {"pillu", 0},
+    {"pilu", 0},     {"saatana", 0},  {"perkele", 0}, {"natsi", 0},   {"homo", 0},   {"kulli", 0},
+    {"mulkku", 0},   {"mulku", 0},    {"perse", 0},   {"neekeri", 0}, {"nekeri", 0}, {"nekru", 0},
+    {"huora", 0},    {"helvetti", 0}, {"helveti", 0}, {"kyrpa", 0},   {"kyrva", 0},  {"raiska", 0},
+    {"fucking", 1},  {"fucker", 1},   {"fuck", 1},    {"nigger", 1},  {"negro", 1},  {"shit", 1},
+    {"ass hole", 1}, {"asshole", 1},  {"ashole", 1},  {"whore", 1},   {"bitch", 1},  {"cunt", 1},
+    {"nazi", 1},
 };
 const int32_t CHAT_FILTER_WORD_COUNT =
     static_cast<int32_t>(sizeof CHAT_FILTER_WORDS / sizeof CHAT_FILTER_WORDS[0]);
 
 // The letters o-umlaut are 0x94 in the game character set.
 const char* const CHAT_FILTER_SOFT_FINNISH[CHAT_FILTER_SOFT_FINNISH_COUNT] = {
-    "kukkanen",     "mussukka",      "h\x94p\x94nassu", "nallekarhu",
+    "kukkanen",        "mussukka",    "h\x94p\x94nassu", "nallekarhu",
     "s\x94p\x94liini", "kullannuppu", "kultapieni",
 };
 const char* const CHAT_FILTER_SOFT_ENGLISH[CHAT_FILTER_SOFT_ENGLISH_COUNT] = {
-    "honey", "bunny", "sweetie", "goofy", "spoony",
+    "honey", "bunny",   "sweetie",   "goofy", "spoony",
     "silly", "darling", "teddybear", "puppy", "kitty",
 };
 

@@ -398,6 +398,7 @@ public:
     int32_t autoscriptLine = 0;
     uint8_t autoscriptStepAllowed = 1;
     int32_t autoscriptRuns = 0;
+    int32_t autoscriptDepth = 0;
     std::vector<int32_t> autoscriptRunList;
     uint8_t scriptRunning = 0;
     // The last command's lines held a secret: they reach no chat log.

@@ -14,6 +14,12 @@
 #include "netplay/commands/chat_command.h"
 #include "netplay/game_server.h"
 
+namespace {
+
+constexpr int32_t AUTOSCRIPT_MAX_DEPTH = 16;
+
+} // namespace
+
 std::string GameServer::runScriptFile(const std::string& name) {
     if (!host_script_name_valid(name.c_str()))
         return command_format("Script file name not accepted.(%s)", name.c_str());
@@ -47,12 +53,20 @@ void GameServer::runAutoscript() {
         autoscriptRunList.clear();
         return;
     }
+    // Steps that start steps that start steps: a long chain of jumps ends
+    // here instead of on the end of the stack.
+    if (autoscriptDepth >= AUTOSCRIPT_MAX_DEPTH) {
+        notifyAdmins("Warning: autoscript stopped due to recursion!", true, nullptr);
+        return;
+    }
+    ++autoscriptDepth;
     std::vector<std::string> pieces;
-    if (host_script_read_pieces(autoscriptPath, &pieces)) {
-        while (autoscriptLine >= 0 && static_cast<size_t>(autoscriptLine) < pieces.size()) {
-            const int32_t number = autoscriptLine;
-            autoscriptRunList.push_back(number);
-            const std::string line = host_script_clean_line(pieces[static_cast<size_t>(number)]);
+    if (autoscriptLine >= 0 && host_script_read_pieces(autoscriptPath, &pieces)) {
+        // The file is read on from where the step began; a command that sets
+        // another next line moves the number, never the place being read.
+        for (size_t at = static_cast<size_t>(autoscriptLine); at < pieces.size(); ++at) {
+            autoscriptRunList.push_back(static_cast<int32_t>(at));
+            const std::string line = host_script_clean_line(pieces[at]);
             ++autoscriptLine;
             if (!line.empty() && line[0] == '#') continue;
             if (line.empty()) break;
@@ -60,6 +74,7 @@ void GameServer::runAutoscript() {
             if (autoscriptRuns != run) break;
         }
     }
+    --autoscriptDepth;
     autoscriptRunList.clear();
 }
 
@@ -117,7 +132,7 @@ GameClientInfo* GameServer::findBotInGame(int32_t n) {
     std::vector<GameClientInfo*> bots;
     listBotsInGame(&bots);
     return n >= 1 && static_cast<size_t>(n) <= bots.size() ? bots[static_cast<size_t>(n) - 1]
-                                                          : nullptr;
+                                                           : nullptr;
 }
 
 GameClientInfo* GameServer::findSetAsideBot(int32_t n) {

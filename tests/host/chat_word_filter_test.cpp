@@ -54,10 +54,10 @@ TEST(ChatWordFilter, BeepDashesTheWholeDisguisedSpan) {
         const char* text;
         const char* beeped;
     } cases[] = {
-        {"shiiit happens", "------ happens"},  // a tripled letter, dashed with it
-        {"look: 5h1t", "look: ----"},          // look-alike digits at the line end
-        {"this is 5h1t", "this i------"},      // a blank and a look-alike continue the s
-        {"F u c k", "-------"},                // blanks between the letters
+        {"shiiit happens", "------ happens"},     // a tripled letter, dashed with it
+        {"look: 5h1t", "look: ----"},             // look-alike digits at the line end
+        {"this is 5h1t", "this i------"},         // a blank and a look-alike continue the s
+        {"F u c k", "-------"},                   // blanks between the letters
         {"twoshit and shit", "two---- and ----"}, // inside a longer word, twice
         {"vittu!", "-----!"},
     };

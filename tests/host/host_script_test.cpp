@@ -19,10 +19,18 @@ TEST(HostScript, OnlyBareNamesInTheStaticFolderAreAccepted) {
         const char* name;
         bool valid;
     } cases[] = {
-        {"autohost.ini", true},    {"my_script-2.txt", true}, {"", false},
-        {"../settings.dat", false}, {"a/b.txt", false},       {"/etc/passwd", false},
-        {"..", false},             {"x..y", false},          {"sub\\file.txt", false},
-        {"name with blank", false}, {"%s.txt", false},        {"\xC4t.txt", false},
+        {"autohost.ini", true},
+        {"my_script-2.txt", true},
+        {"", false},
+        {"../settings.dat", false},
+        {"a/b.txt", false},
+        {"/etc/passwd", false},
+        {"..", false},
+        {"x..y", false},
+        {"sub\\file.txt", false},
+        {"name with blank", false},
+        {"%s.txt", false},
+        {"\xC4t.txt", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(host_script_name_valid(c.name), c.valid) << c.name;

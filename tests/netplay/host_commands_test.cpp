@@ -102,12 +102,24 @@ TEST(CommandTable, EveryWordAtItsShortestPrefixAndNoShorter) {
     struct Case {
         const char* line;
         const char* word;
-    } cases[] = {{"spectpass x", "spectpass"}, {"spect on", "spect"},   {"adminhello", "adminhello"},
-                 {"admins", "admins"},         {"admin pw", "admin"},   {"resultlogdays", "resultlogdays"},
-                 {"resultlog 1", "resultlog"}, {"gamelen 2", "gamelen"}, {"game 3", "game"},
-                 {"teambot 1", "teambot"},     {"team Red", "team"},    {"names", "names"},
-                 {"name", "name"},             {"info", "in"},          {"outing", "out"},
-                 {"minv 1.8.0", "minver"},     {"iphid on", "iphide"},  {"atstar", "atstart"},
+    } cases[] = {{"spectpass x", "spectpass"},
+                 {"spect on", "spect"},
+                 {"adminhello", "adminhello"},
+                 {"admins", "admins"},
+                 {"admin pw", "admin"},
+                 {"resultlogdays", "resultlogdays"},
+                 {"resultlog 1", "resultlog"},
+                 {"gamelen 2", "gamelen"},
+                 {"game 3", "game"},
+                 {"teambot 1", "teambot"},
+                 {"team Red", "team"},
+                 {"names", "names"},
+                 {"name", "name"},
+                 {"info", "in"},
+                 {"outing", "out"},
+                 {"minv 1.8.0", "minver"},
+                 {"iphid on", "iphide"},
+                 {"atstar", "atstart"},
                  {"kickall", "kick"}};
     for (const Case& c : cases) {
         const ChatCommand* found = chat_command_find(c.line, COMMAND_HOST);
@@ -130,7 +142,8 @@ TEST(CommandRights, EachLevelRunsOnlyItsWords) {
                   {"anyone", h.kiiski, COMMAND_ANYONE}};
     for (const Level& level : levels) {
         for (const ChatCommand& entry : chat_command_table()) {
-            const std::string line = std::string(entry.word).substr(0, static_cast<size_t>(entry.prefix));
+            const std::string line =
+                std::string(entry.word).substr(0, static_cast<size_t>(entry.prefix));
             SCOPED_TRACE(std::string(level.name) + " /" + line);
             const std::string reply = h.run(level.who, line);
             if (entry.rights == COMMAND_HOST_ONLY_MATCH && level.rights != COMMAND_HOST)
@@ -293,12 +306,12 @@ TEST(CommandLists, NamesAndAdminsInTheirOrder) {
     h.kiiski->inGame = 0;
     h.ahven->inGame = 1;
     const std::string names = h.run(h.kiiski, "names");
-    const std::string expected = "List of players:\n[0] Host\n[" + std::to_string(h.number(h.ahven)) +
-                                 "] Ahven\n---- Waiting: ----\n[" +
-                                 std::to_string(h.number(h.kiiski)) + "] Kiiski (0 min)";
+    const std::string expected =
+        "List of players:\n[0] Host\n[" + std::to_string(h.number(h.ahven)) +
+        "] Ahven\n---- Waiting: ----\n[" + std::to_string(h.number(h.kiiski)) + "] Kiiski (0 min)";
     EXPECT_EQ(names, expected);
-    EXPECT_EQ(h.run(h.ahven, "admins"),
-              "List of administrators:\n[0] Host\n[" + std::to_string(h.number(h.ahven)) + "] Ahven");
+    EXPECT_EQ(h.run(h.ahven, "admins"), "List of administrators:\n[0] Host\n[" +
+                                            std::to_string(h.number(h.ahven)) + "] Ahven");
     h.host.webAdminLastUse = millisecond_clock();
     EXPECT_NE(h.run(h.ahven, "admins").find("[999] WEB-admin"), std::string::npos);
     // Registered-only chat marks the players without an account.
@@ -315,7 +328,8 @@ TEST(CommandKick, BansForItsMinutesAndRemoves) {
     EXPECT_EQ(list.rfind("List of players to kick:\n", 0), 0u) << list;
     EXPECT_NE(list.find("Kiiski"), std::string::npos);
     const std::string number = std::to_string(h.number(h.kiiski));
-    EXPECT_EQ(h.run(h.ahven, "KICK " + number), "Player Kiiski is kicked out for 5 minutes! (by Ahven)");
+    EXPECT_EQ(h.run(h.ahven, "KICK " + number),
+              "Player Kiiski is kicked out for 5 minutes! (by Ahven)");
     ASSERT_EQ(h.host.bans().entries.size(), 1u);
     EXPECT_STREQ(h.host.bans().entries[0]->address, "127.0.0.3");
     EXPECT_EQ(h.host.bans().entries[0]->minutesLeft, 5);
@@ -331,7 +345,8 @@ TEST(CommandKick, BansForItsMinutesAndRemoves) {
     // The address is turned away until the minutes have run.
     HostPeer again;
     ASSERT_TRUE(again.connect(h.host.port(), 3));
-    EXPECT_EQ(again.registerAs(h.host, again.request("Kiiski2")), static_cast<int32_t>(REGISTER_BANNED));
+    EXPECT_EQ(again.registerAs(h.host, again.request("Kiiski2")),
+              static_cast<int32_t>(REGISTER_BANNED));
 }
 
 TEST(CommandBans, BanAddressAndUnban) {
@@ -340,7 +355,8 @@ TEST(CommandBans, BanAddressAndUnban) {
         const char* line;
         const char* reply;
     } cases[] = {
-        {"banaddress", "Add ban with IP address. Usage: /banaddress IP [minutes] [name] [id1] [id2]"},
+        {"banaddress",
+         "Add ban with IP address. Usage: /banaddress IP [minutes] [name] [id1] [id2]"},
         {"banaddress 10.0.0.256", "Invalid IP address."},
         {"banaddress 10.0.0.1 4", "Ban time must be at least 5 minutes."},
         {"banaddress 10.0.0.1 -20", "Ban time must be at least 5 minutes."},
@@ -364,7 +380,8 @@ TEST(CommandBans, BanAddressAndUnban) {
               "[10.0.0.1] (31 min left)\n[1] - [10.0.0.2] (6 min left)");
     EXPECT_EQ(h.run(h.ahven, "unban 0"), "Banned address (Pekka) set back to OK. (by Ahven)");
     ASSERT_EQ(h.host.bans().entries.size(), 1u);
-    EXPECT_EQ(h.run(h.ahven, "unban ALL now"), "All banned IP addresses set back to OK. (by Ahven)");
+    EXPECT_EQ(h.run(h.ahven, "unban ALL now"),
+              "All banned IP addresses set back to OK. (by Ahven)");
     EXPECT_TRUE(h.host.bans().entries.empty());
 }
 
@@ -459,14 +476,16 @@ TEST(CommandGreetings, HelloTextLinesAndRights) {
     EXPECT_EQ(h.run(h.kiiski, "hello Hi all"), "You don't have admin rights.");
     EXPECT_EQ(h.run(h.ahven, "hello"), "Hello text is not defined.");
     const int32_t counter = h.host.lobbyChangeCounter();
-    EXPECT_EQ(h.run(h.ahven, "hello Welcome\\Have fun"), "Hello text set by Ahven to:\nWelcome\nHave fun");
+    EXPECT_EQ(h.run(h.ahven, "hello Welcome\\Have fun"),
+              "Hello text set by Ahven to:\nWelcome\nHave fun");
     EXPECT_EQ(h.host.helloText, "Welcome\nHave fun");
     EXPECT_EQ(h.host.lobbyChangeCounter(), counter + 1);
     EXPECT_EQ(h.run(h.kiiski, "hello"), "Welcome\nHave fun");
     // Lines this long are refused before they are read.
     EXPECT_EQ(h.run(h.ahven, "hello " + std::string(1999, 'h')), "Command is too long.");
     EXPECT_EQ(h.run(h.ahven, "hello off"), "Hello text removed. (by Ahven)");
-    EXPECT_EQ(h.run(h.ahven, "adminhello Rules\\here"), "Admin hello text set by Ahven to:\nRules\nhere");
+    EXPECT_EQ(h.run(h.ahven, "adminhello Rules\\here"),
+              "Admin hello text set by Ahven to:\nRules\nhere");
     EXPECT_EQ(h.run(h.ahven, "adminhello"), "Current admin hello text is:\nRules\nhere.");
 }
 
@@ -474,8 +493,9 @@ TEST(CommandTeam, PasswordsFilterAndTheChangeFlood) {
     CommandHost h;
     h.ahven->setTeam("Pike");
     h.ahven->setTeamPassword("xyz");
-    EXPECT_EQ(h.run(h.kiiski, "team"),
-              "You are not in a team. Set or change your team: /team [team name],[password (optional)]");
+    EXPECT_EQ(
+        h.run(h.kiiski, "team"),
+        "You are not in a team. Set or change your team: /team [team name],[password (optional)]");
     EXPECT_EQ(h.run(h.kiiski, "team Pike,abc"), "Incorrect team password, team is not changed.");
     EXPECT_EQ(h.run(h.kiiski, "team Pike,xyz"), "Your team has been changed.");
     EXPECT_STREQ(h.kiiski->team, "Pike");
@@ -486,8 +506,10 @@ TEST(CommandTeam, PasswordsFilterAndTheChangeFlood) {
     // A plain player changing teams again and again is muted for a while.
     // Two seconds apart each: within five seconds of the change before.
     EXPECT_EQ(h.run(h.kiiski, "team Ahvenet"), "You create a new team and join it.");
-    EXPECT_EQ(h.run(h.kiiski, "team Lahna,pw"), "You create a new team with a password and join it.");
-    EXPECT_EQ(h.run(h.kiiski, "team Made"), "-- Too many team changes! You are muted for a while. --");
+    EXPECT_EQ(h.run(h.kiiski, "team Lahna,pw"),
+              "You create a new team with a password and join it.");
+    EXPECT_EQ(h.run(h.kiiski, "team Made"),
+              "-- Too many team changes! You are muted for a while. --");
     EXPECT_STREQ(h.kiiski->team, "Lahna");
     EXPECT_TRUE(h.host.hasLine("Kiiski [Lahna] is muted because of continuous team changing."));
     EXPECT_TRUE(h.kiiski->isMuted());
@@ -501,7 +523,8 @@ TEST(CommandWebAdmin, RepliesAndNoticesGoToTheSiteOnly) {
     CommandHost h;
     h.host.lines();
     h.host.sendWebAdminChat("/kick " + std::to_string(h.number(h.kiiski)));
-    EXPECT_TRUE(h.webSaw("/kick " + std::to_string(h.number(h.kiiski)) + "|Player Kiiski is kicked"));
+    EXPECT_TRUE(
+        h.webSaw("/kick " + std::to_string(h.number(h.kiiski)) + "|Player Kiiski is kicked"));
     // The hosting player learns of it as a notice, never as the reply.
     bool notice = false;
     for (const ChatLine& l : h.host.lines()) {
@@ -526,7 +549,8 @@ TEST(CommandChat, ModesAndSpectators) {
     EXPECT_EQ(h.run(h.me, "spectpass"),
               "Remote spectators are OFF. Usage: /spectpass [PASSWORD] or /spectpass off");
     EXPECT_EQ(h.run(h.me, "spectpass " + std::string(33, 's')), "Too long spectator password.");
-    EXPECT_EQ(h.run(h.me, "spectpass Katso"), "Remote spectators are ON, spectator password is set to: Katso");
+    EXPECT_EQ(h.run(h.me, "spectpass Katso"),
+              "Remote spectators are ON, spectator password is set to: Katso");
     EXPECT_STREQ(h.world.settings.SpectatorPassword.text, "Katso");
     EXPECT_EQ(h.run(h.me, "spectpass off"), "Remote spectators are OFF.");
     EXPECT_EQ(h.run(h.ahven, "filter on"), "Chat filter mode changed to BLOCK (by Ahven).");

@@ -191,32 +191,35 @@ TEST(CompetitionCommands, PlayersInAndOut) {
 
 TEST(CompetitionCommands, WaitTimerAndResults) {
     CompetitionHost h;
-    run_table(h, h.ahven,
-              {
-                  {"wait", "Current wait time between competitions is 120 seconds."},
-                  {"wait 4", "Invalid wait time. Wait time must be between 5 and 1000 seconds."},
-                  {"wait 1001", "Invalid wait time. Wait time must be between 5 and 1000 seconds."},
-                  {"wait 30", "Wait time between competitions is now 30 seconds."},
-                  {"timer", "Timer is OFF. Timer is shown to all players and it runs after the game."},
-                  {"timer 121", "Invalid timer value. Value must be between 1 and 120 minutes."},
-                  {"timer -1", "Invalid timer value. Value must be between 1 and 120 minutes."},
-                  {"timer 10 Next race soon", "Timer is 10:00 (Next race soon)"},
-                  {"results", "Results during competition are OFF."},
-                  {"results 500",
-                   "Invalid time between results. Value must be between 1 and 120 minutes."},
-                  {"results 5", "Results during competition are ON. Period is 5 minutes."},
-                  {"results off", "Results during competition are OFF."},
-              });
+    run_table(
+        h, h.ahven,
+        {
+            {"wait", "Current wait time between competitions is 120 seconds."},
+            {"wait 4", "Invalid wait time. Wait time must be between 5 and 1000 seconds."},
+            {"wait 1001", "Invalid wait time. Wait time must be between 5 and 1000 seconds."},
+            {"wait 30", "Wait time between competitions is now 30 seconds."},
+            {"timer", "Timer is OFF. Timer is shown to all players and it runs after the game."},
+            {"timer 121", "Invalid timer value. Value must be between 1 and 120 minutes."},
+            {"timer -1", "Invalid timer value. Value must be between 1 and 120 minutes."},
+            {"timer 10 Next race soon", "Timer is 10:00 (Next race soon)"},
+            {"results", "Results during competition are OFF."},
+            {"results 500",
+             "Invalid time between results. Value must be between 1 and 120 minutes."},
+            {"results 5", "Results during competition are ON. Period is 5 minutes."},
+            {"results off", "Results during competition are OFF."},
+        });
     EXPECT_EQ(h.world.settings.AutomaticHostWaitTime, 30);
     EXPECT_TRUE(h.webSaw("Timer is set to 10 minutes (by Ahven)."));
     // The break timer runs in the lobby: a minute later it shows 9:00.
     h.world.advance(60000);
     EXPECT_EQ(h.run(h.ahven, "timer"), "Timer is 9:00 (Next race soon)");
-    EXPECT_EQ(h.run(h.ahven, "start"), "Lake and players must be selected before the game can be started.");
+    EXPECT_EQ(h.run(h.ahven, "start"),
+              "Lake and players must be selected before the game can be started.");
     h.run(h.me, "lake Pike");
     EXPECT_EQ(h.run(h.ahven, "start"),
               "Timer is running. Timer must be stopped before the game can be started.");
-    EXPECT_EQ(h.run(h.ahven, "timer 0"), "Timer is OFF. Timer is shown to all players and it runs after the game.");
+    EXPECT_EQ(h.run(h.ahven, "timer 0"),
+              "Timer is OFF. Timer is shown to all players and it runs after the game.");
     h.me->inGame = 0;
     EXPECT_EQ(h.run(h.ahven, "start"), "Host must be selected before the game can be started.");
     h.me->inGame = 1;
@@ -248,29 +251,30 @@ TEST(CompetitionCommands, StopOnlyOnTheIceBeforeTheLastMinute) {
 
 TEST(CompetitionCommands, BotsAreAddedNumberedAndRemoved) {
     CompetitionHost h;
-    run_table(h, h.ahven,
-              {
-                  {"bots", "No computer bots."},
-                  {"addbot", "Add bot: /addbot [skill 1-3],[name (optional)],[team (optional)]"},
-                  {"addbot 4", "Bot level must be 1-3."},
-                  {"addbot 2,Ann,Red,Blue", "Add bot: too many parameters."},
-                  {"addbot 2,Ahven", "Name is already in use."},
-                  {"addbot 3,Ann,Red", "Bot Ann [Red] added (by Ahven)"},
-                  {"addbot 1,Bob", "Bot Bob added (by Ahven)"},
-                  {"bots", "List of computer bots:\n[1] *** Ann [Red]\n[2] * Bob"},
-                  {"teambot 2,Blue", "Bot team set: Bob [Blue] (by Ahven)"},
-                  {"teambot 2,Blue", "Bot team is already the same."},
-                  {"teambot 2", "Bot: Bob [Blue]. To change the team: /teambot [bot id],[team/off]"},
-                  {"teambot 1,off", "Bot team removed. Bot name: Ann (by Ahven)"},
-                  {"teambot 7,Red", "Bot not found."},
-                  {"removebot", "Please define the bot number to remove."},
-                  {"removebot 3", "Bot not found."},
-                  {"removebot 1", "Bot Ann removed (by Ahven)"},
-                  {"bots", "List of computer bots:\n[1] * Bob [Blue]"},
-                  {"autobots on", "Automatic bot join/leave is ON (by Ahven)."},
-                  {"autobots 1", "Automatic bot join/leave is ON."},
-                  {"autobots x", "Unknown parameter. Must be on or off."},
-              });
+    run_table(
+        h, h.ahven,
+        {
+            {"bots", "No computer bots."},
+            {"addbot", "Add bot: /addbot [skill 1-3],[name (optional)],[team (optional)]"},
+            {"addbot 4", "Bot level must be 1-3."},
+            {"addbot 2,Ann,Red,Blue", "Add bot: too many parameters."},
+            {"addbot 2,Ahven", "Name is already in use."},
+            {"addbot 3,Ann,Red", "Bot Ann [Red] added (by Ahven)"},
+            {"addbot 1,Bob", "Bot Bob added (by Ahven)"},
+            {"bots", "List of computer bots:\n[1] *** Ann [Red]\n[2] * Bob"},
+            {"teambot 2,Blue", "Bot team set: Bob [Blue] (by Ahven)"},
+            {"teambot 2,Blue", "Bot team is already the same."},
+            {"teambot 2", "Bot: Bob [Blue]. To change the team: /teambot [bot id],[team/off]"},
+            {"teambot 1,off", "Bot team removed. Bot name: Ann (by Ahven)"},
+            {"teambot 7,Red", "Bot not found."},
+            {"removebot", "Please define the bot number to remove."},
+            {"removebot 3", "Bot not found."},
+            {"removebot 1", "Bot Ann removed (by Ahven)"},
+            {"bots", "List of computer bots:\n[1] * Bob [Blue]"},
+            {"autobots on", "Automatic bot join/leave is ON (by Ahven)."},
+            {"autobots 1", "Automatic bot join/leave is ON."},
+            {"autobots x", "Unknown parameter. Must be on or off."},
+        });
     EXPECT_EQ(h.host.gameStandin.startRequested, 0);
     h.host.setGamePhase(3);
     EXPECT_EQ(h.run(h.ahven, "addbot 1"), "Not allowed, host must be in the lobby.");
@@ -284,7 +288,8 @@ TEST(CompetitionCommands, LuresShowAndAutomaticHost) {
                   {"lures maybe", "Unknown parameter. Options are ON, OFF, ALL or CUSTOM"},
                   {"lures all", "All lures are available. Options are ON, OFF, ALL or CUSTOM."},
                   {"lures custom 1-1-1-1", "Parameter error - too many categories (max 3)"},
-                  {"lures custom 11111111111111111", "Parameter error - too many lures for category (max 16)"},
+                  {"lures custom 11111111111111111",
+                   "Parameter error - too many lures for category (max 16)"},
                   {"lures custom 0,0,0", "Parameter error - at least one lure must be active"},
                   {"lures custom 1111000011110000-0,0",
                    "Custom lures selected:\n1111000011110000-0000000000000000-0000000000000000\n"

@@ -93,7 +93,8 @@ TEST(HostScripts, ScriptFilesRunOnlyFromTheStaticFolder) {
     h.host.sendHostChat("/script lobby.txt");
     bool nested = false;
     for (const ChatLine& l : h.host.lines())
-        if (l.sender == "/script lobby.txt" && l.text == "Nested script command skipped.") nested = true;
+        if (l.sender == "/script lobby.txt" && l.text == "Nested script command skipped.")
+            nested = true;
     EXPECT_TRUE(nested);
     // The WEB-admin may not run scripts at all.
     std::vector<ChatLine> web;
@@ -145,9 +146,10 @@ TEST(HostScripts, AJumpBackIntoTheRunningStepStopsWithAWarning) {
     h.first.drain();
     GameClientInfo* admin = h.host.client(h.first.slot);
     admin->admin = 1;
-    h.write("autoscript.txt",
-            "#loop\n/wait 33\n/autoscript on loop\n\n#later\n/wait 44\n\n#end\n/autoscript on later\n"
-            "/wait 55\n\n");
+    h.write(
+        "autoscript.txt",
+        "#loop\n/wait 33\n/autoscript on loop\n\n#later\n/wait 44\n\n#end\n/autoscript on later\n"
+        "/wait 55\n\n");
     h.host.sendHostChat("/autoscript on");
     EXPECT_TRUE(h.host.hasLine("Warning: autoscript stopped due to recursion!"));
     EXPECT_EQ(h.world.settings.AutomaticHostWaitTime, 33);
@@ -165,6 +167,23 @@ TEST(HostScripts, AJumpBackIntoTheRunningStepStopsWithAWarning) {
     EXPECT_FALSE(h.host.hasLine("Warning: autoscript stopped due to recursion!"));
 }
 
+TEST(HostScripts, AStepThatMovesTheLineReadsOnToItsBlankLine) {
+    ScriptHost h;
+    h.write("autoscript.txt", "/wait 10\n/autoscript off\n/wait 20\n\n/wait 30\n\n");
+    h.host.sendHostChat("/autoscript on");
+    EXPECT_EQ(h.world.settings.AutomaticHostWaitTime, 20);
+    EXPECT_EQ(h.host.autoscriptEnabled, 0);
+    // A long chain of jumps to later labels stops with the warning.
+    std::string chain;
+    for (int i = 0; i < 40; ++i)
+        chain += "#l" + std::to_string(i) + "x\n/autoscript on l" + std::to_string(i + 1) + "x\n";
+    h.write("autoscript.txt", chain + "#l40x\n/wait 40\n\n");
+    h.host.sendHostChat("/autoscript on");
+    EXPECT_TRUE(h.host.hasLine("Warning: autoscript stopped due to recursion!"));
+    EXPECT_NE(h.world.settings.AutomaticHostWaitTime, 40);
+    EXPECT_EQ(h.host.autoscriptDepth, 0);
+}
+
 TEST(HostScripts, AScriptOfOnlyLabelsRunsNothing) {
     ScriptHost h;
     h.write("autoscript.txt", "#one\n#two\n#three\n");
@@ -173,8 +192,8 @@ TEST(HostScripts, AScriptOfOnlyLabelsRunsNothing) {
     EXPECT_EQ(h.world.settings.AutomaticHostWaitTime, 120);
     std::filesystem::remove(static_path("/autoscript.txt"));
     h.host.sendHostChat("/autoscript on");
-    EXPECT_TRUE(h.host.hasLine(
-        "Autoscript is ON, but file static\\autoscript.txt is not found. Current line: 1. (by Host)."));
+    EXPECT_TRUE(h.host.hasLine("Autoscript is ON, but file static\\autoscript.txt is not found. "
+                               "Current line: 1. (by Host)."));
 }
 
 } // namespace

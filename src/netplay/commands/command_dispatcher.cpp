@@ -84,9 +84,10 @@ void help(CommandCall& c) {
     if (command_words(c.line, 2).size() > 1) return;
     if (c.isHost()) {
         const bool hideIp = g_currentCampaignPlayer && g_currentCampaignPlayer->hasHideIpRight();
-        c.reply += command_format("Host commands:\n/admin, /spectpass, /spect, /script, /lures, "
-                                  "/host, /resultlog, /resultlogdays, /dailyrec, /cls, /exit%s%s%s\n",
-                                  "", ", /port", hideIp ? ", /iphide" : "");
+        c.reply +=
+            command_format("Host commands:\n/admin, /spectpass, /spect, /script, /lures, "
+                           "/host, /resultlog, /resultlogdays, /dailyrec, /cls, /exit%s%s%s\n",
+                           "", ", /port", hideIp ? ", /iphide" : "");
     }
     if (c.isAdmin())
         c.reply += "Admin commands:\n/password, /wait, /kick, /mute, /unmute, /unban, /autoban, "
@@ -187,9 +188,9 @@ bool GameServer::runChatCommand(GameClientInfo* issuer, const std::string& comma
     } else {
         found->run(call);
     }
-    const bool keepsExit = found && (found->run == chat_commands::exit ||
-                                     found->run == chat_commands::port ||
-                                     found->run == chat_commands::minVersion);
+    const bool keepsExit =
+        found && (found->run == chat_commands::exit || found->run == chat_commands::port ||
+                  found->run == chat_commands::minVersion);
     if (rights == COMMAND_HOST && !keepsExit) exitConfirmations = 0;
     lastCommandSecret = call.secret ? 1 : 0;
     if (call.reply.size() >= COMMAND_REPLY_LIMIT) call.reply.resize(COMMAND_REPLY_LIMIT - 1);

@@ -70,8 +70,7 @@ void after_selection(GameServer& host) {
 }
 
 // "%s %d,%[^\n]": the number after the word, and the text after its comma.
-bool number_and_text(const std::string& line, int32_t* number, std::string* text,
-                     bool* hasText) {
+bool number_and_text(const std::string& line, int32_t* number, std::string* text, bool* hasText) {
     const std::string rest = command_rest(line);
     size_t end = 0;
     if (!command_number(rest, number, &end)) return false;
@@ -127,8 +126,10 @@ void show_hide(CommandCall& c, bool showing) {
     c.host.setShowFlags(names || all ? value : c.host.showNames,
                         teams || all ? value : c.host.showTeams);
     static const char* const REPLIES[2][3] = {
-        {"Names are hidden on ice.", "Teams are hidden on ice.", "Teams and names are hidden on ice."},
-        {"Names are shown on ice.", "Teams are shown on ice.", "Teams and names are visible on ice."},
+        {"Names are hidden on ice.", "Teams are hidden on ice.",
+         "Teams and names are hidden on ice."},
+        {"Names are shown on ice.", "Teams are shown on ice.",
+         "Teams and names are visible on ice."},
     };
     static const char* const NOTICES[2][3] = {
         {"Names are hidden on ice (by %s).", "Teams are hidden on ice (by %s).",
@@ -201,8 +202,7 @@ void lake(CommandCall& c) {
         c.reply = "Lakes: ";
         bool first = true;
         for (LakeListEntry* entry : host_common_lakes(c.host)) {
-            if (!command_append_line(&c.reply,
-                                     std::string(first ? "" : ", ") + entry->displayName))
+            if (!command_append_line(&c.reply, std::string(first ? "" : ", ") + entry->displayName))
                 break;
             first = false;
         }
@@ -218,7 +218,8 @@ void lake(CommandCall& c) {
         c.reply = "Season must be 1(autumn), 2(winter) or 3(spring).";
         return;
     }
-    if (pieces.size() > 2 && (!piece_number(pieces, 2, &startTime) || startTime < 1 || startTime > 4)) {
+    if (pieces.size() > 2 &&
+        (!piece_number(pieces, 2, &startTime) || startTime < 1 || startTime > 4)) {
         c.reply = "Start time must be 1(morning), 2(afternoon), 3(evening) or 4(night).";
         return;
     }
@@ -255,8 +256,8 @@ void gameLength(CommandCall& c) {
     const std::vector<std::string> pieces = command_comma_pieces(c.line);
     HostRaceStandin* race = host_race(c.host);
     if (pieces.empty()) {
-        c.reply = race ? command_format("Next game duration is %d min", race->lengthMinutes)
-                       : NO_LAKE;
+        c.reply =
+            race ? command_format("Next game duration is %d min", race->lengthMinutes) : NO_LAKE;
         return;
     }
     int32_t length = 0;
@@ -500,10 +501,10 @@ void timer(CommandCall& c) {
         host_set_timer(c.host, minutes * 60, text, lobby);
         if (lobby) c.host.sendHostStatusAll();
         c.host.markLobbyChanged();
-        c.announce(minutes > 0 ? command_format("Timer is set to %d minutes (by %s).", minutes,
-                                                c.issuerLabel().c_str())
-                               : command_format("Timer is set to OFF (by %s).",
-                                                c.issuerLabel().c_str()));
+        c.announce(minutes > 0
+                       ? command_format("Timer is set to %d minutes (by %s).", minutes,
+                                        c.issuerLabel().c_str())
+                       : command_format("Timer is set to OFF (by %s).", c.issuerLabel().c_str()));
     }
     if (s.breakSeconds <= 0)
         c.reply = "Timer is OFF. Timer is shown to all players and it runs after the game.";
@@ -511,8 +512,8 @@ void timer(CommandCall& c) {
         c.reply = command_format("Timer is %d:%02d (no text defined)", s.breakSeconds / 60,
                                  s.breakSeconds % 60);
     else
-        c.reply = command_format("Timer is %d:%02d (%s)", s.breakSeconds / 60,
-                                 s.breakSeconds % 60, s.breakText.c_str());
+        c.reply = command_format("Timer is %d:%02d (%s)", s.breakSeconds / 60, s.breakSeconds % 60,
+                                 s.breakText.c_str());
 }
 
 void results(CommandCall& c) {
@@ -606,7 +607,8 @@ void atStart(CommandCall& c) {
         if (!command_append_line(&list, command_format("[%d] %s\n", number, e->displayName())))
             break;
     }
-    c.reply = list.empty() ? "No players at start place." : "List of players at start place:\n" + list;
+    c.reply =
+        list.empty() ? "No players at start place." : "List of players at start place:\n" + list;
     command_trim_end(&c.reply);
 }
 
@@ -684,7 +686,8 @@ void removeBot(CommandCall& c) {
         return;
     }
     GameClientInfo* which = bot ? bot : aside;
-    c.reply = command_format("Bot %s removed (by %s)", which->displayName(), c.issuerLabel().c_str());
+    c.reply =
+        command_format("Bot %s removed (by %s)", which->displayName(), c.issuerLabel().c_str());
     c.announce(c.reply);
     if (bot) {
         c.host.retireLocalPlayer(bot);
@@ -751,8 +754,8 @@ void autoBots(CommandCall& c) {
         if (c.host.autoBotsEnabled != value) {
             c.host.autoBotsEnabled = static_cast<uint8_t>(value);
             if (!value) c.host.freeSetAsideBots();
-            c.reply = command_format("Automatic bot join/leave is %s (by %s).", value ? "ON" : "OFF",
-                                     c.issuerLabel().c_str());
+            c.reply = command_format("Automatic bot join/leave is %s (by %s).",
+                                     value ? "ON" : "OFF", c.issuerLabel().c_str());
             return;
         }
     }
@@ -797,11 +800,11 @@ void lures(CommandCall& c) {
     else if (mode == 0)
         c.reply = std::string("Random lures are OFF. ") + OPTIONS + ".";
     else
-        c.reply = command_format("Custom lures selected:\n%s-%s-%s\n%s.",
-                                 mask_text(g_settings->MultiPlayerCustomLuresCategory1).c_str(),
-                                 mask_text(g_settings->MultiPlayerCustomLuresCategory2).c_str(),
-                                 mask_text(g_settings->MultiPlayerCustomLuresCategory3).c_str(),
-                                 OPTIONS);
+        c.reply =
+            command_format("Custom lures selected:\n%s-%s-%s\n%s.",
+                           mask_text(g_settings->MultiPlayerCustomLuresCategory1).c_str(),
+                           mask_text(g_settings->MultiPlayerCustomLuresCategory2).c_str(),
+                           mask_text(g_settings->MultiPlayerCustomLuresCategory3).c_str(), OPTIONS);
 }
 
 void show(CommandCall& c) {
@@ -879,11 +882,11 @@ void autoScript(CommandCall& c) {
             host_script_read_pieces(h.autoscriptPath, &pieces)
                 ? ""
                 : command_format(", but file static\\%s is not found", "autoscript.txt");
-        text = label.empty() ? command_format("Autoscript is ON%s. Current line: %d. (by %s).",
-                                              note.c_str(), line + 1, c.issuerLabel().c_str())
-                             : command_format("Autoscript is ON%s. Label: '%s', line: %d. (by %s).",
-                                              note.c_str(), label.c_str(), line + 1,
-                                              c.issuerLabel().c_str());
+        text = label.empty()
+                   ? command_format("Autoscript is ON%s. Current line: %d. (by %s).", note.c_str(),
+                                    line + 1, c.issuerLabel().c_str())
+                   : command_format("Autoscript is ON%s. Label: '%s', line: %d. (by %s).",
+                                    note.c_str(), label.c_str(), line + 1, c.issuerLabel().c_str());
     } else {
         text = command_format("Autoscript is OFF (by %s).", c.issuerLabel().c_str());
     }

@@ -43,8 +43,9 @@ void dailyRecords(CommandCall& c) {
         save_settings();
         if (changed) c.host.sendHostStatusAll();
     }
-    c.reply = g_settings && g_settings->HostDailyRecords ? "Host daily records are ON. (host web page)"
-                                                         : "Host daily records are OFF.";
+    c.reply = g_settings && g_settings->HostDailyRecords
+                  ? "Host daily records are ON. (host web page)"
+                  : "Host daily records are OFF.";
 }
 
 void resultLog(CommandCall& c) {
@@ -52,8 +53,9 @@ void resultLog(CommandCall& c) {
     const std::vector<std::string> words = command_words(c.line, 3);
     const char* pin = g_settings ? g_settings->ResultLogPIN : "";
     if (words.size() < 2) {
-        c.reply = pin[0] ? command_format("Current result log PIN is: %s.", pin)
-                         : "Result log PIN is not defined. Usage: /resultlog [PIN] or /resultlog off";
+        c.reply = pin[0]
+                      ? command_format("Current result log PIN is: %s.", pin)
+                      : "Result log PIN is not defined. Usage: /resultlog [PIN] or /resultlog off";
         return;
     }
     if (words.size() > 2) {
@@ -117,8 +119,8 @@ void lanStats(CommandCall& c) {
         if (value != c.host.lanStatsEnabled) {
             if (value) c.host.clearLanStats();
             c.host.lanStatsEnabled = static_cast<uint8_t>(value);
-            c.reply = command_format("Lan message stats logging is %s (by %s).", value ? "ON" : "OFF",
-                                     c.issuerLabel().c_str());
+            c.reply = command_format("Lan message stats logging is %s (by %s).",
+                                     value ? "ON" : "OFF", c.issuerLabel().c_str());
             c.announce(c.reply);
             return;
         }
@@ -169,8 +171,8 @@ void port(CommandCall& c) {
         g_settings->ServerPort = number;
         save_settings();
     }
-    c.reply =
-        command_format("Server LAN port is set to %d. Host must be restarted to take effect.", number);
+    c.reply = command_format("Server LAN port is set to %d. Host must be restarted to take effect.",
+                             number);
 }
 
 void minVersion(CommandCall& c) {

@@ -122,10 +122,10 @@ void host_secret_command(CommandCall& c, const std::vector<std::string>& words, 
         return;
     }
     if (words.size() < 2) {
-        c.reply = current.empty() ? command_format("%s password is not defined.", what)
-                                  : command_format("Current %s password is: %s.",
-                                                   what[0] == 'A' ? "admin" : "host",
-                                                   current.c_str());
+        c.reply = current.empty()
+                      ? command_format("%s password is not defined.", what)
+                      : command_format("Current %s password is: %s.",
+                                       what[0] == 'A' ? "admin" : "host", current.c_str());
         return;
     }
     if (command_word_is(words[1], "off")) {
@@ -143,9 +143,9 @@ void greeting_command(CommandCall& c, std::string* text, bool adminOnly, const c
     const std::vector<std::string> words = command_words(c.line, 2);
     if (words.size() < 2) {
         if (c.isAdmin() || adminOnly)
-            c.reply = text->empty() ? command_format("%s text is not defined.", label)
-                                    : command_format("Current %s text is:\n%s.", labelLower,
-                                                     text->c_str());
+            c.reply = text->empty()
+                          ? command_format("%s text is not defined.", label)
+                          : command_format("Current %s text is:\n%s.", labelLower, text->c_str());
         else
             c.reply = text->empty() ? "-" : *text;
         return;
@@ -265,10 +265,10 @@ void message(CommandCall& c) {
     c.reply.clear();
     if (target == c.issuer) return;
     MessageCopies copies(text);
-    deliver_line(c.host, target,
-                 command_format("%s (private %d)", c.issuerLabel().c_str(),
-                                client_number(c.host, c.issuer)),
-                 copy_for(c.host, copies, target), 2);
+    deliver_line(
+        c.host, target,
+        command_format("%s (private %d)", c.issuerLabel().c_str(), client_number(c.host, c.issuer)),
+        copy_for(c.host, copies, target), 2);
 }
 
 void adminMessage(CommandCall& c) {
@@ -337,8 +337,8 @@ void admins(CommandCall& c) {
     }
     c.reply = "List of administrators:\n";
     for (GameClientInfo* e : entries)
-        if (!command_append_line(&c.reply, command_format("[%d] %s\n", client_number(c.host, e),
-                                                          e->displayName())))
+        if (!command_append_line(
+                &c.reply, command_format("[%d] %s\n", client_number(c.host, e), e->displayName())))
             break;
     command_trim_end(&c.reply);
 }
@@ -365,8 +365,8 @@ void players(CommandCall& c) {
         g_settings->MaxNetworkPlayers = 3 * wanted + 1;
         save_settings();
     }
-    c.reply =
-        command_format("Maximum player amount is set to %d (by %s)", wanted, c.issuerLabel().c_str());
+    c.reply = command_format("Maximum player amount is set to %d (by %s)", wanted,
+                             c.issuerLabel().c_str());
     c.announce(c.reply);
     host_enforce_max_players(c.host);
     c.host.markLobbyChanged();
@@ -468,9 +468,9 @@ void unban(CommandCall& c) {
         for (size_t i = 0; i < entries.size(); ++i) {
             BanEntry& e = *entries[i];
             const int32_t left = e.countdownRuns() ? e.minutesLeft + 1 : 0;
-            if (!command_append_line(&c.reply, command_format("\n[%d] %s [%s] (%d min left)",
-                                                              static_cast<int>(i), e.name,
-                                                              e.address, left)))
+            if (!command_append_line(&c.reply,
+                                     command_format("\n[%d] %s [%s] (%d min left)",
+                                                    static_cast<int>(i), e.name, e.address, left)))
                 break;
         }
         return;
@@ -524,13 +524,12 @@ void mute_command(CommandCall& c, bool muting) {
         target->permanentMute = 1;
         c.host.addMuteEntry(target->address, label.c_str(), target->profile.accountDigest,
                             target->machineId);
-        c.reply = command_format("Player %s is muted. (by %s)", label.c_str(),
-                                 c.issuerLabel().c_str());
+        c.reply =
+            command_format("Player %s is muted. (by %s)", label.c_str(), c.issuerLabel().c_str());
     } else {
         target->permanentMute = 0;
         target->cancelMuteTimer();
-        c.host.removeMuteEntries(target->address, target->profile.accountDigest,
-                                 target->machineId);
+        c.host.removeMuteEntries(target->address, target->profile.accountDigest, target->machineId);
         c.reply = command_format("Player %s is allowed to talk. (by %s)", label.c_str(),
                                  c.issuerLabel().c_str());
     }
@@ -581,7 +580,8 @@ void banLevel(CommandCall& c) {
             save_settings();
         }
     }
-    c.reply = g_settings && g_settings->BanLevel == 2 ? "Ban level is HIGH." : "Ban level is NORMAL";
+    c.reply =
+        g_settings && g_settings->BanLevel == 2 ? "Ban level is HIGH." : "Ban level is NORMAL";
 }
 
 void admin(CommandCall& c) {
@@ -615,8 +615,8 @@ void admin(CommandCall& c) {
         return;
     }
     c.host.adminGuesses.forget(c.issuer->address);
-    c.host.notifyAdmins(command_format("%s is now an administrator.", c.issuerLabel().c_str()), true,
-                        c.issuer);
+    c.host.notifyAdmins(command_format("%s is now an administrator.", c.issuerLabel().c_str()),
+                        true, c.issuer);
     c.issuer->admin = 1;
     c.issuer->permanentMute = 0;
     c.issuer->cancelMuteTimer();
@@ -652,10 +652,9 @@ void password(CommandCall& c) {
         return;
     }
     if (words.size() < 2) {
-        c.reply = c.host.gamePassword().empty()
-                      ? "Game password is not defined."
-                      : command_format("Current game password is: %s.",
-                                       c.host.gamePassword().c_str());
+        c.reply = c.host.gamePassword().empty() ? "Game password is not defined."
+                                                : command_format("Current game password is: %s.",
+                                                                 c.host.gamePassword().c_str());
         return;
     }
     if (command_word_is(words[1], "off")) {
@@ -667,8 +666,8 @@ void password(CommandCall& c) {
     c.host.setGamePassword(words[1].c_str());
     // The others learn that it changed, never the password itself.
     c.announce(command_format("Game password set (by %s)", c.issuerLabel().c_str()));
-    c.reply =
-        command_format("Game password set to: %s (by %s)", words[1].c_str(), c.issuerLabel().c_str());
+    c.reply = command_format("Game password set to: %s (by %s)", words[1].c_str(),
+                             c.issuerLabel().c_str());
 }
 
 void hello(CommandCall& c) {
@@ -716,9 +715,10 @@ void spectatorPassword(CommandCall& c) {
     const std::vector<std::string> words = command_words(c.line, 3);
     if (words.size() < 2) {
         const char* stored = g_settings ? g_settings->SpectatorPassword.text : nullptr;
-        c.reply = stored && stored[0]
-                      ? command_format("Remote spectators are ON, spectator password is: %s", stored)
-                      : "Remote spectators are OFF. Usage: /spectpass [PASSWORD] or /spectpass off";
+        c.reply =
+            stored && stored[0]
+                ? command_format("Remote spectators are ON, spectator password is: %s", stored)
+                : "Remote spectators are OFF. Usage: /spectpass [PASSWORD] or /spectpass off";
         return;
     }
     if (words.size() > 2) {
@@ -764,9 +764,7 @@ void team(CommandCall& c) {
     const std::string rest = command_rest(c.line);
     std::vector<std::string> pieces = command_comma_pieces(c.line);
     if (rest.find(',') != std::string::npos) c.secret = true;
-    auto usage = [&] {
-        c.reply = me->team[0] ? command_format(USAGE_IN, me->team) : USAGE_OUT;
-    };
+    auto usage = [&] { c.reply = me->team[0] ? command_format(USAGE_IN, me->team) : USAGE_OUT; };
     if (rest.empty()) return usage();
     const bool lobby = host_is_in_lobby(c.host);
     if (c.host.protocolLevel != 53 && !lobby) {
@@ -779,8 +777,8 @@ void team(CommandCall& c) {
     const std::string name = pieces[0];
     const std::string given = pieces.size() > 1 ? pieces[1] : "";
     const bool hasFish = me->kind == CLIENT_KIND_REMOTE && host_seat_has_fish(c.host, me);
-    const bool allowed = (c.isHost() && lobby) ||
-                         (me->kind == CLIENT_KIND_REMOTE && me->gameState == 0 && !hasFish);
+    const bool allowed =
+        (c.isHost() && lobby) || (me->kind == CLIENT_KIND_REMOTE && me->gameState == 0 && !hasFish);
     if (!allowed) {
         c.reply = hasFish ? "You already have fish and cannot change the team."
                           : "You must be in the lobby to change the team.";
@@ -821,7 +819,8 @@ void team(CommandCall& c) {
     if (me->checkTeamChangeFlood()) {
         c.reply = "-- Too many team changes! You are muted for a while. --";
         c.host.sendPublicChat(
-            "", command_format("%s is muted because of continuous team changing.", me->displayName()),
+            "",
+            command_format("%s is muted because of continuous team changing.", me->displayName()),
             true, me);
         return;
     }
@@ -869,7 +868,8 @@ void filter(CommandCall& c) {
             return;
         }
     }
-    c.reply = std::string(STATES[current]) + " Options are OFF (0), BLOCK (1), BEEP (2) or REPLACE (3)";
+    c.reply =
+        std::string(STATES[current]) + " Options are OFF (0), BLOCK (1), BEEP (2) or REPLACE (3)";
 }
 
 } // namespace chat_commands
