@@ -385,6 +385,23 @@ TEST(CommandBans, BanAddressAndUnban) {
     EXPECT_TRUE(h.host.bans().entries.empty());
 }
 
+TEST(CommandBans, ALongListIsCutBelowTheLimitAndSaysSo) {
+    CommandHost h;
+    for (int i = 0; i < 400; ++i) {
+        const std::string address =
+            "10.1." + std::to_string(i / 200) + "." + std::to_string(i % 200);
+        h.host.addBan(address.c_str(), 60, ("Pelaaja numero " + std::to_string(i)).c_str(), "", 0);
+    }
+    const std::string list = h.run(h.ahven, "unban");
+    EXPECT_LT(list.size(), COMMAND_REPLY_LIMIT);
+    const std::string cut = "... (list cut)";
+    ASSERT_GE(list.size(), cut.size());
+    EXPECT_EQ(list.substr(list.size() - cut.size()), cut);
+    // Whole lines only: the one before the note ends with its closing bracket.
+    const size_t last = list.rfind("\n[");
+    EXPECT_NE(list.find("min left)", last), std::string::npos);
+}
+
 TEST(CommandMutes, ListsAndTheAdminExemption) {
     CommandHost h;
     const std::string k = std::to_string(h.number(h.kiiski));
