@@ -21,6 +21,7 @@
 #include "net/net_message.h"
 #include "netplay/game_server.h"
 #include "netplay/host_message.h"
+#include "people/human_list.h"
 
 namespace {
 
@@ -268,17 +269,11 @@ void GameServer::sendChallenge(GameClientInfo* client) {
 }
 
 void GameServer::sendHostStatusTo(GameClientInfo* client) {
-    HostStatusBody status;
-    status.hostVersion = static_cast<float>(program_version_number());
-    GameClientInfo* host = getHostPlayer();
-    if (host) std::snprintf(status.hostName, sizeof status.hostName, "%s", host->name);
-    status.kind = static_cast<uint32_t>(gamePhase_);
-    sendPayload(client, host_status_write(status), false, false);
+    if (client) sendHostStatus({client});
 }
 
 void GameServer::sendHostStatusAll() {
-    for (GameClientInfo* c : remoteClients(2))
-        sendHostStatusTo(c);
+    sendHostStatus(recipients(3));
 }
 
 void GameServer::sendEndOwnGame(int32_t humanIndex) {
@@ -322,7 +317,10 @@ void GameServer::closeClientConnection(GameClientInfo* client) {
 
 void GameServer::dropClient(GameClientInfo* client) {
     if (!client) return;
-    if (gamePhase_ == 1 || gamePhase_ == 2) rememberLeftPlayer(client->name);
+    if (gamePhase_ == 1 || gamePhase_ == 2)
+        rememberLeftPlayer(client->name);
+    else if (linkedLake && g_humanList)
+        takeHumanOutOfGame(client, g_humanList->findByName(client->name));
     if (client->muteTimer && realTimer && realTimer->isFinished(client->muteTimer))
         client->cancelMuteTimer();
     if (client->muteTimer || client->permanentMute) {

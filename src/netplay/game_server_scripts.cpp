@@ -164,3 +164,7 @@ void GameServer::clearLanStats() {
         n = 0;
     lanStatsStart = millisecond_clock();
 }
+
+void GameServer::runBreakTimer() {
+    if (breakTimer_ && gameTimer) gameTimer->resume(breakTimer_);
+}

@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "career/cups/cup.h"
 #include "core/charset.h"
 #include "core/list.h"
 #include "core/start_options.h"
@@ -138,7 +139,8 @@ TEST(CompetitionCommands, LengthAndGameType) {
                   {"game", "Start place error."},
               });
     EXPECT_EQ(h.run(h.me, "game 5"), "Game type 5 and start place 1 selected.");
-    EXPECT_EQ(h.host.gameStandin.race.gameType, 5);
+    ASSERT_NE(h.host.raceRecord(), nullptr);
+    EXPECT_EQ(h.host.raceRecord()->gameType, 5);
     const std::string list = h.run(h.me, "game ?");
     EXPECT_EQ(list.rfind("Game types:\n[1] ", 0), 0u) << list;
     EXPECT_NE(list.find("\n[5] "), std::string::npos);
@@ -167,6 +169,10 @@ TEST(CompetitionCommands, PlayersInAndOut) {
     h.ahven->gameState = 0;
     EXPECT_EQ(h.run(h.me, "out " + n), "Player Ahven deselected (by Host)");
     EXPECT_EQ(h.run(h.me, "out " + n), "Player already out.");
+    // Waiting players come in automatically only with all the default lakes,
+    // as the challenge answer counts them.
+    EXPECT_EQ(h.run(h.me, "in all"), "All possible players are already selected.");
+    h.ahven->compatibleLakes = h.host.requiredLakes();
     EXPECT_EQ(h.run(h.me, "in all"), "All players selected (by Host)");
     EXPECT_EQ(h.run(h.me, "in all"), "All possible players are already selected.");
     h.host.setGamePhase(2);
@@ -174,10 +180,13 @@ TEST(CompetitionCommands, PlayersInAndOut) {
     h.host.setGamePhase(0);
     h.world.settings.AutomaticClientSelect = 1;
     EXPECT_EQ(h.run(h.me, "out " + n), "No effect, autoselect is on.");
-    // The player limit.
+    // The player limit: the hosting player and three bots fill four places.
     h.world.settings.MaxNetworkPlayers = 3 * 1 + 1;
     h.ahven->inGame = 0;
     h.world.settings.AutomaticClientSelect = 0;
+    for (int i = 0; i < 3; ++i)
+        h.run(h.me, "addbot 1");
+    EXPECT_EQ(h.run(h.me, "addbot 1"), "Cannot add, maximum player count is achieved.");
     EXPECT_EQ(h.run(h.me, "in " + n), "Maximum amount of players already in.");
     run_table(h, h.ahven,
               {

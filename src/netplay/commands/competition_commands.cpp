@@ -6,6 +6,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "career/cups/cup.h"
 #include "core/folders.h"
 #include "core/list.h"
 #include "core/settings.h"
@@ -19,6 +20,7 @@
 #include "people/human_list.h"
 #include "people/people_game.h"
 #include "session/game.h"
+#include "session/game_hud.h"
 
 namespace {
 
@@ -46,15 +48,33 @@ bool piece_number(const std::vector<std::string>& pieces, size_t i, int32_t* val
     return i < pieces.size() && command_number(pieces[i], value);
 }
 
-// The race record's lake when it is still common to the players in the game.
-LakeListEntry* race_lake(GameServer& host) {
-    HostRaceStandin* race = host_race(host);
-    return race ? host_find_common_lake(host, race->lakeName.c_str()) : nullptr;
+// The lakes every remote player in the game has in the host's version.
+std::vector<LakeListEntry*> common_lakes(GameServer& host) {
+    std::vector<LakeListEntry*> out;
+    host.listCommonLakes(&g_lakeList, &out);
+    return out;
 }
 
-// The lake file's start place names in English; the count.
-int32_t start_places(const HostRaceStandin& race, List* names) {
-    return lake_file_start_area_names(race.lakePath.c_str(), names, 1);
+// The common lake of that display name, null when none.
+LakeListEntry* common_lake_named(GameServer& host, const char* name) {
+    for (LakeListEntry* e : common_lakes(host))
+        if (strcasecmp(e->displayName, name) == 0) return e;
+    return nullptr;
+}
+
+// The race record's lake when it is still common to the players in the game.
+LakeListEntry* race_lake(GameServer& host) {
+    CupRace* race = host.raceRecord();
+    return race ? common_lake_named(host, race->lakeDisplayName) : nullptr;
+}
+
+// The lake file's start place names in English.
+void start_place_names(const CupRace& race, List* names) {
+    lake_file_start_area_names(lakes_path(race.lakeFileName).c_str(), names, 1);
+}
+
+int32_t players_in_game(GameServer& host) {
+    return host.listPlayersInGame(nullptr);
 }
 
 void free_names(List* names) {
@@ -66,7 +86,7 @@ void after_selection(GameServer& host) {
     if (host.gamePhase() == 3)
         host.sendGameInfoAll();
     else
-        host_refresh_lobby(host);
+        host.refreshLobby(1);
 }
 
 // "%s %d,%[^\n]": the number after the word, and the text after its comma.
@@ -192,23 +212,23 @@ void lake(CommandCall& c) {
     }
     const std::vector<std::string> pieces = command_comma_pieces(c.line);
     if (pieces.empty()) {
-        HostRaceStandin* race = host_race(c.host);
-        c.reply = race ? command_format("Next lake: %s (%d min)", race->lakeName.c_str(),
-                                        race->lengthMinutes)
-                       : NO_LAKE;
+        CupRace* race = c.host.raceRecord();
+        c.reply =
+            race ? command_format("Next lake: %s (%d min)", race->lakeDisplayName, race->length)
+                 : NO_LAKE;
         return;
     }
     if (pieces[0] == "?") {
         c.reply = "Lakes: ";
         bool first = true;
-        for (LakeListEntry* entry : host_common_lakes(c.host)) {
+        for (LakeListEntry* entry : common_lakes(c.host)) {
             if (!command_append_line(&c.reply, std::string(first ? "" : ", ") + entry->displayName))
                 break;
             first = false;
         }
         return;
     }
-    LakeListEntry* entry = host_find_common_lake(c.host, pieces[0].c_str());
+    LakeListEntry* entry = c.host.findCommonLake(&g_lakeList, pieces[0].c_str());
     if (!entry) {
         c.reply = command_format("No matching lake found (%s)", pieces[0].c_str());
         return;
@@ -235,8 +255,8 @@ void lake(CommandCall& c) {
         c.reply = "Night is not available with the selected lake.";
         return;
     }
-    host_setup_race_for_lake(c.host, entry, season > 0 ? season - 1 : -1, startTime,
-                             length > 0 ? length - 1 : -1);
+    c.host.setupRaceForLake(entry, season > 0 ? season - 1 : -1, startTime,
+                            length > 0 ? length - 1 : -1);
     std::string text = command_format("Lake %s selected", entry->displayName);
     if (season > 0) text += command_format(" - %s", SEASONS[season - 1]);
     if (startTime > 0) text += command_format(" - %s", START_TIMES[startTime - 1]);
@@ -254,10 +274,9 @@ void gameLength(CommandCall& c) {
         return;
     }
     const std::vector<std::string> pieces = command_comma_pieces(c.line);
-    HostRaceStandin* race = host_race(c.host);
+    CupRace* race = c.host.raceRecord();
     if (pieces.empty()) {
-        c.reply =
-            race ? command_format("Next game duration is %d min", race->lengthMinutes) : NO_LAKE;
+        c.reply = race ? command_format("Next game duration is %d min", race->length) : NO_LAKE;
         return;
     }
     int32_t length = 0;
@@ -270,7 +289,7 @@ void gameLength(CommandCall& c) {
         c.reply = NO_LAKE;
         return;
     }
-    host_setup_race_for_lake(c.host, entry, race->seasonIndex, race->startTimeIndex, length - 1);
+    c.host.setupRaceForLake(entry, -1, -1, length - 1);
     c.reply = command_format("Game length set to %s. (by %s).", LENGTH_TEXTS[length - 1],
                              c.issuerLabel().c_str());
     c.announce(c.reply);
@@ -286,13 +305,18 @@ void game(CommandCall& c) {
         return;
     }
     const std::vector<std::string> pieces = command_comma_pieces(c.line);
-    HostRaceStandin* race = host_race(c.host);
+    CupRace* race = c.host.raceRecord();
     if (!race) {
         c.reply = NO_LAKE_GAME;
         return;
     }
+    // The count of start places is the lake list's; their names come from
+    // the lake file.
+    const LakeListEntry* known = race_lake(c.host);
+    if (!known) known = lake_list_find(race->lakeDisplayName);
+    const int32_t places = known ? known->startPlaceCount : 0;
     List names;
-    const int32_t places = start_places(*race, &names);
+    start_place_names(*race, &names);
     auto place_name = [&](int32_t index) {
         auto* p = static_cast<StartPlaceName*>(names.itemAt(index));
         return std::string(p ? p->name : "");
@@ -355,11 +379,11 @@ void game(CommandCall& c) {
     }
     race->gameType = type;
     race->startPlace = place - 1;
-    const bool night = race->startTimeIndex == 4;
+    const bool night = c.host.startTimeIndex == 4;
     if ((night && !game_type_allowed_at_night(type)) || (!night && game_type_is_night_game(type)))
-        host_setup_race_for_lake(c.host, entry, race->seasonIndex, -1, -1);
+        c.host.setupRaceForLake(entry, c.host.seasonIndex, -1, -1);
     c.announceBy(command_format("Game type %d and start place %d selected", type, place));
-    host_rebuild_game_setup(c.host);
+    c.host.rebuildGameSetup();
     c.host.markLobbyChanged();
 }
 
@@ -369,7 +393,7 @@ void in(CommandCall& c) {
         return;
     }
     if (command_word_is(c.line, "in all")) {
-        if (!host_move_waiting_in(c.host)) {
+        if (!c.host.moveWaitingPlayersIn(0, 0)) {
             c.reply = "All possible players are already selected.";
         } else {
             c.reply = command_format("All players selected (by %s)", c.issuerLabel().c_str());
@@ -402,13 +426,13 @@ void in(CommandCall& c) {
         c.reply = "Player already in.";
         return;
     }
-    if (host_players_in_game(c.host) >= host_max_players(c.host)) {
+    if (players_in_game(c.host) >= host_max_players()) {
         c.reply = "Maximum amount of players already in.";
         return;
     }
-    HostRaceStandin* race = host_race(c.host);
+    CupRace* race = c.host.raceRecord();
     if (race && target->kind == CLIENT_KIND_REMOTE &&
-        !target->hasLakeVersion(race->lakeVersion, race->lakeName.c_str())) {
+        !target->hasLakeVersion(race->lakeVersion, race->lakeDisplayName)) {
         c.reply = "Not allowed, player does not have the current lake.";
         return;
     }
@@ -488,7 +512,7 @@ void timer(CommandCall& c) {
     const std::string rest = command_rest(c.line);
     int32_t minutes = 0;
     size_t end = 0;
-    HostGameStandin& s = c.host.gameStandin;
+    GameServer& s = c.host;
     if (command_number(rest, &minutes, &end)) {
         if (minutes > 120 || minutes < 0) {
             c.reply = "Invalid timer value. Value must be between 1 and 120 minutes.";
@@ -498,8 +522,11 @@ void timer(CommandCall& c) {
         const size_t first = text.find_first_not_of(" \t\r\n");
         text = first == std::string::npos ? "" : text.substr(first, 99);
         const bool lobby = c.host.gamePhase() == 0;
-        host_set_timer(c.host, minutes * 60, text, lobby);
-        if (lobby) c.host.sendHostStatusAll();
+        c.host.setTimer(minutes * 60, text.c_str());
+        if (lobby) {
+            c.host.runBreakTimer();
+            c.host.sendHostStatusAll();
+        }
         c.host.markLobbyChanged();
         c.announce(minutes > 0
                        ? command_format("Timer is set to %d minutes (by %s).", minutes,
@@ -518,7 +545,7 @@ void timer(CommandCall& c) {
 
 void results(CommandCall& c) {
     const std::vector<std::string> words = command_words(c.line, 2);
-    HostGameStandin& s = c.host.gameStandin;
+    GameServer& s = c.host;
     int32_t minutes = 0;
     bool change = words.size() > 1 && command_number(words[1], &minutes);
     if (!change && words.size() > 1 && command_word_is(words[1], "off")) {
@@ -535,15 +562,17 @@ void results(CommandCall& c) {
             return;
         }
         s.resultsPeriod = minutes * 60;
-        host_set_results_countdown(c.host, s.resultsPeriod);
+        s.setResultsCountdown(s.resultsPeriod > 0 ? 1 : 0, s.resultsPeriod);
         c.announce(minutes > 0 ? command_format("Results is set to %d minutes (by %s).", minutes,
                                                 c.issuerLabel().c_str())
                                : command_format("Results during competition are OFF (by %s).",
                                                 c.issuerLabel().c_str()));
     }
-    if (s.resultsLeft >= 0)
-        c.reply = command_format("New results in %d:%02d (period is %d min)", s.resultsLeft / 60,
-                                 s.resultsLeft % 60, s.resultsPeriod / 60);
+    GameHud* hud = s.linkedGame ? s.linkedGame->hud : nullptr;
+    if (hud && hud->resultsTimer)
+        c.reply = command_format("New results in %d:%02d (period is %d min)",
+                                 hud->resultsSecondsLeft / 60, hud->resultsSecondsLeft % 60,
+                                 s.resultsPeriod / 60);
     else if (s.resultsPeriod > 0)
         c.reply = command_format("Results during competition are ON. Period is %d minutes.",
                                  s.resultsPeriod / 60);
@@ -556,7 +585,7 @@ void start(CommandCall& c) {
         c.reply = NOT_IN_LOBBY;
         return;
     }
-    if (!host_race(c.host)) {
+    if (!c.host.raceRecord()) {
         c.reply = "Lake and players must be selected before the game can be started.";
         return;
     }
@@ -565,7 +594,7 @@ void start(CommandCall& c) {
         c.reply = "Host must be selected before the game can be started.";
         return;
     }
-    if (c.host.gameStandin.breakSeconds > 0) {
+    if (c.host.breakSeconds > 0) {
         c.reply = "Timer is running. Timer must be stopped before the game can be started.";
         return;
     }
@@ -650,7 +679,7 @@ void addBot(CommandCall& c) {
         c.reply = "Bot level must be 1-3.";
         return;
     }
-    if (host_players_in_game(c.host) >= host_max_players(c.host)) {
+    if (players_in_game(c.host) >= host_max_players()) {
         c.reply = "Cannot add, maximum player count is achieved.";
         return;
     }
@@ -663,7 +692,7 @@ void addBot(CommandCall& c) {
     GameClientInfo* bot = c.host.addLocalPlayer(CLIENT_KIND_BOT, name.c_str(),
                                                 BOT_LEVELS[level - 1], true, team.c_str());
     c.host.markLobbyChanged();
-    host_refresh_lobby(c.host);
+    c.host.refreshLobby(1);
     c.reply = command_format("Bot %s added (by %s)", bot->displayName(), c.issuerLabel().c_str());
     c.announce(c.reply);
 }
@@ -692,7 +721,7 @@ void removeBot(CommandCall& c) {
     if (bot) {
         c.host.retireLocalPlayer(bot);
         c.host.markLobbyChanged();
-        host_refresh_lobby(c.host);
+        c.host.refreshLobby(1);
     } else {
         c.host.deleteSetAsideBot(aside);
     }
@@ -740,7 +769,7 @@ void teamBot(CommandCall& c) {
                                             c.issuerLabel().c_str());
     c.announce(c.reply);
     c.host.markLobbyChanged();
-    host_refresh_lobby(c.host);
+    c.host.refreshLobby(1);
 }
 
 void autoBots(CommandCall& c) {
@@ -788,7 +817,7 @@ void lures(CommandCall& c) {
         g_settings->MultiPlayerRandomLures = mode;
         save_settings();
         if (c.host.gamePhase() == 0) {
-            host_rebuild_game_setup(c.host);
+            c.host.rebuildGameSetup();
             c.host.markLobbyChanged();
         }
     }

@@ -14,6 +14,7 @@
 #include "host/host_secret.h"
 #include "netplay/commands/chat_command.h"
 #include "netplay/game_server.h"
+#include "people/pussi.h"
 
 namespace {
 
@@ -355,7 +356,7 @@ void players(CommandCall& c) {
         c.reply = "Player amount cannot be set during the game.";
         return;
     }
-    const int32_t limit = host_account_player_limit(c.host);
+    const int32_t limit = host_account_player_limit();
     if (wanted < 1 || wanted > limit) {
         c.reply = command_format("Invalid maximum player amount. Value must be between %d and %d.",
                                  1, limit);
@@ -368,7 +369,7 @@ void players(CommandCall& c) {
     c.reply = command_format("Maximum player amount is set to %d (by %s)", wanted,
                              c.issuerLabel().c_str());
     c.announce(c.reply);
-    host_enforce_max_players(c.host);
+    c.host.enforceMaxPlayers();
     c.host.markLobbyChanged();
 }
 
@@ -776,7 +777,9 @@ void team(CommandCall& c) {
         if (p.size() > TEAM_PIECE_LIMIT) p.resize(TEAM_PIECE_LIMIT);
     const std::string name = pieces[0];
     const std::string given = pieces.size() > 1 ? pieces[1] : "";
-    const bool hasFish = me->kind == CLIENT_KIND_REMOTE && host_seat_has_fish(c.host, me);
+    PlayerSeat* seat = me->kind == CLIENT_KIND_REMOTE ? c.host.findSeat(me) : nullptr;
+    pussi* bag = seat ? c.host.seatCatchBag(seat) : nullptr;
+    const bool hasFish = bag && (bag->counted.count > 0 || bag->undersized.count > 0);
     const bool allowed =
         (c.isHost() && lobby) || (me->kind == CLIENT_KIND_REMOTE && me->gameState == 0 && !hasFish);
     if (!allowed) {
@@ -830,7 +833,7 @@ void team(CommandCall& c) {
     }
     if (lobby) {
         c.host.markLobbyChanged();
-        host_refresh_lobby(c.host);
+        c.host.refreshLobby(1);
     }
 }
 

@@ -1,0 +1,149 @@
+// Who takes part in the next or the running competition: the player limit
+// and the waiting players who come in when there is room.
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "career/cups/cup.h"
+#include "core/debug_log.h"
+#include "core/list.h"
+#include "core/text_table.h"
+#include "host/game_client_info.h"
+#include "lake/lake_file.h"
+#include "netplay/game_server.h"
+#include "people/human.h"
+#include "people/human_list.h"
+#include "session/game.h"
+#include "session/player.h"
+
+namespace {
+
+bool sort_by_key_desc(GameClientInfo* a, GameClientInfo* b) {
+    return a->intKey() > b->intKey();
+}
+
+} // namespace
+
+bool GameServer::makeRoom() {
+    return listPlayersInGame(nullptr) < host_max_players();
+}
+
+bool GameServer::moveWaitingPlayersIn(int takeIn, int announce) {
+    bool changed = false;
+    GameClientInfo* host = getHostPlayer();
+    if (host && !host->inGame && makeRoom()) {
+        host->inGame = 1;
+        changed = true;
+    }
+    for (GameClientInfo* c : remoteClients(1)) {
+        if (c->compatibleLakes < requiredLakes()) continue;
+        bool lacksLake = false;
+        if (raceRecord_) {
+            double version = 0.0;
+            lacksLake = !c->findLake(raceRecord_->lakeDisplayName, &version) ||
+                        std::fabs(version - raceRecord_->lakeVersion) > 0.001;
+        }
+        if (lacksLake && !takeIn) continue;
+        if (!makeRoom()) break;
+        c->inGame = 1;
+        changed = true;
+        if (lacksLake) {
+            clearRaceSetup();
+            char line[200];
+            std::snprintf(line, sizeof line,
+                          "Note: lake was changed, not available for %s. Player lake count: %d.",
+                          c->displayName(), c->compatibleLakes);
+            debug_log_line(line);
+        } else if (announce) {
+            postNotice(std::string(c->displayName()) + " " + get_text(1370));
+        }
+    }
+    if (changed) {
+        markLobbyChanged();
+    } else if (announce) {
+        postNotice(get_text(1371));
+    }
+    return changed;
+}
+
+bool GameServer::enforceMaxPlayers() {
+    bool changed = false;
+    const int32_t limit = host_max_players();
+    while (listPlayersInGame(nullptr) > limit) {
+        std::vector<GameClientInfo*> players = recipients(2);
+        std::stable_sort(players.begin(), players.end(), sort_by_key_desc);
+        GameClientInfo* last = players.back();
+        changed = true;
+        if (last->kind == CLIENT_KIND_BOT) {
+            retireLocalPlayer(last);
+        } else {
+            last->inGame = 0;
+        }
+    }
+    if (changed) {
+        markLobbyChanged();
+        refreshLobby(0);
+    }
+    return changed;
+}
+
+void GameServer::takeHumanOutOfGame(GameClientInfo* client, human* person) {
+    if (!person || !linkedGame) return;
+    Player* p = linkedGame->findPlayerByHuman(person);
+    if (!p || p->gone) return;
+    sendClosedLakeExcept(g_humanList ? g_humanList->indexOf(person) : -1, client);
+    saveSeat(client, person);
+    linkedGame->removeHuman(person, true);
+}
+
+void GameServer::removeLeftPlayers() {
+    if (linkedLake && g_humanList)
+        for (const std::string& name : leftWhileLoading_)
+            takeHumanOutOfGame(nullptr, g_humanList->findByName(name.c_str()));
+    leftWhileLoading_.clear();
+}
+
+int32_t GameServer::listCommonLakes(List* lakes, std::vector<LakeListEntry*>* out) {
+    int32_t n = 0;
+    if (!lakes) return 0;
+    for (ListNode* node = lakes->head->next; node != lakes->tail; node = node->next) {
+        auto* e = static_cast<LakeListEntry*>(node->item);
+        if (!e || !playersHaveLake(e)) continue;
+        if (out) out->push_back(e);
+        ++n;
+    }
+    return n;
+}
+
+namespace {
+
+// Lower case, with the umlauts of a and o as the plain letters when asked
+// (game character set: the Latin-1 values).
+std::string folded(const char* text, bool plain) {
+    std::string out;
+    for (const char* c = text; c && *c; ++c) {
+        unsigned char ch = static_cast<unsigned char>(*c);
+        if (plain && (ch == 0xE4 || ch == 0xC4)) ch = 'a';
+        if (plain && (ch == 0xF6 || ch == 0xD6)) ch = 'o';
+        out += static_cast<char>(std::tolower(ch));
+    }
+    return out;
+}
+
+} // namespace
+
+LakeListEntry* GameServer::findCommonLake(List* lakes, const char* text) {
+    std::vector<LakeListEntry*> common;
+    listCommonLakes(lakes, &common);
+    const std::string wanted = folded(text, false), plain = folded(text, true);
+    for (LakeListEntry* e : common)
+        if (folded(e->displayName, false).rfind(wanted, 0) == 0) return e;
+    for (LakeListEntry* e : common)
+        if (folded(e->displayName, false).find(wanted) != std::string::npos) return e;
+    for (LakeListEntry* e : common)
+        if (folded(e->displayName, true).find(plain) != std::string::npos) return e;
+    return nullptr;
+}
