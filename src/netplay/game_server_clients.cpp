@@ -132,6 +132,8 @@ GameClientInfo* GameServer::addLocalPlayer(int32_t kind, const char* name, int32
     entry->setTeam(team);
     entry->level = level;
     entry->inGame = inGame ? 1 : 0;
+    // The hosting player holds admin rights from the start.
+    if (kind == CLIENT_KIND_HOST) entry->admin = 1;
     localEntries_.push_back(std::move(entry));
     return localEntries_.back().get();
 }
@@ -500,6 +502,7 @@ void GameServer::receive(NetMessage* message) {
         return;
     }
     currentSender = static_cast<uint32_t>(message->clientId);
+    countLanMessage(id);
     // The sender is the record bound to the connection; a header naming
     // another slot is somebody acting as another player.
     GameClientInfo* client = findClientByConnection(message->clientId);

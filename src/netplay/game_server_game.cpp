@@ -82,7 +82,6 @@ void GameServer::raiseLobbyCounter() {
 void GameServer::setGamePhase(int32_t phase) {
     const int32_t old = gamePhase_;
     gamePhase_ = phase;
-    (void)old; // the automatic-host script steps on a change back to the lobby
     if (phase == 0 && breakTimer_ && gameTimer) {
         gameTimer->resume(breakTimer_);
         raiseLobbyCounter();
@@ -90,6 +89,8 @@ void GameServer::setGamePhase(int32_t phase) {
     if (phase == 3 && linkedGame && linkedGame->hud)
         linkedGame->hud->setResultsTimer(resultsPeriod > 0, resultsPeriod);
     sendHostStatusAll();
+    // The automatic host's script steps on a return to the lobby.
+    autoscriptPhaseChanged(old, phase);
 }
 
 void GameServer::setTimer(int32_t seconds, const char* text) {

@@ -145,6 +145,9 @@ void GameServer::handleRegisterReq(GameClientInfo* sender, NetMessage* message) 
                 }
             } else if (banned) {
                 response.type = REGISTER_BANNED;
+            } else if (!namesPassFilter(request.name, request.team)) {
+                response.type = version_compare(version, "1.7.2") < 0 ? REGISTER_BANNED
+                                                                      : REGISTER_NAME_FILTERED;
             } else {
                 auto c = std::make_unique<GameClientInfo>(++recordCounter_, realTimer, gameTimer);
                 c->kind = CLIENT_KIND_REMOTE;
@@ -163,7 +166,6 @@ void GameServer::handleRegisterReq(GameClientInfo* sender, NetMessage* message) 
                 c->seatId = static_cast<int32_t>(request.seatId);
                 c->protocolLevel = static_cast<int32_t>(request.protocolLevel);
                 c->setVersion(version);
-                c->joinTime = millisecond_clock();
                 if (BanEntry* mute =
                         findMuteEntry(address, request.mailDigest, request.machineId)) {
                     c->permanentMute = 1;
