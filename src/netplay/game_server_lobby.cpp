@@ -28,7 +28,32 @@ bool sort_by_key_desc(GameClientInfo* a, GameClientInfo* b) {
 } // namespace
 
 bool GameServer::makeRoom() {
-    return listPlayersInGame(nullptr) < host_max_players();
+    if (listPlayersInGame(nullptr) < host_max_players()) return true;
+    // Bots give way to humans, but not while a start is loading nor in the
+    // last 90 s of a competition.
+    std::vector<GameClientInfo*> bots;
+    if (!autoBotsEnabled || listBotsInGame(&bots) == 0) return false;
+    if (gamePhase_ == 1 || gamePhase_ == 2) return false;
+    if (gamePhase_ == 3 && (!linkedGame || linkedGame->update() < 90)) return false;
+    GameClientInfo* bot = bots.back();
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "Bot (%s) was automatically removed to make space for a human player.",
+                  bot->name);
+    human* person = g_humanList ? g_humanList->findByName(bot->name) : nullptr;
+    bot->inGame = 0;
+    for (auto it = localEntries_.begin(); it != localEntries_.end(); ++it)
+        if (it->get() == bot) {
+            setAsideBots_.push_back(std::move(*it));
+            localEntries_.erase(it);
+            break;
+        }
+    notifyAdmins(text, true, nullptr);
+    if (gamePhase_ == 3 && linkedGame) {
+        takeHumanOutOfGame(nullptr, person);
+        sendGameInfoAll();
+    }
+    return true;
 }
 
 bool GameServer::moveWaitingPlayersIn(int takeIn, int announce) {
@@ -59,6 +84,20 @@ bool GameServer::moveWaitingPlayersIn(int takeIn, int announce) {
             debug_log_line(line);
         } else if (announce) {
             postNotice(std::string(c->displayName()) + " " + get_text(1370));
+        }
+    }
+    if (autoBotsEnabled && !setAsideBots_.empty() && host_is_in_lobby(*this)) {
+        int32_t free = host_max_players() - listPlayersInGame(nullptr);
+        while (free-- > 0 && !setAsideBots_.empty()) {
+            std::unique_ptr<GameClientInfo> bot = std::move(setAsideBots_.front());
+            setAsideBots_.erase(setAsideBots_.begin());
+            bot->inGame = 1;
+            char text[200];
+            std::snprintf(text, sizeof text, "Bot (%s) was automatically restored to the game.",
+                          bot->displayName());
+            localEntries_.push_back(std::move(bot));
+            notifyAdmins(text, true, nullptr);
+            changed = true;
         }
     }
     if (changed) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "career/profiles/campaign_player.h"
 #include "core/debug_log.h"
 #include "core/list.h"
 #include "core/version_number.h"
@@ -131,6 +132,9 @@ void GameServer::relayEndurance(int32_t humanIndex, int32_t fogOnIce, int32_t en
 
 // A landed fish is shown to the spectators.
 void GameServer::sendHumanState(int32_t humanIndex, int32_t species, int32_t weight) {
+    // A feature of the host's online account.
+    const CampaignPlayer* profile = g_currentCampaignPlayer;
+    if (!profile || !profile->account.h_f) return;
     std::vector<GameClientInfo*> spectators;
     listSpectators(&spectators);
     if (spectators.empty()) return;

@@ -562,3 +562,29 @@ TEST_F(HostGamePlay, TheClientsCupEqualsTheHosts) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HostGamePlay, AWaitingPlayerReplacesABotButNotInTheLastMinutes) {
+    startTogether();
+    // Room for four: the host, two players and a bot.
+    world.settings.MaxNetworkPlayers = 3 * 4 + 1;
+    host->autoBotsEnabled = 1;
+    GameClientInfo* bot = host->addLocalPlayer(CLIENT_KIND_BOT, "Botti", 5, true, "");
+    HostPeer c;
+    c.lakes = peer_lakes();
+    ASSERT_TRUE(c.connect(host->port(), 3));
+    ASSERT_TRUE(c.join(*host, "Cecilia"));
+    g_game->clock = 8900; // 89 s left
+    EXPECT_FALSE(host->moveWaitingPlayersIn(0, 0));
+    EXPECT_EQ(info(c)->inGame, 0);
+    EXPECT_EQ(bot->inGame, 1);
+    g_game->clock = 30000;
+    EXPECT_TRUE(host->moveWaitingPlayersIn(0, 0));
+    EXPECT_EQ(info(c)->inGame, 1);
+    EXPECT_EQ(host->setAsideBots().size(), 1u);
+    EXPECT_TRUE(host->hasLine("Bot (Botti) was automatically removed to make space for a human "
+                              "player."));
+}
+
+} // namespace
