@@ -10,9 +10,11 @@
 #include "career/cups/cup.h"
 #include "core/debug_log.h"
 #include "core/list.h"
+#include "core/string_list.h"
 #include "core/text_table.h"
 #include "host/game_client_info.h"
 #include "lake/lake_file.h"
+#include "net/messages/lobby_messages.h"
 #include "netplay/game_server.h"
 #include "people/human.h"
 #include "people/human_list.h"
@@ -185,4 +187,29 @@ LakeListEntry* GameServer::findCommonLake(List* lakes, const char* text) {
     for (LakeListEntry* e : common)
         if (folded(e->displayName, true).find(plain) != std::string::npos) return e;
     return nullptr;
+}
+
+void GameServer::applyAugerChoices() {
+    if (!g_humanList) return;
+    for (GameClientInfo* c : recipients(2))
+        if (c->kind != CLIENT_KIND_BOT)
+            if (human* h = g_humanList->findByName(c->name)) h->select_drill(c->augerChoice, true);
+}
+
+void GameServer::setHostAugerChoice(int32_t choice) {
+    if (GameClientInfo* host = getHostPlayer()) host->augerChoice = choice;
+}
+
+void GameServer::sendTextList(GameClientInfo* client) {
+    if (!client) {
+        debug_log_line("GameServer: Can't send reply, no client");
+        return;
+    }
+    StringList list;
+    for (const std::vector<std::string>& record : textList)
+        for (size_t k : {0u, 2u, 1u, 3u})
+            list.append(k < record.size() ? record[k].c_str() : "");
+    std::vector<uint8_t> block(static_cast<size_t>(list.serializedSize()));
+    list.serialize(block.data());
+    sendPayload(client, text_list_write(block.data(), block.size()), false, false);
 }

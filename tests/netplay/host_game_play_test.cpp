@@ -12,6 +12,7 @@
 #include "core/debug_log.h"
 #include "core/file_utils.h"
 #include "core/list.h"
+#include "core/string_list.h"
 #include "core/thread_task.h"
 #include "host_test_support.h"
 #include "lake/lake.h"
@@ -585,6 +586,64 @@ TEST_F(HostGamePlay, AWaitingPlayerReplacesABotButNotInTheLastMinutes) {
     EXPECT_EQ(host->setAsideBots().size(), 1u);
     EXPECT_TRUE(host->hasLine("Bot (Botti) was automatically removed to make space for a human "
                               "player."));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HostGamePlay, LongWalksAndWalkFloodsGoNowhere) {
+    startTogether();
+    WalkBody walk;
+    walk.human = info(a)->humanIndex;
+    for (int32_t i = 0; i < 257; ++i)
+        walk.points.push_back(WalkPoint{1000 + i, 1000});
+    a.send(walk_write(walk));
+    EXPECT_FALSE(receives(b, PLAYER_COMMAND_WALK_MSG));
+    // Fifteen walks in one burst: the host stops relaying after ten.
+    walk.points.resize(3);
+    for (int i = 0; i < 15; ++i)
+        a.send(walk_write(walk));
+    int relayed = 0;
+    wait_until(
+        [&] {
+            host->update();
+            b.drain();
+            for (auto it = b.inbox.begin(); it != b.inbox.end();)
+                if (payload_id(*it) == PLAYER_COMMAND_WALK_MSG) {
+                    ++relayed;
+                    it = b.inbox.erase(it);
+                } else {
+                    ++it;
+                }
+            return false;
+        },
+        500);
+    EXPECT_GE(relayed, 1);
+    EXPECT_LE(relayed, 10);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HostGamePlay, AnnouncedDataComesFirstAndTheChallengeWaitsForTheDownload) {
+    host->textList = {{"file.dat", "C:/local", "http://x/file.dat", "sha"}};
+    HostPeer c;
+    ASSERT_TRUE(c.connect(host->port(), 4));
+    ASSERT_EQ(c.registerAs(*host, c.request("Cecilia")), REGISTER_OK);
+    std::vector<uint8_t> list;
+    ASSERT_TRUE(receives(c, TEXT_LIST_MSG, &list));
+    ByteSpan span;
+    ASSERT_EQ(text_list_read(list.data(), list.size(), &span), MESSAGE_OK);
+    StringList texts;
+    ASSERT_TRUE(texts.deserialize(span.data, static_cast<int64_t>(span.size)));
+    ASSERT_EQ(texts.items.count, 4);
+    ASSERT_NE(texts.at(1), nullptr);
+    EXPECT_STREQ(texts.at(1)->text, "http://x/file.dat"); // the third text second
+    EXPECT_FALSE(receives(c, CHALLENGE_REQ));
+    c.send(value_message_write(DOWNLOAD_FAILED_MSG, 0));
+    EXPECT_TRUE(receives(c, CHALLENGE_REQ));
 }
 
 } // namespace
