@@ -647,3 +647,30 @@ TEST_F(HostGamePlay, AnnouncedDataComesFirstAndTheChallengeWaitsForTheDownload) 
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HostGamePlay, ABiteRequestWithoutABiteGetsNoAnswer) {
+    startTogether();
+    BiteRequestBody q;
+    q.human = info(a)->humanIndex;
+    q.lureGroup = 0;
+    q.lureIndex = 0;
+    q.lineClass = 20;
+    q.baitKind = 0;
+    q.jig2 = 50;
+    const size_t bites = [&] {
+        size_t n = 0;
+        for (const HumanBiteRecord& r : humanOf(a)->bites)
+            n += r.biteId > 0;
+        return n;
+    }();
+    a.send(bite_request_write(q));
+    EXPECT_FALSE(receives(a, IS_BITING_RESP));
+    size_t after = 0;
+    for (const HumanBiteRecord& r : humanOf(a)->bites)
+        after += r.biteId > 0;
+    EXPECT_EQ(after, bites); // the blank lake has no fish: no bite was granted
+}
+
+} // namespace
