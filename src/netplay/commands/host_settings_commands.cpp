@@ -8,7 +8,7 @@
 #include "core/settings.h"
 #include "core/start_options.h"
 #include "core/version_number.h"
-#include "host/result_log_standin.h"
+#include "host/web/result_log.h"
 #include "net/messages/connection_messages.h"
 #include "netplay/commands/chat_command.h"
 #include "netplay/game_server.h"
