@@ -215,9 +215,11 @@ void GameServer::installNetHooks() {
     };
     g_gameAreaNet.sendPlanSegments = [](int32_t client, const uint8_t* body, size_t size) {
         if (!g_gameServer || !g_gameServer->linkedLake || !g_gameServer->linkedGame) return;
+        // Area games are played from 1.7.2 on.
         const std::vector<uint8_t> payload = body_message(PLAN_SEGMENTS_MSG, body, size);
         for (GameClientInfo* c : hook_clients(g_gameServer, client))
-            if (c->kind == CLIENT_KIND_REMOTE) g_gameServer->sendToClientAcked(c, payload);
+            if (c->kind == CLIENT_KIND_REMOTE && version_at_least(c, "1.7.2"))
+                g_gameServer->sendToClientAcked(c, payload);
     };
 }
 

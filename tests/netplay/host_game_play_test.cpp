@@ -27,9 +27,11 @@
 #include "platform/window.h"
 #include "render/hier_anim_registry.h"
 #include "session/game.h"
+#include "session/game_area.h"
 #include "session/game_hud.h"
 #include "session/participants.h"
 #include "session/player.h"
+#include "sound/sound_emitters.h"
 
 namespace {
 
@@ -356,6 +358,10 @@ TEST_F(HostGamePlay, RecipientSetsByStateAndVersion) {
     g_animalNet.sendBirdSpawn(-1, body, sizeof body);
     EXPECT_TRUE(receives(b, BIRD_SPAWN_MSG));
     EXPECT_FALSE(receives(a, BIRD_SPAWN_MSG));
+    const uint8_t areas[4] = {};
+    g_gameAreaNet.sendPlanSegments(-1, areas, sizeof areas);
+    EXPECT_TRUE(receives(b, PLAN_SEGMENTS_MSG));
+    EXPECT_FALSE(receives(a, PLAN_SEGMENTS_MSG));
     x->setVersion("v1.3.5");
     y->setVersion("v1.3.6");
     host->sendLureAvailability({x, y});
@@ -671,6 +677,43 @@ TEST_F(HostGamePlay, ABiteRequestWithoutABiteGetsNoAnswer) {
     for (const HumanBiteRecord& r : humanOf(a)->bites)
         after += r.biteId > 0;
     EXPECT_EQ(after, bites); // the blank lake has no fish: no bite was granted
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HostGamePlay, SoundsReachTheWholeAudienceAndEnduranceToo) {
+    startTogether();
+    ASSERT_NE(g_soundEmitterNet.sendSoundPlay, nullptr);
+    g_soundEmitterNet.sendSoundPlay(-7, 12, 1000, 1200, 1, 0, 1, 0, 0, 0, 0, 0.5);
+    for (HostPeer* p : {&a, &b}) {
+        std::vector<uint8_t> sound;
+        ASSERT_TRUE(receives(*p, SOUND_PLAY_MSG, &sound));
+        SoundPlayBody read;
+        ASSERT_EQ(sound_play_read(sound.data(), sound.size(), &read), MESSAGE_OK);
+        EXPECT_EQ(read.instance, -7);
+        EXPECT_EQ(read.sound, 12);
+        EXPECT_FLOAT_EQ(read.volume, 0.5f);
+    }
+    g_soundEmitterNet.sendSoundStop(-7);
+    std::vector<uint8_t> stop;
+    ASSERT_TRUE(receives(b, SOUND_STOP_MSG, &stop));
+    EXPECT_EQ(static_cast<int32_t>(value_at(stop)), -7);
+    // A host human's endurance: every player but none in state 5.
+    info(a)->gameState = 5;
+    host->relayEndurance(2, 1, 640);
+    std::vector<uint8_t> endurance;
+    ASSERT_TRUE(receives(b, PLAYER_COMMAND_ENDURANCE_MSG, &endurance));
+    int32_t human = -1;
+    float value = 0;
+    uint8_t state = 0;
+    ASSERT_EQ(endurance_read(endurance.data(), endurance.size(), &human, &value, &state),
+              MESSAGE_OK);
+    EXPECT_EQ(human, 2);
+    EXPECT_FLOAT_EQ(value, 640.0f);
+    EXPECT_EQ(state, 1);
+    EXPECT_FALSE(receives(a, PLAYER_COMMAND_ENDURANCE_MSG));
 }
 
 } // namespace
