@@ -132,8 +132,7 @@ bool record_map_info_of(const char* path, int32_t info[8]) {
 }
 
 bool fill_layer_seams() {
-    g_networkRelay.host = []() -> HostRelay* { return g_gameServer; };
-    g_networkRelay.client = []() -> ClientRelay* { return g_gameClient; };
+    netplay_fill_hooks();
     g_soundEmitterNet.isClient = []() { return g_gameClient != nullptr; };
     // The download screens fetch what the game client's host announced.
     g_clientDataFilesChanged = [](GameClient* client, bool gone) {
