@@ -19,6 +19,7 @@
 #include "menus/frontend/setup_sequencer.h"
 #include "menus/frontend/start_screens.h"
 #include "menus/frontend/team_captain.h"
+#include "menus/info/import_export_screen.h"
 #include "menus/info/lake_info_screens.h"
 #include "menus/info/lake_preload_screen.h"
 #include "menus/info/notice_screens.h"
@@ -118,6 +119,7 @@ const ScreenFactory SCREENS[] = {
     {56, connect_screens_create},
     {MENU_LAN_CLIENT_WAITING_GAME, waiting_screens_create},
     {58, waiting_screens_create},
+    {MENU_IMPORT_EXPORT, import_export_screen_create},
 };
 
 } // namespace
