@@ -198,7 +198,8 @@ int32_t LanServer::allocateClientId() {
 LanServerConnection* LanServer::connection(int32_t clientId) {
     std::lock_guard<std::recursive_mutex> hold(tableLock);
     if (clientId < 0 || clientId >= tableSize) return nullptr;
-    return clientTable[static_cast<size_t>(clientId)];
+    LanServerConnection* c = clientTable[static_cast<size_t>(clientId)];
+    return c && !c->stopping ? c : nullptr;
 }
 
 int32_t LanServer::connectionCount() {
@@ -213,17 +214,23 @@ void LanServer::closeAllSockets() {
 }
 
 void LanServer::closeClient(int32_t clientId) {
-    std::lock_guard<std::recursive_mutex> hold(tableLock);
-    LanServerConnection* c = connection(clientId);
-    if (!c) return;
-    if (c->closingState == 0) {
+    LanServerConnection* c = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> hold(tableLock);
+        c = connection(clientId);
+        if (!c) return;
+        if (c->closingState == 1) c->closingState = 2;
+        if (c->closingState != 0) return;
         c->closingState = 2;
         c->state = NET_STATE_NONE;
+        c->stopping = 1;
         c->wake();
-        c->stopThreads();
-    } else if (c->closingState == 1) {
-        c->closingState = 2;
     }
+    // Waiting for the threads may take a receive pause; the polls neither
+    // report nor delete the entry meanwhile.
+    c->stopThreads();
+    std::lock_guard<std::recursive_mutex> hold(tableLock);
+    c->stopping = 0;
 }
 
 void LanServer::peerAddress(int32_t clientId, char out[16]) {
@@ -256,7 +263,7 @@ void LanServer::ackReceived(int32_t clientId, int32_t number) {
 int32_t LanServer::queueShared(NetMessage* message, bool exceptOne, int32_t exceptId) {
     std::vector<LanServerConnection*> targets;
     for (LanServerConnection* c : connections)
-        if (!exceptOne || c->clientId != exceptId) targets.push_back(c);
+        if ((!exceptOne || c->clientId != exceptId) && !c->stopping) targets.push_back(c);
     if (targets.empty()) {
         NetMessage::release(message);
         if (!exceptOne) debug_log_line("LAN server: Can't broadcast - no clients!");
@@ -307,6 +314,10 @@ int32_t LanServer::pollConnections(std::vector<int32_t>* report) {
     for (size_t i = 0; i < connections.size();) {
         LanServerConnection* c = connections[i];
         int32_t closingState = c->closingState;
+        if (c->stopping) {
+            ++i;
+            continue;
+        }
         if (c->state != NET_STATE_NONE) {
             if (closingState == 0 && c->receivedCount() > 0)
                 readyTable[static_cast<size_t>(readyCount++)] = c;

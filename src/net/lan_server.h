@@ -34,6 +34,9 @@ public:
     std::atomic<int32_t> closingState{0};
     // Dotted address of the peer, empty when unreadable.
     char peerAddress[16] = {};
+    // Set while closeClient stops the threads outside the table lock: the
+    // entry is out of every other caller's reach until they have ended.
+    std::atomic<uint8_t> stopping{0};
 };
 
 // The counters of one remote address.
@@ -80,7 +83,8 @@ public:
     // Shuts every connection's socket down; their threads end on their own.
     void closeAllSockets();
     // Ends a connection at the host's request; the next polls report and
-    // delete it.
+    // delete it. The threads are stopped without the table lock, so the
+    // listener and the other connections' senders are not held up.
     void closeClient(int32_t clientId);
     void peerAddress(int32_t clientId, char out[16]);
     // Queues on one connection; without one the message is freed and logged.
@@ -105,7 +109,8 @@ public:
     void noteSpoken(int32_t clientId);
     // The client registered: its connection gets the full limits.
     void markRegistered(int32_t clientId);
-    // The connection of an id, null when none; use under the table lock.
+    // The connection of an id, null when none or while it is being
+    // stopped; use under the table lock.
     LanServerConnection* connection(int32_t clientId);
     int32_t connectionCount();
 

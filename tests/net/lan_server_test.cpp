@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
 
 #include "net/game_message_header.h"
@@ -101,6 +103,68 @@ TEST(LanServer, IdsCountFromOneAndAFreedIdIsReused) {
     EXPECT_EQ(l.poll(), std::vector<int32_t>{3});
     l.poll();
     EXPECT_EQ(l.server.connection(3), nullptr);
+}
+
+// What another thread sees of the server while the host's closeClient waits
+// for a connection's threads.
+struct SeenDuringStop {
+    Listener* listener = nullptr;
+    int32_t closing = 0;
+    bool answered = false;
+    bool closingReachable = true;
+    int32_t broadcastTo = -1;
+    std::vector<int32_t> report;
+    int32_t countAfterPoll = -1;
+    // Joined after closeClient returns, so that a locked table delays it
+    // instead of locking the test up.
+    std::future<void> other;
+};
+SeenDuringStop* g_seen = nullptr;
+
+void look_from_another_thread(NetConnection* stopping) {
+    SeenDuringStop* seen = g_seen;
+    if (!seen || stopping->clientId != seen->closing) return;
+    g_seen = nullptr;
+    LanServer& server = seen->listener->server;
+    seen->other = std::async(std::launch::async, [seen, &server] {
+        seen->closingReachable = server.connection(seen->closing) != nullptr;
+        seen->broadcastTo = server.broadcast(game_message(40));
+        seen->report = seen->listener->poll();
+        seen->countAfterPoll = server.connectionCount();
+    });
+    // Bounds the wait on a server that keeps its table locked meanwhile.
+    seen->answered = seen->other.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+}
+
+TEST(LanServer, ClosingAClientLeavesTheTableFreeButTheClosingEntryOutOfReach) {
+    TempLog log;
+    Listener l;
+    ASSERT_TRUE(l.ok);
+    auto kept = l.join(), closed = l.join();
+    SeenDuringStop seen;
+    seen.listener = &l;
+    seen.closing = 2;
+    g_seen = &seen;
+    net_set_stop_observer(look_from_another_thread);
+    l.server.closeClient(2);
+    net_set_stop_observer(nullptr);
+    g_seen = nullptr;
+    if (seen.other.valid()) seen.other.wait();
+
+    ASSERT_TRUE(seen.answered) << "the table stayed locked while the threads were stopped";
+    EXPECT_FALSE(seen.closingReachable);
+    EXPECT_EQ(seen.broadcastTo, 1);
+    EXPECT_EQ(seen.report, std::vector<int32_t>{});
+    EXPECT_EQ(seen.countAfterPoll, 2) << "a poll deleted the entry being stopped";
+    std::vector<uint8_t> got;
+    ASSERT_TRUE(kept->receiveFrame(&got));
+    EXPECT_EQ(got[0], 40);
+    EXPECT_TRUE(closed->seesClose());
+    // Once stopped, the close is reported and the entry goes as before.
+    EXPECT_EQ(l.poll(), std::vector<int32_t>{2});
+    l.poll();
+    EXPECT_EQ(l.server.connection(2), nullptr);
+    EXPECT_EQ(l.server.connectionCount(), 1);
 }
 
 TEST(LanServer, TableGrowsWhenFullAndThe100thClientGetsId100) {
