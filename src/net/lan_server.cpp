@@ -379,17 +379,38 @@ NetAttackRecord* LanServer::attackRecord(const char* address) {
 
 bool LanServer::isHttpPeer(const char* address) {
     std::lock_guard<std::recursive_mutex> hold(tableLock);
-    for (NetAttackRecord* r : httpPeers)
-        if (std::strcmp(r->address, address) == 0) return true;
+    for (NetAttackRecord* r : httpPeers) {
+        if (std::strcmp(r->address, address) != 0) continue;
+        if (millisecond_clock() - r->lastCloseTime <= NET_WEB_PEER_MS) return true;
+        removeHttpPeer(address);
+        return false;
+    }
     return false;
 }
 
 void LanServer::addHttpPeer(const char* address) {
     std::lock_guard<std::recursive_mutex> hold(tableLock);
-    if (!address || isHttpPeer(address)) return;
-    NetAttackRecord* r = new NetAttackRecord();
-    copy_address(r->address, address);
-    httpPeers.push_back(r);
+    if (!address) return;
+    NetAttackRecord* found = nullptr;
+    for (NetAttackRecord* r : httpPeers)
+        if (std::strcmp(r->address, address) == 0) found = r;
+    if (!found) {
+        found = new NetAttackRecord();
+        copy_address(found->address, address);
+        httpPeers.push_back(found);
+    }
+    found->lastCloseTime = millisecond_clock();
+}
+
+void LanServer::removeHttpPeer(const char* address) {
+    std::lock_guard<std::recursive_mutex> hold(tableLock);
+    if (!address) return;
+    for (size_t i = 0; i < httpPeers.size(); ++i) {
+        if (std::strcmp(httpPeers[i]->address, address) != 0) continue;
+        delete httpPeers[i];
+        httpPeers.erase(httpPeers.begin() + static_cast<ptrdiff_t>(i));
+        return;
+    }
 }
 
 NetAttackRecord* LanServer::registerAttempt(const char* address) {
@@ -442,13 +463,6 @@ void LanServer::connectionEnded(const char* address, bool hasSpoken) {
         if (a->silentCloses > 0) --a->silentCloses;
         if (a->openConnections == 0 && !a->banned &&
             now - a->lastCloseTime > NET_ATTACK_FORGET_MS) {
-            // A web peer's exemption ends with its address's record.
-            for (size_t p = 0; p < httpPeers.size(); ++p) {
-                if (std::strcmp(httpPeers[p]->address, a->address) != 0) continue;
-                delete httpPeers[p];
-                httpPeers.erase(httpPeers.begin() + static_cast<ptrdiff_t>(p));
-                break;
-            }
             delete a;
             attackRecords.erase(attackRecords.begin() + static_cast<ptrdiff_t>(i));
             continue;

@@ -277,7 +277,7 @@ TEST(LanServer, BanEndsAfterFifteenMinutes) {
     platform::clock_set_manual(false);
 }
 
-TEST(LanServer, WebPeersAreExemptUntilTheirRecordExpires) {
+TEST(LanServer, WebPeersAreExemptUntilAMinuteWithoutAnAuthorisedRequest) {
     TempLog log;
     platform::clock_set_manual(true, platform::clock_now_us());
     {
@@ -288,19 +288,23 @@ TEST(LanServer, WebPeersAreExemptUntilTheirRecordExpires) {
         EXPECT_EQ(server.httpPeers.size(), 1u);
         for (int i = 0; i < 15; ++i)
             EXPECT_FALSE(server.registerAttempt("127.0.0.40")->banned);
-        for (int i = 0; i < 15; ++i)
-            server.connectionEnded("127.0.0.40", true);
-        EXPECT_TRUE(server.isHttpPeer("127.0.0.40"));
-        // Idle for more than five minutes: the next ageing drops the record
-        // and the exemption with it.
-        platform::clock_advance_us(301000LL * 1000);
-        server.registerAttempt("127.0.0.41");
-        server.connectionEnded("127.0.0.41", true);
-        EXPECT_EQ(server.attackRecord("127.0.0.40"), nullptr);
-        EXPECT_FALSE(server.isHttpPeer("127.0.0.40"));
-        for (int i = 0; i < 10; ++i)
-            server.registerAttempt("127.0.0.40");
+        // Renewed within the minute, the exemption goes on.
+        platform::clock_advance_us(50000LL * 1000);
+        server.addHttpPeer("127.0.0.40");
+        platform::clock_advance_us(50000LL * 1000);
+        EXPECT_FALSE(server.registerAttempt("127.0.0.40")->banned);
+        // A minute and a moment after the last authorised request it ends,
+        // though the address's record lives on.
+        platform::clock_advance_us(10001LL * 1000);
         EXPECT_TRUE(server.registerAttempt("127.0.0.40")->banned);
+        EXPECT_FALSE(server.isHttpPeer("127.0.0.40"));
+        EXPECT_TRUE(server.httpPeers.empty());
+
+        server.addHttpPeer("127.0.0.41");
+        server.removeHttpPeer("127.0.0.41");
+        for (int i = 0; i < 10; ++i)
+            server.registerAttempt("127.0.0.41");
+        EXPECT_TRUE(server.registerAttempt("127.0.0.41")->banned);
     }
     platform::clock_set_manual(false);
 }
