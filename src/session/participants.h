@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class CupPlayer;
 class Game;
 class TackleBox;
 class ThreadTask;
@@ -45,8 +46,20 @@ int32_t load_team_captain_participants(ThreadTask* task);
 int32_t load_cup_participants(ThreadTask* task);
 int32_t load_host_participants(ThreadTask* task);
 int32_t load_client_participants(ThreadTask* task);
+// The human of a cup player of the network client's cup: the existing one,
+// else a prepared spare (usePrepared), else a new one; named, controlled
+// and bound to the lake and the game as the player is. The player of this
+// machine becomes the own human with the host's rod set-up, or the
+// profile's tackle.
+human* create_human_for_cup_player(CupPlayer* player, bool usePrepared, human* existing);
 
 // ---- shared operations ----
+// The host's human of a participant of its cup: its look, names, tackle
+// and control (the own human, a remote player or a computer fisherman).
+human* create_host_human_for_cup_player(CupPlayer* player);
+// The participant's lures (a lure not owned comes off the rods), baits,
+// rods, augers and the auger size on the human's tackle box.
+void apply_cup_player_tackle(human* person, const CupPlayer* player);
 // The own human of a single game or a practice, on the lake and in the game.
 human* create_own_human(Game* game, lake* lk);
 // Hands the own human to the ice-hole view and makes the view follow it;

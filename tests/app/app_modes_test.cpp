@@ -8,6 +8,7 @@
 #include "app_test_env.h"
 #include "core/input.h"
 #include "fake_services.h"
+#include "host/game_client_info.h"
 #include "icewin/tackle_sidebar.h"
 #include "people/human.h"
 #include "tackle/tackle_box.h"
@@ -295,11 +296,13 @@ TEST_F(AppModes, F5LetsWaitingPlayersInAndSendsTheGameOnlyWhenAnyMoved) {
     EXPECT_EQ(fake_server()->gameInfoSends, 0);
     EXPECT_EQ(g_appMode, APP_MODE_ICE);
 
-    g_gameServer->waitingPlayers = 2;
+    // The hosting player waits in the lobby: F5 takes him into the game.
+    GameClientInfo* host =
+        g_gameServer->addLocalPlayer(CLIENT_KIND_HOST, "Isäntä", 0, false, "");
     key_queue_push_special(KEY_CODE_F5 - KEY_SPECIAL_BASE);
     run_app_mode();
     EXPECT_EQ(fake_server()->gameInfoSends, 1);
-    EXPECT_EQ(g_gameServer->waitingPlayers, 0);
+    EXPECT_EQ(host->inGame, 1);
     // Keys no mode took are gone at the end of the frame.
     EXPECT_EQ(g_keyQueue.count, 0);
 }
@@ -438,7 +441,7 @@ TEST_F(AppModes, ClientGameEndsOnceItsRaceResultHasArrived) {
     g_game = new FakeGame();
     g_game->gameType = 3;
     g_gameClient = new FakeGameClient();
-    g_gameClient->ownRaceResult = 0;
+    fake_client()->ownRaceResult = 0;
     set_running_mode(APP_MODE_ICE);
     g_gameTime = 1000;
     fake_game()->updateResult = 0;
@@ -447,7 +450,7 @@ TEST_F(AppModes, ClientGameEndsOnceItsRaceResultHasArrived) {
     run_app_mode();
     EXPECT_EQ(g_appMode, APP_MODE_ICE);
     EXPECT_EQ(fake_client()->cupSnapshots, 0);
-    g_gameClient->ownRaceResult = 1;
+    fake_client()->ownRaceResult = 1;
     run_app_mode();
     EXPECT_EQ(g_appMode, APP_MODE_GAME_OVER);
     EXPECT_EQ(fake_client()->cupSnapshots, 1);
