@@ -36,7 +36,7 @@ void headless_host_frame() {
     LanServer* lan = host->lanServer();
     if (!lan || lan->state.load() != LAN_SERVER_LISTENING) return;
     g_announcedHost = host;
-    const int port = static_cast<int>(lan->port);
+    const int port = static_cast<int>(lan->boundPort.load());
     char line[160];
     if (g_settings && g_settings->HostHttpPage)
         std::snprintf(line, sizeof line, "Host listening on port %d, web page http://127.0.0.1:%d/",

@@ -19,6 +19,7 @@
 #include "menus/frontend/setup_sequencer.h"
 #include "menus/frontend/start_screens.h"
 #include "menus/frontend/team_captain.h"
+#include "menus/hosting/host_player_select.h"
 #include "menus/info/lake_info_screens.h"
 #include "menus/info/notice_screens.h"
 #include "menus/online/challenge_upload.h"
@@ -100,6 +101,7 @@ const ScreenFactory SCREENS[] = {
     {MENU_CUP_SCORE_TABLE, cup_race_screens_create},
     {MENU_CUP_PLAYER_RESULTS, cup_race_screens_create},
     {MENU_CUP_START_RACE, cup_race_screens_create},
+    {MENU_LAN_SERVER_SELECT_PLAYERS, host_player_select_create},
 };
 
 } // namespace

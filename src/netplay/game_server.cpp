@@ -445,12 +445,6 @@ void GameServer::handleSpeedCheat(GameClientInfo* client, bool forced) {
     sendPublicChat("", text, true, client);
 }
 
-bool GameServer::moveWaitingPlayersIn(int, int) {
-    bool moved = waitingPlayers > 0;
-    waitingPlayers = 0;
-    return moved;
-}
-
 void playlog_game_exit() {}
 
 void playlog_competition_started(Cup*) {}

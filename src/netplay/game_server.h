@@ -265,8 +265,11 @@ public:
 
     // The host's exit timer has run out.
     bool exitTimerDone() { return exitTimerExpired != 0 || exitTimerRunsOut(); }
-    // Moves waiting players into the game; true when any moved.
-    bool moveWaitingPlayersIn(int a, int b);
+    // Moves waiting players into the game (the hosting player first, then the
+    // longest waiting); takeIn lets in a client without the race's lake (the
+    // race set-up is dropped), announce tells the chat queue. True when any
+    // moved.
+    bool moveWaitingPlayersIn(int takeIn, int announce);
     virtual void sendGameInfoAll() {}
     // Ends hosting: tells the clients, then only takes their messages until
     // they have gone or 2 s have passed. The game and lake links are cleared
@@ -295,10 +298,15 @@ public:
     // Drops the next competition's race record (automatic host).
     virtual void clearRaceSetup() {}
 
+    // ---- The host lobby: places in the game ----
+    // The entries in the game: slot clients and local entries but the WEB-admin.
+    int32_t countInGame();
+    // True when one more entry fits under the player limit.
+    bool makeRoom();
+
     uint8_t gameEnded = 0;
     uint8_t hostOnIce = 0;
     uint8_t exitTimerExpired = 0;
-    int32_t waitingPlayers = 0;
     Game* linkedGame = nullptr;
     lake* linkedLake = nullptr;
 

@@ -8,6 +8,7 @@
 #include "app_test_env.h"
 #include "core/input.h"
 #include "fake_services.h"
+#include "host/game_client_info.h"
 #include "icewin/tackle_sidebar.h"
 #include "people/human.h"
 #include "tackle/tackle_box.h"
@@ -295,11 +296,12 @@ TEST_F(AppModes, F5LetsWaitingPlayersInAndSendsTheGameOnlyWhenAnyMoved) {
     EXPECT_EQ(fake_server()->gameInfoSends, 0);
     EXPECT_EQ(g_appMode, APP_MODE_ICE);
 
-    g_gameServer->waitingPlayers = 2;
+    // The hosting player waits outside the game; F5 takes him in.
+    GameClientInfo* host = g_gameServer->addLocalPlayer(CLIENT_KIND_HOST, "Host", 10, false, "");
     key_queue_push_special(KEY_CODE_F5 - KEY_SPECIAL_BASE);
     run_app_mode();
     EXPECT_EQ(fake_server()->gameInfoSends, 1);
-    EXPECT_EQ(g_gameServer->waitingPlayers, 0);
+    EXPECT_EQ(host->inGame, 1);
     // Keys no mode took are gone at the end of the frame.
     EXPECT_EQ(g_keyQueue.count, 0);
 }
