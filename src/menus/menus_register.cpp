@@ -19,6 +19,8 @@
 #include "menus/frontend/setup_sequencer.h"
 #include "menus/frontend/start_screens.h"
 #include "menus/frontend/team_captain.h"
+#include "menus/hosting/host_chat_screen.h"
+#include "menus/hosting/host_player_info.h"
 #include "menus/hosting/host_player_select.h"
 #include "menus/info/lake_info_screens.h"
 #include "menus/info/notice_screens.h"
@@ -102,6 +104,8 @@ const ScreenFactory SCREENS[] = {
     {MENU_CUP_PLAYER_RESULTS, cup_race_screens_create},
     {MENU_CUP_START_RACE, cup_race_screens_create},
     {MENU_LAN_SERVER_SELECT_PLAYERS, host_player_select_create},
+    {MENU_LAN_SERVER_CHAT, host_chat_screen_create},
+    {MENU_LAN_SERVER_PLAYER_INFO, host_player_info_create},
 };
 
 } // namespace

@@ -303,6 +303,8 @@ public:
     int32_t countInGame();
     // True when one more entry fits under the player limit.
     bool makeRoom();
+    // The entry (slot client or local) of a record number, null when gone.
+    GameClientInfo* findSelectedClient(int32_t recordNumber);
 
     uint8_t gameEnded = 0;
     uint8_t hostOnIce = 0;

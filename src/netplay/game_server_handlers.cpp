@@ -163,7 +163,6 @@ void GameServer::handleRegisterReq(GameClientInfo* sender, NetMessage* message) 
                 c->seatId = static_cast<int32_t>(request.seatId);
                 c->protocolLevel = static_cast<int32_t>(request.protocolLevel);
                 c->setVersion(version);
-                c->joinTime = millisecond_clock();
                 if (BanEntry* mute =
                         findMuteEntry(address, request.mailDigest, request.machineId)) {
                     c->permanentMute = 1;

@@ -19,6 +19,15 @@ int32_t GameServer::countInGame() {
     return count;
 }
 
+GameClientInfo* GameServer::findSelectedClient(int32_t recordNumber) {
+    if (recordNumber <= 0) return nullptr;
+    for (auto& c : clients_)
+        if (c && c->recordNumber == recordNumber) return c.get();
+    for (auto& c : localEntries_)
+        if (c->recordNumber == recordNumber) return c.get();
+    return nullptr;
+}
+
 bool GameServer::makeRoom() {
     // Bots giving way to humans is the automatic bot join's; without it a
     // full game stays full.

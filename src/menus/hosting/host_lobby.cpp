@@ -38,6 +38,8 @@ TableView* g_hostSelectedTable = nullptr;
 namespace {
 
 constexpr int32_t HOST_DEFAULT_CLOTHES = 14;
+// The panels behind the two tables; 1 and 2 are the wide screens' chat.
+constexpr int32_t HOST_TABLE_PANEL_SLOT = 3;
 // Text 220: the clothes colour was changed for the network game.
 constexpr int32_t TEXT_CLOTHES_CHANGED = 220;
 
@@ -77,6 +79,7 @@ TableView* build_table(const std::vector<GameClientInfo*>& rows, const TableMemo
     t->radioRows = true;
     t->columnWidths[0] = width;
     t->columnFonts[0] = g_mainFont;
+    t->shortenWithDot[0] = true;
     for (int c = 0; c < TABLE_COLUMNS; ++c)
         t->hoverColour[c] = 0xFFFFFF;
     t->updateColumnPositions();
@@ -195,9 +198,25 @@ void host_lobby_tables_build() {
                   static_cast<int>(selected.size()), static_cast<int>(host_player_limit()));
     g_hostAvailableTable = build_table(available, g_availableMemory, false, get_text(308));
     g_hostSelectedTable = build_table(selected, g_selectedMemory, true, heading);
+    int32_t slot = HOST_TABLE_PANEL_SLOT;
+    for (TableView* t : {g_hostAvailableTable, g_hostSelectedTable})
+        menu_panel_create(t->x, t->y, t->tableWidth, t->listHeight + t->headerHeight, 150, 150, 150,
+                          slot++, 0.7);
+}
+
+void host_lobby_tables_draw() {
+    for (int32_t slot = HOST_TABLE_PANEL_SLOT; slot < HOST_TABLE_PANEL_SLOT + 2; ++slot)
+        menu_panel_draw(slot, 0);
+    for (TableView* t : {g_hostAvailableTable, g_hostSelectedTable}) {
+        if (!t) continue;
+        t->updateAll();
+        t->draw();
+    }
 }
 
 void host_lobby_tables_free() {
+    menu_panel_delete(HOST_TABLE_PANEL_SLOT);
+    menu_panel_delete(HOST_TABLE_PANEL_SLOT + 1);
     delete g_hostAvailableTable;
     g_hostAvailableTable = nullptr;
     delete g_hostSelectedTable;

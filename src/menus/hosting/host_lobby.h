@@ -52,6 +52,8 @@ extern TableView* g_hostSelectedTable;
 // position and marked entry across rebuilds.
 void host_lobby_tables_build();
 void host_lobby_tables_free();
+// The tables on their grey panels, with their per-frame step.
+void host_lobby_tables_draw();
 // The marked entry of a table, null when none.
 GameClientInfo* host_lobby_marked(TableView* table);
 // Entries in the game as the Selected heading counts them.

@@ -154,14 +154,7 @@ public:
         selectionRules(host);
 
         lobby_game_info_panel_draw();
-        if (g_hostAvailableTable) {
-            g_hostAvailableTable->updateAll();
-            g_hostAvailableTable->draw();
-        }
-        if (g_hostSelectedTable) {
-            g_hostSelectedTable->updateAll();
-            g_hostSelectedTable->draw();
-        }
+        host_lobby_tables_draw();
         lobby_countdown_draw(host_countdown_seconds(host));
         if (settings_screen_width() >= 1280) {
             menu_chat_panels_draw();

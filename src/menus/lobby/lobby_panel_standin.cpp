@@ -18,12 +18,17 @@ void lobby_game_info_panel_build(GameServer* host) {
     g_panelShown = !g_panelText.empty();
 }
 
-void lobby_game_info_panel_draw() {
+void lobby_game_info_panel_draw_at(int32_t x, int32_t y) {
     if (!g_panelShown || !g_mainFont) return;
     g_mainFont->set_color(255, 255, 156);
-    const int32_t x = static_cast<int32_t>(0.9 * settings_screen_width()) / 2 -
-                      g_mainFont->text_width(g_panelText.c_str()) / 2;
-    g_mainFont->draw_text(x, 15, g_panelText.c_str());
+    g_mainFont->draw_text(x, y, g_panelText.c_str());
+}
+
+void lobby_game_info_panel_draw() {
+    if (!g_mainFont) return;
+    lobby_game_info_panel_draw_at(static_cast<int32_t>(0.9 * settings_screen_width()) / 2 -
+                                      g_mainFont->text_width(g_panelText.c_str()) / 2,
+                                  15);
 }
 
 void lobby_game_info_panel_free() {

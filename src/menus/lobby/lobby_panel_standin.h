@@ -10,6 +10,7 @@ class GameServer;
 
 void lobby_game_info_panel_build(GameServer* host);
 void lobby_game_info_panel_draw();
+void lobby_game_info_panel_draw_at(int32_t x, int32_t y);
 void lobby_game_info_panel_free();
 // The automatic host's countdown, drawn while seconds are above 0.
 void lobby_countdown_draw(int32_t seconds);
