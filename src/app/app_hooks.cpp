@@ -149,8 +149,7 @@ bool record_map_info_of(const char* path, int32_t info[8]) {
 }
 
 bool fill_layer_seams() {
-    g_networkRelay.host = []() -> HostRelay* { return g_gameServer; };
-    g_networkRelay.client = []() -> ClientRelay* { return g_gameClient; };
+    netplay_fill_hooks();
     g_currentPeopleGame = []() -> PeopleGame* { return g_game; };
     g_peopleHudSource = []() -> PeopleHud* { return g_hud; };
     g_cupBagOps = people_cup_bag_ops();

@@ -249,6 +249,15 @@ bool GameClientInfo::checkTeamChangeFlood() {
                       120000);
 }
 
+bool GameClientInfo::checkWalkFlood() {
+    const uint32_t now = now_ms();
+    const uint32_t interval = now - lastWalkTime;
+    walkFlood100 = interval <= 99 ? walkFlood100 + 1 : 0;
+    walkFlood1000 = interval <= 999 ? walkFlood1000 + 1 : 0;
+    lastWalkTime = now;
+    return walkFlood100 >= 10 || walkFlood1000 >= 40;
+}
+
 bool GameClientInfo::checkSpeed(int32_t x, int32_t y) {
     if (!speedArmed) return true;
     const double dx = static_cast<double>(x) - speedX, dy = static_cast<double>(y) - speedY;

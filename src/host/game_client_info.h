@@ -88,6 +88,9 @@ public:
     // True when the line mutes the client.
     bool checkChatFlood();
     bool checkTeamChangeFlood();
+    // True when walks come faster than a player can give them; the walk is
+    // then neither applied nor relayed.
+    bool checkWalkFlood();
     // False when the client's human moved faster than it can walk.
     bool checkSpeed(int32_t x, int32_t y);
     void makeChallengeWords();
@@ -113,6 +116,8 @@ public:
     uint32_t lastChatTime = 0, lastTeamChangeTime = 0;
     int32_t chatFlood500 = 0, chatFlood1500 = 0;
     int32_t teamFlood5000 = 0, teamFlood15000 = 0;
+    uint32_t lastWalkTime = 0;
+    int32_t walkFlood100 = 0, walkFlood1000 = 0;
     int32_t speedWarnings = 0;
     int32_t compatibleLakes = 0;
     int32_t characterLevel = 0;

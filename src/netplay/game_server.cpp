@@ -5,6 +5,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "career/cups/cup.h"
 #include "core/charset.h"
 #include "core/debug_log.h"
 #include "core/folders.h"
@@ -70,6 +71,11 @@ GameServer::GameServer(bool withWebServer, bool withDailyRecords) : lan_(new Lan
     webAdmin->showWaitingMinutes = 0;
     localEntries_.push_back(std::move(webAdmin));
     loadBanList();
+    if (g_netLuresPending) {
+        rollLureAvailability();
+        rollBaitAmounts();
+        g_netLuresPending = 0;
+    }
     adminPassword_ = cut(start_password(g_startOptions.adminPassword, "PV2_ADMIN_PASSWORD").c_str(),
                          ADMIN_PASSWORD_MAX);
     hostPassword_ = cut(start_password(g_startOptions.hostPassword, "PV2_HOST_PASSWORD").c_str(),
@@ -107,6 +113,12 @@ GameServer::~GameServer() {
     mutes_.clear();
     if (exitTimer_ && gameTimer) gameTimer->remove(exitTimer_);
     exitTimer_ = 0;
+    if (breakTimer_ && gameTimer) gameTimer->remove(breakTimer_);
+    if (countdownTimer_ && gameTimer) gameTimer->remove(countdownTimer_);
+    breakTimer_ = countdownTimer_ = 0;
+    cup = nullptr;
+    seats_.clear();
+    setup_.reset();
     if (dailyLoader_) {
         dailyLoader_->waitDone(50);
         delete dailyLoader_;
@@ -152,6 +164,8 @@ int GameServer::update() {
         notifyAdmins(text, true, nullptr);
     }
     checkReconnectTimeouts();
+    tick();
+    stepIntermediateResults();
     return 0;
 }
 
@@ -170,6 +184,19 @@ void GameServer::registerHandlers() {
     handlers_[RECONNECT_REQ] = &GameServer::handleReconnectReq;
     handlers_[CLIENT_STATUS_MSG] = &GameServer::handleClientStatus;
     handlers_[DOWNLOAD_FAILED_MSG] = &GameServer::handleDownloadFailed;
+    handlers_[LOADING_PROGRESS_MSG] = &GameServer::handleLoadingProgress;
+    handlers_[SET_INIT_POSITIONS_RESP] = &GameServer::handleInitPositionsResp;
+    handlers_[PLAYER_COMMAND_WALK_MSG] = &GameServer::handleWalk;
+    handlers_[PLAYER_COMMAND_ACTION_MSG] = &GameServer::handleAction;
+    handlers_[IS_BITING_REQ] = &GameServer::handleBiteReq;
+    handlers_[IS_BITING_CATCH_MSG] = &GameServer::handleBiteCatch;
+    handlers_[GAME_TIME_REQ] = &GameServer::handleGameTimeReq;
+    handlers_[PLAYER_CLOSED_LAKE_MSG] = &GameServer::handleClosedLake;
+    handlers_[JOIN_GAME_REQ] = &GameServer::handleJoinGame;
+    handlers_[BAIT_USAGE_MSG] = &GameServer::handleBaitUsage;
+    handlers_[LURE_LOST_MSG] = &GameServer::handleLureLost;
+    handlers_[FISH_BAG_ERROR_MSG] = &GameServer::handleFishBagError;
+    handlers_[ROD_SETUP_MSG] = &GameServer::handleRodSetup;
 }
 
 int32_t GameServer::getPort() {
@@ -458,5 +485,3 @@ void playlog_competition_accelerated() {}
 void playlog_practice_ended() {}
 
 void results_write_logs() {}
-
-void host_pick_random_lures() {}

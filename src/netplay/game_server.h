@@ -15,10 +15,17 @@
 #include "host/ban_list.h"
 #include "host/chat_line.h"
 #include "host/host_secret.h"
+#include "host/player_seat.h"
 #include "people/network_relay.h"
 
 class Cup;
+class CupPlayer;
+class CupRace;
 class DailyRecords;
+class LakeListEntry;
+class PlayerSeat;
+class human;
+class pussi;
 class Game;
 class ThreadTask;
 class List;
@@ -265,46 +272,161 @@ public:
 
     // The host's exit timer has run out.
     bool exitTimerDone() { return exitTimerExpired != 0 || exitTimerRunsOut(); }
-    // Moves waiting players into the game (the hosting player first, then the
-    // longest waiting); takeIn lets in a client without the race's lake (the
-    // race set-up is dropped), announce tells the chat queue. True when any
-    // moved.
+    // Moves waiting players into the game while there is room (takeIn: also
+    // one who lacks the race's lake, which drops the race record; announce:
+    // notices in the chat queue); true when any moved.
     bool moveWaitingPlayersIn(int takeIn, int announce);
-    virtual void sendGameInfoAll() {}
+    // True when one more player fits in the game.
+    bool makeRoom();
+    // Sends players out of the game (bots go) while more are in than the
+    // limit; true when anything changed.
+    bool enforceMaxPlayers();
+    // The lakes a player needs to be selected automatically.
+    int32_t requiredLakes() const { return protocolLevel < 53 ? 39 : 42; }
+    virtual void sendGameInfoAll();
     // Ends hosting: tells the clients, then only takes their messages until
     // they have gone or 2 s have passed. The game and lake links are cleared
     // first, so nothing of the game runs on the closing thread.
     void closeGame();
 
     // Back to the lobby (phase 0) or into a game (1 loading, 2 starting, 3
-    // running).
-    virtual void setGamePhase(int32_t phase) { gamePhase_ = phase; }
-    // Queues the players' results for the network records service.
+    // running); every change goes to the clients as the host status.
+    virtual void setGamePhase(int32_t phase);
+    // Queues the players' results for the network records service (nothing
+    // to queue until the host has a records updater).
     virtual void queueRecordReports() {}
-    // 0 while queued results are still being sent, else non-zero; the sent
-    // fraction (1 with nothing queued) goes to *fraction.
-    virtual int getRecordReportProgress(float* fraction) {
-        if (fraction) *fraction = 1.0f;
-        return 1;
-    }
+    // 0 while queued results are still being sent, 1 when the sending
+    // failed, 2 when done; the sent fraction (1 when not sending) goes to
+    // *fraction.
+    virtual int getRecordReportProgress(float* fraction);
     // Shows the records service's answer for the host player's own result.
     virtual void announceHostRecordResult() {}
-    // Refreshes the lobby's player tables and tells the clients.
-    virtual void refreshLobby(int32_t flag) { (void)flag; }
-    // PLAYER_CLOSED_LAKE_MSG to the clients in the game.
-    virtual void sendAllClosedLake() {}
-    // Announces that a player (-1: the host player) closed the lake.
-    virtual void sendPlayerClosedLake(int32_t humanIndex) { (void)humanIndex; }
-    // Drops the next competition's race record (automatic host).
-    virtual void clearRaceSetup() {}
+    // Game information to every client after a lobby change: the set-up
+    // kept (flag non-zero) or rebuilt.
+    virtual void refreshLobby(int32_t flag);
+    // PLAYER_CLOSED_LAKE_MSG -1 to the clients in the game: the competition
+    // ended for everyone.
+    virtual void sendAllClosedLake() { sendPlayerClosedLake(-1); }
+    // Tells the players in the game that the human (-1: everyone) left the
+    // lake.
+    virtual void sendPlayerClosedLake(int32_t humanIndex) {
+        sendClosedLakeExcept(humanIndex, nullptr);
+    }
+    void sendClosedLakeExcept(int32_t humanIndex, GameClientInfo* except);
+    // Drops the next competition's race record.
+    virtual void clearRaceSetup();
 
-    // ---- The host lobby: places in the game ----
-    // The entries in the game: slot clients and local entries but the WEB-admin.
-    int32_t countInGame();
-    // True when one more entry fits under the player limit.
-    bool makeRoom();
+    // ---- Playing a hosted game: timers, race record, lures ----
+    void setTimer(int32_t seconds, const char* text);
+    // 0 or less only stops the countdown.
+    void startCountdown(int32_t seconds);
+    void setResultsCountdown(int32_t flag, int32_t seconds);
+    // Negative date and time values keep the defaults (1.3.2006 9:00).
+    void setRaceSetup(int32_t day, int32_t month, int32_t year, int32_t hour, int32_t minute,
+                      int32_t minutes, const char* lakeName, const char* lakePath,
+                      double lakeVersion, int32_t gameType, int32_t startPlace);
+    CupRace* raceRecord() const { return raceRecord_.get(); }
+    void rollLureAvailability();
+    void rollBaitAmounts();
+    void applyLureAvailability(CupPlayer* player);
+    void clearEndOwnGameFlags(const std::vector<GameClientInfo*>& entries);
+    void raiseLobbyCounter();
+    int32_t breakSeconds = 0;
+    int32_t countdownSeconds = 0;
+    int32_t resultsPeriod = 0; // seconds, 0 off
+    std::string breakText;
+
+    // ---- Playing a hosted game: set-up and seats ----
+    void setupRaceForLake(const LakeListEntry* entry, int32_t season, int32_t startTime,
+                          int32_t lengthIndex);
+    void selectRandomGame(List* lakes, int32_t lengthSeconds);
+    void rebuildGameSetup();
+    void refreshSetupHumanFlags();
+    void sendGameInfo(const std::vector<GameClientInfo*>& clients, Cup* setup, uint32_t flagA,
+                      uint32_t flagB);
+    void sendLureAvailability(const std::vector<GameClientInfo*>& clients);
+    Cup* gameSetup() const { return setup_.get(); }
+    // The race record as the host's set-up screens choose it: season 0..2,
+    // start time 0..4, length 0..5, no random day.
+    void setRaceFromMenus(const LakeListEntry* entry, int32_t season, int32_t startTime,
+                          int32_t lengthIdx, int32_t gameType, int32_t startPlace);
+    // The hosting player's lakes (what the clients' lakes are compared
+    // with): the LakeListEntry items of the list.
+    void setHostLakes(const List& lakes);
+    // Each remote player in the game gets the index of his human (found by
+    // name) once the participants are on the lake.
+    void bindHumans();
+    // The players in the game (remote and local, not the WEB-admin).
+    int32_t listPlayersInGame(std::vector<GameClientInfo*>* out);
+    // Every remote player in the game has the lake in the host's version.
+    bool playersHaveLake(const LakeListEntry* entry);
+    int32_t addSeat(CupPlayer* player, GameClientInfo* client);
+    PlayerSeat* findSeat(GameClientInfo* client);
+    PlayerSeat* findSeatByName(const char* name);
+    void saveSeat(GameClientInfo* client, human* person);
+    pussi* seatCatchBag(PlayerSeat* seat);
+    void clearSeats() { seats_.clear(); }
+    void sendRodSetup(GameClientInfo* client, PlayerSeat* seat);
+    const std::vector<std::unique_ptr<PlayerSeat>>& seats() const { return seats_; }
+    // The lakes every remote player in the game has (recently played ones
+    // are the automatic host's to avoid).
+    std::vector<std::string> recentLakes;
+    int32_t seasonIndex = -1, startTimeIndex = -1, lengthIndex = -1;
+
+    // ---- Playing a hosted game: recipients and relays ----
+    // 1 the game audience, 2 the players in the game, 3 everyone; sorted
+    // by the sort key, largest first; local entries included (only remote
+    // ones are ever sent anything).
+    std::vector<GameClientInfo*> recipients(int32_t set, GameClientInfo* except = nullptr);
+    void relayPlayerAction(int32_t humanIndex, int32_t code, int32_t value, int32_t hole, int32_t x,
+                           int32_t y, int32_t heading, int32_t extra) override;
+    void relayWalk(int32_t humanIndex, int32_t hole, int32_t heading, List* route, int32_t fogOnIce,
+                   int32_t endurance) override;
+    void relayEndurance(int32_t humanIndex, int32_t fogOnIce, int32_t endurance) override;
+    void sendHumanState(int32_t humanIndex, int32_t species, int32_t weight) override;
+    void relayWalkFrom(GameClientInfo* origin, const std::vector<uint8_t>& payload);
+    void relayActionFrom(GameClientInfo* origin, int32_t humanIndex, int32_t code, int32_t value1,
+                         int32_t value2, int32_t x, int32_t y, int32_t z, int32_t wait);
+    void sendSoundPlay(const std::vector<uint8_t>& payload);
+    void sendSoundStop(int32_t instanceId);
+    void sendHostStatus(const std::vector<GameClientInfo*>& clients);
+    void sendToClientAcked(GameClientInfo* client, const std::vector<uint8_t>& payload);
+    // The hooks of the sound emitters, the animals and the areas; each
+    // sends through g_gameServer while there is one.
+    static void installNetHooks();
+    static void removeNetHooks();
+
+    // ---- Playing a hosted game: start synchronisation ----
+    void sendResetGame();
+    void sendInitPositionsAll();
+    void sendSetInitPositions(const std::vector<GameClientInfo*>& clients);
+    void sendBirdsTo(GameClientInfo* client);
+    void sendAnimalRoutesTo(GameClientInfo* client);
+    void sendPlanSegmentsTo(GameClientInfo* client);
+    void startGameAll();
+    void sendGameStart(const std::vector<GameClientInfo*>& clients, bool late);
+    human* createPlayerHuman(GameClientInfo* client, int32_t* cupPlayerIndex);
+    void sendAddPlayers(const std::vector<GameClientInfo*>& clients);
+    void sendCatchEntry(GameClientInfo* client, pussi* bag);
+    // The late joiners of a running game; every update.
+    void tick();
+    // Clients stuck in loading for more than 60 s are dropped; how many.
+    int32_t dropStuckLoaders();
+
+    // ---- Playing a hosted game: results ----
+    void sendIntermediateResultsAll();
+    void stepIntermediateResults();
+    void sendRecordReportProgress(int32_t percent, bool forced);
+    int32_t lastProgressTime = 0;
+    int32_t lastProgressPercent = 0;
+
+    // ---- The host lobby screens ----
     // The entry (slot client or local) of a record number, null when gone.
     GameClientInfo* findSelectedClient(int32_t recordNumber);
+    bool countdownRuns() const { return countdownTimer_ != 0; }
+    // The automatic host's countdown has run to 0.
+    bool countdownFinished();
+    bool breakTimerRuns() const { return breakTimer_ != 0; }
 
     uint8_t gameEnded = 0;
     uint8_t hostOnIce = 0;
@@ -360,6 +482,21 @@ protected:
     void handleReconnectReq(GameClientInfo* sender, NetMessage* message);
     void handleClientStatus(GameClientInfo* sender, NetMessage* message);
     void handleDownloadFailed(GameClientInfo* sender, NetMessage* message);
+    // In-game handlers.
+    void handleLoadingProgress(GameClientInfo* sender, NetMessage* message);
+    void handleInitPositionsResp(GameClientInfo* sender, NetMessage* message);
+    void handleWalk(GameClientInfo* sender, NetMessage* message);
+    void handleAction(GameClientInfo* sender, NetMessage* message);
+    void handleBiteReq(GameClientInfo* sender, NetMessage* message);
+    void handleBiteCatch(GameClientInfo* sender, NetMessage* message);
+    void handleGameTimeReq(GameClientInfo* sender, NetMessage* message);
+    void handleClosedLake(GameClientInfo* sender, NetMessage* message);
+    void handleJoinGame(GameClientInfo* sender, NetMessage* message);
+    void handleBaitUsage(GameClientInfo* sender, NetMessage* message);
+    void handleLureLost(GameClientInfo* sender, NetMessage* message);
+    void handleFishBagError(GameClientInfo* sender, NetMessage* message);
+    void handleRodSetup(GameClientInfo* sender, NetMessage* message);
+    human* senderHuman(GameClientInfo* sender, int32_t given, const char* wrongLine);
 
 private:
     static int32_t dailyRecordsLoader(ThreadTask* task);
@@ -405,7 +542,33 @@ private:
     int32_t listenRetries_ = 0;
     uint32_t lastListenTry_ = 0;
     uint32_t overloadStamp_ = 0;
+    // Playing a hosted game.
+    std::unique_ptr<CupRace> raceRecord_;
+    std::unique_ptr<Cup> setup_;
+    std::vector<std::unique_ptr<PlayerSeat>> seats_;
+    std::vector<std::unique_ptr<PlayerSeat>> oldSeats_;
+    TimerHandle breakTimer_ = 0;
+    TimerHandle countdownTimer_ = 0;
+    std::vector<int32_t> fishErrorReported_; // client keys, one report a game each
+    int32_t resultsSent_ = 0;
 };
+
+// The lures of network games: 0 not offered, 1 always, 2 with random lures
+// on; three groups of 16. The bait amounts, -1 without stock.
+extern int32_t g_netLureAvailability[48];
+extern int32_t g_netBaitAmounts[10];
+// Set at start-up: the next host draws the lure set and the bait amounts.
+extern uint8_t g_netLuresPending;
+// The players a host takes: the MaxNetworkPlayers setting, at most the
+// account's limit.
+int32_t host_account_player_limit();
+int32_t host_max_players();
+// Hands the people, sound and session layers this level's host and client
+// (g_networkRelay and the send hooks); once at start-up.
+void netplay_fill_hooks();
+// Area games need clients of 1.7.2 or later: true when the host's minimum
+// client version lets in no older one.
+bool host_min_version_allows_areas();
 
 extern GameServer* g_gameServer;
 

@@ -266,17 +266,11 @@ void GameServer::sendChallenge(GameClientInfo* client) {
 }
 
 void GameServer::sendHostStatusTo(GameClientInfo* client) {
-    HostStatusBody status;
-    status.hostVersion = static_cast<float>(program_version_number());
-    GameClientInfo* host = getHostPlayer();
-    if (host) std::snprintf(status.hostName, sizeof status.hostName, "%s", host->name);
-    status.kind = static_cast<uint32_t>(gamePhase_);
-    sendPayload(client, host_status_write(status), false, false);
+    if (client) sendHostStatus({client});
 }
 
 void GameServer::sendHostStatusAll() {
-    for (GameClientInfo* c : remoteClients(2))
-        sendHostStatusTo(c);
+    sendHostStatus(recipients(3));
 }
 
 void GameServer::sendEndOwnGame(int32_t humanIndex) {

@@ -1,37 +1,26 @@
-// The host lobby's places: who counts as in the game, whether one more
-// fits, and moving the waiting players in.
+// Who takes part in the next or the running competition: the player limit
+// and the waiting players who come in when there is room.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <string>
 
+#include "career/cups/cup.h"
 #include "core/debug_log.h"
 #include "core/text_table.h"
 #include "host/game_client_info.h"
 #include "netplay/game_server.h"
-#include "netplay/game_server_hosting_standin.h"
 
-int32_t GameServer::countInGame() {
-    int32_t count = 0;
-    for (auto& c : clients_)
-        if (c && c->inGame) ++count;
-    for (auto& c : localEntries_)
-        if (c->inGame && c->kind != CLIENT_KIND_WEB_ADMIN) ++count;
-    return count;
+namespace {
+
+bool sort_by_key_desc(GameClientInfo* a, GameClientInfo* b) {
+    return a->intKey() > b->intKey();
 }
 
-GameClientInfo* GameServer::findSelectedClient(int32_t recordNumber) {
-    if (recordNumber <= 0) return nullptr;
-    for (auto& c : clients_)
-        if (c && c->recordNumber == recordNumber) return c.get();
-    for (auto& c : localEntries_)
-        if (c->recordNumber == recordNumber) return c.get();
-    return nullptr;
-}
+} // namespace
 
 bool GameServer::makeRoom() {
-    // Bots giving way to humans is the automatic bot join's; without it a
-    // full game stays full.
-    return countInGame() < host_player_limit();
+    return listPlayersInGame(nullptr) < host_max_players();
 }
 
 bool GameServer::moveWaitingPlayersIn(int takeIn, int announce) {
@@ -42,33 +31,53 @@ bool GameServer::moveWaitingPlayersIn(int takeIn, int announce) {
         changed = true;
     }
     for (GameClientInfo* c : remoteClients(1)) {
-        if (host_race_set_up(this)) {
+        if (c->compatibleLakes < requiredLakes()) continue;
+        bool lacksLake = false;
+        if (raceRecord_) {
             double version = 0.0;
-            const bool hasLake = host && host->findLake(host_race_lake_name(this), &version) &&
-                                 c->hasLakeVersion(version, host_race_lake_name(this));
-            if (!hasLake) {
-                if (!takeIn) continue;
-                if (!makeRoom()) break;
-                c->inGame = 1;
-                changed = true;
-                clearRaceSetup();
-                char line[160];
-                std::snprintf(
-                    line, sizeof line,
-                    "Note: lake was changed, not available for %s. Player lake count: %d.",
-                    c->displayName(), static_cast<int>(c->lakes.size()));
-                debug_log_line(line);
-                continue;
-            }
+            lacksLake = !c->findLake(raceRecord_->lakeDisplayName, &version) ||
+                        std::fabs(version - raceRecord_->lakeVersion) > 0.001;
         }
+        if (lacksLake && !takeIn) continue;
         if (!makeRoom()) break;
         c->inGame = 1;
         changed = true;
-        if (announce) postNotice(std::string(c->displayName()) + " " + get_text(1370));
+        if (lacksLake) {
+            clearRaceSetup();
+            char line[200];
+            std::snprintf(line, sizeof line,
+                          "Note: lake was changed, not available for %s. Player lake count: %d.",
+                          c->displayName(), c->compatibleLakes);
+            debug_log_line(line);
+        } else if (announce) {
+            postNotice(std::string(c->displayName()) + " " + get_text(1370));
+        }
     }
-    if (changed)
+    if (changed) {
         markLobbyChanged();
-    else if (announce)
+    } else if (announce) {
         postNotice(get_text(1371));
+    }
+    return changed;
+}
+
+bool GameServer::enforceMaxPlayers() {
+    bool changed = false;
+    const int32_t limit = host_max_players();
+    while (listPlayersInGame(nullptr) > limit) {
+        std::vector<GameClientInfo*> players = recipients(2);
+        std::stable_sort(players.begin(), players.end(), sort_by_key_desc);
+        GameClientInfo* last = players.back();
+        changed = true;
+        if (last->kind == CLIENT_KIND_BOT) {
+            retireLocalPlayer(last);
+        } else {
+            last->inGame = 0;
+        }
+    }
+    if (changed) {
+        markLobbyChanged();
+        refreshLobby(0);
+    }
     return changed;
 }

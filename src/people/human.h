@@ -77,6 +77,11 @@ struct HumanBiteRecord : public BiteRecord {
     int32_t baitLife = 0;
     uint8_t lureStolen = 0;
     int32_t outcome = 0; // 2 the lure was stolen, 3 the fish got away
+    // The host's draw of what happens to a hooked fish, and whether its
+    // catch was already reported (a bite is taken once).
+    uint8_t stolen = 0, gotAway = 0, stolenIfLanded = 0, awayIfLanded = 0;
+    int32_t fightMode = 0;
+    uint8_t reported = 0;
 };
 
 class human : public MessageClient {

@@ -279,6 +279,8 @@ public:
     int32_t resultsScoreKind = 0;
     PairMap results;
     int32_t resultsSecondsLeft = 0;
+    // Raised at every showing of the standings (a host sends each one on).
+    int32_t resultsShownCount = 0;
     // The level whose task flags were last announced, and those flags.
     ChallengeLevel* announcedLevel = nullptr;
     uint8_t announced[3] = {0, 0, 0};

@@ -73,6 +73,7 @@ bool GameHud::updateResultsCountdown() {
     if (game->update() >= RESULTS_PERIOD_S) {
         computeIntermediateResults();
         showIntermediateResults();
+        ++resultsShownCount;
         shown = true;
     }
     resultsTimeLeft();

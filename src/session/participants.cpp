@@ -23,6 +23,7 @@
 #include "people/human.h"
 #include "people/human_appearance.h"
 #include "people/human_list.h"
+#include "people/network_relay.h"
 #include "session/game.h"
 #include "session/game_hud.h"
 #include "session/in_game_camera.h"
@@ -537,8 +538,95 @@ int32_t load_cup_participants(ThreadTask* task) {
     return 0;
 }
 
+void apply_cup_player_tackle(human* h, const CupPlayer* c) {
+    TackleBox* box = h ? h->tackle : nullptr;
+    if (!box || !c) return;
+    for (int32_t i = 0; i < LURE_COUNT && i < CUP_LURE_FLAGS; ++i) {
+        Lure* l = box->lures[i];
+        if (!l) continue;
+        l->available = c->lures[i] != 0;
+        // A lure not owned comes off the rods that carry it.
+        if (!l->available)
+            for (RodSlot* rod : box->rods)
+                if (rod && rod->lure == l) rod->lure = nullptr;
+    }
+    int32_t amounts[10];
+    for (int32_t b = 0; b < 10; ++b)
+        amounts[b] = c->baits[b] > 0 ? c->baits[b] : 0;
+    box->setBaitAmounts(amounts);
+    for (int32_t k = 0; k < ROD_COUNT && k < CUP_RODS; ++k)
+        if (box->rods[k]) box->rods[k]->owned = c->rods[k] != 0 ? 1 : 0;
+    for (int32_t d = 0; d < DRILL_COUNT && d < 2; ++d)
+        if (DrillSlot* slot = box->drills[d]) {
+            const int32_t v = c->equipment[d];
+            slot->present = v != 0 ? 1 : 0;
+            slot->dullness = v == -1 ? 0 : std::min(v, 15);
+        }
+    if (box->drill(box->selectedDrill) &&
+        box->drill(box->selectedDrill)->size != c->selectedAuger) {
+        box->selectDrill(c->selectedAuger);
+        h->rebuild_gear_models();
+    }
+    h->refresh_drill_pause();
+}
+
+human* create_host_human_for_cup_player(CupPlayer* c) {
+    Game* game = g_game;
+    lake* lk = g_lake;
+    HostRelay* host = relay_host();
+    if (!c || !game) return nullptr;
+    human* h = new human(c->clothes > 0 ? c->clothes : 1);
+    copy_text(h->name, sizeof h->name, c->name, 199);
+    copy_text(h->teamName, sizeof h->teamName, c->teamName, 199);
+    copy_text(h->extraLabel, sizeof h->extraLabel, c->nationality, 19);
+    h->build_speech_rules(c->voice);
+    h->create_tackle_box(game_length(game));
+    if (g_humanList) g_humanList->add(h);
+    h->join_lake(lk);
+    h->join_game(game, c->id, host ? host->cup : nullptr);
+    apply_cup_player_tackle(h, c);
+    if (c->humanPlayer && std::strcmp(c->name, local_player_name()) != 0) {
+        // A remote player's figure follows its messages.
+        h->set_control(HUMAN_CONTROL_REMOTE);
+        h->skill = 0;
+        c->humanPlayer = 0;
+    } else if (c->humanPlayer) {
+        g_ownHuman = h;
+        h->show_marker(true);
+        if (CampaignPlayer* profile = g_currentCampaignPlayer) {
+            apply_profile_tackle(h->tackle);
+            select_profile_drill(h, profile);
+        } else {
+            h->tackle->resetSelection();
+        }
+    } else {
+        h->set_control(HUMAN_CONTROL_COMPUTER);
+        h->skill = std::clamp(c->skill + c->skillBonus, 1, 10);
+        h->stop_walking();
+        if (!game->isAreaGame()) h->choose_fishing_spot();
+    }
+    return h;
+}
+
 int32_t load_host_participants(ThreadTask* task) {
-    return refuse_participants(task, "hosted network");
+    Game* game = g_game;
+    lake* lk = g_lake;
+    HostRelay* host = relay_host();
+    Cup* cup = host ? host->cup : nullptr;
+    if (!game || !lk || !cup) return -1;
+    add_lake_crows();
+    lake_roll_fish_preferences();
+    const int32_t n = static_cast<int32_t>(cup->players.size());
+    for (int32_t i = 0; i < n; ++i) {
+        if (task->stop) return -1;
+        task->progress = (2.0 * i + 3) / (2.0 * n + 2);
+        create_host_human_for_cup_player(cup->players[static_cast<size_t>(i)]);
+        task->progress = (2.0 * i + 4) / (2.0 * n + 2);
+    }
+    stop_own_human_task();
+    if (!g_preparedHuman) g_preparedHuman = new human(g_ownHuman ? g_ownHuman->appearanceType : 1);
+    finish_participants(task);
+    return 0;
 }
 
 int32_t load_client_participants(ThreadTask* task) {

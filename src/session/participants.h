@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class CupPlayer;
 class Game;
 class TackleBox;
 class ThreadTask;
@@ -47,6 +48,12 @@ int32_t load_host_participants(ThreadTask* task);
 int32_t load_client_participants(ThreadTask* task);
 
 // ---- shared operations ----
+// The host's human of a participant of its cup: its look, names, tackle
+// and control (the own human, a remote player or a computer fisherman).
+human* create_host_human_for_cup_player(CupPlayer* player);
+// The participant's lures (a lure not owned comes off the rods), baits,
+// rods, augers and the auger size on the human's tackle box.
+void apply_cup_player_tackle(human* person, const CupPlayer* player);
 // The own human of a single game or a practice, on the lake and in the game.
 human* create_own_human(Game* game, lake* lk);
 // Hands the own human to the ice-hole view and makes the view follow it;

@@ -296,8 +296,9 @@ TEST_F(AppModes, F5LetsWaitingPlayersInAndSendsTheGameOnlyWhenAnyMoved) {
     EXPECT_EQ(fake_server()->gameInfoSends, 0);
     EXPECT_EQ(g_appMode, APP_MODE_ICE);
 
-    // The hosting player waits outside the game; F5 takes him in.
-    GameClientInfo* host = g_gameServer->addLocalPlayer(CLIENT_KIND_HOST, "Host", 10, false, "");
+    // The hosting player waits in the lobby: F5 takes him into the game.
+    GameClientInfo* host =
+        g_gameServer->addLocalPlayer(CLIENT_KIND_HOST, "Isäntä", 0, false, "");
     key_queue_push_special(KEY_CODE_F5 - KEY_SPECIAL_BASE);
     run_app_mode();
     EXPECT_EQ(fake_server()->gameInfoSends, 1);

@@ -228,6 +228,7 @@ struct HostPeer {
         answer.answer1 = challenge_answer_1(a, b) ^ (right ? 0u : 1u);
         answer.answer2 = challenge_answer_2(a, b);
         answer.clothesColour = 5;
+        answer.lakes = lakes;
         return send(challenge_response_write(answer));
     }
 
@@ -263,6 +264,8 @@ struct HostPeer {
     }
 
     RawPeer raw;
+    // The lakes the challenge answer lists.
+    std::vector<ChallengeLake> lakes;
     bool externalTicks = false;
     int32_t slot = 0;
     uint32_t key = 0;

@@ -38,9 +38,7 @@ std::vector<int32_t> game_type_rows(const uint8_t* lakeTypes, bool night, bool a
 }
 
 bool game_type_area_games_offered() {
-    if (!g_gameServer) return true;
-    const char* minimum = g_startOptions.hostMinClientVersion;
-    return minimum[0] && version_compare(minimum, "1.7.2") >= 0;
+    return host_min_version_allows_areas();
 }
 
 namespace {

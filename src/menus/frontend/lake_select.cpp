@@ -64,6 +64,8 @@ void filter_lake_list(List* source, List* out) {
                 // A prize lake of the challenge: only the profile that won it.
                 offered = !is_network_game() && profile && profile->challenge &&
                           profile->challenge->isPrizeUnlocked(PRIZE_LAKE, k);
+        // A host offers only the lakes every player in the game has.
+        if (offered && g_gameServer && !g_gameServer->playersHaveLake(entry)) offered = false;
         if (offered) out->append(entry);
     }
 }
@@ -88,7 +90,10 @@ void host_push_race_setup() {
     if (g_lengthIndex < 0 || g_lengthIndex >= LENGTH_COUNT) g_lengthIndex = 0;
     if (g_timeOfDayIndex < 0 || g_timeOfDayIndex >= TIME_OF_DAY_COUNT) g_timeOfDayIndex = 1;
     if (g_seasonIndex < 0 || g_seasonIndex >= SEASON_COUNT) g_seasonIndex = 0;
-    // The host's race set-up is sent by the game host, which is not built yet.
+    const LakeListEntry* entry = lake_list_find(g_lastChosenLakeName);
+    if (!entry) return;
+    g_gameServer->setRaceFromMenus(entry, g_seasonIndex, time_of_day_for_length(), g_lengthIndex,
+                                   g_gameType, g_startPlaceIndex);
 }
 
 int32_t time_of_day_for_length() {
