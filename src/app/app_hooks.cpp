@@ -210,10 +210,18 @@ bool fill_layer_seams() {
             g_hud->chatPaneView->draw(g_hud->chatPaneView->homeX, g_hud->chatPaneView->homeY);
         g_hud->chatInputField->draw();
     };
-    // The network game's chat lines come with the client and host; until
-    // then their links answer nothing.
-    static HudChatLink silentClient;
-    g_hudChatLinks.client = []() -> HudChatLink* { return g_gameClient ? &silentClient : nullptr; };
+    // The client's chat: the lines it received, and typed lines to the
+    // host; the host's is HostChatLink.
+    struct ClientChatLink : HudChatLink {
+        bool takeLine(ChatLine* out) override {
+            return g_gameClient && g_gameClient->popChatLine(out);
+        }
+        void sendLine(const std::string& text) override {
+            if (g_gameClient) g_gameClient->sendChat(text.c_str());
+        }
+    };
+    static ClientChatLink clientChat;
+    g_hudChatLinks.client = []() -> HudChatLink* { return g_gameClient ? &clientChat : nullptr; };
     g_hudChatLinks.host = []() -> HudChatLink* {
         static HostChatLink link;
         return g_gameServer ? &link : nullptr;

@@ -20,10 +20,17 @@
 #include "menus/frontend/start_screens.h"
 #include "menus/frontend/team_captain.h"
 #include "menus/hosting/host_chat_screen.h"
+#include "menus/hosting/host_loading_screen.h"
+#include "menus/hosting/host_lobby.h"
 #include "menus/hosting/host_player_info.h"
 #include "menus/hosting/host_player_select.h"
 #include "menus/info/lake_info_screens.h"
 #include "menus/info/notice_screens.h"
+#include "menus/lobby/connect_screens.h"
+#include "menus/lobby/host_players_screens.h"
+#include "menus/lobby/host_select_screens.h"
+#include "menus/lobby/network_entry.h"
+#include "menus/lobby/waiting_screens.h"
 #include "menus/online/challenge_upload.h"
 #include "menus/online/http_wait_screen.h"
 #include "menus/records/records_screens.h"
@@ -103,9 +110,21 @@ const ScreenFactory SCREENS[] = {
     {MENU_CUP_SCORE_TABLE, cup_race_screens_create},
     {MENU_CUP_PLAYER_RESULTS, cup_race_screens_create},
     {MENU_CUP_START_RACE, cup_race_screens_create},
+    {MENU_MULTI_PLAYER, network_entry_create},
+    {MENU_LAN_CLIENT_SELECT_HOST, host_select_screens_create},
+    {50, host_select_screens_create},
+    {51, host_select_screens_create},
+    {52, host_players_screens_create},
+    {53, host_players_screens_create},
+    {54, connect_screens_create},
+    {55, connect_screens_create},
+    {56, connect_screens_create},
+    {MENU_LAN_CLIENT_WAITING_GAME, waiting_screens_create},
+    {58, waiting_screens_create},
     {MENU_LAN_SERVER_SELECT_PLAYERS, host_player_select_create},
     {MENU_LAN_SERVER_CHAT, host_chat_screen_create},
     {MENU_LAN_SERVER_PLAYER_INFO, host_player_info_create},
+    {MENU_LAN_SERVER_LOADING_LAKE, host_loading_screen_create},
 };
 
 } // namespace

@@ -15,9 +15,13 @@
 
 #include "../netplay/host_test_support.h"
 #include "core/game_clock.h"
+#include "core/timer.h"
 #include "host/game_client_info.h"
+#include "menus/hosting/host_loading_screen.h"
 #include "menus/hosting/host_lobby.h"
+#include "menus/hosting/host_player_info.h"
 #include "menus/hosting/host_player_select.h"
+#include "netplay/game_server.h"
 #include "program_road.h"
 #include "session/game_hud.h"
 #include "session/message_pane.h"
@@ -94,8 +98,12 @@ protected:
     }
     bool selectable(int index) { return g_currentMenu->get_item(index)->selectable != 0; }
 
-    // A peer from 127.0.0.from joins while the frames run.
+    // A peer from 127.0.0.from joins while the frames run; it has the
+    // hosting player's lakes unless it was given its own.
     void join(HostPeer& peer, const char* name, int from) {
+        if (peer.lakes.empty())
+            for (const ClientLake& lake : g_gameServer->getHostPlayer()->lakes)
+                peer.lakes.push_back({lake.name, lake.version});
         ASSERT_TRUE(peer.connect(port_, from));
         ASSERT_TRUE(peer.join(*g_gameServer, name));
         frames(3);
@@ -117,7 +125,16 @@ protected:
     std::vector<std::string> heardLines;
 };
 
-constexpr int SELECT = 1, REMOVE = 2, INFO = 3, BACK = 8, CHAT = 10;
+int count_of(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+constexpr int SELECT = 1, REMOVE = 2, INFO = 3, CONTINUE = 9, CHAT = 10;
+// The lake screen's Chat item while hosting on a narrow screen.
+constexpr int LAKE_SCREEN_CHAT = 16;
 
 TEST_F(HostingRoad, TheLobbyMovesBotsAndPlayersAndShowsAPlayersDetails) {
     start_host();
@@ -129,7 +146,8 @@ TEST_F(HostingRoad, TheLobbyMovesBotsAndPlayersAndShowsAPlayersDetails) {
               (std::vector<std::string>{"Host", "Computer (hard)", "Computer (mediu.",
                                         "Computer (easy)"}));
     EXPECT_TRUE(rows(g_hostSelectedTable).empty());
-    EXPECT_STREQ(g_hostSelectedTable->headerTexts[0], "Selected: (0/21)");
+    const std::string limit = std::to_string(host_max_players());
+    EXPECT_EQ(std::string(g_hostSelectedTable->headerTexts[0]), "Selected: (0/" + limit + ")");
     EXPECT_FALSE(selectable(INFO));
 
     // A template chosen twice gives two bots and stays available.
@@ -140,9 +158,15 @@ TEST_F(HostingRoad, TheLobbyMovesBotsAndPlayersAndShowsAPlayersDetails) {
     EXPECT_EQ(rows(g_hostSelectedTable),
               (std::vector<std::string>{"*** Computer (har.", "*** Computer (har."}));
     EXPECT_NE(row_of(g_hostAvailableTable, "Computer (hard)"), -1);
-    EXPECT_STREQ(g_hostSelectedTable->headerTexts[0], "Selected: (2/21)");
+    EXPECT_EQ(std::string(g_hostSelectedTable->headerTexts[0]), "Selected: (2/" + limit + ")");
 
+    // Ahven has the first lake in an older version, the second as the host
+    // has it, and no other.
+    const std::vector<ClientLake>& hostLakes = g_gameServer->getHostPlayer()->lakes;
+    ASSERT_GE(hostLakes.size(), 3u);
     HostPeer ahven;
+    ahven.lakes = {{hostLakes[0].name, hostLakes[0].version - 0.1},
+                   {hostLakes[1].name, hostLakes[1].version}};
     join(ahven, "Ahven", 2);
     if (HasFatalFailure()) return;
     ASSERT_NE(row_of(g_hostAvailableTable, "Ahven"), -1);
@@ -158,6 +182,17 @@ TEST_F(HostingRoad, TheLobbyMovesBotsAndPlayersAndShowsAPlayersDetails) {
     EXPECT_EQ(item_text(7), "127.0.0.2");
     EXPECT_EQ(item_text(9), "?");
     EXPECT_EQ(item_text(10), "0 min");
+    TableView* lakes = g_hostPlayerInfoTable;
+    ASSERT_NE(lakes, nullptr);
+    char older[40], same[40];
+    std::snprintf(older, sizeof older, "%.2g(<)", hostLakes[0].version - 0.1);
+    std::snprintf(same, sizeof same, "%.2g", hostLakes[1].version);
+    auto cell = [&](int row) {
+        return std::string(static_cast<fontitem*>(lakes->columns[1]->get_item(row))->text);
+    };
+    EXPECT_EQ(cell(0), older);
+    EXPECT_EQ(cell(1), same);
+    EXPECT_EQ(cell(2), "(-)");
     picture("hosting_player_info.png");
     // The player leaves: the screen goes back to the lobby by itself.
     ahven.raw.close();
@@ -172,6 +207,20 @@ TEST_F(HostingRoad, TheLobbyMovesBotsAndPlayersAndShowsAPlayersDetails) {
     click_item(g_currentMenu, REMOVE);
     frames(2);
     EXPECT_EQ(rows(g_hostSelectedTable), (std::vector<std::string>{"*** Computer (har."}));
+
+    // With the hosting player in, the set-up goes on to the lake screen,
+    // which keeps the host running and opens the host's chat and back.
+    EXPECT_FALSE(selectable(CONTINUE));
+    click_row(g_hostAvailableTable, "Host");
+    click_item(g_currentMenu, SELECT);
+    frames(2);
+    EXPECT_TRUE(selectable(CONTINUE));
+    click_item(g_currentMenu, CONTINUE);
+    run_until(MENU_SELECT_LAKE);
+    click_item(g_currentMenu, LAKE_SCREEN_CHAT);
+    run_until(MENU_LAN_SERVER_CHAT);
+    key(27);
+    run_until(MENU_SELECT_LAKE);
 }
 
 TEST_F(HostingRoad, TheChatScreenStepsTheHostAndSendsWhatTheHostTypes) {
@@ -207,9 +256,15 @@ TEST_F(HostingRoad, TheChatScreenStepsTheHostAndSendsWhatTheHostTypes) {
     run_until(MENU_LAN_SERVER_SELECT_PLAYERS);
 }
 
-TEST_F(HostingRoad, TheAutomaticHostSelectsPlayersAndAnnouncesItsCountdown) {
+TEST_F(HostingRoad, TheAutomaticHostAnnouncesItsCountdownLoadsAndDropsStuckPlayers) {
     start_host("AutomaticHost = Yes\r\nAutomaticHostWaitTime = 120\r\n");
     if (HasFatalFailure()) return;
+    // The players' watchdogs run on a clock of the test's.
+    // (It outlives the host: the players' records leave it at the end.)
+    static Timer clock;
+    const uint32_t clockStart = 1000;
+    clock.update(clockStart);
+    g_gameServer->realTimer = &clock;
     HostPeer ahven, kiiski;
     join(ahven, "Ahven", 2);
     join(kiiski, "Kiiski", 3);
@@ -219,6 +274,7 @@ TEST_F(HostingRoad, TheAutomaticHostSelectsPlayersAndAnnouncesItsCountdown) {
     EXPECT_EQ(rows(g_hostSelectedTable), (std::vector<std::string>{"Host", "Ahven", "Kiiski"}))
         << "available: " << rows(g_hostAvailableTable).size();
     EXPECT_FALSE(selectable(REMOVE)); // nobody is taken out by hand
+    ASSERT_NE(g_gameServer->raceRecord(), nullptr) << "no game was set up";
     picture("hosting_automatic.png");
 
     // A test clock: every frame is one second of game time.
@@ -235,18 +291,33 @@ TEST_F(HostingRoad, TheAutomaticHostSelectsPlayersAndAnnouncesItsCountdown) {
     EXPECT_EQ(notices[0], "Next game starts in 90 seconds.");
     EXPECT_EQ(notices[1], "Next game starts in 60 seconds.");
     EXPECT_EQ(notices[2], "Next game starts in 30 seconds.");
-    // No competition is set up: the end of the countdown starts a new one,
-    // announced from 90 again, and nothing is said twice on the way.
-    std::vector<std::string> next;
-    for (int i = 0; i < 200 && next.empty() && !HasFatalFailure(); ++i) {
+    // Everyone has every lake: the automatic host set a game up, and the
+    // end of the countdown starts it. The players never report loading.
+    run_until(MENU_LAN_SERVER_LOADING_LAKE, 400);
+    EXPECT_EQ(g_gameServer->gamePhase(), 1);
+    ASSERT_NE(g_hostLoadingTable, nullptr);
+    EXPECT_EQ(rows(g_hostLoadingTable), (std::vector<std::string>{"Ahven", "Kiiski"}));
+    EXPECT_EQ(
+        std::string(static_cast<fontitem*>(g_hostLoadingTable->columns[1]->get_item(0))->text),
+        "0 %");
+    // The lake loads on the host; the players hold the start.
+    for (int i = 0; i < 4000 && g_gameServer->gamePhase() != 2 && !HasFatalFailure(); ++i)
         frame();
-        ahven.drain();
-        for (const PublicChat& line : ahven.chats())
-            if (line.name == "Automatic Host:") next.push_back(line.text);
-    }
-    ASSERT_EQ(next.size(), 1u);
-    EXPECT_EQ(next[0], "Next game starts in 90 seconds.");
-    EXPECT_TRUE(running(MENU_LAN_SERVER_SELECT_PLAYERS));
+    EXPECT_EQ(g_gameServer->gamePhase(), 2);
+    frames(20);
+    EXPECT_TRUE(running(MENU_LAN_SERVER_LOADING_LAKE));
+    picture("hosting_loading.png");
+
+    // A minute later on the players' clock both are dropped, one a frame,
+    // and the competition starts without them.
+    clock.update(clockStart + 61000);
+    frame();
+    EXPECT_EQ(count_of(read_file_bytes(home.logPath()), "Client disconnect due to loading stuck:"),
+              1);
+    run_until_mode(APP_MODE_ICE, 2000);
+    EXPECT_EQ(count_of(read_file_bytes(home.logPath()), "Client disconnect due to loading stuck:"),
+              2);
+    EXPECT_EQ(g_gameServer->gamePhase(), 3);
 }
 
 } // namespace

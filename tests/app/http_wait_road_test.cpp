@@ -25,6 +25,7 @@
 #include "online/http_request.h"
 #include "online/network_game_info.h"
 #include "program_road.h"
+#include "ui/widgets/table_view.h"
 
 namespace {
 
@@ -243,7 +244,11 @@ TEST_F(HttpWaitRoad, APlayerSeesTheRowAHostListedOnTheService) {
         } else {
             EXPECT_TRUE(g_fetchedHostList.empty()) << "a public listing is no local-network game";
         }
-        run_until(MENU_MAIN); // the list screen is not built yet
+        run_until(MENU_LAN_CLIENT_PUBLIC_HOST_LIST);
+        ASSERT_NE(g_hostListTable, nullptr);
+        EXPECT_EQ(g_hostListTable->rowCount, local ? 0 : 1);
+        key(27);
+        run_until(local ? MENU_LAN_CLIENT_SELECT_TYPE : MENU_LAN_CLIENT_SELECT_HOST);
     }
     fetched_host_list_clear();
 }
@@ -356,7 +361,8 @@ TEST_F(DownloadRoad, AFileThatIsNotTheAnnouncedOneIsNotKept) {
     EXPECT_EQ(g_hostTold, std::vector<int32_t>{2});
     EXPECT_FALSE(std::filesystem::exists(folder + "/extra_a.dat"));
     key(27);
-    run_until(MENU_MAIN); // the registering screens are not built yet
+    // Without a game client registering out goes straight back.
+    run_until(MENU_LAN_CLIENT_SELECT_HOST);
 }
 
 } // namespace

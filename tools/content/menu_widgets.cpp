@@ -2,7 +2,9 @@
 // each checked, unchecked and both disabled), scroll arrows in four colours
 // (gfx/spr/scroll, each active and disabled, and the blinking down arrow),
 // slider knobs and the slider tooltip (gfx/spr/slider), the icons of the
-// on-screen keyboard (gfx/spr/keyboard), the pie texture
+// on-screen keyboard (gfx/spr/keyboard), the banner of a host's records
+// page in the lobby (gfx/spr/HostTop0.spr and HostTop1.spr, narrow and wide
+// screens), the pie texture
 // (gfx/txt/misc/pie.pcx) and the
 // two advertisement pictures of the loading screens in the three menu
 // picture sizes. 8-bit sprites with palette index 254 transparent.
@@ -137,6 +139,26 @@ SprImage tooltip() {
     return image;
 }
 
+// The lobby's records banner: a framed blue board with a trophy at the left
+// and lines of "text" beside it.
+SprImage records_banner(int w, int h) {
+    SprImage image = blank(w, h);
+    rect(image, 0, 0, 0, w, h, BLUE);
+    frame_rect(image, 0, 0, 0, w, h, INK);
+    frame_rect(image, 0, 2, 2, w - 2, h - 2, PAPER);
+    const int u = h / 10;
+    // The trophy: a cup, its stem and foot.
+    rect(image, 0, 3 * u, 2 * u, 7 * u, 5 * u, GLOW);
+    rect(image, 0, 2 * u, 2 * u, 8 * u, 3 * u, GLOW);
+    rect(image, 0, 9 * u / 2, 5 * u, 11 * u / 2, 7 * u, GLOW);
+    rect(image, 0, 3 * u, 7 * u, 7 * u, 8 * u, GLOW);
+    for (int line = 0; line < 3; ++line) {
+        const int y = (2 + 2 * line) * u + u / 2;
+        rect(image, 0, 10 * u, y, w - 3 * u - line * 4 * u, y + u, PAPER);
+    }
+    return image;
+}
+
 // The keyboard icons: 24 x 24 white line drawings.
 SprImage key_icon(const std::string& name) {
     SprImage image = blank(24, 24);
@@ -250,6 +272,8 @@ int write_menu_widgets(const fs::path& root) {
         result |=
             write_sprite(root, std::string("gfx\\spr\\keyboard\\") + icon + ".spr", key_icon(icon));
     result |= write_pie(root);
+    result |= write_sprite(root, "gfx\\spr/HostTop0.spr", records_banner(200, 50));
+    result |= write_sprite(root, "gfx\\spr/HostTop1.spr", records_banner(400, 100));
     const struct {
         const char* folder;
         int w, h;

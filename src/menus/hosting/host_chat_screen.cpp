@@ -5,7 +5,8 @@
 #include "core/text_table.h"
 #include "menus/frontend/frontend_globals.h"
 #include "menus/hosting/host_lobby.h"
-#include "menus/lobby/lobby_panel_standin.h"
+#include "menus/lobby/lobby_tables.h"
+#include "menus/lobby/network_session.h"
 #include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "netplay/game_server_hosting_standin.h"
@@ -61,12 +62,12 @@ public:
         GameServer* host = g_gameServer;
         if (host) host->update();
         if (host && !host_lobby_from_pause()) {
-            if (host_break_runs(host)) {
-                lobby_game_info_panel_free();
-                lobby_game_info_panel_build(host);
-                lobby_game_info_panel_draw_at(PANEL_X, PANEL_Y);
+            if (host->breakTimerRuns()) {
+                game_info_panel_free();
+                game_info_panel_build(host->raceRecord());
+                if (g_gameInfoPanel) g_gameInfoPanel->draw(PANEL_X, PANEL_Y);
             } else {
-                lobby_game_info_panel_free();
+                game_info_panel_free();
             }
         }
         if (menu_escape_pressed()) back = true;
@@ -76,13 +77,13 @@ public:
 
     void exit() override {
         menu_panels_free_extra();
-        lobby_game_info_panel_free();
+        game_info_panel_free();
         m_ = nullptr;
         menu_screen_exit();
         GameServer* host = g_gameServer;
         if (!host || g_hostChatReturnState == MENU_LAN_SERVER_SELECT_PLAYERS) return;
         // Leaving for the competition's set-up ends a break.
-        host_stop_break(host);
+        host->setTimer(0, "");
         const uint8_t changed = host->lobbyChanged;
         host->markLobbyChanged();
         host->lobbyChanged = changed;

@@ -17,6 +17,7 @@
 #include "host/game_client_info.h"
 #include "lake/lake_file.h"
 #include "menus/frontend/lake_select.h"
+#include "menus/lobby/lobby_tables.h"
 #include "netplay/game_server.h"
 #include "netplay/game_server_hosting_standin.h"
 #include "render/font.h"
@@ -128,6 +129,7 @@ GameServer* host_lobby_create_host() {
 
     g_hostLakes.clear();
     filter_lake_list(&g_lakeList, &g_hostLakes);
+    host->setHostLakes(g_hostLakes);
     if (g_startOptions.helloText[0]) host->setHelloText(g_startOptions.helloText);
 
     player_name_fill_default();
@@ -195,7 +197,7 @@ void host_lobby_tables_build() {
     std::stable_sort(selected.begin(), selected.end(), by_key);
     char heading[240];
     std::snprintf(heading, sizeof heading, "%s (%d/%d)", get_text(309),
-                  static_cast<int>(selected.size()), static_cast<int>(host_player_limit()));
+                  static_cast<int>(selected.size()), static_cast<int>(host_max_players()));
     g_hostAvailableTable = build_table(available, g_availableMemory, false, get_text(308));
     g_hostSelectedTable = build_table(selected, g_selectedMemory, true, heading);
     int32_t slot = HOST_TABLE_PANEL_SLOT;
@@ -227,6 +229,15 @@ GameClientInfo* host_lobby_marked(TableView* table) {
     return table ? static_cast<GameClientInfo*>(table->chosenRowData()) : nullptr;
 }
 
-int32_t host_lobby_selected_count() {
-    return g_gameServer ? g_gameServer->countInGame() : 0;
+bool host_lobby_players_have_race_lake(GameServer* host) {
+    const CupRace* race = host ? host->raceRecord() : nullptr;
+    GameClientInfo* me = host ? host->getHostPlayer() : nullptr;
+    if (!race || !me || !me->findLake(race->lakeDisplayName, nullptr)) return false;
+    const LakeListEntry* entry = lake_list_find(race->lakeDisplayName);
+    return entry && host->playersHaveLake(entry);
+}
+
+void host_lobby_info_panel_draw() {
+    if (!g_gameInfoPanel) return;
+    g_gameInfoPanel->draw(static_cast<int32_t>(0.45 * settings_screen_width()) - 150, 15);
 }

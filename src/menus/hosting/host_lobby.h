@@ -56,5 +56,8 @@ void host_lobby_tables_free();
 void host_lobby_tables_draw();
 // The marked entry of a table, null when none.
 GameClientInfo* host_lobby_marked(TableView* table);
-// Entries in the game as the Selected heading counts them.
-int32_t host_lobby_selected_count();
+// The hosting player has the race's lake and every remote player in the
+// game has it in his version.
+bool host_lobby_players_have_race_lake(GameServer* host);
+// The game-information panel, centred on 90 % of the screen's width.
+void host_lobby_info_panel_draw();

@@ -16,6 +16,8 @@
 #include "ui/widgets/menuitem.h"
 #include "ui/widgets/table_view.h"
 
+TableView* g_hostPlayerInfoTable = nullptr;
+
 namespace {
 
 constexpr uint32_t PING_UNKNOWN = 999999999;
@@ -57,11 +59,13 @@ public:
                            menu_text_item_of(g_mainFont, values[i].c_str(), MENUITEM_LABEL));
         g_currentMenu = m;
         m_ = m;
-        table_ = host_player_info_lakes_table(c);
-        if (table_)
-            menu_panel_create(table_->x, table_->y, table_->tableWidth,
-                              table_->listHeight + table_->headerHeight, 150, 150, 150, PANEL_SLOT,
-                              0.7);
+        g_hostPlayerInfoTable = host_player_info_lakes_table(c);
+        if (g_hostPlayerInfoTable)
+            menu_panel_create(g_hostPlayerInfoTable->x, g_hostPlayerInfoTable->y,
+                              g_hostPlayerInfoTable->tableWidth,
+                              g_hostPlayerInfoTable->listHeight +
+                                  g_hostPlayerInfoTable->headerHeight,
+                              150, 150, 150, PANEL_SLOT, 0.7);
         c->changed = 0;
     }
 
@@ -71,9 +75,9 @@ public:
             m_->update();
             m_->draw(0, 0);
         }
-        if (table_) {
-            table_->updateAll();
-            table_->draw();
+        if (g_hostPlayerInfoTable) {
+            g_hostPlayerInfoTable->updateAll();
+            g_hostPlayerInfoTable->draw();
         }
         GameServer* host = g_gameServer;
         if (!host || !g_hostChosenClient || !m_) {
@@ -109,8 +113,8 @@ public:
     }
 
     void exit() override {
-        delete table_;
-        table_ = nullptr;
+        delete g_hostPlayerInfoTable;
+        g_hostPlayerInfoTable = nullptr;
         menu_panel_delete(PANEL_SLOT);
         m_ = nullptr;
         menu_screen_exit();
@@ -128,7 +132,6 @@ private:
     }
 
     menu* m_ = nullptr;
-    TableView* table_ = nullptr;
     uint32_t shownPing_ = PING_UNKNOWN;
     int32_t shownMinutes_ = 0;
 };

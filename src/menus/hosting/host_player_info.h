@@ -19,6 +19,8 @@ std::string host_player_info_wait_text(const GameClientInfo* client, int32_t min
 // the version with "(<)" when older, "(>)" when newer by 0.001 or more.
 std::string host_player_info_version_text(bool has, double clientVersion, double hostVersion);
 
+// The lake table the screen shows, null while it is not shown.
+extern TableView* g_hostPlayerInfoTable;
 // The lake table of the chosen client against the hosting player's lakes.
 TableView* host_player_info_lakes_table(GameClientInfo* client);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "career/cups/cup.h"
 #include "core/app_locks.h"
 #include "core/debug_log.h"
 #include "core/game_clock.h"
@@ -16,7 +17,9 @@
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/question_dialog.h"
 #include "menus/hosting/host_lobby.h"
-#include "menus/lobby/lobby_panel_standin.h"
+#include "menus/lobby/lobby_tables.h"
+#include "menus/lobby/network_session.h"
+#include "menus/online/host_list_menu_requests.h"
 #include "net/lan_server.h"
 #include "netplay/game_server.h"
 #include "netplay/game_server_hosting_standin.h"
@@ -36,7 +39,6 @@ constexpr int ITEM_TITLE = 0, ITEM_SELECT = 1, ITEM_REMOVE = 2, ITEM_INFO = 3, I
               ITEM_AUTO_HOST_LABEL = 5, ITEM_SELECT_ALL = 6, ITEM_SELECT_ALL_LABEL = 7,
               ITEM_BACK = 8, ITEM_CONTINUE = 9, ITEM_CHAT = 10, ITEM_SETTINGS = 11,
               ITEM_RECORDS = 12;
-constexpr int32_t MENU_END_SCREEN_STATE = 11;
 constexpr uint32_t CHAT_BLINK_MS = 500;
 constexpr uint32_t RANDOM_GAME_PAUSE_MS = 1000;
 constexpr uint32_t CHAT_NORMAL = 0xCEE8FF, CHAT_BLINK = 0xFF6464;
@@ -49,18 +51,16 @@ bool automatic_host() {
     return g_settings && g_settings->AutomaticHost;
 }
 
-// The public-list question's answer: yes goes to the listing request,
-// no asks whether the game shows on the local network.
+// The public-list question's answer; no asks whether the game shows on the
+// local network.
 int public_list_answer(int answer, void*) {
-    if (!answer)
-        g_hostSecondQuestion = 1;
-    else
-        host_lobby_request_public_listing();
+    public_listing_answer(answer);
+    if (!answer) g_hostSecondQuestion = 1;
     return 0;
 }
 
 int lan_list_answer(int answer, void*) {
-    host_lobby_set_lan_visible(answer != 0);
+    lan_listing_answer(answer);
     return 0;
 }
 
@@ -69,12 +69,10 @@ int wait_for_listening(int, void*) {
     return !lan || lan->state.load() == LAN_SERVER_LISTENING;
 }
 
-// Close question: yes closes the host; an automatic host from the command
-// line ends the program, else the network menu follows.
-int close_answer(int answer, void*) {
-    if (!answer) return 0;
-    host_lobby_close_host();
-    return 0;
+// A listing that first has to find the list service waits in state 71.
+bool listing_waits_for_locator() {
+    return g_settings && g_settings->services.netLocatorHost[0] &&
+           !g_settings->services.serviceLocated;
 }
 
 class HostPlayerSelectState : public MenuScreen {
@@ -89,14 +87,14 @@ public:
         if (W >= 1280) menu_panels_layout_for_state(MENU_LAN_SERVER_SELECT_PLAYERS, 1, 2);
         buildMenu();
         GameServer* host = host_lobby_create_host();
-        host_start_countdown(host, 0);
+        host->startCountdown(0);
         g_hostAnnouncedSeconds = 0;
         if (!fromPause_) {
-            if (automatic_host() && !host_race_set_up(host)) host_select_random_game(host);
+            if (automatic_host() && !host->raceRecord()) host->selectRandomGame(&g_hostLakes, -1);
             host_run_autoscript(host);
-            if (!host_break_runs(host) && automatic_host())
-                host_start_countdown(host, g_settings->AutomaticHostWaitTime);
-            if (host_race_set_up(host)) lobby_game_info_panel_build(host);
+            if (!host->breakTimerRuns() && automatic_host())
+                host->startCountdown(g_settings->AutomaticHostWaitTime);
+            if (host->raceRecord()) game_info_panel_build(host->raceRecord());
             host->setGamePhase(0);
             host->resetClientsForNewGame();
         }
@@ -153,9 +151,9 @@ public:
         chatBlink(host);
         selectionRules(host);
 
-        lobby_game_info_panel_draw();
+        host_lobby_info_panel_draw();
         host_lobby_tables_draw();
-        lobby_countdown_draw(host_countdown_seconds(host));
+        draw_autohost_countdown();
         if (settings_screen_width() >= 1280) {
             menu_chat_panels_draw();
             menu_draw_chat_panel(true);
@@ -175,8 +173,8 @@ public:
     }
 
     void exit() override {
-        if (g_gameServer) host_start_countdown(g_gameServer, 0);
-        lobby_game_info_panel_free();
+        if (g_gameServer) g_gameServer->startCountdown(0);
+        game_info_panel_free();
         menu_panels_free_extra();
         host_lobby_tables_free();
         m_ = nullptr;
@@ -244,7 +242,7 @@ private:
     }
 
     void showTitle(GameServer* host) {
-        if (!host_race_set_up(host) && !host_break_runs(host))
+        if (!host->raceRecord() && !host->breakTimerRuns())
             m_->show_item(ITEM_TITLE);
         else
             m_->hide_item(ITEM_TITLE);
@@ -261,8 +259,9 @@ private:
                 debug_log_line("No host list service set: the game is not listed.");
                 return false;
             }
-            host_lobby_request_public_listing();
+            public_listing_answer(1);
             (void)host;
+            if (!listing_waits_for_locator()) return false;
             goToState(MENU_HTTP_CONNECT_STATE);
             return true;
         }
@@ -307,34 +306,32 @@ private:
         host->moveWaitingPlayersIn(0, 0);
         if (!host->lobbyChanged) return;
         if (automatic_host()) {
-            if (!host_players_have_race_lake(host)) {
-                host_select_random_game(host);
-                if (!host_race_set_up(host)) host_select_random_game(host);
-                lobby_game_info_panel_build(host);
+            if (!host_lobby_players_have_race_lake(host)) {
+                host->selectRandomGame(&g_hostLakes, -1);
+                if (!host->raceRecord()) host->selectRandomGame(&g_hostLakes, -1);
+                game_info_panel_build(host->raceRecord());
             }
-            if (host_countdown_runs(host) &&
-                host_countdown_seconds(host) > g_settings->AutomaticHostWaitTime)
-                host_start_countdown(host, 0);
-            if (!host_countdown_runs(host))
-                host_start_countdown(host, g_settings->AutomaticHostWaitTime);
+            if (host->countdownRuns() && host->countdownSeconds > g_settings->AutomaticHostWaitTime)
+                host->startCountdown(0);
+            if (!host->countdownRuns()) host->startCountdown(g_settings->AutomaticHostWaitTime);
             return;
         }
-        if (!host_players_have_race_lake(host)) host->clearRaceSetup();
-        lobby_game_info_panel_build(host);
+        if (!host_lobby_players_have_race_lake(host)) host->clearRaceSetup();
+        game_info_panel_build(host->raceRecord());
         showTitle(host);
     }
 
     // True when the screen re-entered itself.
     bool breakTimerStep(GameServer* host) {
-        if (fromPause_ || !host_break_runs(host)) return false;
-        if (host_break_seconds(host) < 1) {
-            lobby_game_info_panel_free();
-            host_stop_break(host);
+        if (fromPause_ || !host->breakTimerRuns()) return false;
+        if (host->breakSeconds < 1) {
+            game_info_panel_free();
+            host->setTimer(0, "");
             goToState(MENU_LAN_SERVER_SELECT_PLAYERS);
             return true;
         }
-        host_start_countdown(host, 0);
-        lobby_game_info_panel_build(host);
+        host->startCountdown(0);
+        game_info_panel_build(host->raceRecord());
         m_->hide_item(ITEM_TITLE);
         return false;
     }
@@ -361,7 +358,7 @@ private:
         GameClientInfo* available = host_lobby_marked(g_hostAvailableTable);
         GameClientInfo* selected = host_lobby_marked(g_hostSelectedTable);
         const bool automatic = g_settings && g_settings->isAutomaticClientSelect();
-        bool canSelect = available && host->countInGame() < host_player_limit();
+        bool canSelect = available && host->listPlayersInGame(nullptr) < host_max_players();
         bool canRemove = selected && !(automatic && selected->kind == CLIENT_KIND_REMOTE);
         if (fromPause_) {
             auto locked = [](GameClientInfo* c) {
@@ -408,10 +405,10 @@ private:
             } else {
                 double version = 0.0;
                 GameClientInfo* me = host->getHostPlayer();
-                const char* lake = host_race_lake_name(host);
+                const char* lake = host->raceRecord() ? host->raceRecord()->lakeDisplayName : "";
                 const bool hasLake =
-                    !host_race_set_up(host) || (me && me->findLake(lake, &version) &&
-                                                available->hasLakeVersion(version, lake));
+                    !host->raceRecord() || (me && me->findLake(lake, &version) &&
+                                            available->hasLakeVersion(version, lake));
                 if (!hasLake && fromPause_) break;
                 if (!hasLake) host->clearRaceSetup();
                 available->inGame = 1;
@@ -440,9 +437,9 @@ private:
             back();
             break;
         case ITEM_CONTINUE:
-            if (host_break_runs(host)) {
-                lobby_game_info_panel_free();
-                host_stop_break(host);
+            if (host->breakTimerRuns()) {
+                game_info_panel_free();
+                host->setTimer(0, "");
                 goToState(MENU_LAN_SERVER_SELECT_PLAYERS);
                 break;
             }
@@ -469,31 +466,31 @@ private:
 
     // True when the screen left.
     bool automaticStart(GameServer* host) {
-        if (host_start_requested(host) && host_race_set_up(host)) {
+        if (host_start_requested(host) && host->raceRecord()) {
             host_clear_start_request(host);
-            host_start_countdown(host, 0);
+            host->startCountdown(0);
             goToState(MENU_LAN_SERVER_LOADING_LAKE);
             return true;
         }
-        if (!host_countdown_runs(host)) return false;
-        if (!host_countdown_finished(host)) {
+        if (!host->countdownRuns()) return false;
+        if (!host->countdownFinished()) {
             announceCountdown(host);
             return false;
         }
-        host_start_countdown(host, 0);
+        host->startCountdown(0);
         g_hostAnnouncedSeconds = 0;
         if (host->allClientsInState(0)) {
-            goToState(host_race_set_up(host) ? MENU_LAN_SERVER_LOADING_LAKE
-                                             : MENU_LAN_SERVER_SELECT_PLAYERS);
+            goToState(host->raceRecord() ? MENU_LAN_SERVER_LOADING_LAKE
+                                         : MENU_LAN_SERVER_SELECT_PLAYERS);
             return true;
         }
-        host_start_countdown(host, STUCK_RETRY_SECONDS);
+        host->startCountdown(STUCK_RETRY_SECONDS);
         dropOneStuckLoader(host);
         return false;
     }
 
     void announceCountdown(GameServer* host) {
-        const int32_t left = host_countdown_seconds(host);
+        const int32_t left = host->countdownSeconds;
         for (int32_t mark : ANNOUNCE_AT) {
             if (left > mark) continue;
             if (g_hostAnnouncedSeconds != 0 && g_hostAnnouncedSeconds <= mark) continue;
@@ -527,8 +524,8 @@ private:
             const uint32_t now = g_gameTime;
             if (lastRandomPick_ == 0 || now - lastRandomPick_ >= RANDOM_GAME_PAUSE_MS) {
                 lastRandomPick_ = now ? now : 1;
-                host_select_random_game(host);
-                lobby_game_info_panel_build(host);
+                host->selectRandomGame(&g_hostLakes, -1);
+                game_info_panel_build(host->raceRecord());
             }
             return;
         }
@@ -542,10 +539,9 @@ private:
             goToState(to);
             return;
         }
-        menu_ask(-1, 324, -1, QUESTION_YES_NO,
-                 g_startOptions.autoHost ? MENU_END_SCREEN_STATE : MENU_MULTI_PLAYER,
+        menu_ask(-1, 324, -1, QUESTION_YES_NO, MENU_LAN_SERVER_SELECT_PLAYERS,
                  MENU_LAN_SERVER_SELECT_PLAYERS);
-        question_callback = close_answer;
+        question_callback = stop_hosting_answer;
     }
 
     menu* m_ = nullptr;
@@ -565,17 +561,6 @@ void host_log_stuck_loader(GameClientInfo* client) {
 
 void host_lobby_leave(GameServer* host) {
     host_run_autoscript(host);
-}
-
-void host_lobby_close_host() {
-    GameServer* host = g_gameServer;
-    if (!host) return;
-    host->closeGame();
-    std::lock_guard<std::recursive_mutex> hold(g_updateLock);
-    g_tickServer = 0;
-    g_gameServer = nullptr;
-    delete host;
-    g_hostLakes.clear();
 }
 
 State* host_player_select_create(int32_t id) {

@@ -17,7 +17,5 @@ extern int32_t g_hostAnnouncedSeconds;
 void host_log_stuck_loader(GameClientInfo* client);
 // The host leaves the lobby for the competition's set-up.
 void host_lobby_leave(GameServer* host);
-// Ends hosting: the clients are told, the host is freed.
-void host_lobby_close_host();
 
 State* host_player_select_create(int32_t id);

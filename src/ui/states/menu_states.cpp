@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/state_machine.h"
 #include "online/http_request.h"
+#include "online/lan_menu_lists.h"
 #include "render/render_state.h"
 #include "ui/states/menu_background.h"
 #include "ui/states/menu_placeholder_state.h"
@@ -113,6 +114,7 @@ void menu_state_register(int32_t id, MenuStateFactory factory) {
 
 void menu_states_create() {
     if (g_menuMachine) return;
+    lan_menus_init_lists();
     g_menuMachine = new StateMachine();
     http_request_client_create();
     for (State*& s : g_menuStates)
@@ -139,6 +141,7 @@ void menu_states_free() {
         s = nullptr;
     menu_screen_globals_free();
     http_request_client_free();
+    lan_menus_free_lists();
 }
 
 int menu_system_update() {

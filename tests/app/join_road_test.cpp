@@ -1,0 +1,382 @@
+// A joining player's road on the real frame loop, against a game host in
+// the same process on loopback: the main menu's Multi player, the network
+// entry, the address and port typed on the host selection, connecting, the
+// player's name, registering, and the lobby, where the host's chat arrives
+// and Quit leaves the host's list again. A host that asks for a game
+// password sends the player to the password screen; a wrong one is told as
+// such, the right one lets the player in. A host that is not there is
+// reported, and Esc on the entry screen goes back to the main menu. Each
+// screen is kept as a picture under the build folder.
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../netplay/host_test_support.h"
+#include "../online/service_double.h"
+#include "core/text_table.h"
+#include "menus/frontend/main_menus.h"
+#include "menus/frontend/question_dialog.h"
+#include "menus/lobby/host_players_screens.h"
+#include "menus/lobby/host_select_screens.h"
+#include "menus/lobby/lobby_tables.h"
+#include "menus/lobby/network_entry.h"
+#include "menus/lobby/network_session.h"
+#include "netplay/game_client.h"
+#include "online/host_list.h"
+#include "online/host_list_requests.h"
+#include "online/network_game_info.h"
+#include "program_road.h"
+#include "session/game_hud.h"
+#include "session/message_pane.h"
+#include "ui/text/text_area.h"
+#include "ui/widgets/table_view.h"
+
+namespace {
+
+constexpr int SELECT_HOST_PORT_ITEM = 5;
+
+class JoinRoad : public ProgramRoad {
+protected:
+    void TearDown() override {
+        host_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(hostFolder_, ec);
+        ProgramRoad::TearDown();
+    }
+
+    // A host on a loopback port the system picks; the frame loop below
+    // ticks it once a frame.
+    void start_host(const char* gamePassword = nullptr) {
+        hostFolder_ = home.root() + "/host";
+        std::filesystem::create_directories(hostFolder_);
+        host_ = std::make_unique<TestHost>(hostFolder_);
+        host_->addLocalPlayer(0, "Isanta", 0, true, "");
+        if (gamePassword) host_->setGamePassword(gamePassword);
+        ASSERT_TRUE(host_->startAndWait());
+    }
+    void frame() {
+        if (host_) host_->update();
+        ProgramRoad::frame();
+        const int32_t id = current();
+        if (trace_.empty() || trace_.back() != id) trace_.push_back(id);
+    }
+    bool passed_through(int32_t id) const {
+        return std::find(trace_.begin(), trace_.end(), id) != trace_.end();
+    }
+    void key(int code) {
+        key_queue_push(code, false);
+        frame();
+    }
+    void type(const std::string& text) {
+        for (char c : text)
+            key_queue_push(static_cast<uint8_t>(c), false);
+        frame();
+    }
+    void erase(int count) {
+        for (int i = 0; i < count; ++i)
+            key_queue_push(8, false);
+        frame();
+    }
+    void run_until(int32_t id, int limit = 4000) {
+        for (int i = 0; i < limit; ++i) {
+            if (running(id)) return;
+            frame();
+            if (HasFatalFailure()) return;
+        }
+        FAIL() << "state " << id << " not reached; at " << current();
+    }
+    void to_main_menu() {
+        start_program();
+        if (HasFatalFailure()) return;
+        frame();
+        key(27);
+        run_until(74);
+        click_item(g_currentMenu, 0);
+        run_until(MENU_MAIN);
+    }
+    // Main menu to the host selection by the entry screen's join item.
+    void to_host_selection(const char* entryPicture = nullptr) {
+        to_main_menu();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(g_currentMenu->get_item(MAIN_ITEM_MULTI)->selectable, 1)
+            << "Multi player is enabled";
+        click_item(g_currentMenu, MAIN_ITEM_MULTI);
+        run_until(MENU_MULTI_PLAYER);
+        frames(3);
+        if (entryPicture) picture(entryPicture);
+        click_item(g_currentMenu, NETWORK_ITEM_JOIN);
+        // No host-list service is set: the join goes to the address entry.
+        run_until(MENU_LAN_CLIENT_SELECT_HOST);
+        frames(3);
+    }
+    // From the main menu on to the host selection.
+    void to_host_selection_from_main() {
+        click_item(g_currentMenu, MAIN_ITEM_MULTI);
+        run_until(MENU_MULTI_PLAYER);
+        click_item(g_currentMenu, NETWORK_ITEM_JOIN);
+        run_until(MENU_LAN_CLIENT_SELECT_HOST);
+        frames(3);
+    }
+    // The port typed in the port box, then the address in the field.
+    void type_host(int32_t port, const char* address, const char* picturePort = nullptr) {
+        click_item(g_currentMenu, SELECT_HOST_PORT_ITEM);
+        ASSERT_NE(g_portEntryBox, nullptr);
+        ASSERT_TRUE(g_portEntryBox->shown);
+        erase(6);
+        type(std::to_string(port));
+        if (picturePort) picture(picturePort);
+        key(13);
+        ASSERT_FALSE(g_portEntryBox->shown);
+        EXPECT_EQ(g_settings->ServerTargetPort, port);
+        erase(40);
+        type(address);
+        EXPECT_EQ(g_joinAddress, address);
+    }
+    // The answer of a message of the question dialog; its lines first.
+    std::string answer_message() {
+        run_until(MENU_QUESTION);
+        frames(2);
+        const std::string text = question_texts[0] + "|" + question_texts[1];
+        key(13);
+        return text;
+    }
+    // The name screen: the name typed and accepted.
+    void give_name(const char* name) {
+        run_until(MENU_SELECT_PLAYER);
+        erase(60);
+        type(name);
+        key(13);
+    }
+    bool host_has(const char* name) { return host_->findClientByName(name) != nullptr; }
+
+    std::unique_ptr<TestHost> host_;
+    std::string hostFolder_;
+    std::vector<int32_t> trace_;
+};
+
+TEST_F(JoinRoad, FromTheMainMenuToTheLobbyOfAHostByItsAddress) {
+    start_host();
+    to_host_selection("join_01_entry.png");
+    if (HasFatalFailure()) return;
+    picture("join_02_select_host.png");
+    type_host(host_->port(), "127.0.0.1", "join_03_port.png");
+    key(13);
+    EXPECT_EQ(std::string(g_settings->ServerName), "127.0.0.1");
+    // Connected: the message, then the name (no profile is chosen).
+    EXPECT_EQ(answer_message(), get_text(199) + std::string("| "));
+    give_name("Pelaaja");
+    run_until(MENU_LAN_CLIENT_WAITING_GAME);
+    ASSERT_NE(g_gameClient, nullptr);
+    EXPECT_EQ(g_gameClient->connectionState, GAME_CLIENT_CONNECTED);
+    EXPECT_TRUE(host_has("Pelaaja"));
+    EXPECT_NE(g_lobbyButtonRow, nullptr);
+    EXPECT_NE(g_gameInfoPanel, nullptr);
+    EXPECT_EQ(g_lobbyButtonRow->get_item(1)->selectable, 0) << "no lake info before game data";
+
+    // The host's chat reaches the lobby's chat pane.
+    host_->sendHostChat("Tervetuloa jaalle");
+    const auto pane_shows = [] {
+        if (!g_hud || !g_hud->chatPaneView) return false;
+        for (const auto& line : g_hud->chatPaneView->lines)
+            if (line->text.find("Tervetuloa jaalle") != std::string::npos) return true;
+        return false;
+    };
+    for (int i = 0; i < 400 && !pane_shows(); ++i)
+        frame();
+    EXPECT_TRUE(pane_shows());
+    frames(120);
+    picture("join_04_lobby.png");
+
+    // Quit asks, then leaves the host's list and goes back to the address.
+    click_item(g_lobbyButtonRow, 0);
+    run_until(MENU_QUESTION);
+    EXPECT_EQ(question_texts[0], get_text(289));
+    key(13);
+    run_until(MENU_SELECT_PLAYER);
+    EXPECT_TRUE(passed_through(MENU_LAN_CLIENT_REGISTERING_OUT));
+    EXPECT_FALSE(host_has("Pelaaja")) << "the player left the host's list";
+    key(27);
+    run_until(MENU_LAN_CLIENT_SELECT_HOST);
+    EXPECT_EQ(g_gameClient, nullptr);
+}
+
+TEST_F(JoinRoad, AGamePasswordIsAskedForAndAWrongOneTold) {
+    start_host("hauki");
+    to_host_selection();
+    if (HasFatalFailure()) return;
+    type_host(host_->port(), "127.0.0.1");
+    key(13);
+    EXPECT_EQ(answer_message(), get_text(199) + std::string("| "));
+    give_name("Ahven");
+    // Refused for the password: straight to the password screen.
+    run_until(MENU_LAN_CLIENT_PASSWORD);
+    frames(2);
+    ASSERT_NE(g_focusedTextArea, nullptr);
+    EXPECT_TRUE(g_focusedTextArea->password);
+    g_joinPassword.clear();
+    type("kuha");
+    EXPECT_EQ(g_joinPassword, "kuha");
+    EXPECT_EQ(g_focusedTextArea->shownText().find("kuha"), std::string::npos)
+        << "the typed password is masked";
+    picture("join_06_password.png");
+    key(13);
+    EXPECT_EQ(answer_message(), get_text(205) + std::string("|") + get_text(195));
+    run_until(MENU_LAN_CLIENT_PASSWORD);
+    EXPECT_EQ(g_joinPassword, "kuha") << "the text stays for another try";
+    erase(10);
+    type("hauki");
+    key(13);
+    run_until(MENU_LAN_CLIENT_WAITING_GAME);
+    EXPECT_TRUE(host_has("Ahven"));
+    EXPECT_EQ(read_file_bytes(home.logPath()).find("hauki"), std::string::npos)
+        << "the password reaches no log";
+}
+
+TEST_F(JoinRoad, AnAddressWithoutAHostIsReportedAndEscLeadsBackOut) {
+    // A port a host listened on a moment ago: nothing answers there now.
+    start_host();
+    const int32_t port = host_->port();
+    host_.reset();
+    to_host_selection();
+    if (HasFatalFailure()) return;
+    type_host(port, "127.0.0.1");
+    key(13);
+    EXPECT_EQ(answer_message(), get_text(200) + std::string("|") + get_text(201));
+    run_until(MENU_LAN_CLIENT_SELECT_HOST);
+    EXPECT_EQ(g_gameClient, nullptr);
+    key(27);
+    run_until(MENU_MULTI_PLAYER);
+    key(27);
+    run_until(MENU_MAIN);
+}
+
+// The saved hosts: a hidden one is chosen by its name, one is removed, and
+// an open one fills the address and port.
+TEST_F(JoinRoad, SavedHostsAreChosenAndRemoved) {
+    to_main_menu();
+    if (HasFatalFailure()) return;
+    g_settings->setFavouriteNetworkGame("10.1.2.3", 4600, "Lake house", 0);
+    g_settings->setFavouriteNetworkGame("192.168.0.9", 4700, "Hidden cabin", 1);
+    g_settings->commit();
+    g_joinAddress.clear();
+    to_host_selection_from_main();
+    click_item(g_currentMenu, 3); // Address list
+    run_until(MENU_LAN_CLIENT_HOST_LIST);
+    ASSERT_NE(g_hostListTable, nullptr);
+    ASSERT_EQ(g_hostListTable->rowCount, 2);
+    EXPECT_EQ(table_cell_text(g_hostListTable, 1, 1), "...");
+    EXPECT_EQ(g_lobbyButtonRow->get_item(1)->selectable, 0) << "OK waits for a chosen row";
+    click_item(g_hostListTable->firstColumn(), 1);
+    EXPECT_EQ(g_lobbyButtonRow->get_item(1)->selectable, 1);
+    frames(3);
+    picture("join_07_saved_hosts.png");
+    click_item(g_lobbyButtonRow, 1); // OK
+    run_until(MENU_LAN_CLIENT_SELECT_HOST);
+    EXPECT_TRUE(g_joinHostNameShown);
+    EXPECT_EQ(g_joinHostName, "Hidden cabin");
+    EXPECT_EQ(g_settings->ServerTargetPort, 4700);
+    frames(3);
+    picture("join_08_hidden_host.png");
+
+    click_item(g_currentMenu, 3);
+    run_until(MENU_LAN_CLIENT_HOST_LIST);
+    click_item(g_hostListTable->firstColumn(), 1);
+    click_item(g_lobbyButtonRow, 2); // Remove
+    ASSERT_NE(g_hostListTable, nullptr);
+    EXPECT_EQ(g_hostListTable->rowCount, 1);
+    EXPECT_EQ(g_settings->favourites.count, 1);
+    EXPECT_EQ(g_settings->findFavourite("Hidden cabin"), nullptr);
+    click_item(g_hostListTable->firstColumn(), 0);
+    click_item(g_lobbyButtonRow, 1);
+    run_until(MENU_LAN_CLIENT_SELECT_HOST);
+    EXPECT_FALSE(g_joinHostNameShown);
+    EXPECT_EQ(g_joinAddress, "10.1.2.3");
+    EXPECT_EQ(g_settings->ServerTargetPort, 4600);
+    ASSERT_NE(g_focusedTextArea, nullptr);
+    EXPECT_EQ(g_focusedTextArea->text, "10.1.2.3");
+}
+
+// The public list from the service double: sorted by a clicked header,
+// a typed letter finds a host, Refresh asks again, and Join takes the
+// chosen host's address and port on to connecting.
+TEST_F(JoinRoad, ThePublicListSortsFindsRefreshesAndJoins) {
+    ServiceDouble services("ok", 0.0);
+    ASSERT_GT(services.port, 0);
+    start_host();
+    const int32_t closedPort = host_->port();
+    host_.reset();
+    to_main_menu();
+    if (HasFatalFailure()) return;
+    ServiceAddresses& s = g_settings->services;
+    std::snprintf(s.netHost, SERVICE_TEXT_SIZE, "%s", "127.0.0.1");
+    s.netHostPort = services.port;
+    std::snprintf(s.netHostPage, SERVICE_TEXT_SIZE, "%s",
+                  "http://127.0.0.1/provetrki2/VT_hostlist/VT_hostlist.php");
+    s.serviceLocated = 1;
+    const struct {
+        const char* name;
+        const char* lake;
+        int32_t port;
+    } hosts[] = {{"Ice bay", "Aapajarvi", closedPort},
+                 {"alder point", "Keskijarvi", closedPort + 1},
+                 {"Birch cove", "Butjarvi", closedPort + 2}};
+    for (const auto& h : hosts) {
+        HostList listing;
+        listing.entry.setHostName(h.name);
+        listing.entry.setLake(h.lake);
+        listing.entry.setPort(h.port);
+        for (int i = 0; i < 2000 && listing.state != HOST_LIST_IDLE && !HasFatalFailure(); ++i) {
+            listing.step();
+            frame();
+        }
+        ASSERT_EQ(listing.state, HOST_LIST_IDLE) << listing.statusText;
+        listing.stop(); // the row stays listed
+    }
+    click_item(g_currentMenu, MAIN_ITEM_MULTI);
+    run_until(MENU_MULTI_PLAYER);
+    click_item(g_currentMenu, NETWORK_ITEM_JOIN);
+    run_until(MENU_LAN_CLIENT_PUBLIC_HOST_LIST);
+    ASSERT_NE(g_hostListTable, nullptr);
+    const auto names = [] {
+        std::vector<std::string> out;
+        for (int32_t r = 0; r < g_hostListTable->rowCount; ++r)
+            out.push_back(table_cell_text(g_hostListTable, 0, r));
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"alder point", "Birch cove", "Ice bay"}));
+    EXPECT_EQ(g_lobbyButtonRow->get_item(1)->selectable, 0) << "Join waits for a chosen row";
+    frames(3);
+    picture("join_09_public_hosts.png");
+
+    // The lake column's header sorts by lake.
+    TableView* t = g_hostListTable;
+    click_at(t->x + t->leftPadding + t->columnX[1] + 10, t->y + 10);
+    ASSERT_NE(g_hostListTable, nullptr);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Ice bay", "Birch cove", "alder point"}));
+
+    // A typed letter finds the host whose name begins with it.
+    key('a');
+    ASSERT_NE(g_hostListTable, nullptr);
+    auto* chosen = static_cast<NetworkGameInfo*>(g_hostListTable->chosenRowData());
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_STREQ(chosen->hostName, "alder point");
+    EXPECT_EQ(g_lobbyButtonRow->get_item(1)->selectable, 1);
+
+    // Refresh asks the service again and comes back to the list.
+    const size_t asked = services.count("list");
+    click_item(g_lobbyButtonRow, 2);
+    run_until(MENU_LAN_CLIENT_PUBLIC_HOST_LIST);
+    EXPECT_EQ(services.count("list"), asked + 1);
+
+    click_item(g_hostListTable->firstColumn(), 0);
+    click_item(g_lobbyButtonRow, 1); // Join
+    EXPECT_EQ(answer_message(), get_text(200) + std::string("|") + get_text(201));
+    EXPECT_EQ(g_settings->ServerTargetPort, closedPort) << "the chosen host's port";
+    run_until(MENU_LAN_CLIENT_SELECT_HOST);
+    fetched_host_list_clear();
+}
+
+} // namespace
