@@ -16,6 +16,7 @@
 #include "net/messages/lobby_messages.h"
 #include "net/net_message.h"
 #include "netplay/game_server.h"
+#include "netplay/web/host_web_server.h"
 #include "netplay/host_message.h"
 
 namespace {
@@ -148,9 +149,13 @@ void GameServer::sendWebAdminChat(const std::string& text) {
     if (!admin) return;
     const bool hasCyrillic = charset_has_cyrillic(text.c_str());
     if (!text.empty() && text[0] == '/') {
-        // The reply belongs to the web page's chat, which comes with the web server.
+        // The command and its reply are the WEB-admin's own: its page shows them.
         std::string reply;
-        runChatCommand(admin, text.substr(1), hasCyrillic, &reply);
+        const bool answered = runChatCommand(admin, text.substr(1), hasCyrillic, &reply);
+        if (web_) {
+            web_->addChatLine(ChatLine{admin->name, text, 1}, WEB_VIEW_ADMIN);
+            if (answered && !reply.empty()) web_->addChatLine(ChatLine{"", reply, 1}, WEB_VIEW_ADMIN);
+        }
         return;
     }
     addChatLine(ChatLine{admin->name, text, 0}, true);
