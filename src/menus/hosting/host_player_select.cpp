@@ -23,6 +23,7 @@
 #include "net/lan_server.h"
 #include "netplay/game_server.h"
 #include "netplay/game_server_hosting_standin.h"
+#include "online/http_request.h"
 #include "render/font.h"
 #include "ui/states/menu_background.h"
 #include "ui/states/menu_screen.h"
@@ -51,28 +52,42 @@ bool automatic_host() {
     return g_settings && g_settings->AutomaticHost;
 }
 
+// A listing asked for in a question: 1 the public list, 2 the local
+// network. It starts on the lobby's next frame, after the question has
+// closed (the request sets up a question of its own).
+int g_pendingListing = 0;
+
 // The public-list question's answer; no asks whether the game shows on the
 // local network.
 int public_list_answer(int answer, void*) {
-    public_listing_answer(answer);
-    if (!answer) g_hostSecondQuestion = 1;
+    if (answer == 1) {
+        g_pendingListing = 1;
+    } else {
+        public_listing_answer(answer);
+        g_hostSecondQuestion = 1;
+    }
     return 0;
 }
 
 int lan_list_answer(int answer, void*) {
-    lan_listing_answer(answer);
+    if (answer == 1)
+        g_pendingListing = 2;
+    else
+        lan_listing_answer(answer);
     return 0;
+}
+
+// The listing's request goes out through the HTTP wait screen when there
+// is a service to ask.
+bool listing_request_prepared() {
+    if (!g_settings || !g_httpClient) return false;
+    const ServiceAddresses& s = g_settings->services;
+    return s.netHost[0] || (s.netLocatorHost[0] && !s.serviceLocated);
 }
 
 int wait_for_listening(int, void*) {
     LanServer* lan = g_gameServer ? g_gameServer->lanServer() : nullptr;
     return !lan || lan->state.load() == LAN_SERVER_LISTENING;
-}
-
-// A listing that first has to find the list service waits in state 71.
-bool listing_waits_for_locator() {
-    return g_settings && g_settings->services.netLocatorHost[0] &&
-           !g_settings->services.serviceLocated;
 }
 
 class HostPlayerSelectState : public MenuScreen {
@@ -113,7 +128,8 @@ public:
             drawPointerLast();
             return;
         }
-        if (firstFrame(host)) return;
+        if (firstFrame()) return;
+        if (startListing()) return;
         if (g_hostSecondQuestion) {
             g_hostSecondQuestion = 0;
             askList(293, 294, lan_list_answer);
@@ -249,23 +265,34 @@ private:
     }
 
     // The first frame after the host was made: the public-list questions.
-    bool firstFrame(GameServer* host) {
+    bool firstFrame() {
         if (!g_hostFirstFrame) return false;
         g_hostFirstFrame = 0;
         if (g_startOptions.autoHost) {
             if (!g_startOptions.publicHostList) return false;
             // Without a list service nothing is reported anywhere.
-            if (!g_settings || !g_settings->services.netHost[0]) {
+            if (!listing_request_prepared()) {
                 debug_log_line("No host list service set: the game is not listed.");
                 return false;
             }
-            public_listing_answer(1);
-            (void)host;
-            if (!listing_waits_for_locator()) return false;
-            goToState(MENU_HTTP_CONNECT_STATE);
-            return true;
+            g_pendingListing = 1;
+            return false;
         }
         askList(291, 292, public_list_answer);
+        return true;
+    }
+
+    // True when the screen left for the listing's request.
+    bool startListing() {
+        const int kind = g_pendingListing;
+        g_pendingListing = 0;
+        if (kind == 0) return false;
+        if (kind == 1)
+            public_listing_answer(1);
+        else
+            lan_listing_answer(1);
+        if (!listing_request_prepared()) return false;
+        goToState(MENU_HTTP_CONNECT_STATE);
         return true;
     }
 
