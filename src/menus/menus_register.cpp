@@ -25,6 +25,7 @@
 #include "menus/hosting/host_player_info.h"
 #include "menus/hosting/host_player_select.h"
 #include "menus/info/lake_info_screens.h"
+#include "menus/info/lake_preload_screen.h"
 #include "menus/info/notice_screens.h"
 #include "menus/lobby/connect_screens.h"
 #include "menus/lobby/host_players_screens.h"
@@ -88,6 +89,7 @@ const ScreenFactory SCREENS[] = {
     {MENU_SEND_BUG_REPORT, notice_screens_create},
     {MENU_NET_RECORDS_INFO, notice_screens_create},
     {MENU_INFO_TEXT_WITH_LINK, notice_screens_create},
+    {MENU_PRELOADING_LAKES, lake_preload_screen_create},
     {MENU_SETTINGS, settings_screen_create},
     {MENU_CAMPAIGN_SELECT, profile_screens_create},
     {MENU_CAMPAIGN_PLAYER_EDIT, player_edit_create},
