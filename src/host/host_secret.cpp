@@ -25,15 +25,15 @@ bool GuessCounter::fail(const char* address, uint32_t now) {
         // Addresses quiet for long are forgotten, so the list stays small.
         entries_.erase(
             std::remove_if(entries_.begin(), entries_.end(),
-                           [&](const Entry& e) { return now - e.last > HOST_GUESS_FORGET_MS; }),
+                           [&](const Entry& e) { return now - e.last > forgetMs_; }),
             entries_.end());
         entries_.push_back(Entry{key, 0, now});
         it = entries_.end() - 1;
-    } else if (now - it->last > HOST_GUESS_FORGET_MS) {
+    } else if (now - it->last > forgetMs_) {
         it->count = 0;
     }
     it->last = now;
-    if (++it->count < HOST_GUESS_LIMIT) return false;
+    if (++it->count < limit_) return false;
     entries_.erase(it);
     return true;
 }

@@ -24,6 +24,7 @@
 #include "menus/hosting/host_lobby.h"
 #include "menus/hosting/host_player_info.h"
 #include "menus/hosting/host_player_select.h"
+#include "menus/info/import_export_screen.h"
 #include "menus/info/lake_info_screens.h"
 #include "menus/info/lake_preload_screen.h"
 #include "menus/info/notice_screens.h"
@@ -127,6 +128,7 @@ const ScreenFactory SCREENS[] = {
     {MENU_LAN_SERVER_CHAT, host_chat_screen_create},
     {MENU_LAN_SERVER_PLAYER_INFO, host_player_info_create},
     {MENU_LAN_SERVER_LOADING_LAKE, host_loading_screen_create},
+    {MENU_IMPORT_EXPORT, import_export_screen_create},
 };
 
 } // namespace

@@ -60,6 +60,8 @@ GameServer::GameServer(bool withWebServer, bool withDailyRecords) : lan_(new Lan
     if (withWebServer) web_ = std::make_unique<HostWebServer>(this);
     banFilePath = static_path("/ban.dat");
     chatLogPath = static_path("/chatlog.txt");
+    autohostPath = static_path("/autohost.ini");
+    autoscriptPath = static_path("/autoscript.txt");
     registerHandlers();
     // The web page's administrator speaks through a local entry of its own.
     auto webAdmin = std::make_unique<GameClientInfo>(HOST_WEB_ADMIN_NUMBER, realTimer, gameTimer);
@@ -169,9 +171,9 @@ int GameServer::update() {
     }
     checkReconnectTimeouts();
     tick();
-    stepIntermediateResults();
     updateHostListing();
     updateWebServer();
+    stepIntermediateResults();
     return 0;
 }
 
@@ -320,7 +322,7 @@ bool GameServer::popOldestChatLine(ChatLine* out) {
 }
 
 void GameServer::writeChatLog(const ChatLine& line, bool blankAfter) {
-    if (!g_settings || !g_settings->ChatLogFile || chatLogPath.empty()) return;
+    if (!g_settings || !g_settings->ChatLogFile || chatLogPath.empty() || chatLogPaused) return;
     std::string text;
     if (line.kind == 1)
         text = std::string(time_stamp_text()) + "\n" + line.sender + "\n" + line.text;

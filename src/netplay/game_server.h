@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +15,10 @@
 #include "core/timer.h"
 #include "host/ban_list.h"
 #include "host/chat_line.h"
+#include "host/chat_word_filter.h"
 #include "host/host_secret.h"
 #include "host/player_seat.h"
+#include "netplay/game_server_game_standin.h"
 #include "netplay/web/play_log.h"
 #include "people/network_relay.h"
 
@@ -240,8 +243,8 @@ public:
     static bool isNotAdminLine(const char* text);
     void announceJoined(GameClientInfo* client);
     void announceLeft(GameClientInfo* client);
-    // The chat commands; until they are built every command answers
-    // "Unknown command". True when the reply is to be delivered.
+    // The chat commands (netplay/commands/): the line without its slash;
+    // true when the caller is to deliver the reply.
     virtual bool runChatCommand(GameClientInfo* issuer, const std::string& command,
                                 bool hasCyrillic, std::string* reply);
     void appendChatLogText(const std::string& text);
@@ -375,9 +378,30 @@ public:
     // The hosting player's lakes (what the clients' lakes are compared
     // with): the LakeListEntry items of the list.
     void setHostLakes(const List& lakes);
-    // Each remote player in the game gets the index of his human (found by
-    // name) once the participants are on the lake.
-    void bindHumans();
+    // Every entry in the game gets the index of the human of its name, -1
+    // when none (once the participants are on the lake).
+    void refreshHumanIndexes();
+    // The additional game data the host announces to new clients: records
+    // of four texts (nothing in the program adds any).
+    std::vector<std::vector<std::string>> textList;
+    // TEXT_LIST_MSG of the records: the first, third, second and fourth text
+    // of each.
+    void sendTextList(GameClientInfo* client);
+    // Each player's human in the game takes the auger its player chose.
+    void applyAugerChoices();
+    // The hosting player's auger (the career equipment screen).
+    void setHostAugerChoice(int32_t choice);
+    // The players who left while the lake loaded leave the game now.
+    void removeLeftPlayers();
+    // A player's human leaves the running game: the others are told, the
+    // seat keeps its state.
+    void takeHumanOutOfGame(GameClientInfo* client, human* person);
+    // The lakes of the list that every remote player in the game has in the
+    // same version, appended to out in list order; their number.
+    int32_t listCommonLakes(List* lakes, std::vector<LakeListEntry*>* out);
+    // The first common lake whose name begins with, or else contains, the
+    // text (ignoring case, then also a and o for their umlauts); null none.
+    LakeListEntry* findCommonLake(List* lakes, const char* text);
     // The players in the game (remote and local, not the WEB-admin).
     int32_t listPlayersInGame(std::vector<GameClientInfo*>* out);
     // Every remote player in the game has the lake in the host's version.
@@ -485,6 +509,82 @@ public:
     const std::vector<std::unique_ptr<GameClientInfo>>& localEntries() const {
         return localEntries_;
     }
+
+    // ---- chat commands, word filter and host scripts ----
+    // Remote clients in client order: group 1 waiting, 2 everybody (in the
+    // game first).
+    std::vector<GameClientInfo*> clientsInOrder(int32_t group) { return remoteClients(group); }
+    const std::string& adminPassword() const { return adminPassword_; }
+    const std::string& hostPassword() const { return hostPassword_; }
+    const std::string& gamePassword() const { return gamePassword_; }
+    // Counts a wrong /admin password of the client's address: the third
+    // within 5 minutes bans the address for 5 minutes and the client goes.
+    // True when it banned.
+    bool refuseAdminGuess(GameClientInfo* client);
+    void removeBanAt(size_t index);
+    // A registering player's name and team pass the word filter (when on).
+    bool namesPassFilter(const char* name, const char* team);
+    // The bots in the game, in local-list order, and the bots set aside;
+    // /bots numbers them from 1 across both.
+    int32_t listBotsInGame(std::vector<GameClientInfo*>* out);
+    GameClientInfo* findBotInGame(int32_t n);
+    GameClientInfo* findSetAsideBot(int32_t n);
+    const std::vector<std::unique_ptr<GameClientInfo>>& setAsideBots() const {
+        return setAsideBots_;
+    }
+    bool deleteSetAsideBot(GameClientInfo* bot);
+    void setChatQueueCleared() { chatQueueCleared = 1; }
+    // The break timer runs at once (set in the lobby) instead of from the
+    // next return to it.
+    void runBreakTimer();
+    // The web site's player list: the host, the players in the game, then the
+    // waiting ones, without spectators; below 5000 characters.
+    std::string playerListText(const char* separator, bool htmlNames);
+    // The WEB-admin used the web site within the last 120 s.
+    bool webAdminRecentlyActive() const;
+    // What the web site gives the WEB-admin's lines: the rights level is the
+    // WEB-admin entry's, and every reply, notice and private line for it goes
+    // to this sink (the web chat list) and nowhere else.
+    std::function<void(const ChatLine&)> webChatSink;
+    // The millisecond clock when the WEB-admin last used the site, 0 never.
+    uint32_t webAdminLastUse = 0;
+    // Counts a message of the id while the LAN statistics are on.
+    void countLanMessage(int32_t id);
+    void clearLanStats();
+
+    // Automatic host scripts in the static folder.
+    void runAutohostIni();
+    // One autoscript step: the lines from the next line up to a blank line.
+    void runAutoscript();
+    int32_t findAutoscriptLabel(const char* label);
+    // A phase change allows the next step on a return to the lobby and runs it.
+    void autoscriptPhaseChanged(int32_t oldPhase, int32_t newPhase);
+    // Runs a script file's lines as the hosting player's chat lines; the
+    // reply text of /script.
+    std::string runScriptFile(const std::string& name);
+
+    ChatWordFilter wordFilter;
+    std::string autohostPath;
+    std::string autoscriptPath;
+    uint8_t autoscriptEnabled = 0;
+    int32_t autoscriptLine = 0;
+    uint8_t autoscriptStepAllowed = 1;
+    int32_t autoscriptRuns = 0;
+    int32_t autoscriptDepth = 0;
+    std::vector<int32_t> autoscriptRunList;
+    uint8_t scriptRunning = 0;
+    // The last command's lines held a secret: they reach no chat log.
+    uint8_t lastCommandSecret = 0;
+    uint8_t chatLogPaused = 0;
+    // Counted up by /exit, back to 0 by the host's other commands and lines.
+    int32_t exitConfirmations = 0;
+    uint8_t chatQueueCleared = 0;
+    uint8_t lanStatsEnabled = 0;
+    uint32_t lanStatsStart = 0;
+    uint32_t lanStatsCounts[HOST_MESSAGE_IDS] = {};
+    uint8_t autoBotsEnabled = 0;
+    GuessCounter adminGuesses{3, 5 * 60 * 1000};
+    HostGameStandin gameStandin;
 
 protected:
     // A handler gets the sender's record (null when the connection has none)

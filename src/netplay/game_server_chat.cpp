@@ -16,8 +16,8 @@
 #include "net/messages/lobby_messages.h"
 #include "net/net_message.h"
 #include "netplay/game_server.h"
-#include "netplay/web/host_web_server.h"
 #include "netplay/host_message.h"
+#include "netplay/web/host_web_server.h"
 
 namespace {
 
@@ -50,13 +50,12 @@ bool GameServer::isNotAdminLine(const char* text) {
     return !(text[0] && strncasecmp(text + 1, "admin", 5) == 0);
 }
 
-bool GameServer::runChatCommand(GameClientInfo*, const std::string&, bool, std::string* reply) {
-    if (reply) *reply = "Unknown command";
-    return true;
-}
-
 void GameServer::sendPrivateLine(GameClientInfo* client, const std::string& sender,
                                  const std::string& text, int32_t kind) {
+    if (client && client->kind == CLIENT_KIND_WEB_ADMIN) {
+        if (webChatSink) webChatSink(ChatLine{sender, text, kind});
+        return;
+    }
     if (!client || client->kind != CLIENT_KIND_REMOTE) return;
     sendPayload(client,
                 public_chat_write(0, static_cast<uint32_t>(kind), sender, text, chat_keys_draw()),
@@ -99,6 +98,8 @@ void GameServer::sendPublicChat(const std::string& sender, const std::string& te
 void GameServer::notifyAdmins(const std::string& text, bool toChatQueue, GameClientInfo* except) {
     for (GameClientInfo* c : remoteClients(2))
         if (c->admin && c != except) sendPrivateLine(c, "", text, 1);
+    GameClientInfo* web = getWebAdmin();
+    if (web && web != except) sendPrivateLine(web, "", text, 1);
     if (toChatQueue) addChatLine(ChatLine{"", text, 1});
 }
 
@@ -133,10 +134,15 @@ void GameServer::sendHostChat(const std::string& text) {
     const bool hasCyrillic = charset_has_cyrillic(text.c_str());
     if (!text.empty() && text[0] == '/') {
         std::string reply;
-        if (runChatCommand(host, text.substr(1), hasCyrillic, &reply))
+        if (runChatCommand(host, text.substr(1), hasCyrillic, &reply)) {
+            chatLogPaused = lastCommandSecret;
             addChatLine(ChatLine{text, reply, 1}, true);
+            chatLogPaused = 0;
+        }
         return;
     }
+    exitConfirmations = 0;
+    if (webChatSink) webChatSink(ChatLine{host->name, text, 0});
     addChatLine(ChatLine{host->name, text, 0}, true);
     if (hasCyrillic)
         sendChatAdapted(2, host->name, text, true, 0, nullptr);
@@ -154,10 +160,14 @@ void GameServer::sendWebAdminChat(const std::string& text) {
         const bool answered = runChatCommand(admin, text.substr(1), hasCyrillic, &reply);
         if (web_) {
             web_->addChatLine(ChatLine{admin->name, text, 1}, WEB_VIEW_ADMIN);
-            if (answered && !reply.empty()) web_->addChatLine(ChatLine{"", reply, 1}, WEB_VIEW_ADMIN);
+            if (answered && !reply.empty())
+                web_->addChatLine(ChatLine{"", reply, 1}, WEB_VIEW_ADMIN);
         }
+        if (answered && webChatSink) webChatSink(ChatLine{text, reply, 1});
         return;
     }
+    exitConfirmations = 0;
+    if (webChatSink) webChatSink(ChatLine{admin->name, text, 0});
     addChatLine(ChatLine{admin->name, text, 0}, true);
     if (hasCyrillic)
         sendChatAdapted(2, admin->name, text, true, 0, nullptr);
@@ -255,8 +265,19 @@ void GameServer::handlePublicChat(GameClientInfo* sender, NetMessage* message) {
     }
     const std::string name = sender->displayName();
     const bool player = sender->inGame && gamePhase_ == 3;
+    std::string kept = line.text;
     if (spectatorsMayTalk || player) {
-        if (hasCyrillic) {
+        const int32_t mode = g_settings ? g_settings->ChatFilter : CHAT_FILTER_OFF;
+        const char* filtered = nullptr;
+        const char* marked = nullptr;
+        if (wordFilter.apply(mode, line.text.c_str(), &filtered, &marked) == 0) {
+            // The sender sees his own line; the others the filtered one, or
+            // nothing when the line is blocked.
+            sendPrivateLine(sender, name, line.text, 0);
+            if (mode != CHAT_FILTER_BLOCK && filtered)
+                sendChatAdapted(2, name, filtered, charset_has_cyrillic(filtered), 0, sender);
+            if (marked) kept = marked;
+        } else if (hasCyrillic) {
             sendChatAdapted(2, name, line.text, true, 0, nullptr);
         } else {
             NetMessage* relay = host_message(public_chat_write(
@@ -266,5 +287,6 @@ void GameServer::handlePublicChat(GameClientInfo* sender, NetMessage* message) {
     } else {
         sendChatAdapted(1, name, line.text, hasCyrillic, 0, nullptr);
     }
-    addChatLine(ChatLine{name, line.text, 0});
+    if (webChatSink) webChatSink(ChatLine{name, kept, 0});
+    addChatLine(ChatLine{name, kept, 0});
 }

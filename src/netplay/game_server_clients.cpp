@@ -21,6 +21,7 @@
 #include "net/net_message.h"
 #include "netplay/game_server.h"
 #include "netplay/host_message.h"
+#include "people/human_list.h"
 
 namespace {
 
@@ -131,6 +132,8 @@ GameClientInfo* GameServer::addLocalPlayer(int32_t kind, const char* name, int32
     entry->setTeam(team);
     entry->level = level;
     entry->inGame = inGame ? 1 : 0;
+    // The hosting player holds admin rights from the start.
+    if (kind == CLIENT_KIND_HOST) entry->admin = 1;
     localEntries_.push_back(std::move(entry));
     return localEntries_.back().get();
 }
@@ -314,7 +317,10 @@ void GameServer::closeClientConnection(GameClientInfo* client) {
 
 void GameServer::dropClient(GameClientInfo* client) {
     if (!client) return;
-    if (gamePhase_ == 1 || gamePhase_ == 2) rememberLeftPlayer(client->name);
+    if (gamePhase_ == 1 || gamePhase_ == 2)
+        rememberLeftPlayer(client->name);
+    else if (linkedLake && g_humanList)
+        takeHumanOutOfGame(client, g_humanList->findByName(client->name));
     if (client->muteTimer && realTimer && realTimer->isFinished(client->muteTimer))
         client->cancelMuteTimer();
     if (client->muteTimer || client->permanentMute) {
@@ -496,6 +502,7 @@ void GameServer::receive(NetMessage* message) {
         return;
     }
     currentSender = static_cast<uint32_t>(message->clientId);
+    countLanMessage(id);
     // The sender is the record bound to the connection; a header naming
     // another slot is somebody acting as another player.
     GameClientInfo* client = findClientByConnection(message->clientId);

@@ -388,12 +388,11 @@ void GameServer::handleClosedLake(GameClientInfo* sender, NetMessage* message) {
     }
     human* h = senderHuman(sender, given,
                            "handle_PLAYER_CLOSED_LAKE_MSG: Client action with wrong human id");
-    sendClosedLakeExcept(sender->humanIndex, sender);
     backToLobby();
-    if (h) {
-        saveSeat(sender, h);
-        if (linkedGame) linkedGame->removeHuman(h, true);
-    }
+    if (h)
+        takeHumanOutOfGame(sender, h);
+    else
+        sendClosedLakeExcept(sender->humanIndex, sender);
     sendGameInfoAll();
 }
 

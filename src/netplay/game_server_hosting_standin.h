@@ -1,7 +1,7 @@
 #pragma once
-// Stand-in for what the host lobby asks of the automatic host's scripts and
-// the start command until the host runs them: the scripts do nothing and no
-// start is asked for.
+// What the host lobby asks of the automatic host's scripts and the start
+// command (/start): the scripts run on the host; the start request is read
+// from the host's lobby-flow stand-in until the lobby flow keeps it.
 
 class GameServer;
 

@@ -84,7 +84,7 @@ void GameServer::sendResetGame() {
 }
 
 void GameServer::sendInitPositionsAll() {
-    bindHumans();
+    refreshHumanIndexes();
     sendSetInitPositions(recipients(2));
 }
 

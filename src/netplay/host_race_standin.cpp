@@ -1,37 +1,10 @@
 #include "netplay/host_race_standin.h"
 
-#include <algorithm>
 #include <strings.h>
 
-#include "career/cups/cup.h"
-#include "core/settings.h"
 #include "host/game_client_info.h"
 #include "host/web/web_text.h"
 #include "netplay/game_server.h"
-
-bool host_race_view(GameServer& host, HostRaceView* out) {
-    const CupRace* race = host.raceRecord();
-    if (!race) return false;
-    if (out) {
-        out->lakeName = race->lakeDisplayName;
-        out->lakeFile = race->lakeFileName;
-        out->gameType = race->gameType;
-        out->lengthMinutes = race->length;
-    }
-    return true;
-}
-
-int32_t host_break_timer_seconds(GameServer& host) {
-    return host.breakTimerRuns() ? host.breakSeconds : 0;
-}
-
-std::string host_break_timer_note(GameServer& host) {
-    return host.breakTimerRuns() ? host.breakText : std::string();
-}
-
-int32_t host_start_countdown_seconds(GameServer& host) {
-    return host.countdownRuns() ? host.countdownSeconds : 0;
-}
 
 std::string host_player_list_text(GameServer& host, const char* separator, bool htmlEncode) {
     std::string out;

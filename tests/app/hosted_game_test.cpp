@@ -74,4 +74,36 @@ TEST(HostedGame, PlayersJoinAndChatThroughTheGamesOwnTicks) {
     reset_app_globals();
 }
 
+TEST(HostedGame, TheHostingPlayersSecondExitEndsTheProgramThroughTheModes) {
+    reset_app_globals();
+    install_recording_menus();
+    HostWorld world;
+    TestHost* host = new TestHost(world.log.folder);
+    ASSERT_TRUE(host->startAndWait());
+    host->addLocalPlayer(0, "Isanta", 0, true, "");
+    g_gameServer = host;
+    HostPeer a;
+    ASSERT_TRUE(a.connect(host->port(), 2));
+    ASSERT_TRUE(a.join(*host, "Ahven"));
+    // A remote player's /exit is refused with a reply to him alone.
+    a.chat("/exit", "Ahven", 1);
+    EXPECT_TRUE(sees(*host, a, "Command allowed only for the host."));
+    // Any other command of the hosting player in between asks again.
+    host->sendHostChat("/exit");
+    host->sendHostChat("/names");
+    host->sendHostChat("/exit");
+    EXPECT_TRUE(host->hasLine("Please confirm ProVetrki2 exit by typing /exit again."));
+    set_running_mode(APP_MODE_MENUS);
+    run_app_mode();
+    EXPECT_EQ(g_appNextMode, APP_MODE_MENUS);
+    host->sendHostChat("/exit");
+    EXPECT_TRUE(sees(*host, a, "Info: Host is exiting in 5 seconds!"));
+    run_app_mode();
+    EXPECT_EQ(g_appNextMode, APP_MODE_MENUS);
+    world.advance(5001);
+    run_app_mode();
+    EXPECT_EQ(g_appNextMode, APP_MODE_EXIT);
+    reset_app_globals();
+}
+
 } // namespace

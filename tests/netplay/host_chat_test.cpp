@@ -113,7 +113,7 @@ TEST(HostChat, RefusalsAndCommandsReachOnlyTheSender) {
 
     speaker.chat("/kick Kuulija", "Puhuja", 1);
     PublicChat reply;
-    ASSERT_TRUE(sees_line(host, speaker, "Unknown command", &reply));
+    ASSERT_TRUE(sees_line(host, speaker, "Command allowed only for the host or admin.", &reply));
     EXPECT_EQ(reply.name, "/kick Kuulija");
     EXPECT_EQ(reply.kind, 1u);
 

@@ -52,6 +52,9 @@ struct HostWorld {
         if (old) savedHome = old;
         setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
         folders_reset();
+        // The settings were made before the data folder moved: commands
+        // that save them write into the test's folder.
+        settings.settingsPath = static_path("/settings.dat");
     }
     ~HostWorld() {
         g_realTimer = savedReal;

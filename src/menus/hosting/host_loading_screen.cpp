@@ -211,7 +211,7 @@ private:
             host->linkedLake = g_lake;
             host->linkedGame = g_game;
             host->setGamePhase(2);
-            host->bindHumans();
+            host->refreshHumanIndexes();
             linked_ = true;
         }
         if (!positionsSent_ && host->allClientsInState(2)) {

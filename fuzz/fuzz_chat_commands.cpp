@@ -1,0 +1,103 @@
+// Runs one slash line through the host's dispatcher at one rights level: the
+// first byte picks the hosting player, a remote admin, a remote player or
+// the WEB-admin; the rest is the line. Every reply stays below 10,000
+// characters, and no script outside the static folder ever runs (a file
+// beside it would set a greeting no input can spell).
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/folders.h"
+#include "core/settings.h"
+#include "core/timer.h"
+#include "fuzz_data_home.h"
+#include "host/game_client_info.h"
+#include "net/messages/connection_messages.h"
+#include "net/messages/message_catalogue.h"
+#include "net/net_message.h"
+#include "netplay/game_server.h"
+
+namespace {
+
+const char MARKER[] = "OUTSIDE-THE-STATIC-FOLDER";
+
+NetMessage* framed(const std::vector<uint8_t>& payload, int32_t connection) {
+    std::vector<uint8_t> p = payload;
+    p[4] = p[5] = 0;
+    const uint16_t sum = net_checksum(p.data(), static_cast<int32_t>(p.size()));
+    p[4] = static_cast<uint8_t>(sum);
+    p[5] = static_cast<uint8_t>(sum >> 8);
+    NetMessage* m = new NetMessage(static_cast<int32_t>(p.size()));
+    std::memcpy(m->payload(), p.data(), p.size());
+    m->clientId = connection;
+    return m;
+}
+
+GameClientInfo* register_on(GameServer& host, int32_t connection, const char* name) {
+    RegisterRequest r;
+    std::snprintf(r.name, sizeof r.name, "%s", name);
+    std::snprintf(r.version, sizeof r.version, "%s", NET_CLIENT_VERSION);
+    host.receive(framed(register_request_write(r), connection));
+    return host.findClientByConnection(connection);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Settings* settings = nullptr;
+    static std::string outside;
+    if (!settings) {
+        fuzz_data_home();
+        g_realTimer = new Timer();
+        g_gameTimer = new Timer();
+        settings = new Settings();
+        settings->settingsPath = static_path("/settings.dat");
+        g_settings = settings;
+        std::filesystem::create_directories(static_path());
+        outside = fuzz_scratch_folder("outside");
+        std::ofstream(outside + "/evil.txt") << "/hello " << MARKER << "\n";
+        std::ofstream(static_path("/../evil.txt")) << "/hello " << MARKER << "\n";
+        std::ofstream(static_path("/good.txt")) << "/wait 30\nhello\n/script good.txt\n";
+    }
+    if (size < 1) return 0;
+    GameServer host(false, false);
+    host.banFilePath = fuzz_scratch_folder("commands") + "/ban.dat";
+    host.chatLogPath.clear();
+    GameClientInfo* me = host.addLocalPlayer(CLIENT_KIND_HOST, "Host", 0, true, "");
+    GameClientInfo* admin = register_on(host, 2, "Admin");
+    GameClientInfo* plain = register_on(host, 3, "Plain");
+    if (!admin || !plain) std::abort();
+    admin->admin = 1;
+    host.addLocalPlayer(CLIENT_KIND_BOT, "Botti", 4, true, "");
+    size_t longest = 0;
+    host.webChatSink = [&](const ChatLine& line) { longest = std::max(longest, line.text.size()); };
+
+    const std::string line(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::string slashed = "/" + line;
+    std::string reply;
+    switch (data[0] % 4) {
+    case 0:
+        host.sendHostChat(slashed);
+        host.runChatCommand(me, line, false, &reply);
+        break;
+    case 1:
+        host.runChatCommand(admin, line, false, &reply);
+        break;
+    case 2:
+        host.runChatCommand(plain, line, false, &reply);
+        break;
+    default:
+        host.sendWebAdminChat(slashed);
+        break;
+    }
+    if (reply.size() >= 10000 || longest >= 10000) std::abort();
+    ChatLine queued;
+    while (host.popOldestChatLine(&queued))
+        if (queued.text.size() >= 10000) std::abort();
+    if (host.helloText.find(MARKER) != std::string::npos && line.find(MARKER) == std::string::npos)
+        std::abort();
+    if (host.chatQueueSize() > HOST_CHAT_QUEUE_LINES) std::abort();
+    return 0;
+}

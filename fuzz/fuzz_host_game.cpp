@@ -1,0 +1,149 @@
+// Feeds one in-game message to the host of a running competition from one
+// of two accepted clients: a player on the ice (with a human and a bite
+// waiting to be reported) and a player waiting in the lobby. The first byte
+// picks the sender and whether the competition runs; the second the
+// message; the rest is the body behind the header. Afterwards the host's
+// state must still hang together: the bags hold at most one catch per
+// message, the participants and seats are bounded and every client state
+// is a known one.
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "career/cups/cup.h"
+#include "core/timer.h"
+#include "fuzz_data_home.h"
+#include "host/game_client_info.h"
+#include "lake/lake.h"
+#include "net/messages/connection_messages.h"
+#include "net/messages/message_catalogue.h"
+#include "net/net_message.h"
+#include "netplay/game_server.h"
+#include "people/human.h"
+#include "people/human_list.h"
+#include "session/game.h"
+
+namespace {
+
+const uint16_t IN_GAME_IDS[] = {LOADING_PROGRESS_MSG,
+                                SET_INIT_POSITIONS_RESP,
+                                PLAYER_COMMAND_WALK_MSG,
+                                PLAYER_COMMAND_ACTION_MSG,
+                                IS_BITING_REQ,
+                                IS_BITING_CATCH_MSG,
+                                GAME_TIME_REQ,
+                                PLAYER_CLOSED_LAKE_MSG,
+                                JOIN_GAME_REQ,
+                                BAIT_USAGE_MSG,
+                                LURE_LOST_MSG,
+                                FISH_BAG_ERROR_MSG,
+                                ROD_SETUP_MSG};
+
+NetMessage* framed(const std::vector<uint8_t>& body, uint16_t id, uint16_t index,
+                   int32_t connection) {
+    std::vector<uint8_t> p(8 + body.size(), 0);
+    if (!body.empty()) std::memcpy(p.data() + 8, body.data(), body.size());
+    p[0] = static_cast<uint8_t>(id);
+    p[1] = static_cast<uint8_t>(id >> 8);
+    p[2] = static_cast<uint8_t>(index);
+    p[3] = static_cast<uint8_t>(index >> 8);
+    const uint16_t sum = net_checksum(p.data(), static_cast<int32_t>(p.size()));
+    p[4] = static_cast<uint8_t>(sum);
+    p[5] = static_cast<uint8_t>(sum >> 8);
+    NetMessage* m = new NetMessage(static_cast<int32_t>(p.size()));
+    std::memcpy(m->payload(), p.data(), p.size());
+    m->clientId = connection;
+    return m;
+}
+
+GameClientInfo* accept_client(GameServer& host, int32_t connection, const char* name) {
+    RegisterRequest r;
+    std::snprintf(r.name, sizeof r.name, "%s", name);
+    std::snprintf(r.version, sizeof r.version, "%s", NET_CLIENT_VERSION);
+    std::vector<uint8_t> p = register_request_write(r);
+    host.receive(framed(std::vector<uint8_t>(p.begin() + 8, p.end()), REGISTER_REQ, 0, connection));
+    GameClientInfo* c = host.findClientByConnection(connection);
+    if (!c) std::abort();
+    ChallengeResponse answer;
+    std::snprintf(answer.version, sizeof answer.version, "%s", NET_CLIENT_VERSION);
+    answer.answer1 = challenge_answer_1(c->challengeWords[0], c->challengeWords[1]);
+    answer.answer2 = challenge_answer_2(c->challengeWords[0], c->challengeWords[1]);
+    std::vector<uint8_t> a = challenge_response_write(answer);
+    host.receive(framed(std::vector<uint8_t>(a.begin() + 8, a.end()), CHALLENGE_RESP,
+                        static_cast<uint16_t>(c->slot), connection));
+    if (!c->challengeAnswered) std::abort();
+    return c;
+}
+
+int32_t bag_entries(human* h) {
+    return h ? h->bag.counted.count + h->bag.undersized.count + h->bag.excluded.count : 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Timer* timers[2] = {nullptr, nullptr};
+    // One blank lake for the run (its bite curves are the defaults).
+    static lake* lk = nullptr;
+    if (!timers[0]) {
+        fuzz_data_home();
+        timers[0] = g_realTimer = new Timer();
+        timers[1] = g_gameTimer = new Timer();
+        lk = new lake("", nullptr, nullptr, nullptr, 0);
+    }
+    if (size < 2) return 0;
+    g_humanList = new HumanList();
+    Game* game = new Game();
+    game->setLength(600, 0, false);
+    {
+        GameServer host(false, false);
+        host.banFilePath = fuzz_scratch_folder("host_game") + "/ban.dat";
+        g_gameServer = &host;
+        GameClientInfo* onIce = accept_client(host, 2, "OnIce");
+        GameClientInfo* waiting = accept_client(host, 3, "Waiting");
+        onIce->inGame = 1;
+        onIce->gameState = 6;
+        host.setRaceSetup(15, 1, 0, 9, 20, 10, "Lake", "/lake.lak", 1.0, 1, 0);
+        human* people[2] = {new human(0), new human(0)};
+        for (int32_t i = 0; i < 2; ++i) {
+            std::snprintf(people[i]->name, sizeof people[i]->name, "%s", i ? "Other" : "OnIce");
+            g_humanList->add(people[i]);
+            people[i]->join_lake(lk);
+            people[i]->create_tackle_box(600);
+            people[i]->join_game(game, i + 1, host.gameSetup());
+            people[i]->set_control(HUMAN_CONTROL_REMOTE);
+        }
+        onIce->humanIndex = g_humanList->indexOf(people[0]);
+        HumanBiteRecord* bite = people[0]->new_bite_record();
+        bite->bite.curve = &lk->fish.biteCurves[1];
+        bite->bite.species = 3;
+        bite->bite.setWeight(500);
+        host.linkedGame = game;
+        host.linkedLake = lk;
+        if (data[0] & 0x40) host.setGamePhase(3);
+
+        GameClientInfo* sender = data[0] & 1 ? waiting : onIce;
+        const uint16_t id = IN_GAME_IDS[data[1] % (sizeof IN_GAME_IDS / sizeof IN_GAME_IDS[0])];
+        std::vector<uint8_t> body(data + 2, data + size);
+        const int32_t participants = game->standings.count;
+        for (int32_t copy = 0; copy < 2; ++copy)
+            host.receive(
+                framed(body, id, static_cast<uint16_t>(sender->slot), sender->connectionId));
+
+        if (bag_entries(people[0]) + bag_entries(people[1]) > 2) std::abort();
+        if (game->standings.count > participants) std::abort();
+        if (host.seats().size() > 4) std::abort();
+        for (int32_t slot = 1; slot < HOST_CLIENT_SLOTS; ++slot)
+            if (GameClientInfo* c = host.client(slot))
+                if (c->gameState < 0 || c->gameState > 6 || c->loadingPercent < 0 ||
+                    c->loadingPercent > 100)
+                    std::abort();
+        host.linkedGame = nullptr;
+        host.linkedLake = nullptr;
+        g_gameServer = nullptr;
+    }
+    delete game; // frees its participants' humans
+    delete g_humanList;
+    g_humanList = nullptr;
+    return 0;
+}
