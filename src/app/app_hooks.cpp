@@ -84,6 +84,25 @@ bool fill_core_registrations() {
     return true;
 }
 
+// The game host's side of the HUD chat: the HUD takes the lines of the
+// host's chat queue, and what the hosting player types goes out as his chat
+// line (a command runs, anything else reaches every client).
+class HostChatLink : public HudChatLink {
+public:
+    bool takeLine(ChatLine* out) override {
+        return g_gameServer && g_gameServer->popOldestChatLine(out);
+    }
+    void sendLine(const std::string& text) override {
+        if (g_gameServer && !text.empty()) g_gameServer->sendHostChat(text);
+    }
+    bool postNotice(const char* text) override {
+        if (!g_gameServer || !text || playing()) return false;
+        g_gameServer->sendPublicChat("", text, false, nullptr);
+        return true;
+    }
+    bool playing() override { return g_gameServer && g_gameServer->gamePhase() == 3; }
+};
+
 // The seams through which lower layers reach the ones above them: the
 // network level behind the people's relays, the game and its HUD behind the
 // people, the session behind the records, the career and the HUD behind
@@ -209,7 +228,7 @@ bool fill_layer_seams() {
         g_hud->chatInputField->draw();
     };
     // The client's chat: the lines it received, and typed lines to the
-    // host. The host's link answers nothing until the host hands its over.
+    // host; the host's is HostChatLink.
     struct ClientChatLink : HudChatLink {
         bool takeLine(ChatLine* out) override {
             return g_gameClient && g_gameClient->popChatLine(out);
@@ -219,9 +238,11 @@ bool fill_layer_seams() {
         }
     };
     static ClientChatLink clientChat;
-    static HudChatLink silentHost;
     g_hudChatLinks.client = []() -> HudChatLink* { return g_gameClient ? &clientChat : nullptr; };
-    g_hudChatLinks.host = []() -> HudChatLink* { return g_gameServer ? &silentHost : nullptr; };
+    g_hudChatLinks.host = []() -> HudChatLink* {
+        static HostChatLink link;
+        return g_gameServer ? &link : nullptr;
+    };
     return true;
 }
 

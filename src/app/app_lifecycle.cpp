@@ -8,6 +8,7 @@
 #include "app/app_modes.h"
 #include "app/file_task_registry.h"
 #include "app/graphics_startup.h"
+#include "app/headless_host.h"
 #include "app/main_window.h"
 #include "app/program_entry.h"
 #include "app/update_thread.h"
@@ -204,6 +205,7 @@ int app_frame() {
     device_end_scene();
     g_inScene = 0;
     present_frame();
+    headless_host_frame();
 
     if (g_appMode == APP_MODE_SHUTDOWN) {
         app_shutdown();

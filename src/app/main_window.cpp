@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/headless_host.h"
 #include "app/program_entry.h"
 #include "app/update_thread.h"
 #include "app/window_proc.h"
@@ -108,7 +109,10 @@ bool create_main_window() {
 bool create_and_show_main_window() {
     g_exclusiveFullScreen = 0;
     // An automatic host started with -host_no_window runs without a window.
-    if (!g_startOptions.windowFlag) return true;
+    if (!g_startOptions.windowFlag) {
+        headless_host_prepare();
+        return true;
+    }
     if (!create_main_window()) return false;
     if (g_settings) {
         g_settings->FullScreen = 0;
@@ -164,8 +168,15 @@ void apply_always_on_top(uint32_t flags) {
 void apply_display_mode() {
     if (!g_settings) return;
     g_exclusiveFullScreen = g_settings->FullScreen ? 1 : 0;
-    // A host without a window has no display device.
-    if (!g_mainWindow) return;
+    if (!g_mainWindow) {
+        // A host without a window draws on the recording device, unscaled.
+        if (headless_host_running()) {
+            g_exclusiveFullScreen = 0;
+            g_settings->WindowedFullScreen = 0;
+            reinit_directx();
+        }
+        return;
+    }
     start_update_thread();
     if (g_exclusiveFullScreen) {
         save_framed_window();

@@ -19,6 +19,11 @@
 #include "menus/frontend/setup_sequencer.h"
 #include "menus/frontend/start_screens.h"
 #include "menus/frontend/team_captain.h"
+#include "menus/hosting/host_chat_screen.h"
+#include "menus/hosting/host_loading_screen.h"
+#include "menus/hosting/host_lobby.h"
+#include "menus/hosting/host_player_info.h"
+#include "menus/hosting/host_player_select.h"
 #include "menus/info/import_export_screen.h"
 #include "menus/info/lake_info_screens.h"
 #include "menus/info/lake_preload_screen.h"
@@ -119,6 +124,10 @@ const ScreenFactory SCREENS[] = {
     {56, connect_screens_create},
     {MENU_LAN_CLIENT_WAITING_GAME, waiting_screens_create},
     {58, waiting_screens_create},
+    {MENU_LAN_SERVER_SELECT_PLAYERS, host_player_select_create},
+    {MENU_LAN_SERVER_CHAT, host_chat_screen_create},
+    {MENU_LAN_SERVER_PLAYER_INFO, host_player_info_create},
+    {MENU_LAN_SERVER_LOADING_LAKE, host_loading_screen_create},
     {MENU_IMPORT_EXPORT, import_export_screen_create},
 };
 

@@ -470,6 +470,14 @@ public:
     int32_t lastProgressTime = 0;
     int32_t lastProgressPercent = 0;
 
+    // ---- The host lobby screens ----
+    // The entry (slot client or local) of a record number, null when gone.
+    GameClientInfo* findSelectedClient(int32_t recordNumber);
+    bool countdownRuns() const { return countdownTimer_ != 0; }
+    // The automatic host's countdown has run to 0.
+    bool countdownFinished();
+    bool breakTimerRuns() const { return breakTimer_ != 0; }
+
     uint8_t gameEnded = 0;
     uint8_t hostOnIce = 0;
     uint8_t exitTimerExpired = 0;

@@ -10,6 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -329,7 +333,61 @@ TEST_F(ProgramTest, AKilledRunLeavesAnUncleanLogThatTheNextStartKeeps) {
     EXPECT_TRUE(ends_with(log(), CLOSING));
 }
 
+// A loopback port nobody listens on now.
+int free_loopback_port() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    int port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) == 0)
+        port = ntohs(a.sin_port);
+    close(fd);
+    return port;
+}
+
+// The settings of an automatic host on its own port.
+void write_host_settings(int port) {
+    const std::string path = static_path("/settings.dat");
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    write_file_bytes(path, "ServerPort = " + std::to_string(port) +
+                               "\r\nAutomaticHost = Yes\r\nAutomaticHostWaitTime = 5\r\n");
+}
+
+TEST_F(ProgramTest, HostWithoutWindowServesPeersAndEndsInOrderOnSigterm) {
+    const int port = free_loopback_port();
+    ASSERT_GT(port, 0);
+    write_host_settings(port);
+    pid_t pid = start({"-host_no_window", "-nopublic", "-playername", "Host"});
+    const std::string listening = "Host listening on port " + std::to_string(port) +
+                                  ", web page http://127.0.0.1:" + std::to_string(port) + "/";
+    ASSERT_TRUE(wait_until([&] { return log().find(listening) != std::string::npos; }, 30))
+        << log();
+    EXPECT_EQ(log().find("g_hWnd-handle:"), std::string::npos);
+    EXPECT_NE(log().find("Running without a window."), std::string::npos);
+    if (std::system("python3 -c 'import socket' > /dev/null 2>&1") == 0) {
+        // Two clients from 127.0.0.2 and .3 join and chat; the host relays
+        // under the registered name and drops a broken frame.
+        const std::string peer = std::string("timeout 60 python3 ") + PV2_SOURCE_DIR +
+                                 "/tests/net/peer/host_peer.py " + std::to_string(port) + " " +
+                                 PV2_SOURCE_DIR + "/src/net/net_constants.h > /dev/null";
+        EXPECT_EQ(std::system(peer.c_str()), 0);
+        EXPECT_NE(log().find("LAN MESSAGE CHECKSUM ERROR!"), std::string::npos);
+    }
+    EXPECT_TRUE(still_running(pid));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(wait_exit(pid), 0);
+    const std::string text = log();
+    EXPECT_TRUE(ends_with(text, CLOSING)) << text;
+    // Nothing half-written is left in the data folder.
+    for (const auto& f : std::filesystem::recursive_directory_iterator(home.root()))
+        EXPECT_EQ(f.path().filename().string().find(".tmp"), std::string::npos) << f.path();
+}
+
 TEST_F(ProgramTest, HostWithoutWindowRunsUntilSigterm) {
+    write_host_settings(free_loopback_port());
     pid_t pid = start({"-host_no_window", "-nopublic"});
     // The quit signal is taken as a message once the start-up is through.
     ASSERT_TRUE(wait_until([&] { return log().find(HEADER) == 0; }, 20)) << log();

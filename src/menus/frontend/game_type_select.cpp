@@ -13,6 +13,7 @@
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/lake_list_menu.h"
 #include "menus/frontend/lake_select.h"
+#include "menus/hosting/host_setup_screens.h"
 #include "netplay/game_server.h"
 #include "render/font.h"
 #include "render/sprite.h"
@@ -43,7 +44,7 @@ bool game_type_area_games_offered() {
 
 namespace {
 
-constexpr int ITEM_BACK = 0, ITEM_START = 2;
+constexpr int ITEM_BACK = 0, ITEM_START = 2, ITEM_CHAT = 3;
 
 // The bottom row of both screens: Back, the hidden Info and Start.
 menu* bottom_menu(int32_t startText) {
@@ -58,6 +59,8 @@ menu* bottom_menu(int32_t startText) {
     m->add_item(menu_text_item(g_largeFont, 376, MENUITEM_NORMAL));
     m->add_item(menu_text_item(g_largeFont, 377, MENUITEM_HIDDEN));
     m->add_item(menu_text_item(g_largeFont, startText, MENUITEM_NORMAL));
+    const int32_t chatWidth = g_largeFont ? g_largeFont->text_width(get_text(319)) : 60;
+    host_setup_chat_item(m, W - chatWidth - 30, static_cast<int32_t>(0.9 * H));
     return m;
 }
 
@@ -86,6 +89,7 @@ public:
         menu_background_enter("name");
         const LakeListEntry* lake = lake_list_find_last_chosen(&g_lakeList);
         g_currentMenu = bottom_menu(lake && lake->startPlaceCount > 1 ? 378 : 379);
+        host_setup_screen_enter(MENU_SELECT_GAME_TYPE);
         table_ = new TableView(1, false, 0, 0, true);
         table_->radioRows = true;
         table_->columnWidths[0] = W / 2;
@@ -134,6 +138,7 @@ public:
             m->enable_item(ITEM_START);
         else
             m->disable_item(ITEM_START);
+        host_setup_screen_step();
         m->update();
         m->draw(0, 0);
         table_->updateAll();
@@ -150,6 +155,7 @@ public:
         int32_t next = -1;
         if (m->clicked() == 1) {
             if (m->hovered == ITEM_BACK) next = MENU_SELECT_LAKE;
+            if (m->hovered == ITEM_CHAT) next = host_setup_open_chat(MENU_SELECT_GAME_TYPE);
             if (m->hovered == ITEM_START && chosen > 0) {
                 if ((g_gameType == 28 || g_gameType == 29) && !game_type_area_games_offered()) {
                     g_gameType = 1;
@@ -174,6 +180,7 @@ public:
     }
 
     void exit() override {
+        host_setup_screen_exit();
         delete table_;
         table_ = nullptr;
         menu_panel_delete(0);
@@ -193,6 +200,7 @@ public:
         const int32_t W = settings_screen_width();
         menu_background_enter("name");
         g_currentMenu = bottom_menu(379);
+        host_setup_screen_enter(MENU_SELECT_START_PLACE);
         List names;
         lake_file_start_area_names(g_selectedLakePath.c_str(), &names,
                                    g_settings ? g_settings->Language : 0);
@@ -243,6 +251,7 @@ public:
         }
         menu* m = g_currentMenu;
         if (!m || !rows_) return;
+        host_setup_screen_step();
         m->update();
         m->draw(0, 0);
         rows_->update();
@@ -262,6 +271,7 @@ public:
         int32_t next = -1;
         if (m->clicked() == 1) {
             if (m->hovered == ITEM_BACK) next = g_startPlaceBackState;
+            if (m->hovered == ITEM_CHAT) next = host_setup_open_chat(MENU_SELECT_START_PLACE);
             if (m->hovered == ITEM_START) {
                 g_lakeScreenKept = 0;
                 menu_scroll_list_free();
@@ -275,6 +285,7 @@ public:
     }
 
     void exit() override {
+        host_setup_screen_exit();
         delete rows_;
         rows_ = nullptr;
         if (preview_) SurfaceHandler::release(preview_);

@@ -16,6 +16,7 @@
 #include "lake/lake_file.h"
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/lake_list_menu.h"
+#include "menus/hosting/host_setup_screens.h"
 #include "menus/menus_register.h"
 #include "netplay/game_server.h"
 #include "render/font.h"
@@ -175,6 +176,9 @@ public:
         m->add_item(menu_text_item(g_largeFont, g_gameType ? 378 : 379, MENUITEM_NORMAL));
         m->disable_item(ITEM_INFO);
         m->disable_item(ITEM_START);
+        chatItem_ =
+            host_setup_chat_item(m, static_cast<int32_t>(0.65 * W), static_cast<int32_t>(0.9 * H));
+        host_setup_screen_enter(MENU_SELECT_LAKE);
         g_currentMenu = m;
 
         if (!g_lakeScreenKept || !g_lakeListMenu) {
@@ -214,6 +218,7 @@ public:
         }
         menu* m = g_currentMenu;
         if (!m) return;
+        host_setup_screen_step();
         m->update();
         m->draw(0, 0);
         int32_t next = -1;
@@ -246,6 +251,7 @@ public:
             filtered_ = nullptr;
         }
         if (!g_lakeScreenKept) menu_scroll_list_free();
+        host_setup_screen_exit();
         releasePreview();
         menu_panel_delete(0);
         menu_screen_exit();
@@ -281,6 +287,10 @@ private:
 
     int32_t menuClick(menu* m, int item) {
         if (item == ITEM_BACK) return back();
+        if (item == chatItem_ && chatItem_ >= 0) {
+            g_lakeScreenKept = 1;
+            return host_setup_open_chat(MENU_SELECT_LAKE);
+        }
         if (item == ITEM_INFO && chosen_) {
             // The list and the choices are kept for the way back.
             g_lakeScreenKept = 1;
@@ -340,6 +350,7 @@ private:
 
     List* filtered_ = nullptr;
     const LakeListEntry* chosen_ = nullptr;
+    int chatItem_ = -1;
     TextureWrapper* preview_ = nullptr;
     std::string previewPath_;
 };

@@ -22,6 +22,7 @@
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/lake_select.h"
 #include "menus/frontend/play_state.h"
+#include "menus/hosting/host_lobby.h"
 #include "menus/menus_register.h"
 #include "netplay/game_client.h"
 #include "netplay/game_server.h"
@@ -354,6 +355,7 @@ private:
             goToState(MENU_SETTINGS);
             break;
         case ITEM_PLAYERS:
+            g_hostLobbyReturnState = MENU_PAUSE;
             goToState(MENU_LAN_SERVER_SELECT_PLAYERS);
             break;
         case ITEM_LAKE_INFO:

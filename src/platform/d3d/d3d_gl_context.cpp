@@ -93,8 +93,7 @@ std::shared_ptr<GlContext> GlContext::create(SDL_Window* window, std::string& er
     auto has = [ext](const char* name) { return ext && std::strstr(ext, name) != nullptr; };
     ctx->bgraArrays = has("GL_ARB_vertex_array_bgra") || has("GL_EXT_vertex_array_bgra");
     ctx->rgb565 = has("GL_ARB_ES2_compatibility");
-    ctx->framePeriod_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(1.0 / display_refresh_hz(window)));
+    ctx->pacer_.setRate(display_refresh_hz(window));
     ctx->swapInterval_ = present_pacing() ? 1 : 0;
     SDL_GL_SetSwapInterval(ctx->swapInterval_);
     ctx->gl.Disable(GL_DITHER);
@@ -434,16 +433,9 @@ void GlContext::paceFrame() {
         swapInterval_ = interval;
     }
     if (!pacing) return;
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point now = Clock::now();
     // A swap that waited for the vertical blank comes back at about the
-    // frame's end, so nothing is left to wait; one that did not wait sleeps
-    // here. A late frame starts a new count rather than hurrying to catch up.
-    if (now < nextFrame_) {
-        std::this_thread::sleep_until(nextFrame_);
-        now = nextFrame_;
-    }
-    nextFrame_ = now - nextFrame_ > framePeriod_ ? now + framePeriod_ : nextFrame_ + framePeriod_;
+    // frame's end, so nothing is left to wait; one that did not wait sleeps.
+    pacer_.wait();
 }
 
 } // namespace platform

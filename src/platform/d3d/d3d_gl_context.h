@@ -6,6 +6,7 @@
 // render thread (the thread that made the context) with the context current.
 
 #include "platform/d3d/d3d_internal.h"
+#include "platform/d3d/frame_pacer.h"
 #include "platform/d3d/gl_functions.h"
 
 #include <algorithm>
@@ -188,8 +189,7 @@ private:
     std::vector<uint32_t> shown_;
     int shownWidth_ = 0, shownHeight_ = 0;
     int swapInterval_ = -1; // what was last asked of the driver, -1 nothing yet
-    std::chrono::steady_clock::duration framePeriod_{};
-    std::chrono::steady_clock::time_point nextFrame_{};
+    FramePacer pacer_;
     std::vector<WindowOp> shownOps_; // what the shown frame was drawn with
     std::vector<WindowOp> drawnOps_; // this window frame's ops drawn so far
     std::vector<WindowOp> heldOps_;  // this frame's ops held back

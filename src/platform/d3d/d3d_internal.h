@@ -6,6 +6,7 @@
 #include "platform/d3d/direct3d.h"
 #include "platform/d3d/direct_draw.h"
 #include "platform/d3d/direct_draw_surface.h"
+#include "platform/d3d/frame_pacer.h"
 
 #include <array>
 #include <atomic>
@@ -93,6 +94,8 @@ struct DirectDrawCore : std::enable_shared_from_this<DirectDrawCore> {
     SurfaceImpl* primary = nullptr;
     // The scene a device holds back (render thread only), null when none.
     std::atomic<FrameRecord*> heldScene{nullptr};
+    // The recording present's pacing (render thread only).
+    FramePacer recordingPacer;
 
     // The context, made on the calling thread when it does not exist yet
     // (OpenGL backend with a window). Null when it cannot be had or the

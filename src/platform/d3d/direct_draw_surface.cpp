@@ -484,6 +484,19 @@ HRESULT DirectDrawSurface::GetBltStatus(uint32_t flags) {
         if (!gl) return DDERR_GENERIC;
         gl->showWindowFrame();
     }
+    if ((flags & DDGBS_ISBLTDONE) && s.kind == SurfaceKind::Primary &&
+        s.core->backend == D3DBackend::Recording && recording_frame_rate() > 0) {
+        // A host without a window: the shown frame is paced as a window's
+        // would be, and its record is dropped, since nobody reads it.
+        {
+            std::lock_guard<std::mutex> lock(s.core->mutex);
+            if (s.core->log) s.core->log->clear();
+        }
+        if (present_pacing()) {
+            s.core->recordingPacer.setRate(recording_frame_rate());
+            s.core->recordingPacer.wait();
+        }
+    }
     return DD_OK;
 }
 

@@ -1,0 +1,29 @@
+#include "platform/d3d/frame_pacer.h"
+
+#include <atomic>
+#include <thread>
+
+namespace platform {
+
+namespace {
+std::atomic<int> g_recordingFrameRate{0};
+} // namespace
+
+void FramePacer::wait() {
+    Clock::time_point now = Clock::now();
+    if (now < nextFrame_) {
+        std::this_thread::sleep_until(nextFrame_);
+        now = nextFrame_;
+    }
+    nextFrame_ = now - nextFrame_ > period_ ? now + period_ : nextFrame_ + period_;
+}
+
+void set_recording_frame_rate(int hz) {
+    g_recordingFrameRate.store(hz > 0 ? hz : 0);
+}
+
+int recording_frame_rate() {
+    return g_recordingFrameRate.load();
+}
+
+} // namespace platform

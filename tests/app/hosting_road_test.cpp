@@ -1,0 +1,323 @@
+// Hosting from the menus, played through the program's frame loop on an
+// offscreen window: started as an automatic host from the command line, the
+// program opens the host lobby, which makes the game host; real peers join
+// over loopback, and the lobby, the player info and the chat screen are
+// driven with the pointer and keys.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../netplay/host_test_support.h"
+#include "core/game_clock.h"
+#include "core/timer.h"
+#include "host/game_client_info.h"
+#include "menus/hosting/host_loading_screen.h"
+#include "menus/hosting/host_lobby.h"
+#include "menus/hosting/host_player_info.h"
+#include "menus/hosting/host_player_select.h"
+#include "netplay/game_server.h"
+#include "program_road.h"
+#include "session/game_hud.h"
+#include "session/message_pane.h"
+#include "ui/widgets/table_view.h"
+
+namespace {
+
+class HostingRoad : public ProgramRoad {
+protected:
+    void TearDown() override {
+        g_fixedStepMode = 0;
+        g_fixedStepMs = 0;
+        ProgramRoad::TearDown();
+    }
+
+    // The program started with -host -nopublic -playername Host on a port
+    // of its own, up to the host lobby.
+    void start_host(const std::string& extraSettings = "") {
+        port_ = free_port();
+        ASSERT_GT(port_, 0);
+        const std::string path = static_path("/settings.dat");
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        write_file_bytes(path, "Resolution = 640x480\r\nLanguage = EN\r\nServerPort = " +
+                                   std::to_string(port_) + "\r\n" + extraSettings);
+        g_startOptions.autoHost = 1;
+        g_startOptions.publicHostList = 0;
+        std::snprintf(g_startOptions.hostPlayerName, sizeof g_startOptions.hostPlayerName, "Host");
+        start_program();
+        if (HasFatalFailure()) return;
+        run_until(MENU_LAN_SERVER_SELECT_PLAYERS);
+        ASSERT_NE(g_gameServer, nullptr);
+        ASSERT_TRUE(wait_until([&] {
+            frame();
+            return g_gameServer->lanServer()->boundPort.load() == port_;
+        }));
+    }
+
+    // A loopback port nobody listens on now.
+    static int free_port() {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof a;
+        int port = 0;
+        if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+            getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) == 0)
+            port = ntohs(a.sin_port);
+        ::close(fd);
+        return port;
+    }
+
+    static std::vector<std::string> rows(TableView* t) {
+        std::vector<std::string> out;
+        if (!t || !t->firstColumn()) return out;
+        for (int i = 0; i < t->firstColumn()->item_count(); ++i)
+            out.push_back(static_cast<fontitem*>(t->firstColumn()->get_item(i))->text);
+        return out;
+    }
+    static int row_of(TableView* t, const std::string& text) {
+        const std::vector<std::string> all = rows(t);
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i] == text) return static_cast<int>(i);
+        return -1;
+    }
+    void click_row(TableView* t, const std::string& text) {
+        const int row = row_of(t, text);
+        ASSERT_GE(row, 0) << text;
+        click_item(t->firstColumn(), row);
+    }
+    std::string item_text(int index) {
+        auto* item = dynamic_cast<fontitem*>(g_currentMenu->get_item(index));
+        return item ? item->text : "";
+    }
+    bool selectable(int index) { return g_currentMenu->get_item(index)->selectable != 0; }
+
+    // A peer from 127.0.0.from joins while the frames run; it has the
+    // hosting player's lakes unless it was given its own.
+    void join(HostPeer& peer, const char* name, int from) {
+        if (peer.lakes.empty())
+            for (const ClientLake& lake : g_gameServer->getHostPlayer()->lakes)
+                peer.lakes.push_back({lake.name, lake.version});
+        ASSERT_TRUE(peer.connect(port_, from));
+        ASSERT_TRUE(peer.join(*g_gameServer, name));
+        frames(3);
+    }
+    // Frames until the peer has a chat line from the sender; its text.
+    std::string heard(HostPeer& peer, const std::string& sender, int limit = 400) {
+        for (int i = 0; i < limit && !HasFatalFailure(); ++i) {
+            frame();
+            peer.drain();
+            for (const PublicChat& line : peer.chats()) {
+                heardLines.push_back(line.name + "|" + line.text);
+                if (line.name == sender) return line.text;
+            }
+        }
+        return "";
+    }
+
+    int port_ = 0;
+    std::vector<std::string> heardLines;
+};
+
+int count_of(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+constexpr int SELECT = 1, REMOVE = 2, INFO = 3, CONTINUE = 9, CHAT = 10;
+// The lake screen's Chat item while hosting on a narrow screen.
+constexpr int LAKE_SCREEN_CHAT = 16;
+
+TEST_F(HostingRoad, TheLobbyMovesBotsAndPlayersAndShowsAPlayersDetails) {
+    start_host();
+    if (HasFatalFailure()) return;
+    frames(2);
+    // The hosting player and the three computer templates wait; nobody is in.
+    // Rows wider than the column end in a dot.
+    EXPECT_EQ(rows(g_hostAvailableTable),
+              (std::vector<std::string>{"Host", "Computer (hard)", "Computer (mediu.",
+                                        "Computer (easy)"}));
+    EXPECT_TRUE(rows(g_hostSelectedTable).empty());
+    const std::string limit = std::to_string(host_max_players());
+    EXPECT_EQ(std::string(g_hostSelectedTable->headerTexts[0]), "Selected: (0/" + limit + ")");
+    EXPECT_FALSE(selectable(INFO));
+
+    // A template chosen twice gives two bots and stays available.
+    click_row(g_hostAvailableTable, "Computer (hard)");
+    click_item(g_currentMenu, SELECT);
+    click_item(g_currentMenu, SELECT);
+    frames(2);
+    EXPECT_EQ(rows(g_hostSelectedTable),
+              (std::vector<std::string>{"*** Computer (har.", "*** Computer (har."}));
+    EXPECT_NE(row_of(g_hostAvailableTable, "Computer (hard)"), -1);
+    EXPECT_EQ(std::string(g_hostSelectedTable->headerTexts[0]), "Selected: (2/" + limit + ")");
+
+    // Ahven has the first lake in an older version, the second as the host
+    // has it, and no other.
+    const std::vector<ClientLake>& hostLakes = g_gameServer->getHostPlayer()->lakes;
+    ASSERT_GE(hostLakes.size(), 3u);
+    HostPeer ahven;
+    ahven.lakes = {{hostLakes[0].name, hostLakes[0].version - 0.1},
+                   {hostLakes[1].name, hostLakes[1].version}};
+    join(ahven, "Ahven", 2);
+    if (HasFatalFailure()) return;
+    ASSERT_NE(row_of(g_hostAvailableTable, "Ahven"), -1);
+    click_row(g_hostAvailableTable, "Ahven");
+    frame();
+    EXPECT_TRUE(selectable(INFO));
+    picture("hosting_lobby.png");
+
+    click_item(g_currentMenu, INFO);
+    run_until(MENU_LAN_SERVER_PLAYER_INFO);
+    frames(2);
+    EXPECT_EQ(item_text(0), "Ahven");
+    EXPECT_EQ(item_text(7), "127.0.0.2");
+    EXPECT_EQ(item_text(9), "?");
+    EXPECT_EQ(item_text(10), "0 min");
+    TableView* lakes = g_hostPlayerInfoTable;
+    ASSERT_NE(lakes, nullptr);
+    char older[40], same[40];
+    std::snprintf(older, sizeof older, "%.2g(<)", hostLakes[0].version - 0.1);
+    std::snprintf(same, sizeof same, "%.2g", hostLakes[1].version);
+    auto cell = [&](int row) {
+        return std::string(static_cast<fontitem*>(lakes->columns[1]->get_item(row))->text);
+    };
+    EXPECT_EQ(cell(0), older);
+    EXPECT_EQ(cell(1), same);
+    EXPECT_EQ(cell(2), "(-)");
+    picture("hosting_player_info.png");
+    // The player leaves: the screen goes back to the lobby by itself.
+    ahven.raw.close();
+    run_until(MENU_LAN_SERVER_SELECT_PLAYERS, 2000);
+    frames(3);
+    EXPECT_EQ(row_of(g_hostAvailableTable, "Ahven"), -1);
+
+    // One bot goes out again.
+    click_row(g_hostSelectedTable, "*** Computer (har.");
+    frame();
+    EXPECT_TRUE(selectable(REMOVE));
+    click_item(g_currentMenu, REMOVE);
+    frames(2);
+    EXPECT_EQ(rows(g_hostSelectedTable), (std::vector<std::string>{"*** Computer (har."}));
+
+    // With the hosting player in, the set-up goes on to the lake screen,
+    // which keeps the host running and opens the host's chat and back.
+    EXPECT_FALSE(selectable(CONTINUE));
+    click_row(g_hostAvailableTable, "Host");
+    click_item(g_currentMenu, SELECT);
+    frames(2);
+    EXPECT_TRUE(selectable(CONTINUE));
+    click_item(g_currentMenu, CONTINUE);
+    run_until(MENU_SELECT_LAKE);
+    click_item(g_currentMenu, LAKE_SCREEN_CHAT);
+    run_until(MENU_LAN_SERVER_CHAT);
+    key(27);
+    run_until(MENU_SELECT_LAKE);
+}
+
+TEST_F(HostingRoad, TheChatScreenStepsTheHostAndSendsWhatTheHostTypes) {
+    start_host();
+    if (HasFatalFailure()) return;
+    HostPeer kiiski;
+    join(kiiski, "Kiiski", 3);
+    if (HasFatalFailure()) return;
+    click_item(g_currentMenu, CHAT);
+    run_until(MENU_LAN_SERVER_CHAT);
+    // The host keeps running under the screen: a player's line reaches it.
+    ASSERT_TRUE(kiiski.chat("terve isanta"));
+    frames(20);
+    for (char c : std::string("moi kaikki"))
+        key_queue_push(static_cast<unsigned char>(c), false);
+    key(13);
+    EXPECT_EQ(heard(kiiski, "Host"), "moi kaikki");
+    // Both lines come to the screen's chat pane, the player's under his
+    // registered name.
+    auto pane_has = [](const std::string& part) {
+        for (const auto& line : g_hud->chatPaneView->lines)
+            if (line->text.find(part) != std::string::npos) return true;
+        return false;
+    };
+    for (int i = 0; i < 2000 && !(pane_has("moi kaikki") && pane_has("terve isanta")); ++i)
+        frame();
+    EXPECT_TRUE(pane_has("Kiiski"));
+    EXPECT_TRUE(pane_has("terve isanta"));
+    EXPECT_TRUE(pane_has("moi kaikki"));
+    frames(200);
+    picture("hosting_chat.png");
+    key(27);
+    run_until(MENU_LAN_SERVER_SELECT_PLAYERS);
+}
+
+TEST_F(HostingRoad, TheAutomaticHostAnnouncesItsCountdownLoadsAndDropsStuckPlayers) {
+    start_host("AutomaticHost = Yes\r\nAutomaticHostWaitTime = 120\r\n");
+    if (HasFatalFailure()) return;
+    // The players' watchdogs run on a clock of the test's.
+    // (It outlives the host: the players' records leave it at the end.)
+    static Timer clock;
+    const uint32_t clockStart = 1000;
+    clock.update(clockStart);
+    g_gameServer->realTimer = &clock;
+    HostPeer ahven, kiiski;
+    join(ahven, "Ahven", 2);
+    join(kiiski, "Kiiski", 3);
+    if (HasFatalFailure()) return;
+    frames(3);
+    // Both are taken into the game with the hosting player.
+    EXPECT_EQ(rows(g_hostSelectedTable), (std::vector<std::string>{"Host", "Ahven", "Kiiski"}))
+        << "available: " << rows(g_hostAvailableTable).size();
+    EXPECT_FALSE(selectable(REMOVE)); // nobody is taken out by hand
+    ASSERT_NE(g_gameServer->raceRecord(), nullptr) << "no game was set up";
+    picture("hosting_automatic.png");
+
+    // A test clock: every frame is one second of game time.
+    g_fixedStepMode = 1;
+    g_fixedStepMs = 1000;
+    std::vector<std::string> notices;
+    for (int i = 0; i < 200 && notices.size() < 3 && !HasFatalFailure(); ++i) {
+        frame();
+        ahven.drain();
+        for (const PublicChat& line : ahven.chats())
+            if (line.name == "Automatic Host:") notices.push_back(line.text);
+    }
+    ASSERT_EQ(notices.size(), 3u);
+    EXPECT_EQ(notices[0], "Next game starts in 90 seconds.");
+    EXPECT_EQ(notices[1], "Next game starts in 60 seconds.");
+    EXPECT_EQ(notices[2], "Next game starts in 30 seconds.");
+    // Everyone has every lake: the automatic host set a game up, and the
+    // end of the countdown starts it. The players never report loading.
+    run_until(MENU_LAN_SERVER_LOADING_LAKE, 400);
+    EXPECT_EQ(g_gameServer->gamePhase(), 1);
+    ASSERT_NE(g_hostLoadingTable, nullptr);
+    EXPECT_EQ(rows(g_hostLoadingTable), (std::vector<std::string>{"Ahven", "Kiiski"}));
+    EXPECT_EQ(
+        std::string(static_cast<fontitem*>(g_hostLoadingTable->columns[1]->get_item(0))->text),
+        "0 %");
+    // The lake loads on the host; the players hold the start.
+    for (int i = 0; i < 4000 && g_gameServer->gamePhase() != 2 && !HasFatalFailure(); ++i)
+        frame();
+    EXPECT_EQ(g_gameServer->gamePhase(), 2);
+    frames(20);
+    EXPECT_TRUE(running(MENU_LAN_SERVER_LOADING_LAKE));
+    picture("hosting_loading.png");
+
+    // A minute later on the players' clock both are dropped, one a frame,
+    // and the competition starts without them.
+    clock.update(clockStart + 61000);
+    frame();
+    EXPECT_EQ(count_of(read_file_bytes(home.logPath()), "Client disconnect due to loading stuck:"),
+              1);
+    run_until_mode(APP_MODE_ICE, 2000);
+    EXPECT_EQ(count_of(read_file_bytes(home.logPath()), "Client disconnect due to loading stuck:"),
+              2);
+    EXPECT_EQ(g_gameServer->gamePhase(), 3);
+}
+
+} // namespace
