@@ -206,6 +206,13 @@ int GameClient::update() {
         case GAME_CLIENT_CONNECTED:
         case GAME_CLIENT_REREGISTERING:
             if (link == NET_STATE_NONE) {
+                // What the host sent before the connection went is read
+                // first: its closing message ends the session instead of
+                // a reconnect to a host that has gone.
+                if (NetMessage* m = active_->connection.popReceived()) {
+                    receive(m);
+                    continue;
+                }
                 if (connectionState == GAME_CLIENT_REGISTERING) {
                     setState(GAME_CLIENT_DISCONNECTED);
                     statusText = STATUS_LOST;

@@ -553,6 +553,20 @@ TEST_F(GameClientTest, UnregisteringAndTheHostClosingEndTheSession) {
     EXPECT_EQ(client->connectionState, GAME_CLIENT_DISCONNECTED) << "no reconnect after closing";
 }
 
+TEST_F(GameClientTest, AHostThatClosesRightAfterItsClosingMessageIsNotTriedAgain) {
+    ASSERT_TRUE(registerClient());
+    chatLines();
+    ASSERT_TRUE(host->sendFrame(stamped(header_message_write(HOST_CLOSING_MSG))));
+    host->close();
+    // The connection has seen both the message and the close before the
+    // client's next frame.
+    ASSERT_TRUE(wait_until([&] { return client->activeConnection()->state() == NET_STATE_NONE; }));
+    client->update();
+    EXPECT_EQ(client->connectionState, GAME_CLIENT_DISCONNECTED);
+    for (const ChatLine& line : chatLines())
+        EXPECT_EQ(line.text.find("reconnect"), std::string::npos) << line.text;
+}
+
 } // namespace
 
 namespace {

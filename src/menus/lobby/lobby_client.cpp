@@ -56,7 +56,7 @@ bool game_client_has_downloads(GameClient* client) {
 }
 
 bool game_server_break_state(GameServer* server, HostBreakState* out) {
-    if (!server || server->breakSeconds <= 0) return false;
+    if (!server || !server->breakTimerRuns()) return false;
     if (out) {
         out->secondsLeft = server->breakSeconds;
         out->text = server->breakText;
@@ -65,5 +65,9 @@ bool game_server_break_state(GameServer* server, HostBreakState* out) {
 }
 
 int32_t game_server_auto_countdown_seconds(GameServer* server) {
-    return server ? server->countdownSeconds : 0;
+    return server && server->countdownRuns() ? server->countdownSeconds : 0;
+}
+
+int32_t game_server_auto_length_index(GameServer* server) {
+    return server ? server->lengthIndex : -1;
 }

@@ -49,3 +49,5 @@ struct HostBreakState {
 bool game_server_break_state(GameServer* server, HostBreakState* out);
 // The automatic host's seconds until its next competition (0 none).
 int32_t game_server_auto_countdown_seconds(GameServer* server);
+// The automatic host's choice of the game length (0..5), -1 none.
+int32_t game_server_auto_length_index(GameServer* server);

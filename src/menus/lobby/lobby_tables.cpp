@@ -19,7 +19,6 @@
 #include "menus/lobby/lobby_client.h"
 #include "netplay/game_client.h"
 #include "netplay/game_server.h"
-#include "netplay/game_server_lobby_standin.h"
 #include "online/host_list_requests.h"
 #include "online/network_game_info.h"
 #include "render/font.h"
