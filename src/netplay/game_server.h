@@ -14,8 +14,8 @@
 
 #include "core/timer.h"
 #include "host/ban_list.h"
-#include "host/chat_word_filter.h"
 #include "host/chat_line.h"
+#include "host/chat_word_filter.h"
 #include "host/host_secret.h"
 #include "host/player_seat.h"
 #include "netplay/game_server_game_standin.h"
