@@ -23,7 +23,7 @@
 #include "core/settings.h"
 #include "core/text_table.h"
 #include "core/thread_task.h"
-#include "host/chat_log_standin.h"
+#include "host/web/play_log_file.h"
 #include "icewin/external_controller.h"
 #include "icewin/ice_win.h"
 #include "lake/fish_species.h"

@@ -35,9 +35,11 @@ int FrameReader::takeHttpRequest(std::vector<NetMessage*>* out) {
     if (end == HTTP_REQUEST_INCOMPLETE) return 0;
     if (end == HTTP_REQUEST_BAD) {
         debug_log_line("HTTP request refused: bad Content-Length.");
+        httpRefused = 1;
         return -1;
     }
     if (end == HTTP_REQUEST_TOO_LONG) {
+        httpRefused = 1;
         // A full buffer without a header end ends without a line.
         if (headerLength > 0) debug_log_line("HTTP request max length exceeded.");
         return -1;

@@ -38,6 +38,9 @@ public:
 
     int32_t clientId;
     uint8_t httpDetection;
+    // The stream held a web request that cannot be served (a bad
+    // Content-Length, or header and body too long): the peer is told 400.
+    uint8_t httpRefused = 0;
     // Frames above this length end the connection.
     int32_t maxPayload = NET_MAX_PAYLOAD;
 

@@ -117,3 +117,8 @@ HttpRequestEnd http_request_end(const uint8_t* bytes, int32_t count, int32_t lim
     *requestLength = static_cast<int32_t>(total);
     return HTTP_REQUEST_COMPLETE;
 }
+
+std::string http_bad_request_bytes() {
+    return "HTTP/1.1 400 Bad Request\r\nContent-Type: text/plain; charset=utf-8\r\nConnection: "
+           "close\r\nX-Content-Type-Options: nosniff\r\nContent-Length: 12\r\n\r\nBad Request\n";
+}

@@ -35,3 +35,7 @@ enum HttpRequestEnd : int32_t {
 // header's length once its end has been seen (0 before).
 HttpRequestEnd http_request_end(const uint8_t* bytes, int32_t count, int32_t limit,
                                 int32_t* headerLength, int32_t* requestLength);
+
+// The reply to a web request that cannot be served: "400 Bad Request",
+// closing the connection.
+std::string http_bad_request_bytes();

@@ -1,5 +1,6 @@
 #include "net/net_connection.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -9,6 +10,7 @@
 #include "core/system.h"
 #include "core/thread_task.h"
 #include "net/frame_reader.h"
+#include "net/http_request_end.h"
 #include "platform/net/socket.h"
 
 void NetWakeEvent::set() {
@@ -378,16 +380,19 @@ void NetConnection::receiveLoop(ThreadTask* task) {
             continue;
         }
         reader.maxPayload = limited ? NET_UNREGISTERED_BYTE_LIMIT : NET_MAX_PAYLOAD;
+        // A stream that may still be a web request gets the shorter limit, so
+        // a browser-like peer trickling bytes cannot hold the connection.
+        const uint32_t limit =
+            reader.httpDetection ? std::min<uint32_t>(firstMessageLimitMs, httpRequestLimitMs)
+                                 : firstMessageLimitMs.load();
+        if (limited && millisecond_clock() - lastMessageTime >= limit) {
+            debug_log_line("Socket receive - no message in time, connection closed.");
+            endConnection();
+            break;
+        }
         int n = platform::socket_receive(socket.load(), reader.freeSpace(),
                                          static_cast<size_t>(reader.freeBytes()), NET_IO_SLICE_MS);
-        if (n == platform::SOCKET_TIMED_OUT) {
-            if (limited && millisecond_clock() - lastMessageTime >= firstMessageLimitMs) {
-                debug_log_line("Socket receive - no message in time, connection closed.");
-                endConnection();
-                break;
-            }
-            continue;
-        }
+        if (n == platform::SOCKET_TIMED_OUT) continue;
         if (n <= 0) {
             if (!reader.httpDetection && !task->stop && !closing)
                 debug_log_line(n == 0 ? "Socket receive - Connection closed."
@@ -409,6 +414,11 @@ void NetConnection::receiveLoop(ThreadTask* task) {
             lastMessageTime = millisecond_clock();
         }
         if (!ok) {
+            if (reader.httpRefused) {
+                const std::string refusal = http_bad_request_bytes();
+                sendBytes(reinterpret_cast<const uint8_t*>(refusal.data()),
+                          static_cast<int32_t>(refusal.size()));
+            }
             endConnection();
             break;
         }

@@ -122,6 +122,7 @@ public:
     std::atomic<int64_t> rawReplyLimit{NET_RAW_REPLY_LIMIT};
     // How long an unregistered peer may take for each complete message.
     std::atomic<uint32_t> firstMessageLimitMs{NET_FIRST_MESSAGE_LIMIT_MS};
+    std::atomic<uint32_t> httpRequestLimitMs{NET_HTTP_REQUEST_LIMIT_MS};
 
 private:
     static int32_t sendThreadMain(ThreadTask* task);

@@ -19,6 +19,9 @@ constexpr int32_t NET_RECEIVE_PAUSE_MS = 100;
 // each complete frame or request, frames no larger than this and no more
 // than this waiting in the receive queue.
 constexpr uint32_t NET_FIRST_MESSAGE_LIMIT_MS = 30000;
+// While a connection's stream may still be a web request (HTTP detection on,
+// nothing framed yet), the request must be whole within this time.
+constexpr uint32_t NET_HTTP_REQUEST_LIMIT_MS = 10000;
 constexpr int32_t NET_UNREGISTERED_BYTE_LIMIT = 64 * 1024;
 // A raw (HTTP) reply larger than this fails the exchange.
 constexpr int64_t NET_RAW_REPLY_LIMIT = 16 * 1024 * 1024;

@@ -1,4 +1,6 @@
 #include "netplay/game_server.h"
+#include "netplay/web/host_web_server.h"
+#include "online/host_list.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +57,7 @@ std::string start_password(const char* option, const char* variable) {
 } // namespace
 
 GameServer::GameServer(bool withWebServer, bool withDailyRecords) : lan_(new LanServer) {
-    (void)withWebServer;
+    if (withWebServer) web_ = std::make_unique<HostWebServer>(this);
     banFilePath = static_path("/ban.dat");
     chatLogPath = static_path("/chatlog.txt");
     autohostPath = static_path("/autohost.ini");
@@ -102,6 +104,8 @@ GameServer::GameServer(bool withWebServer, bool withDailyRecords) : lan_(new Lan
 
 GameServer::~GameServer() {
     if (banListDirty_) saveBanList();
+    // The reporter unregisters the game while the host still stands.
+    hostList_.reset();
     deletedLocals_.clear();
     setAsideBots_.clear();
     // The listener's threads stop and every connection closes before the
@@ -168,6 +172,8 @@ int GameServer::update() {
     checkReconnectTimeouts();
     tick();
     stepIntermediateResults();
+    updateHostListing();
+    updateWebServer();
     return 0;
 }
 
@@ -300,6 +306,11 @@ void GameServer::addChatLine(ChatLine line, bool blankAfter) {
     while (chatQueue_.size() >= HOST_CHAT_QUEUE_LINES)
         chatQueue_.pop_front();
     writeChatLog(line, blankAfter);
+    if (web_) {
+        web_->addChatLine(line, WEB_VIEW_HOST);
+        // The WEB-admin reads the chat everybody reads.
+        if (line.kind == 0) web_->addChatLine(line, WEB_VIEW_ADMIN);
+    }
     chatQueue_.push_back(std::move(line));
 }
 
@@ -474,16 +485,3 @@ void GameServer::handleSpeedCheat(GameClientInfo* client, bool forced) {
     sendPublicChat("", text, true, client);
 }
 
-void playlog_game_exit() {}
-
-void playlog_competition_started(Cup*) {}
-
-void playlog_local_competition_started(bool) {}
-
-void playlog_competition_aborted() {}
-
-void playlog_competition_accelerated() {}
-
-void playlog_practice_ended() {}
-
-void results_write_logs() {}

@@ -19,6 +19,7 @@
 #include "host/host_secret.h"
 #include "host/player_seat.h"
 #include "netplay/game_server_game_standin.h"
+#include "netplay/web/play_log.h"
 #include "people/network_relay.h"
 
 class Cup;
@@ -35,6 +36,8 @@ class List;
 class Records;
 class lake;
 class GameClientInfo;
+class HostList;
+class HostWebServer;
 class LanServer;
 class NetMessage;
 
@@ -268,6 +271,25 @@ public:
     // The oldest line of the chat queue into out; false when empty.
     bool popOldestChatLine(ChatLine* out);
     size_t chatQueueSize() const { return chatQueue_.size(); }
+
+    // ---- Web site and public listing ----
+    bool hasGamePassword() const { return !gamePassword_.empty(); }
+    // The host's web site; null for a host made without one.
+    HostWebServer* webServer() { return web_.get(); }
+    // Hands a web request to the web site and sends its reply; frees it.
+    void receiveWebRequest(NetMessage* message);
+    // Sends the replies of result-log queries that have finished.
+    void updateWebServer();
+    // Exempts an authorised web visitor's address from the attack limits.
+    void noteWebPeer(int32_t connectionId);
+    // Switches the public listing's local-network part on or off; the first
+    // call makes the reporter, which then registers the game.
+    void setHostListing(bool on);
+    // The listing's values from the host's state, then the reporter's step.
+    void updateHostListing();
+    // The service's last information text; empty without a reporter.
+    std::string getHostListInfo() const;
+    HostList* hostList() { return hostList_.get(); }
 
     bool hasHandler(int32_t id) const {
         return id >= 0 && id < HOST_MESSAGE_IDS && handlers_[id] != nullptr;
@@ -633,6 +655,12 @@ private:
     TimerHandle countdownTimer_ = 0;
     std::vector<int32_t> fishErrorReported_; // client keys, one report a game each
     int32_t resultsSent_ = 0;
+
+    // ---- Web site and public listing ----
+    std::unique_ptr<HostWebServer> web_;
+    std::unique_ptr<HostList> hostList_;
+    uint32_t lastHostListStep_ = 0;
+    uint8_t hostListMessageShown_ = 0;
 };
 
 // The lures of network games: 0 not offered, 1 always, 2 with random lures
@@ -654,16 +682,5 @@ bool host_min_version_allows_areas();
 
 extern GameServer* g_gameServer;
 
-// Writes the play log's exit line.
-void playlog_game_exit();
-// Play-log lines of a game's start and end.
-void playlog_competition_started(Cup* cup);
-void playlog_local_competition_started(bool slipperyIce);
-void playlog_competition_aborted();
-// A cup race ended early from the pause menu is played out to its end.
-void playlog_competition_accelerated();
-void playlog_practice_ended();
-// The play log's results and the day's result logs, once per results.
-void results_write_logs();
 // Draws the next game's random lure set.
 void host_pick_random_lures();

@@ -17,6 +17,7 @@
 #include "net/net_message.h"
 #include "netplay/game_server.h"
 #include "netplay/host_message.h"
+#include "netplay/web/host_web_server.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ bool GameServer::isNotAdminLine(const char* text) {
 void GameServer::sendPrivateLine(GameClientInfo* client, const std::string& sender,
                                  const std::string& text, int32_t kind) {
     if (client && client->kind == CLIENT_KIND_WEB_ADMIN) {
+        if (web_) web_->addChatLine(ChatLine{sender, text, kind}, WEB_VIEW_ADMIN);
         if (webChatSink) webChatSink(ChatLine{sender, text, kind});
         return;
     }
@@ -154,10 +156,15 @@ void GameServer::sendWebAdminChat(const std::string& text) {
     if (!admin) return;
     const bool hasCyrillic = charset_has_cyrillic(text.c_str());
     if (!text.empty() && text[0] == '/') {
-        // The reply belongs to the web page's chat alone.
+        // The command and its reply are the WEB-admin's own: its page shows them.
         std::string reply;
-        if (runChatCommand(admin, text.substr(1), hasCyrillic, &reply) && webChatSink)
-            webChatSink(ChatLine{text, reply, 1});
+        const bool answered = runChatCommand(admin, text.substr(1), hasCyrillic, &reply);
+        if (web_) {
+            web_->addChatLine(ChatLine{admin->name, text, 1}, WEB_VIEW_ADMIN);
+            if (answered && !reply.empty())
+                web_->addChatLine(ChatLine{"", reply, 1}, WEB_VIEW_ADMIN);
+        }
+        if (answered && webChatSink) webChatSink(ChatLine{text, reply, 1});
         return;
     }
     exitConfirmations = 0;

@@ -337,6 +337,7 @@ void GameServer::dropClient(GameClientInfo* client) {
     reconnecting_.erase(std::remove(reconnecting_.begin(), reconnecting_.end(), client),
                         reconnecting_.end());
     announceLeft(client);
+    playlog_player_left(client->displayName());
     clients_[slot].reset();
     markLobbyChanged();
 }
@@ -474,8 +475,7 @@ bool GameServer::acceptsMessageFrom(NetMessage* message) {
 
 void GameServer::receive(NetMessage* message) {
     if (message->raw) {
-        // The host's web pages come with the web server.
-        NetMessage::release(message);
+        receiveWebRequest(message);
         return;
     }
     const uint16_t id = message->messageId();

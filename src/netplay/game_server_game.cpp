@@ -67,7 +67,8 @@ int32_t host_account_player_limit() {
 
 int32_t host_max_players() {
     const int32_t limit = host_account_player_limit();
-    const int32_t setting = g_settings ? g_settings->MaxNetworkPlayers : limit;
+    // The setting holds 3 n + 1 for n players.
+    const int32_t setting = g_settings ? (g_settings->MaxNetworkPlayers - 1) / 3 : limit;
     return setting < limit ? setting : limit;
 }
 

@@ -204,6 +204,8 @@ void GameServer::handleRegisterReq(GameClientInfo* sender, NetMessage* message) 
                 markLobbyChanged();
                 announceJoined(accepted);
                 logJoinBanHint(accepted, version);
+                playlog_player_joined(accepted->displayName(), accepted->address,
+                                      accepted->machineId, accepted->profile.accountDigest, version);
             }
         }
     }

@@ -14,7 +14,7 @@
 #include "core/system.h"
 #include "core/text_table.h"
 #include "core/timer.h"
-#include "host/chat_log_standin.h"
+#include "host/web/play_log_file.h"
 #include "people/human.h"
 #include "people/network_relay.h"
 #include "platform/window.h"

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -456,3 +459,38 @@ TEST_F(EveningRoad, LongMessagesAreReadWholeInTheMessagePane) {
 INSTANTIATE_TEST_SUITE_P(Games, EveningRoad, ::testing::Values(2, 3));
 
 } // namespace
+
+// The play log of the evening: the program's start, a practice left from
+// the pause menu and a single game played to its end with its results.
+TEST_F(EveningPlay, ThePlayLogTellsTheEvening) {
+    to_main_menu();
+    ASSERT_FALSE(HasFatalFailure());
+    set_up_game(SINGLE_ITEM_PRACTICE);
+    ASSERT_FALSE(HasFatalFailure());
+    leave_game();
+    ASSERT_FALSE(HasFatalFailure());
+    set_up_game(SINGLE_ITEM_GAME);
+    ASSERT_FALSE(HasFatalFailure());
+    leave_game();
+    ASSERT_FALSE(HasFatalFailure());
+    std::ifstream in(static_path("/playlog.txt"), std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const char* const lines[] = {
+        "\r\n\r\n--------------- NEW GAME STARTS (v1.9.3 XP) [",
+        "New PRACTICE competition started: ",
+        "(- min / ",
+        "Practice ended (0 min)\r\n",
+        "New SINGLE PLAYER competition started: ",
+        "Competition finished. Results:\r\n",
+        "     Omat kalat:",
+    };
+    size_t at = 0;
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        const size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << log;
+        at = found;
+    }
+    // A single-player game writes no day files.
+    EXPECT_TRUE(std::filesystem::is_empty(static_path("/resultlogs")));
+}

@@ -7,7 +7,7 @@
 
 #include "../core/temp_home.h"
 #include "core/folders.h"
-#include "host/chat_log_standin.h"
+#include "host/web/play_log_file.h"
 #include "platform/shell.h"
 
 namespace {

@@ -180,12 +180,10 @@ TEST(CompetitionCommands, PlayersInAndOut) {
     h.host.setGamePhase(0);
     h.world.settings.AutomaticClientSelect = 1;
     EXPECT_EQ(h.run(h.me, "out " + n), "No effect, autoselect is on.");
-    // The player limit: the hosting player and three bots fill four places.
+    // The player limit: a limit of one is the hosting player's place.
     h.world.settings.MaxNetworkPlayers = 3 * 1 + 1;
     h.ahven->inGame = 0;
     h.world.settings.AutomaticClientSelect = 0;
-    for (int i = 0; i < 3; ++i)
-        h.run(h.me, "addbot 1");
     EXPECT_EQ(h.run(h.me, "addbot 1"), "Cannot add, maximum player count is achieved.");
     EXPECT_EQ(h.run(h.me, "in " + n), "Maximum amount of players already in.");
     run_table(h, h.ahven,

@@ -179,7 +179,8 @@ private:
         const double light = daylight_level(month_, day_, startHour_);
         if (light >= 0.0 && light <= 1.0) g_lightLevel = light;
         // The lake of this game is not built yet: the game's weather says.
-        playlog_local_competition_started(g_game->weather.iceKind() == 1);
+        playlog_local_competition_started(g_gameType, g_lengthIndex, g_seasonIndex, g_timeOfDayIndex,
+                                          g_game->weather.iceKind() == 1);
     }
 
     // Lake, game and HUD meet; the game goes on the ice.

@@ -15,6 +15,7 @@
 #include "core/timer.h"
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/question_dialog.h"
+#include "netplay/web/play_log.h"
 #include "records/records.h"
 #include "render/font.h"
 #include "sound/sound_system.h"
@@ -64,6 +65,7 @@ public:
     void enter() override {
         menu_background_enter("alku");
         start_menu_music();
+        playlog_init();
         startTime_ = ui_game_time();
     }
 

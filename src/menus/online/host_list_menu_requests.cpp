@@ -7,6 +7,8 @@
 #include "core/start_options.h"
 #include "core/text_table.h"
 #include "menus/frontend/question_dialog.h"
+#include "netplay/game_server.h"
+#include "online/host_list.h"
 #include "online/host_list_requests.h"
 #include "online/http_client.h"
 #include "online/http_request.h"
@@ -26,6 +28,8 @@ constexpr int32_t TEXT_TRY_AGAIN = 279;
 constexpr int32_t TEXT_HOST_NOT_CONTACTED = 280;
 constexpr int32_t TEXT_PLAYERS_HIDDEN = 281;
 constexpr int32_t TEXT_LOCATING_SERVERS = 295;
+constexpr int32_t TEXT_CONNECTING_TO_SERVER = 296;
+constexpr int32_t TEXT_LISTING_FAILED = 297;
 
 int language() {
     return g_textTable ? g_textTable->language : 0;
@@ -88,7 +92,23 @@ bool host_list_request(int32_t kind) {
     r.port = s.netHostPort;
     r.path = s.netHostPage[0] ? s.netHostPage : "/";
     host_list_form(g_httpClient, s.serviceProtocol);
-    if (!client) return false; // the host's listing runs through its own reporter
+    if (!client) {
+        // The host's own reporter registers the game; the question dialog
+        // waits for its answer.
+        if (!g_gameServer) return false;
+        g_gameServer->setHostListing(kind == HOST_LIST_KIND_LAN);
+        menu_set_question_texts(get_text(TEXT_CONNECTING_TO_SERVER), nullptr, nullptr, nullptr,
+                                nullptr);
+        question_mode = QUESTION_POLL;
+        question_callback = host_listing_poll;
+        question_callback_arg = nullptr;
+        question_ok_state = MENU_LAN_SERVER_SELECT_PLAYERS;
+        r.reader = nullptr;
+        r.waitText = get_text(TEXT_CONNECTING_TO_SERVER);
+        r.successState = r.failureState = MENU_QUESTION;
+        http_wait_set_result_texts(false, nullptr, nullptr);
+        return true;
+    }
     r.waitText = get_text(TEXT_LOADING_HOST_LIST);
     r.reader = host_list_reply;
     r.readerArgument = kind_argument(kind);
@@ -138,4 +158,24 @@ void public_listing_answer(int answer) {
 void lan_listing_answer(int answer) {
     listing_answer_version("1.8.3", false);
     if (answer == 1) host_list_request(HOST_LIST_KIND_LAN);
+}
+
+int host_listing_poll(int, void*) {
+    HostList* reporter = g_gameServer ? g_gameServer->hostList() : nullptr;
+    if (!reporter) return 0;
+    if (reporter->state == HOST_LIST_IDLE) return 1;
+    if (reporter->state != HOST_LIST_FAILED) return 0;
+    if (g_settings && g_settings->AutomaticHost) {
+        g_gameServer->postNotice(get_text(TEXT_LISTING_FAILED));
+        g_gameServer->postNotice(g_gameServer->getHostListInfo());
+        return 1;
+    }
+    menu_set_question_texts(get_text(TEXT_LISTING_FAILED), reporter->statusText.c_str(), nullptr,
+                            nullptr, nullptr);
+    question_mode = QUESTION_OK;
+    question_callback = nullptr;
+    question_callback_arg = nullptr;
+    question_ok_state = MENU_LAN_SERVER_SELECT_PLAYERS;
+    question_reask = true;
+    return 1;
 }

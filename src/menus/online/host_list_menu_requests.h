@@ -30,3 +30,6 @@ int host_player_page_reply(void* row, const char* reply, int32_t length);
 // box (question_checkbox_value), saved at once for the public one.
 void public_listing_answer(int answer);
 void lan_listing_answer(int answer);
+// The question dialog's poll while the host's listing starts: 1 once the
+// reporter is listed or has failed (a failure is told), else 0.
+int host_listing_poll(int answer, void* argument);

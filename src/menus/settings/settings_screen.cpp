@@ -11,7 +11,7 @@
 #include "core/settings.h"
 #include "core/system.h"
 #include "core/text_table.h"
-#include "host/chat_log_standin.h"
+#include "host/web/play_log_file.h"
 #include "icewin/ice_win.h"
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/question_dialog.h"

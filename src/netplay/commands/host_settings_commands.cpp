@@ -8,7 +8,7 @@
 #include "core/settings.h"
 #include "core/start_options.h"
 #include "core/version_number.h"
-#include "host/result_log_standin.h"
+#include "host/web/result_log.h"
 #include "net/messages/connection_messages.h"
 #include "netplay/commands/chat_command.h"
 #include "netplay/game_server.h"
@@ -150,7 +150,7 @@ void ipHide(CommandCall& c) {
     }
     g_settings->HostOwnIpAddressHidden = static_cast<uint8_t>(value);
     save_settings();
-    host_update_listing(c.host);
+    c.host.updateHostListing();
     c.reply = value ? "IP address of your host is not shown to players or on the hostlist. Clients "
                       "must have game version 1.6.4 or higher to see the game."
                     : "Host IP address is set to visible.";
