@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "career/cups/cup.h"
 #include "core/charset.h"
+#include "core/file_utils.h"
 #include "core/list.h"
 #include "core/start_options.h"
+#include "host/web/play_log_file.h"
 #include "host_test_support.h"
 #include "lake/lake_file.h"
 #include "netplay/commands/chat_command.h"
@@ -384,6 +388,27 @@ TEST(HostSettingsCommands, VersionPortAndTwoStepExit) {
     h.world.advance(5001);
     EXPECT_TRUE(h.host.exitTimerDone());
     EXPECT_EQ(h.run(h.me, "exit"), "Game is already about to exit.");
+}
+
+TEST(HostSettingsCommands, ResultLogDaysPruneTheDayFilesAtOnce) {
+    CompetitionHost h;
+    play_log_set_paths();
+    for (const char* day : {"2026_12_01", "2026_12_02", "2026_12_03", "2026_12_04"})
+        for (const char* ext : {".txt", ".json"})
+            std::ofstream(std::string(g_resultLogsFolder) + "/resultlog_" + day + ext) << "x";
+    EXPECT_EQ(h.run(h.me, "resultlogdays"),
+              "Result logs are stored for unlimited days. 4 days currently.");
+    EXPECT_EQ(h.run(h.me, "resultlogdays 3"), "Result logs are now stored for 3 days (by Host)");
+    EXPECT_EQ(h.run(h.me, "resultlogdays"),
+              "Result logs are stored for maximum 3 days. 3 days currently.");
+    EXPECT_FALSE(
+        std::filesystem::exists(std::string(g_resultLogsFolder) + "/resultlog_2026_12_01.json"));
+    EXPECT_EQ(h.run(h.me, "resultlogdays 1"), "Result logs are now stored for 1 days (by Host)");
+    EXPECT_TRUE(
+        std::filesystem::exists(std::string(g_resultLogsFolder) + "/resultlog_2026_12_04.txt"));
+    EXPECT_FALSE(
+        std::filesystem::exists(std::string(g_resultLogsFolder) + "/resultlog_2026_12_03.txt"));
+    g_resultLogsFolder[0] = 0;
 }
 
 } // namespace
