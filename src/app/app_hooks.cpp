@@ -31,6 +31,7 @@
 #include "lake/lake_file.h"
 #include "lake/weather.h"
 #include "menus/frontend/lake_select.h"
+#include "menus/online/additional_data_downloads.h"
 #include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "people/challenge_bags.h"
@@ -45,6 +46,7 @@
 #include "session/game_hud.h"
 #include "session/hud_chat_link.h"
 #include "session/records_source.h"
+#include "sound/sound_emitters.h"
 #include "ui/states/menu_services.h"
 #include "ui/text/text_area.h"
 
@@ -131,6 +133,21 @@ bool record_map_info_of(const char* path, int32_t info[8]) {
 
 bool fill_layer_seams() {
     netplay_fill_hooks();
+    g_soundEmitterNet.isClient = []() { return g_gameClient != nullptr; };
+    // The download screens fetch what the game client's host announced.
+    g_clientDataFilesChanged = [](GameClient* client, bool gone) {
+        if (gone) {
+            if (g_additionalDataSource.entries == &client->dataFiles)
+                g_additionalDataSource = AdditionalDataSource{};
+            return;
+        }
+        if (client != g_gameClient) return;
+        g_additionalDataSource.entries = &client->dataFiles;
+        g_additionalDataSource.sendDownloadFailed = [](int32_t value) {
+            if (g_gameClient) g_gameClient->sendDownloadFailed(value);
+        };
+        additional_data_reset();
+    };
     g_currentPeopleGame = []() -> PeopleGame* { return g_game; };
     g_peopleHudSource = []() -> PeopleHud* { return g_hud; };
     g_cupBagOps = people_cup_bag_ops();

@@ -501,6 +501,8 @@ void IceWin::finishSidebarUpdate() {
     delete worker;
     worker = nullptr;
     saveLiveBait();
+    // The host keeps the rods of a client for a player who joins again.
+    if (ClientRelay* client = relay_client()) client->sendRodSetup(tackle());
 }
 
 thread_local bool t_onSidebarWorker = false;
@@ -740,9 +742,10 @@ void IceWin::startRipple(int32_t direction) {
 }
 
 bool IceWin::isLegalSize() const {
-    // The host's version text is not kept by the client yet: the current
-    // rule applies.
-    return bites.record.weight() >= minimum_catch_weight(bites.record.species, nullptr);
+    // A client's catch is judged by the rule of the host's version.
+    ClientRelay* client = relay_client();
+    return bites.record.weight() >=
+           minimum_catch_weight(bites.record.species, client ? client->hostVersionText() : nullptr);
 }
 
 bool IceWin::weightCopiesAgree() const {

@@ -15,6 +15,7 @@
 #include "icewin/rod_model.h"
 #include "lake/lake.h"
 #include "people/human.h"
+#include "people/human_list.h"
 #include "people/network_relay.h"
 #include "ui/widgets/menu.h"
 
@@ -65,9 +66,9 @@ public:
     }
     bool currentFishPose(int32_t* a, int32_t* b) override { return w_->currentFishPose(a, b) == 0; }
     bool isLegalSize(int32_t species, int32_t grams) override {
-        // The host's version text is not kept by the client yet: the
-        // current rule applies.
-        return grams >= minimum_catch_weight(species, nullptr);
+        // A client's catch is judged by the rule of the host's version.
+        ClientRelay* client = relay_client();
+        return grams >= minimum_catch_weight(species, client ? client->hostVersionText() : nullptr);
     }
 
     TackleBox* tackleBox() override { return w_->tackle(); }
@@ -170,10 +171,16 @@ public:
             w_->lakeLink->check_bite(setup, answer);
     }
     ClientRelay* gameClient() override { return relay_client(); }
-    // The client's catch, lost-lure and bait messages come with the client.
-    void sendCatch(int32_t, int32_t, int32_t) override {}
-    void sendLureLost(int32_t, int32_t) override {}
-    void sendBaitUsage() override {}
+    void sendCatch(int32_t biteId, int32_t hookValue, int32_t forced) override {
+        if (ClientRelay* client = relay_client())
+            client->sendCatch(ownIndex(), biteId, hookValue, forced);
+    }
+    void sendLureLost(int32_t group, int32_t index) override {
+        if (ClientRelay* client = relay_client()) client->sendLureLost(group, index);
+    }
+    void sendBaitUsage() override {
+        if (ClientRelay* client = relay_client()) client->sendBaitUsage(w_->tackle());
+    }
     bool holeOutsideArea() override {
         HoleViewGame* game = w_->gameLink;
         int32_t x = 0, y = 0;
@@ -216,6 +223,9 @@ private:
         r.catchDepth = bite.lureDepth;
         r.baitLife = bite.baitLiveliness;
         return r;
+    }
+    int32_t ownIndex() const {
+        return g_humanList && w_->attachedHuman ? g_humanList->indexOf(w_->attachedHuman) : -1;
     }
 
     IceWin* w_;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include "career/cups/cup.h"
+#include "career/profiles/campaign_player.h"
 #include "core/charset.h"
 #include "core/debug_log.h"
 #include "core/folders.h"
@@ -29,6 +31,7 @@
 #include "platform/text_file.h"
 
 GameClient* g_gameClient = nullptr;
+void (*g_clientDataFilesChanged)(GameClient* client, bool gone) = nullptr;
 
 namespace {
 
@@ -86,6 +89,10 @@ GameClient::~GameClient() {
     windowDeadline_ = reconnectDeadline_ = progressDeadline_ = 0;
     delete active_;
     delete old_;
+    delete cup;
+    delete gameCup_;
+    freeDataFiles();
+    if (g_clientDataFilesChanged) g_clientDataFilesChanged(this, true);
 }
 
 uint32_t GameClient::now() const {
@@ -320,6 +327,29 @@ void GameClient::registerHandlers() {
     handlers_[IS_BITING_RESP] = &GameClient::onBiteResponse;
     handlers_[GAME_TIME_RESP] = &GameClient::onGameTime;
     handlers_[RESET_GAME_MSG] = &GameClient::onResetGame;
+    handlers_[GAME_INFO_MSG] = &GameClient::onGameInfo;
+    handlers_[SET_INIT_POSITIONS_REQ] = &GameClient::onInitPositions;
+    handlers_[GAME_START_MSG] = &GameClient::onGameStart;
+    handlers_[PLAYER_COMMAND_WALK_MSG] = &GameClient::onWalk;
+    handlers_[PLAYER_COMMAND_ACTION_MSG] = &GameClient::onAction;
+    handlers_[SOUND_PLAY_MSG] = &GameClient::onSoundPlay;
+    handlers_[SOUND_STOP_MSG] = &GameClient::onSoundStop;
+    handlers_[PLAYER_CLOSED_LAKE_MSG] = &GameClient::onClosedLake;
+    handlers_[JOIN_GAME_RESP] = &GameClient::onJoinGame;
+    handlers_[ADD_PLAYERS_MSG] = &GameClient::onAddPlayers;
+    handlers_[INTERMEDIATE_RESULTS_MSG] = &GameClient::onIntermediateResults;
+    handlers_[PLAYER_COMMAND_ENDURANCE_MSG] = &GameClient::onEndurance;
+    handlers_[END_OWN_GAME_MSG] = &GameClient::onEndOwnGame;
+    handlers_[NET_RECORDS_IMPROVEMENTS_MSG] = &GameClient::onRecordsImprovements;
+    handlers_[HUMAN_STATE_MSG] = &GameClient::onHumanState;
+    handlers_[CATCH_ENTRY_MSG] = &GameClient::onCatchEntry;
+    handlers_[LURE_AVAILABILITY_MSG] = &GameClient::onLureAvailability;
+    handlers_[ROD_SETUP_MSG] = &GameClient::onRodSetup;
+    handlers_[BIRD_SPAWN_MSG] = &GameClient::onBirdSpawn;
+    handlers_[ANIMAL_ROUTE_MSG] = &GameClient::onAnimalRoute;
+    handlers_[PLAN_SEGMENTS_MSG] = &GameClient::onAreas;
+    handlers_[TEXT_LIST_MSG] = &GameClient::onTextList;
+    handlers_[HUMAN_ANIMATION_MSG] = &GameClient::onHumanAnimation;
 }
 
 // ---- chat lines ----
@@ -373,6 +403,22 @@ void GameClient::appendChatLog(const ChatLine& line) {
 
 void GameClient::setName(const char* name) {
     std::snprintf(playerName, sizeof playerName, "%s", name ? name : "");
+}
+
+void GameClient::copyProfile(const char* name, const CampaignPlayer* profile) {
+    std::snprintf(playerName, sizeof playerName, "%.49s", name ? name : "");
+    const CupPlayer* looks = profile ? profile->cupPlayer : nullptr;
+    std::snprintf(teamName, sizeof teamName, "%.49s", profile ? profile->teamName : "");
+    std::snprintf(teamPassword, sizeof teamPassword, "%.19s",
+                  profile ? profile->teamPassword.c_str() : "");
+    std::snprintf(nationality, sizeof nationality, "%.19s", profile ? profile->nationality : "");
+    clothesColour = looks ? looks->clothes : 0;
+    speechSet = looks ? looks->voice : 0;
+    augerChoice = profile ? profile->initialDrill : 0;
+    accountOnline = profile && profile->accountState == ACCOUNT_SIGNED_IN ? 1 : 0;
+    accountMail = profile ? profile->mail : std::string();
+    accountPassword = profile ? profile->accountPassword : std::string();
+    setStatus(profile ? profile->id : 0);
 }
 
 std::string GameClient::recordsPageAddress() const {
@@ -506,6 +552,8 @@ void GameClient::sendClosedLake(int32_t humanIndex) {
     NetMessage* m = message_of(value_message_write(PLAYER_CLOSED_LAKE_MSG, humanIndex));
     game_message_request_ack(m, &ackCounter);
     send(m);
+    // A set-up for a game the player has left is of no use.
+    rodSetup_.reset();
 }
 
 void GameClient::sendGameTimeRequest(int32_t stamp) {
@@ -731,7 +779,7 @@ void GameClient::onChallenge(NetMessage* m) {
     r.augerChoice = augerChoice;
     for (const auto& lakeEntry : localLakes) {
         if (r.lakes.size() >= CHALLENGE_MAX_LAKES) break;
-        r.lakes.push_back(ChallengeLake{lakeEntry.first, lakeEntry.second});
+        r.lakes.push_back(ChallengeLake{lakeEntry.name, lakeEntry.version});
     }
     NetMessage* answer = message_of(challenge_response_write(r));
     game_message_request_ack(answer, &ackCounter);
@@ -754,7 +802,10 @@ void GameClient::onTextNotice(NetMessage* m) {
 void GameClient::onHostStatus(NetMessage* m) {
     HostStatusBody s;
     if (host_status_read(m->payload(), m->payloadLength, &s) != MESSAGE_OK) return;
+    hostStatusKind = static_cast<uint8_t>(s.kind);
     hostVersion = s.hostVersion;
+    if (!version_number_to_text(hostVersionText_, hostVersion))
+        std::snprintf(hostVersionText_, sizeof hostVersionText_, "0.0");
     text_field_copy(hostLake, sizeof hostLake, reinterpret_cast<const uint8_t*>(s.lake),
                     sizeof s.lake);
     name_field_copy(hostName, sizeof hostName, reinterpret_cast<const uint8_t*>(s.hostName),
@@ -763,6 +814,15 @@ void GameClient::onHostStatus(NetMessage* m) {
                     reinterpret_cast<const uint8_t*>(s.breakText), sizeof s.breakText);
     hostCountdownSeconds = s.seconds;
     hostStatusReceived = 1;
+    if (s.flags & HOST_STATUS_FLAGS_SENT)
+        dailyRecords = (s.flags & HOST_STATUS_DAILY_RECORDS) ? 1 : 0;
+    else if (hostVersion > 1.7999f)
+        dailyRecords = 1;
+    // The host goes to the favourites under its own name.
+    if (g_settings && active_->host[0]) {
+        g_settings->setFavouriteNetworkGame(active_->host, active_->port, hostName, -1);
+        g_settings->commit();
+    }
 }
 
 void GameClient::onSettingValue(NetMessage* m) {
@@ -818,17 +878,20 @@ void GameClient::onBiteResponse(NetMessage* m) {
     biteAnswer = answer;
 }
 
-void GameClient::onGameTime(NetMessage* m) {
-    hostClock = static_cast<int32_t>(word_at(m, 16));
+void GameClient::beginJoining() {
+    pendingRemovals.clear();
+    joinState = 1;
+    biteAnswer = BiteAnswer{};
+    rodSetup_.reset();
+    recordsProgress[0] = recordsProgress[1] = -1;
+    lastProgressSent = -1;
+    progressDeadline_ = 0;
+    sendLoadingProgress(0);
 }
 
 void GameClient::onResetGame(NetMessage*) {
     // A new game: the lake loads again from nothing.
-    joinState = 1;
-    biteAnswer = BiteAnswer{};
-    lastProgressSent = -1;
-    progressDeadline_ = 0;
-    sendLoadingProgress(0);
+    beginJoining();
 }
 
 void GameClient::onHostFlags(NetMessage* m) {

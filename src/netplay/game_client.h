@@ -12,19 +12,27 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/chat_line.h"
+#include "net/messages/game_messages.h"
+#include "net/messages/intermediate_results.h"
 #include "people/network_relay.h"
 
+class AdditionalGameDataFile;
+class CampaignPlayer;
 class Cup;
+class CupPlayer;
 class Game;
 class pussi;
 class List;
 class lake;
 class NetMessage;
 class TcpClient;
+class TackleBox;
+class human;
 
 enum GameClientState : int32_t {
     GAME_CLIENT_DISCONNECTED = 0,
@@ -47,6 +55,17 @@ constexpr int32_t CLIENT_RECONNECT_TRIES = 20;
 // How long after an own secret command (a password or rights command) the
 // host's reply is kept out of the chat log.
 constexpr uint32_t CLIENT_SECRET_REPLY_MS = 5000;
+// A round trip of the game clock longer than this (hundredths) is not
+// trusted to set the clock.
+constexpr int32_t CLIENT_CLOCK_TRIP_LIMIT = 70;
+
+// A lake of the player's own installation, as the challenge answer lists it
+// and the cup's races find their files.
+struct LocalLake {
+    std::string name; // display name
+    double version = 0.0;
+    std::string fileName;
+};
 
 class GameClient : public ClientRelay {
 public:
@@ -86,6 +105,10 @@ public:
     void addChatLine(ChatLine line);
     virtual void addNotice(const char* text);
     void setName(const char* name);
+    // The registration fields from the player name and the player profile
+    // (none: empty texts and zeros); a changed profile is told to the host
+    // once registered.
+    void copyProfile(const char* name, const CampaignPlayer* profile);
 
     // Senders.
     void sendAck(int32_t number);
@@ -101,7 +124,21 @@ public:
     void setStatus(int32_t value);
     void sendLureLost(int32_t group, int32_t index) override;
     void sendDownloadFailed(int32_t value);
-    virtual void sendFishBagError(pussi* own, pussi* host) { (void)own, (void)host; }
+    // The own catch bag and the host's record of it disagree.
+    virtual void sendFishBagError(pussi* own, pussi* host);
+    // The ten bait amounts of the box.
+    void sendBaitUsage(TackleBox* box) override;
+    // The rods' lures and baits and the active rod (protocol 53 only).
+    void sendRodSetup(TackleBox* box) override;
+    // Puts the host's last rod set-up on the box's rods and forgets it;
+    // false when none was kept (or no box). Lures, baits and the active rod
+    // outside the box are left off.
+    bool applyRodSetup(TackleBox* box) override;
+    bool hasRodSetup() const { return rodSetup_ != nullptr; }
+    // The host's version for the rules that changed between versions
+    // ("0.0" before its first report).
+    const char* hostVersionText() override { return hostVersionText_; }
+    const char* localPlayerName() override { return playerName; }
     virtual void sendClosedLake(int32_t humanIndex);
     void sendGameTimeRequest(int32_t clock) override;
     void sendPlayerAction(int32_t humanIndex, int32_t code, int32_t value, int32_t hole, int32_t x,
@@ -110,10 +147,27 @@ public:
     void sendBiteRequest(const int32_t values[BITE_REQUEST_VALUES]) override;
     void sendCatch(int32_t humanIndex, int32_t biteId, int32_t time, int32_t landed) override;
 
-    // The client's cup copy holds the own player's result of the current race.
-    bool hasOwnRaceResult() { return ownRaceResult != 0; }
-    virtual void snapshotCup() {}
-    virtual void applyCupSnapshot() {}
+    // ---- the cups (game_client_cup.cpp) ----
+    // The cup holds the own player's result of the current race.
+    virtual bool hasOwnRaceResult() { return currentRaceHasResult(); }
+    bool currentRaceHasResult();
+    // Takes a copy of the cup as the game's cup (once per request); later
+    // cups from the host then replace the copy and leave the lobby's cup.
+    virtual void snapshotCup();
+    // The copy, when one was taken, becomes the cup; the request ends.
+    virtual void applyCupSnapshot();
+    Cup* gameCup() const { return gameCup_; }
+    bool gameCupTaken() const { return snapshotRequested_ != 0; }
+    // The local lake of that display name, or null.
+    const LocalLake* findLocalLake(const char* name) const;
+    // Every race of the cup takes the file name of its local lake; false
+    // when one is not installed (or there is no cup).
+    bool resolveCupRaceLakes(Cup* c);
+
+    // ---- the host's data files (game_client_files.cpp) ----
+    // The local copy of a file that came from the host, or null.
+    const char* findDownloadedFile(const char* name) override;
+    std::vector<AdditionalGameDataFile*> dataFiles;
 
     // "http://host:port/Records.html"; empty without a connection.
     std::string recordsPageAddress() const;
@@ -158,8 +212,8 @@ public:
     // network records on, paired with the service's value for that host.
     uint8_t hostListedWithRecords = 0;
     std::string recordsServerValue;
-    // Local lakes the challenge answer lists: name and version.
-    std::vector<std::pair<std::string, double>> localLakes;
+    // Local lakes the challenge answer lists and the races are found in.
+    std::vector<LocalLake> localLakes;
 
     // What the host tells.
     float hostVersion = 0.0f; // 0 until the host's first status report
@@ -178,10 +232,20 @@ public:
     // acknowledgement (-1 unknown).
     int32_t startArea = -1;
 
+    // The cups and the lobby.
+    uint32_t cupId = 0; // "#ID:%08x" of the cup's name
+    uint8_t cupChanged = 0, lobbyChanged = 0, gameInProgress = 0;
+    // Humans that left while this client was still loading the lake.
+    std::vector<int32_t> pendingRemovals;
+    uint8_t hostStatusKind = 0;
+    uint8_t dailyRecords = 0;
+    uint8_t ownGameEnded = 0; // the host told that the own game has ended
+    int16_t recordsProgress[2] = {-1, -1};
+    IntermediateResults intermediateResults;
+
     int32_t recordsBlock = 0;
     uint8_t inGame = 1; // 0 once the client has left the game
     uint8_t recordsFlag = 0;
-    uint8_t ownRaceResult = 1;
     Game* linkedGame = nullptr;
     lake* linkedLake = nullptr;
     std::string chatLogPath;
@@ -218,6 +282,39 @@ protected:
     void onBiteResponse(NetMessage* m);
     void onGameTime(NetMessage* m);
     void onResetGame(NetMessage* m);
+    // game_client_cup.cpp
+    void onGameInfo(NetMessage* m);
+    void onAddPlayers(NetMessage* m);
+    void onLureAvailability(NetMessage* m);
+    // game_client_game.cpp
+    void onInitPositions(NetMessage* m);
+    void onGameStart(NetMessage* m);
+    void onWalk(NetMessage* m);
+    void onAction(NetMessage* m);
+    void onSoundPlay(NetMessage* m);
+    void onSoundStop(NetMessage* m);
+    void onClosedLake(NetMessage* m);
+    void onJoinGame(NetMessage* m);
+    void onIntermediateResults(NetMessage* m);
+    void onEndurance(NetMessage* m);
+    void onEndOwnGame(NetMessage* m);
+    void onRecordsImprovements(NetMessage* m);
+    void onHumanState(NetMessage* m);
+    void onCatchEntry(NetMessage* m);
+    void onRodSetup(NetMessage* m);
+    void onBirdSpawn(NetMessage* m);
+    void onAnimalRoute(NetMessage* m);
+    void onAreas(NetMessage* m);
+    void onHumanAnimation(NetMessage* m);
+    // game_client_files.cpp
+    void onTextList(NetMessage* m);
+    void freeDataFiles();
+
+    // A new game is joined: nothing of the last one is kept.
+    void beginJoining();
+    // The cup read from a GAME_INFO body, or null when it does not read.
+    static Cup* readCup(const uint8_t* blob, size_t size);
+    void takeCupId();
 
     TcpClient* active_ = nullptr;
     TcpClient* old_ = nullptr;
@@ -226,9 +323,17 @@ protected:
     uint32_t reconnectDeadline_ = 0; // 0: no reconnect timer
     uint32_t progressDeadline_ = 0;
     uint32_t secretReplyUntil_ = 0;
+    char hostVersionText_[16] = "0.0";
+
+    Cup* gameCup_ = nullptr;
+    uint8_t snapshotRequested_ = 0;
+    std::unique_ptr<RodSetupBody> rodSetup_;
 };
 
 extern GameClient* g_gameClient;
+// Told when a client's list of the host's data files is new, and when the
+// client goes (the download screens read the list).
+extern void (*g_clientDataFilesChanged)(GameClient* client, bool gone);
 
 // Own chat lines that carry passwords or rights, kept out of the chat log
 // with the host's reply.

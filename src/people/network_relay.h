@@ -14,6 +14,7 @@
 class Cup;
 class List;
 class Records;
+class TackleBox;
 
 constexpr int32_t BITE_REQUEST_VALUES = 14;
 
@@ -81,6 +82,20 @@ public:
     }
     // The lure of the group and index was lost with the line.
     virtual void sendLureLost(int32_t group, int32_t index) { (void)group, (void)index; }
+    // The ten bait amounts of the own box (BAIT_USAGE_MSG).
+    virtual void sendBaitUsage(TackleBox* box) { (void)box; }
+    // The own rods' lures and baits and the active rod (ROD_SETUP_MSG).
+    virtual void sendRodSetup(TackleBox* box) { (void)box; }
+    // Puts the host's rod set-up on the own box; false when the host sent
+    // none.
+    virtual bool applyRodSetup(TackleBox* box) {
+        (void)box;
+        return false;
+    }
+    // The name this machine's player registered with.
+    virtual const char* localPlayerName() { return ""; }
+    // The host's version, for the rules that changed between versions.
+    virtual const char* hostVersionText() { return nullptr; }
     // The local path of the copy of a content file that came from the host,
     // or null when none came.
     virtual const char* findDownloadedFile(const char* name) {

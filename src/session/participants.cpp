@@ -629,8 +629,81 @@ int32_t load_host_participants(ThreadTask* task) {
     return 0;
 }
 
+human* create_human_for_cup_player(CupPlayer* player, bool usePrepared, human* existing) {
+    if (!player) return existing;
+    ClientRelay* client = relay_client();
+    Game* game = g_game;
+    human* h = existing;
+    if (!h && usePrepared) h = take_prepared_human(player->clothes);
+    if (!h) h = new human(player->clothes);
+    copy_text(h->name, sizeof h->name, player->name, 199);
+    copy_text(h->teamName, sizeof h->teamName, player->teamName, 199);
+    if (h != g_ownHuman) {
+        copy_text(h->extraLabel, sizeof h->extraLabel, player->nationality, 19);
+        h->build_speech_rules(player->voice);
+        if (g_humanList && g_humanList->indexOf(h) < 0) {
+            if (!h->tackle) h->create_tackle_box(game_length(game));
+            g_humanList->add(h);
+        }
+    }
+    const char* localName = client ? client->localPlayerName() : "";
+    const bool fresh = h != existing;
+    if (player->humanPlayer && std::strcmp(player->name, localName ? localName : "") != 0) {
+        // Another player's own human: the host drives it.
+        h->set_control(HUMAN_CONTROL_REMOTE);
+        h->skill = 0;
+        player->humanPlayer = 0;
+    } else if (h != g_ownHuman) {
+        if (player->humanPlayer) {
+            h->set_control(HUMAN_CONTROL_LOCAL);
+            h->skill = 0;
+            g_ownHuman = h;
+            h->show_marker(true);
+            if (!h->tackle) h->create_tackle_box(game_length(game));
+            take_cup_player_tackle(h, player);
+            h->tackle->setBaitAmounts(player->baits);
+            if (!client || !client->applyRodSetup(h->tackle)) {
+                if (g_currentCampaignPlayer)
+                    apply_profile_tackle(h->tackle);
+                else
+                    h->tackle->resetSelection();
+            }
+            if (g_iceWin) g_iceWin->attachHuman(h);
+            if (g_hud) g_hud->restartCatchList();
+        } else {
+            h->set_control(HUMAN_CONTROL_REMOTE);
+            if (fresh) {
+                h->skill = std::clamp(player->skill + player->skillBonus, 1, 10);
+                h->stop_walking();
+            }
+        }
+    }
+    if (!h->onLake && g_lake) h->join_lake(g_lake);
+    if (!h->game && game) h->join_game(game, player->id, client ? client->cup : nullptr);
+    return h;
+}
+
 int32_t load_client_participants(ThreadTask* task) {
-    return refuse_participants(task, "network client");
+    Game* game = g_game;
+    lake* lk = g_lake;
+    ClientRelay* client = relay_client();
+    if (!game || !lk || !client) return -1;
+    // The host sends the crows and the cars.
+    lake_roll_fish_preferences();
+    if (g_iceWin) g_iceWin->attachLake(lk);
+    Cup* cup = client->cup;
+    const int32_t n = cup ? static_cast<int32_t>(cup->players.size()) : 0;
+    for (int32_t i = 0; i < n; ++i) {
+        if (task->stop) return -1;
+        task->progress = (2.0 * i + 3) / (2.0 * n + 2);
+        create_human_for_cup_player(cup->players[static_cast<size_t>(i)], false, nullptr);
+        task->progress = (2.0 * i + 4) / (2.0 * n + 2);
+    }
+    // A spare human is ready for the first player who joins late.
+    stop_own_human_task();
+    if (!g_preparedHuman) g_preparedHuman = new human(g_ownHuman ? g_ownHuman->appearanceType : 1);
+    finish_participants(task);
+    return 0;
 }
 
 // ---- cars ----

@@ -46,6 +46,12 @@ int32_t load_team_captain_participants(ThreadTask* task);
 int32_t load_cup_participants(ThreadTask* task);
 int32_t load_host_participants(ThreadTask* task);
 int32_t load_client_participants(ThreadTask* task);
+// The human of a cup player of the network client's cup: the existing one,
+// else a prepared spare (usePrepared), else a new one; named, controlled
+// and bound to the lake and the game as the player is. The player of this
+// machine becomes the own human with the host's rod set-up, or the
+// profile's tackle.
+human* create_human_for_cup_player(CupPlayer* player, bool usePrepared, human* existing);
 
 // ---- shared operations ----
 // The host's human of a participant of its cup: its look, names, tackle

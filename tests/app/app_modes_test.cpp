@@ -441,7 +441,7 @@ TEST_F(AppModes, ClientGameEndsOnceItsRaceResultHasArrived) {
     g_game = new FakeGame();
     g_game->gameType = 3;
     g_gameClient = new FakeGameClient();
-    g_gameClient->ownRaceResult = 0;
+    fake_client()->ownRaceResult = 0;
     set_running_mode(APP_MODE_ICE);
     g_gameTime = 1000;
     fake_game()->updateResult = 0;
@@ -450,7 +450,7 @@ TEST_F(AppModes, ClientGameEndsOnceItsRaceResultHasArrived) {
     run_app_mode();
     EXPECT_EQ(g_appMode, APP_MODE_ICE);
     EXPECT_EQ(fake_client()->cupSnapshots, 0);
-    g_gameClient->ownRaceResult = 1;
+    fake_client()->ownRaceResult = 1;
     run_app_mode();
     EXPECT_EQ(g_appMode, APP_MODE_GAME_OVER);
     EXPECT_EQ(fake_client()->cupSnapshots, 1);

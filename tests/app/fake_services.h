@@ -38,8 +38,10 @@ public:
         return 0;
     }
     void snapshotCup() override { ++cupSnapshots; }
+    bool hasOwnRaceResult() override { return ownRaceResult != 0; }
     void unregister() override { ++unregisterRequests; }
 
+    uint8_t ownRaceResult = 1;
     int32_t updateCount = 0;
     int32_t cupSnapshots = 0;
     int32_t unregisterRequests = 0;

@@ -824,7 +824,9 @@ TEST_F(ResultsTest, ATrustedHostReportsToTheRecordsServiceBeforeTheTable) {
 }
 
 TEST_F(ResultsTest, AClientShowsTheHostsRecordAndSavesItsOwnCatches) {
-    Cup copy;
+    // The client owns the cup copy it holds.
+    auto* held = new Cup;
+    Cup& copy = *held;
     fill_cup(&copy, 3, 2, {"Other", "Me"});
     copy.players[0]->humanPlayer = 1; // the host's own player
     copy.players[1]->humanPlayer = 0;
@@ -835,7 +837,7 @@ TEST_F(ResultsTest, AClientShowsTheHostsRecordAndSavesItsOwnCatches) {
     copy.players[0]->result(2)->state[0] = 0;
     copy.players[0]->result(2)->bags[0]->add_catch(5, 100, true);
     auto* client = new CountingClient();
-    client->cup = &copy;
+    client->cup = held;
     g_gameClient = client;
     Game* own = newGame(1);
     Player* mine = join(own, "Me", {700, 300}, HUMAN_CONTROL_LOCAL);

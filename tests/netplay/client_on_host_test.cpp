@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "core/version_number.h"
 #include "host_test_support.h"
 #include "netplay/game_client.h"
 
@@ -57,6 +58,13 @@ TEST_F(ClientOnHost, TwoPlayersRegisterAndChat) {
     ASSERT_NE(liisa, nullptr);
     EXPECT_NE(matti->clientIndex, liisa->clientIndex);
     EXPECT_GT(matti->clientIndex, 0);
+    // The host's status came with the registration: its version decides
+    // the rules that changed between versions.
+    ASSERT_TRUE(run_until([&] { return liisa->hostStatusReceived == 1; }));
+    char version[16];
+    ASSERT_TRUE(version_number_to_text(version, program_version_number()));
+    EXPECT_STREQ(liisa->hostVersionText(), version);
+    EXPECT_STRNE(liisa->hostVersionText(), "0.0");
 
     matti->sendChat("Hyvaa iltaa");
     EXPECT_TRUE(heard(liisa, "Matti", "Hyvaa iltaa"));

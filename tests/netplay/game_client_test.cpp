@@ -12,6 +12,8 @@
 #include <sstream>
 
 #include "../net/net_test_support.h"
+#include "career/cups/cup.h"
+#include "career/profiles/campaign_player.h"
 #include "core/folders.h"
 #include "core/settings.h"
 #include "core/sha1.h"
@@ -169,6 +171,49 @@ TEST_F(GameClientTest, RegistrationRequestMatchesTheFixtureAndDigestsGoOnlyToALi
         listed[i] = want[i] = 0;
     }
     EXPECT_EQ(listed, want);
+}
+
+TEST_F(GameClientTest, TheProfileFillsTheRegistrationAndAChangedProfileIsTold) {
+    ASSERT_TRUE(connectClient());
+    CampaignPlayer profile;
+    profile.id = 31;
+    std::strcpy(profile.teamName, "Hauet");
+    profile.teamPassword = "salainen";
+    std::strcpy(profile.nationality, "SWE");
+    CupPlayer looks;
+    looks.clothes = 12;
+    looks.voice = 3;
+    profile.cupPlayer = &looks;
+    client->copyProfile("Liisa", &profile);
+    profile.cupPlayer = nullptr;
+    EXPECT_EQ(client->clothesColour, 12);
+    EXPECT_EQ(client->speechSet, 3);
+    client->registerClient();
+    Bytes request;
+    ASSERT_TRUE(nextFrom(host.get(), &request));
+    RegisterRequest r;
+    ASSERT_EQ(register_request_read(request.data(), request.size(), &r), MESSAGE_OK);
+    EXPECT_STREQ(r.name, "Liisa");
+    EXPECT_STREQ(r.team, "Hauet");
+    EXPECT_STREQ(r.teamPassword, "salainen");
+    EXPECT_STREQ(r.nationality, "SWE");
+    // Registering takes no status message; once connected a new profile
+    // is told, the same one is not.
+    RegisterResponse accepted;
+    accepted.slot = 3;
+    ASSERT_TRUE(deliver(register_response_write(accepted)));
+    ASSERT_EQ(client->connectionState, GAME_CLIENT_CONNECTED);
+    client->copyProfile("Liisa", &profile);
+    profile.id = 32;
+    client->copyProfile("Liisa", &profile);
+    Bytes status;
+    ASSERT_TRUE(nextFrom(host.get(), &status));
+    EXPECT_EQ(id_of(status), CLIENT_STATUS_MSG);
+    EXPECT_EQ(load_le32(status.data() + 8), 32u);
+    // Without a profile the texts are empty.
+    client->copyProfile("Vieras", nullptr);
+    EXPECT_STREQ(client->teamName, "");
+    EXPECT_EQ(client->clothesColour, 0);
 }
 
 TEST_F(GameClientTest, EveryRegistrationAnswerGivesItsStateAndText) {

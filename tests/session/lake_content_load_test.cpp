@@ -25,6 +25,8 @@
 #include "game_fixture.h"
 #include "lake/lake_file.h"
 #include "lake/objinfo.h"
+#include "net/messages/game_messages.h"
+#include "net/net_message.h"
 #include "platform/window.h"
 #include "render/hier_anim_registry.h"
 #include "session/in_game_camera.h"
@@ -165,6 +167,7 @@ TEST_F(LakeContentLoadTest, TheKindOfGameChoosesTheParticipantsTask) {
     g_gameClient = nullptr;
     g_currentCup = nullptr;
     g_teamInfo = nullptr;
+    client.cup = nullptr; // the client frees the cup it holds
     Game captain;
     captain.teamCaptain = 1;
     int32_t count = 0;
@@ -746,3 +749,57 @@ TEST_F(LakeContentLoadTest, ATeamCaptainGameLoadsTheTeamInformationSet) {
     EXPECT_LT(distance(humans[0], humans[1]), 700.0);
     EXPECT_GT(distance(humans[0], humans[2]), 300.0);
 }
+
+namespace {
+
+// A network client's load: the players of the client's cup, the one of
+// this machine as the own human with the host's rod set-up, the other
+// machines' players and the host's computer players driven by the host.
+TEST_F(LakeContentLoadTest, ANetworkClientLoadsThePlayersOfItsCup) {
+    auto* client = new FakeClient();
+    client->setName("Oma");
+    auto* cup = new Cup;
+    cup->clearPlayers();
+    cup->addPlayer("Oma", 3, true, 5, 0, 0);
+    cup->addPlayer("Vieras", 4, true, 5, 0, 0);
+    cup->addPlayer("Botti", 5, false, 7, 0, 0);
+    cup->players[0]->lures[0 * 16 + 3] = 1;
+    client->cup = cup;
+    // The host kept the own rods of an earlier visit.
+    RodSetupBody rods;
+    rods.group[2] = 0;
+    rods.index[2] = 3;
+    rods.selected = 2;
+    const std::vector<uint8_t> payload = rod_setup_write(rods);
+    auto* m = new NetMessage(static_cast<int32_t>(payload.size()));
+    std::memcpy(m->payload(), payload.data(), payload.size());
+    NetMessage::setChecksum(m);
+    client->receive(m);
+    ASSERT_TRUE(client->hasRodSetup());
+    g_gameClient = client;
+    Game* game = loadingGame(1);
+    const std::vector<int> seen = poll(game);
+    ASSERT_FALSE(seen.empty());
+    ASSERT_EQ(seen.back(), 100);
+    const std::vector<human*> people = humansOf(game);
+    ASSERT_EQ(people.size(), 3u);
+    ASSERT_NE(g_ownHuman, nullptr);
+    EXPECT_STREQ(g_ownHuman->name, "Oma");
+    EXPECT_EQ(g_ownHuman->controlKind, HUMAN_CONTROL_LOCAL);
+    ASSERT_NE(g_ownHuman->tackle, nullptr);
+    EXPECT_EQ(g_ownHuman->tackle->activeRod, 2);
+    EXPECT_EQ(g_ownHuman->tackle->rods[2]->lure, g_ownHuman->tackle->lure(0, 3));
+    EXPECT_FALSE(client->hasRodSetup());
+    for (human* h : people) {
+        SCOPED_TRACE(h->name);
+        EXPECT_EQ(h->onLake, g_lake);
+        if (h == g_ownHuman) continue;
+        EXPECT_EQ(h->controlKind, HUMAN_CONTROL_REMOTE);
+    }
+    // The other machine's player is no longer marked as this one's.
+    EXPECT_EQ(cup->findPlayerByName("Vieras")->humanPlayer, 0);
+    EXPECT_EQ(cup->findPlayerByName("Oma")->humanPlayer, 1);
+    free_prepared_human();
+}
+
+} // namespace
