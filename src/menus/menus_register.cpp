@@ -20,6 +20,7 @@
 #include "menus/frontend/start_screens.h"
 #include "menus/frontend/team_captain.h"
 #include "menus/info/lake_info_screens.h"
+#include "menus/info/lake_preload_screen.h"
 #include "menus/info/notice_screens.h"
 #include "menus/online/challenge_upload.h"
 #include "menus/online/http_wait_screen.h"
@@ -78,6 +79,7 @@ const ScreenFactory SCREENS[] = {
     {MENU_SEND_BUG_REPORT, notice_screens_create},
     {MENU_NET_RECORDS_INFO, notice_screens_create},
     {MENU_INFO_TEXT_WITH_LINK, notice_screens_create},
+    {MENU_PRELOADING_LAKES, lake_preload_screen_create},
     {MENU_SETTINGS, settings_screen_create},
     {MENU_CAMPAIGN_SELECT, profile_screens_create},
     {MENU_CAMPAIGN_PLAYER_EDIT, player_edit_create},

@@ -19,7 +19,7 @@
 #include "lake/lake.h"
 #include "lake/lake_file.h"
 #include "lake/weather.h"
-#include "online/net_records_improvements_standin.h"
+#include "online/net_records_improvements.h"
 #include "people/human.h"
 #include "render/font.h"
 #include "render/render_state.h"
@@ -497,7 +497,7 @@ void GameHud::updateBotChat() {
 void GameHud::showRecordImprovements(const NetRecordsImprovements* record) {
     if (!record || !g_lake || !chatPaneView) return;
     std::vector<std::string> out;
-    record->formatPanel(&out, g_lake->stringsFi.name);
+    record->formatPanel(&out, g_lake->stringsFi.name, species_name);
     for (const std::string& line : out)
         chatPaneView->addText(line.c_str(), 0xC06000);
 }

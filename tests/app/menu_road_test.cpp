@@ -23,6 +23,7 @@
 #include "career/cups/cup.h"
 #include "career/profiles/campaign_manager.h"
 #include "career/profiles/campaign_player.h"
+#include "core/data_file.h"
 #include "core/debug_log.h"
 #include "core/folders.h"
 #include "core/game_clock.h"
@@ -884,6 +885,73 @@ TEST_F(MenuRoad, LakeInfoFromTheLakeScreenAndThePauseMenu) {
     run_until(MENU_PLAY);
 }
 
+// A lake folder of its own with one lake whose file has no depth picture:
+// the lake info offers the depth map screen even on a wide screen, and that
+// screen says there is no depth map.
+TEST_F(MenuRoad, LakeInfoOfALakeWithoutADepthPicture) {
+    namespace fs = std::filesystem;
+    const std::string install = home.path + "/install";
+    fs::create_directories(install + "/lakes");
+    for (const auto& entry : fs::directory_iterator(PV2_GAME_DIR))
+        if (entry.path().filename() != "lakes")
+            fs::create_symlink(entry.path(), install + "/" + entry.path().filename().string());
+    {
+        DataFile in, out;
+        ASSERT_TRUE(in.openRead((std::string(PV2_GAME_DIR) + "/lakes/Haapolahti.ves").c_str()));
+        ASSERT_EQ(out.create((install + "/lakes/Haapolahti.ves").c_str()), 0);
+        int kept = 0;
+        for (;;) {
+            char name[200];
+            int status = 0;
+            const std::vector<uint8_t> data = in.readNextEntry(name, sizeof name, &status);
+            if (status == 3 || status == 4) break;
+            if (std::string(name) == "VISUAL_DEPTH") continue;
+            ASSERT_EQ(out.writeEntry(name, data.data(), static_cast<int32_t>(data.size())), 0);
+            ++kept;
+        }
+        ASSERT_GT(kept, 10);
+        ASSERT_EQ(out.finish(), 0);
+    }
+    set_installation_folder(install.c_str());
+    content_path_cache_clear();
+    start_to_main_menu();
+    ASSERT_FALSE(HasFatalFailure());
+    click_item(g_currentMenu, 1);
+    run_until(MENU_SINGLE_PLAYER);
+    click_item(g_currentMenu, 3);
+    run_until(MENU_SELECT_PLAYER);
+    key(13);
+    run_until(MENU_SELECT_LAKE);
+    ASSERT_NE(g_lakeListMenu, nullptr);
+    ASSERT_EQ(g_lakeList.count, 1);
+    click_item(g_lakeListMenu, 0);
+    frame();
+    ASSERT_EQ(std::string(g_lastChosenLakeName), "Haapolahti");
+    click_item(g_currentMenu, 14); // Lake info
+    run_until(MENU_LAKE_INFO);
+    frame();
+    ASSERT_EQ(settings_screen_width(), 1280);
+    ASSERT_EQ(g_currentMenu->item_count(), 2) << "no picture to show beside the text";
+    EXPECT_STREQ(static_cast<fontitem*>(g_currentMenu->get_item(1))->text, get_text(383));
+    click_item(g_currentMenu, 1);
+    run_until(MENU_LAKE_INFO_DEPTH);
+    frame();
+    picture("lake_info_24_no_depth.png");
+    // Text 384 in pale yellow at the text's left edge, 100 pixels down.
+    const int32_t x0 = static_cast<int32_t>(0.05 * settings_screen_width());
+    int yellow = 0;
+    count_pixels(x0, 95, x0 + 400, 140, [&](int r, int g, int b) {
+        if (r >= 240 && g >= 240 && b >= 140 && b <= 170) ++yellow;
+    });
+    EXPECT_GT(yellow, 50) << "the no-depth-map text is drawn";
+    key(27);
+    run_until(MENU_LAKE_INFO);
+    key(27);
+    run_until(MENU_SELECT_LAKE);
+    set_installation_folder(PV2_GAME_DIR);
+    content_path_cache_clear();
+}
+
 // The main menu's Support: the support notice, a click on its text opens the
 // page of the current language from the data folder, Esc goes back.
 TEST_F(MenuRoad, SupportNoticeOpensTheShippedPage) {
@@ -1003,6 +1071,19 @@ TEST_F(MenuRoad, SettingsFromTheMainMenuAndThePauseMenu) {
     EXPECT_EQ(g_settings->Resolution, 6);
     EXPECT_EQ(settings_screen_width(), 640);
     picture("settings_34_small.png");
+    {
+        // The four language names stay whole on the small screen, right of
+        // their label.
+        menu* options = settings_options_menu();
+        ASSERT_NE(options, nullptr);
+        menuitem* label = settings_main_menu()->get_item(0);
+        for (int c = 0; c < 4; ++c) {
+            SCOPED_TRACE(c);
+            menuitem* name = options->get_item(c);
+            EXPECT_LE(name->absX + name->width(), 640);
+            EXPECT_GT(name->absX, label->absX + label->width());
+        }
+    }
     click_item(settings_main_menu(), 12); // Back
     run_until(MENU_MAIN);
     EXPECT_NE(read_file_bytes(static_path("/settings.dat")).find("Resolution = 640x480"),

@@ -21,7 +21,9 @@
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/question_dialog.h"
 #include "menus/menus_register.h"
-#include "online/account_requests_standin.h"
+#include "menus/online/campaign_net.h"
+#include "online/account_requests.h"
+#include "online/http_request.h"
 #include "people/human_appearance.h"
 #include "platform/random_bytes.h"
 #include "render/font.h"
@@ -379,8 +381,12 @@ private:
         case 16:
             open_entry(get_text(624), p->accountPassword, 49, true, 220);
             break;
+        case 12:
+        case 17:
+            request_row_activated(p, id);
+            break;
         case 19:
-            ask_account_change(p);
+            ask_account_change(p, "");
             break;
         default:
             campaign_entry_close();
@@ -388,12 +394,39 @@ private:
         }
     }
 
-    void ask_account_change(CampaignPlayer* p) {
+    // The question before the account changes; its answer applies the kept
+    // e-mail (none: the account is given up).
+    void ask_account_change(CampaignPlayer* p, const std::string& keptMail) {
         if (p->challenge && p->challenge->countMedals() > 0 && p->hasAccountLogin())
             menu_ask(601, 602, -1, QUESTION_YES_NO, MENU_CAMPAIGN_PLAYER_EDIT, -1);
         else
             menu_ask(603, -1, -1, QUESTION_YES_NO, MENU_CAMPAIGN_PLAYER_EDIT, -1);
+        g_campaignKeptMail = keptMail;
+        question_callback = campaign_net_account_change_answer;
         goToState(MENU_QUESTION);
+    }
+
+    // A request of the profile's account through the waiting screen, which
+    // comes back here either way.
+    void send_request() {
+        g_httpRequest.successState = g_httpRequest.failureState = MENU_CAMPAIGN_PLAYER_EDIT;
+        g_campaignNoticeReturnState = MENU_CAMPAIGN_PLAYER_EDIT;
+        goToState(MENU_HTTP_CONNECT);
+    }
+
+    void request_row_activated(CampaignPlayer* p, int32_t id) {
+        if (p->accountState >= 1 && p->accountState <= 4) {
+            if (!campaign_net_request_register()) return;
+            p->accountState = LOGIN_REGISTER_SENT;
+            p->dirty = 1;
+        } else if (p->accountState >= 5) {
+            if (!campaign_net_request_login_init(id == 17 ? LOGIN_TARGET_TRUSTED
+                                                          : LOGIN_TARGET_LOGIN))
+                return;
+        } else {
+            return;
+        }
+        send_request();
     }
 
     void entry_step(CampaignPlayer* p) {
@@ -464,7 +497,14 @@ private:
         case 15:
             pending_ = -1;
             if (p->accountState >= 5) {
-                // The nick change is a request to the account service.
+                // The nick changes at the service: a sign-in for the change.
+                if (trimmed.empty() || trimmed == p->nick) break;
+                g_campaignNewNick = trimmed;
+                if (campaign_net_request_login_init(LOGIN_TARGET_NICK)) {
+                    send_request();
+                    clicked_ = -1;
+                    return;
+                }
                 break;
             }
             set_current_player_nick(trimmed.c_str());
@@ -499,12 +539,11 @@ private:
                 ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         const bool medals = p->challenge && p->challenge->countMedals() > 0 && p->hasAccountLogin();
         if (medals && (mail.empty() || mail != p->mail)) {
-            // Changing the account resets the challenge; the question asks
-            // first, its answer comes with the online services.
+            // Changing the account resets the challenge: the question asks
+            // first, and its answer takes the new e-mail.
             pending_ = -1;
             createFlow_ = useFlow_ = false;
-            menu_ask(601, 602, -1, QUESTION_YES_NO, MENU_CAMPAIGN_PLAYER_EDIT, -1);
-            goToState(MENU_QUESTION);
+            ask_account_change(p, mail);
             return;
         }
         if (mail.empty()) {

@@ -17,7 +17,7 @@
 #include "menus/campaign/challenge_screens.h"
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/question_dialog.h"
-#include "online/account_requests_standin.h"
+#include "menus/online/campaign_net.h"
 #include "render/font.h"
 #include "ui/states/menu_background.h"
 #include "ui/states/menu_screen.h"

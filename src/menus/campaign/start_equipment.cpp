@@ -16,10 +16,14 @@
 #include "core/system.h"
 #include "core/text_table.h"
 #include "core/thread_task.h"
+#include "host/game_client_info.h"
 #include "icewin/ice_win.h"
 #include "icewin/tackle_panels.h"
 #include "menus/campaign/campaign_shared.h"
 #include "menus/frontend/frontend_globals.h"
+#include "netplay/game_client.h"
+#include "netplay/game_server.h"
+#include "people/network_relay.h"
 #include "render/font.h"
 #include "render/sprite.h"
 #include "render/sprite_registry.h"
@@ -230,6 +234,29 @@ bool equipment_loader_running() {
 
 namespace {
 
+// The profile's cup participant takes the tackle of the game being played:
+// the network game's participant of the same name, the current cup's, or
+// the start tackle with every lure. True when the rod set-ups may be given
+// start tackle (false where a network cup decides the tackle).
+bool take_start_tackle(const CampaignPlayer* p, CupPlayer* looks) {
+    if (g_gameServer || g_gameClient) {
+        Cup* cup = g_gameServer ? (relay_host() ? relay_host()->cup : nullptr)
+                                : (relay_client() ? relay_client()->cup : nullptr);
+        const CupPlayer* same = cup ? cup->findPlayerByName(p->name) : nullptr;
+        if (same) looks->copyTackleFrom(*same);
+        // A host without that participant gives start tackle; a client
+        // leaves its cup's tackle as it is.
+        return g_gameServer ? same == nullptr : cup == nullptr;
+    }
+    if (g_currentCup) {
+        if (const CupPlayer* same = g_currentCup->findPlayerByName(p->name))
+            looks->copyTackleFrom(*same);
+        return true;
+    }
+    looks->giveStartTackle(true);
+    return true;
+}
+
 class StartEquipmentState : public MenuScreen {
 public:
     StartEquipmentState() : MenuScreen(MENU_CAMPAIGN_START_EQUIPMENT) {}
@@ -240,14 +267,7 @@ public:
         campaign_menu_create(true);
         campaign_background_enter("name");
         CampaignPlayer* p = g_currentCampaignPlayer;
-        if (CupPlayer* c = profile_looks()) {
-            CupPlayer* same = g_currentCup ? g_currentCup->findPlayerByName(p->name) : nullptr;
-            if (same)
-                c->copyTackleFrom(*same);
-            else if (!g_currentCup)
-                c->giveStartTackle(true);
-            p->checkRodSlots(true);
-        }
+        if (CupPlayer* c = profile_looks()) p->checkRodSlots(take_start_tackle(p, c));
         g_chosenRod = p ? p->initialRod : 0;
         g_chosenDrill = p ? p->initialDrill : 0;
         delete equipment_loader;
@@ -271,6 +291,9 @@ public:
     }
 
     void execute() override {
+        // A network game goes on while the screen shows.
+        if (g_gameClient) g_gameClient->update();
+        if (g_gameServer) g_gameServer->update();
         drawScreenBase();
         draw_title();
         if (equipment_loader && !equipment_loader->done) {
@@ -363,6 +386,12 @@ private:
                 g_chosenDrill = j;
                 p->initialDrill = j;
                 p->dirty = 1;
+                // The players of a network game see the auger chosen.
+                if (g_gameClient) {
+                    g_gameClient->setStatus(j);
+                } else if (g_gameServer) {
+                    if (GameClientInfo* own = g_gameServer->getHostPlayer()) own->augerChoice = j;
+                }
             }
         } else if (index % 2 == 0) {
             if (g_lurePanelOpen || !equipment_lure_panel) return;

@@ -64,6 +64,14 @@ std::vector<DisplayModeEntry> settings_display_mode_entries(const uint8_t availa
 
 namespace {
 
+// The width of the language row: the four names, each followed by its gap.
+int32_t language_row_width(font* f, const char* const names[4]) {
+    int32_t width = 0;
+    for (int c = 0; c < 4; ++c)
+        width += f->text_width(names[c]) + 14;
+    return width;
+}
+
 // Main menu items.
 constexpr int ITEM_PLAY_LOG = 9, ITEM_CHAT_LOG = 10, ITEM_FOLDER = 11, ITEM_BACK = 12,
               ITEM_EQUIPMENT = 13;
@@ -285,16 +293,30 @@ private:
         o->set_hitbox_targets(0, 0);
         const int32_t language = g_settings ? g_settings->Language : LANG_FINNISH;
         const char* names[4];
-        int32_t rowWidth = 0;
         for (int c = 0; c < 4; ++c) {
             names[c] =
                 g_textTable ? g_textTable->getTextIn(LANGUAGE_OF_CHOICE[c], LANGUAGE_TEXT[c]) : "";
             if (!names[c]) names[c] = "";
-            rowWidth += (iso ? iso->text_width(names[c]) : 0) + 14;
         }
-        // The four names in a smaller font where they would run off the screen.
-        font* languageFont = x1 + rowWidth > W && g_mainFont ? g_mainFont : iso;
+        // Where the four names would run off the screen they take the
+        // smaller main font, then start left of the other options right
+        // after their own label, and only then take the small font.
+        const int32_t languageLabelEnd = x0 + m->get_item(0)->width() + 10;
+        const struct {
+            font* f;
+            int32_t x;
+        } layouts[] = {{iso, x1},
+                       {g_mainFont, x1},
+                       {g_mainFont, languageLabelEnd},
+                       {g_smallFont, languageLabelEnd}};
+        font* languageFont = iso;
         int32_t x = x1;
+        for (const auto& layout : layouts) {
+            if (!layout.f) continue;
+            languageFont = layout.f;
+            x = layout.x;
+            if (x + language_row_width(layout.f, names) <= W) break;
+        }
         for (int c = 0; c < 4; ++c) {
             auto* item =
                 new fontitem(languageFont, 0x826A23, 0xFFFFFF, 0xFFFFFF, MENUITEM_NORMAL, names[c]);

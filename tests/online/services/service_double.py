@@ -18,15 +18,18 @@ badstatus (no status line), refuse (an error with "kiellettyjen"),
 protocol1 (answer protocol=1 to a list), noid (reports: "status=ok"
 without an id), badid (reports: id 1001), errorN (account requests after
 login_init: "error_code:N"), initerrorN (login_init: "error_code:N"),
-badcheck (a wrong "check"), error500 (statistics: "HTTP/1.1 500"; any
+badcheck (a wrong "check"), shortfile (files: a Content-Length 100
+bytes beyond the body), error500 (statistics: "HTTP/1.1 500"; any
 other statistics upload is answered "HTTP/1.1 200 OK").
 
-Accounts (oper=reg, login_init, login, login_ext2, nick, trusted): an
+Accounts (oper=reg, login_init, login, login_ext2, nick, trusted, and the
+host's rec reports of its participants, answered with improvements): an
 account made with --account MAIL,PIECE,NICK or by reg is known by the
 SHA-1 of its e-mail; login_init hands out fresh s, c and session, the later
 requests must bring p = SHA1(SHA1(piece+s)+c) and that session, and
 login_ext2's "V" must match its values. Replies carry the kept progress
-words and the advertisement block, with "check" last.
+words and the advertisement block, with "check" last; with --adverts the
+block names three pictures, /files/ad1.pcx to ad3.pcx.
 """
 import argparse
 import base64
@@ -136,7 +139,10 @@ class Handler(socketserver.StreamRequestHandler):
             except OSError:
                 self.wfile.write(reply_text("HTTP/1.0 404 Not Found", "error: no such file\n"))
                 return
+            # shortfile: the length promises more than the body brings.
+            length = len(data) + (100 if mode == "shortfile" else 0)
             self.wfile.write(b"HTTP/1.0 200 OK\r\nX-SHA1: " + hashlib.sha1(data).hexdigest().encode()
+                             + b"\r\nContent-Length: " + str(length).encode()
                              + b"\r\n\r\n" + data)
             return
         if operation == "host":
@@ -208,6 +214,8 @@ class Handler(socketserver.StreamRequestHandler):
                     return "status=error\nerror_code:3\nerror_en: Account exists\n"
                 accounts[key] = new_account(value("mail"), value("p"), value("nick"))
             return "status=ok\n"
+        if op == "rec":
+            return self.record_report(form, mode)
         with lock:
             acc = accounts.get(value("mail"))
         if not acc:
@@ -243,6 +251,9 @@ class Handler(socketserver.StreamRequestHandler):
         lines += ["s%d=%d" % (n, v) for n, v in enumerate(acc["medals"])]
         lines += ["p%d=%d" % (n, v) for n, v in enumerate(acc["grades"])]
         adverts = [("h_m", "3"), ("h_f", "1"), ("h_t", "Hei\\kalastaja"), ("h_ed", "ed")]
+        if self.server.adverts:
+            base = "http://127.0.0.1:%d/files/" % self.server.server_address[1]
+            adverts += [("h_a%d" % n, base + "ad%d.pcx" % n) for n in (1, 2, 3)]
         lines += ["%s=%s" % kv for kv in adverts]
         covered = CHECK_WORD + value("c") + "".join(str(v) for v in acc["medals"] + acc["grades"]) \
             + "".join(v for _, v in adverts)
@@ -250,6 +261,43 @@ class Handler(socketserver.StreamRequestHandler):
         if mode == "badcheck":
             check = sha1("x" + covered)
         lines.append("check=" + check)
+        return "\n".join(lines) + "\n"
+
+
+    def record_report(self, form, mode):
+        """A host's report of one participant: the host signed in (its p
+        and session), the participant known by its p over the host's c; the
+        reply names each fish (species, weight) and the race total as an
+        improvement of this lake's all-time list."""
+        value = lambda k: form.get(k, [""])[0]
+        with lock:
+            acc = accounts.get(value("host_mail"))
+            player = accounts.get(sha1(value("player_mail")))
+        if not acc:
+            return "status=error\nerror_code:7\nerror_en: No such host account\n"
+        if mode.startswith("error"):
+            return "status=error\nerror_code:%s\nerror_en: Refused %s\n" % (mode[5:], mode[5:])
+        expected = sha1(sha1(acc["piece"] + acc["s"]) + acc["c"])
+        if not acc["session"] or not hmac.compare_digest(value("host_p"), expected) \
+                or not hmac.compare_digest(value("session"), acc["session"]):
+            return "status=error\nerror_code:8\nerror_en: Wrong host password\n"
+        if not player or not hmac.compare_digest(value("player_p"),
+                                                 sha1(player["piece"] + acc["c"])):
+            return "status=error\nerror_code:12\nerror_en: Unknown player\n"
+        lines = ["status=ok"]
+        n = 1
+        while value("fish%d" % n):
+            record = base64.urlsafe_b64decode(value("fish%d" % n).encode("ascii"))
+            weight = int.from_bytes(record[1:5], "little")
+            lines.append("update_fish=0,1,%d,0,%d,0,%d" % (record[0], weight, n))
+            n += 1
+        if value("race"):
+            record = base64.urlsafe_b64decode(value("race").encode("ascii"))
+            minutes = int.from_bytes(record[0:2], "little")
+            total = int.from_bytes(record[2:6], "little")
+            lines.append("update_total=0,1,%d,0,%d,0,1" % (minutes, total))
+            lines.append("update_total=0,1,1,2,3,4")
+        lines.append("update_rank=1,2,3")
         return "\n".join(lines) + "\n"
 
 
@@ -275,10 +323,12 @@ def main():
     parser.add_argument("--delay", type=float, default=1.0)
     parser.add_argument("--files", default=".")
     parser.add_argument("--account", action="append", default=[])
+    parser.add_argument("--adverts", action="store_true")
     args = parser.parse_args()
     server = Server(("127.0.0.1", 0), Handler)
     server.mode, server.log, server.delay, server.files = args.mode, args.log, args.delay, args.files
     server.stopping = False
+    server.adverts = args.adverts
     for spec in args.account:
         mail, piece, nick = spec.split(",", 2)
         accounts[sha1(mail)] = new_account(mail, piece, nick)
