@@ -93,6 +93,9 @@ void GameServer::sendPublicChat(const std::string& sender, const std::string& te
                                 bool toChatQueue, GameClientInfo* except) {
     NetMessage* m = host_message(public_chat_write(0, 1, sender, text, chat_keys_draw()));
     if (toChatQueue) addChatLine(ChatLine{sender, text, 1});
+    // The WEB-admin's page reads what every player reads.
+    GameClientInfo* web = getWebAdmin();
+    if (web_ && web && except != web) web_->addChatLine(ChatLine{sender, text, 1}, WEB_VIEW_ADMIN);
     broadcastExcept(m, except);
 }
 
@@ -126,6 +129,8 @@ void GameServer::sendBilingualNotice(GameClientInfo* client, const std::string& 
             NetMessage::release(m);
         return;
     }
+    if (web_ && getWebAdmin())
+        web_->addChatLine(ChatLine{englishSender, englishText, 1}, WEB_VIEW_ADMIN);
     broadcast(m);
 }
 
