@@ -1,7 +1,9 @@
 // The game host's costs on loopback. Compare within one run: the time from
-// one player's chat line to its arrival at another (p50 and p99) and the
-// host's CPU time per relayed line, with 2 players against 64; the listener's
-// poll over 200 connections; and one broadcast to 200 connections.
+// one player's chat line (or walk) to its arrival at another (p50 and p99)
+// and the host's CPU time per relayed line or walk, with 2 players against
+// 64; the start positions of 32 humans against one host update; the
+// listener's poll over 200 connections; and one broadcast to 200
+// connections.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -12,6 +14,11 @@
 #include <vector>
 
 #include "../tests/netplay/host_test_support.h"
+#include "lake/lake.h"
+#include "net/messages/game_messages.h"
+#include "people/human.h"
+#include "people/human_list.h"
+#include "session/game.h"
 
 namespace {
 
@@ -79,6 +86,132 @@ void BM_ChatRelay(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ChatRelay)->Arg(2)->Arg(64)->Iterations(300)->UseRealTime();
+
+// A running competition on a blank lake: a human per player, every player
+// on the ice.
+struct IceWorld {
+    IceWorld() {
+        g_humanList = new HumanList();
+        lk = new lake("", nullptr, nullptr, nullptr, 0);
+        game = new Game();
+        game->setLength(3600, 0, false);
+    }
+    ~IceWorld() {
+        delete game;
+        delete g_humanList;
+        g_humanList = nullptr;
+        delete lk;
+    }
+    human* add(const char* name, int32_t x) {
+        human* h = new human(0);
+        std::snprintf(h->name, sizeof h->name, "%s", name);
+        g_humanList->add(h);
+        h->join_lake(lk);
+        h->join_game(game, -1, nullptr);
+        h->set_control(HUMAN_CONTROL_REMOTE);
+        h->set_position(x, 1000);
+        return h;
+    }
+    lake* lk = nullptr;
+    Game* game = nullptr;
+};
+
+// One walker's walk to its arrival at another player (p50, p99) and the
+// host's CPU per relayed walk, with 2 players against 64 of whom 31 walk
+// at once (as 31 players each walking every 2 s load a host).
+void BM_WalkRelay(benchmark::State& state) {
+    const int players = static_cast<int>(state.range(0));
+    const int walkers = players > 2 ? 31 : 1;
+    HostWorld world;
+    IceWorld ice;
+    TestHost host(world.log.folder);
+    if (!host.startAndWait()) return state.SkipWithError("no listening port");
+    std::vector<std::unique_ptr<HostPeer>> peers;
+    for (int i = 0; i < players; ++i) {
+        peers.push_back(std::make_unique<HostPeer>());
+        const std::string name = "Pelaaja" + std::to_string(i);
+        if (!peers.back()->connect(host.port(), 2 + i) || !peers.back()->join(host, name.c_str()))
+            return state.SkipWithError("a player could not join");
+        GameClientInfo* c = host.client(peers.back()->slot);
+        c->inGame = 1;
+        c->gameState = 6;
+        c->humanIndex = g_humanList->indexOf(ice.add(name.c_str(), 1000 + 50 * i));
+    }
+    host.linkedGame = ice.game;
+    host.linkedLake = ice.lk;
+    host.setGamePhase(3);
+    for (auto& p : peers) {
+        p->drain();
+        p->inbox.clear();
+    }
+    WalkBody walk;
+    walk.points = {{1000, 1000}, {1500, 1200}, {2000, 1500}};
+    std::vector<double> relay;
+    double hostCpu = 0.0;
+    int serial = 0;
+    for (auto _ : state) {
+        const int first = serial++ % players;
+        HostPeer& listener = *peers[static_cast<size_t>((first + walkers) % players)];
+        const auto start = std::chrono::steady_clock::now();
+        for (int w = 0; w < walkers; ++w) {
+            HostPeer& walker = *peers[static_cast<size_t>((first + w) % players)];
+            walk.human = host.client(walker.slot)->humanIndex;
+            walker.send(walk_write(walk));
+        }
+        bool seen = false;
+        while (!seen) {
+            const double before = thread_cpu_us();
+            host.update();
+            hostCpu += thread_cpu_us() - before;
+            listener.drain();
+            for (const auto& m : listener.inbox)
+                if (payload_id(m) == PLAYER_COMMAND_WALK_MSG) seen = true;
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(5)) break;
+        }
+        relay.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
+        for (auto& p : peers) {
+            p->drain();
+            p->inbox.clear();
+        }
+        // A walker's next walk is not a flood.
+        for (auto& p : peers)
+            host.client(p->slot)->lastWalkTime -= 2000;
+    }
+    host.linkedGame = nullptr;
+    host.linkedLake = nullptr;
+    std::sort(relay.begin(), relay.end());
+    if (!relay.empty()) {
+        state.counters["relay_p50_us"] = relay[relay.size() / 2];
+        state.counters["relay_p99_us"] = relay[std::min(relay.size() - 1, relay.size() * 99 / 100)];
+        state.counters["host_cpu_us_per_walk"] =
+            hostCpu / static_cast<double>(relay.size() * static_cast<size_t>(walkers));
+    }
+}
+BENCHMARK(BM_WalkRelay)->Arg(2)->Arg(64)->Iterations(200)->UseRealTime();
+
+// The start positions of 32 humans built once (arg 1) against one idle host
+// update (arg 0).
+void BM_StartPositions32(benchmark::State& state) {
+    HostWorld world;
+    IceWorld ice;
+    TestHost host(world.log.folder);
+    for (int i = 0; i < 32; ++i)
+        ice.add(("Pelaaja" + std::to_string(i)).c_str(), 600 + 50 * i);
+    host.linkedGame = ice.game;
+    host.linkedLake = ice.lk;
+    host.start();
+    for (auto _ : state) {
+        if (state.range(0))
+            host.sendSetInitPositions({});
+        else
+            host.update();
+    }
+    host.linkedGame = nullptr;
+    host.linkedLake = nullptr;
+}
+BENCHMARK(BM_StartPositions32)->Arg(0)->Arg(1);
 
 // 200 connections that have each sent one frame.
 struct TwoHundred {

@@ -25,11 +25,19 @@
 
 namespace {
 
-const uint16_t IN_GAME_IDS[] = {
-    LOADING_PROGRESS_MSG, SET_INIT_POSITIONS_RESP, PLAYER_COMMAND_WALK_MSG,
-    PLAYER_COMMAND_ACTION_MSG, IS_BITING_REQ, IS_BITING_CATCH_MSG, GAME_TIME_REQ,
-    PLAYER_CLOSED_LAKE_MSG, JOIN_GAME_REQ, BAIT_USAGE_MSG, LURE_LOST_MSG, FISH_BAG_ERROR_MSG,
-    ROD_SETUP_MSG};
+const uint16_t IN_GAME_IDS[] = {LOADING_PROGRESS_MSG,
+                                SET_INIT_POSITIONS_RESP,
+                                PLAYER_COMMAND_WALK_MSG,
+                                PLAYER_COMMAND_ACTION_MSG,
+                                IS_BITING_REQ,
+                                IS_BITING_CATCH_MSG,
+                                GAME_TIME_REQ,
+                                PLAYER_CLOSED_LAKE_MSG,
+                                JOIN_GAME_REQ,
+                                BAIT_USAGE_MSG,
+                                LURE_LOST_MSG,
+                                FISH_BAG_ERROR_MSG,
+                                ROD_SETUP_MSG};
 
 NetMessage* framed(const std::vector<uint8_t>& body, uint16_t id, uint16_t index,
                    int32_t connection) {
@@ -119,8 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<uint8_t> body(data + 2, data + size);
         const int32_t participants = game->standings.count;
         for (int32_t copy = 0; copy < 2; ++copy)
-            host.receive(framed(body, id, static_cast<uint16_t>(sender->slot),
-                                sender->connectionId));
+            host.receive(
+                framed(body, id, static_cast<uint16_t>(sender->slot), sender->connectionId));
 
         if (bag_entries(people[0]) + bag_entries(people[1]) > 2) std::abort();
         if (game->standings.count > participants) std::abort();

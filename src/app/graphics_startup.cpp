@@ -23,6 +23,7 @@
 #include "net/tcp_client.h"
 #include "netplay/game_client.h"
 #include "netplay/game_server.h"
+#include "netplay/records_exchange.h"
 #include "people/human.h"
 #include "people/human_list.h"
 #include "platform/window.h"
@@ -285,6 +286,9 @@ void release_graph() {
         delete g_gameClient;
         g_gameClient = nullptr;
     }
+    // An exchange still running ends with the program; its merge job is
+    // waited for.
+    records_exchange_release();
     tcp_closed_clients_release();
 
     if (g_menuBackground) {

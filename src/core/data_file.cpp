@@ -420,19 +420,11 @@ int datafile_header_kind(const char* path) {
     return kind;
 }
 
-std::vector<uint8_t> datafile_read_entry(const char* path, const char* name, int* status,
-                                         int64_t startOffset, int kind) {
-    int ignored = 0;
-    if (!status) status = &ignored;
-    if (!valid_entry_name(name)) {
-        *status = DATAFILE_NOT_FOUND;
-        return {};
-    }
-    Cursor in;
-    if (!open_cursor(path, in)) {
-        *status = DATAFILE_CANNOT_OPEN;
-        return {};
-    }
+namespace {
+
+// The walk of datafile_read_entry over an open cursor.
+std::vector<uint8_t> read_named_entry(Cursor& in, const char* name, int* status,
+                                      int64_t startOffset, int kind) {
     std::vector<uint8_t> data;
     if (kind == DATAFILE_KIND_UNKNOWN) kind = read_kind(in);
     if (kind == DATAFILE_KIND_UNKNOWN) {
@@ -456,8 +448,39 @@ std::vector<uint8_t> datafile_read_entry(const char* path, const char* name, int
             }
         }
     }
+    return data;
+}
+
+} // namespace
+
+std::vector<uint8_t> datafile_read_entry(const char* path, const char* name, int* status,
+                                         int64_t startOffset, int kind) {
+    int ignored = 0;
+    if (!status) status = &ignored;
+    if (!valid_entry_name(name)) {
+        *status = DATAFILE_NOT_FOUND;
+        return {};
+    }
+    Cursor in;
+    if (!open_cursor(path, in)) {
+        *status = DATAFILE_CANNOT_OPEN;
+        return {};
+    }
+    std::vector<uint8_t> data = read_named_entry(in, name, status, startOffset, kind);
     std::fclose(in.file);
     return data;
+}
+
+std::vector<uint8_t> datafile_read_entry_memory(const uint8_t* bytes, size_t size, const char* name,
+                                                int* status) {
+    int ignored = 0;
+    if (!status) status = &ignored;
+    if (!valid_entry_name(name)) {
+        *status = DATAFILE_NOT_FOUND;
+        return {};
+    }
+    Cursor in{nullptr, bytes, bytes ? static_cast<int64_t>(size) : 0, 0};
+    return read_named_entry(in, name, status, 0, DATAFILE_KIND_UNKNOWN);
 }
 
 int datafile_verify_checksum(const char* path) {

@@ -134,6 +134,10 @@ int datafile_header_kind(const char* path);
 // other value is used as the kind without looking.
 std::vector<uint8_t> datafile_read_entry(const char* path, const char* name, int* status,
                                          int64_t startOffset = 0, int kind = -1);
+// The same over the bytes of a whole file in memory (as read from disk):
+// the same walk, the same results, no file opened.
+std::vector<uint8_t> datafile_read_entry_memory(const uint8_t* bytes, size_t size, const char* name,
+                                                int* status);
 
 // 0 when the last four bytes equal the running checksum (by the header
 // kind's rule) of every byte before them; -1 when they differ or the file is

@@ -230,9 +230,36 @@ bool game_type_is_night_game(int32_t type) {
 
 // ---- single facts ----
 
-bool lake_file_finnish_name(const char* path, char* out, size_t max) {
+namespace {
+
+// Lake files up to this size are read once, whole, by the readers that take
+// several blocks of one file; larger ones are read block by block.
+constexpr int64_t WHOLE_LAKE_FILE_BYTES = 1 << 20;
+
+// The blocks of one lake file: read from the file one by one, or, for the
+// readers that take several, from the whole file read once. Either way the
+// same blocks and statuses.
+class LakeBlocks {
+public:
+    LakeBlocks(const char* path, bool readWhole) : path_(path ? path : "") {
+        if (readWhole)
+            whole_ = file_read_all(lake_disk_path(path_.c_str()).c_str(), WHOLE_LAKE_FILE_BYTES,
+                                   &bytes_);
+    }
+    std::vector<uint8_t> read(const char* name, int* status) const {
+        if (whole_) return datafile_read_entry_memory(bytes_.data(), bytes_.size(), name, status);
+        return lake_file_read_block(path_.c_str(), name, status);
+    }
+
+private:
+    std::string path_;
+    std::vector<uint8_t> bytes_;
+    bool whole_ = false;
+};
+
+bool finnish_name_of(const LakeBlocks& file, char* out, size_t max) {
     int status = 0;
-    const std::vector<uint8_t> block = lake_file_read_block(path, lake_block::STRINGS_FI, &status);
+    const std::vector<uint8_t> block = file.read(lake_block::STRINGS_FI, &status);
     if (!lake_block_returned(status)) return false;
     if (status == DATAFILE_BAD_CHECKSUM) {
         text_copy_cut(out, "- - -", max);
@@ -243,24 +270,19 @@ bool lake_file_finnish_name(const char* path, char* out, size_t max) {
     return true;
 }
 
-StartAreaList lake_file_start_areas(const char* path) {
+StartAreaList start_areas_of(const LakeBlocks& file) {
     StartAreaList areas;
     int status = 0;
-    const std::vector<uint8_t> block = lake_file_read_block(path, lake_block::START_AREAS, &status);
+    const std::vector<uint8_t> block = file.read(lake_block::START_AREAS, &status);
     if (status != DATAFILE_OK) return areas;
     if (!start_areas_parse(block.data(), block.size(), &areas)) return areas;
     start_areas_pair(areas);
     return areas;
 }
 
-int32_t lake_file_count_start_areas(const char* path) {
-    return start_place_count(lake_file_start_areas(path));
-}
-
-bool lake_file_visual_map_info(const char* path, VisualMapInfo* out) {
+bool visual_map_info_of(const LakeBlocks& file, VisualMapInfo* out) {
     int status = 0;
-    const std::vector<uint8_t> block =
-        lake_file_read_block(path, lake_block::VISUAL_MAP_INFO, &status);
+    const std::vector<uint8_t> block = file.read(lake_block::VISUAL_MAP_INFO, &status);
     if (status != DATAFILE_OK || block.size() < 36) return false;
     ByteReader in(block.data(), block.size());
     if (in.i32() != 1) return false;
@@ -271,13 +293,31 @@ bool lake_file_visual_map_info(const char* path, VisualMapInfo* out) {
     return true;
 }
 
+} // namespace
+
+bool lake_file_finnish_name(const char* path, char* out, size_t max) {
+    return finnish_name_of(LakeBlocks(path, false), out, max);
+}
+
+StartAreaList lake_file_start_areas(const char* path) {
+    return start_areas_of(LakeBlocks(path, false));
+}
+
+int32_t lake_file_count_start_areas(const char* path) {
+    return start_place_count(lake_file_start_areas(path));
+}
+
+bool lake_file_visual_map_info(const char* path, VisualMapInfo* out) {
+    return visual_map_info_of(LakeBlocks(path, false), out);
+}
+
 namespace {
 
 // Russian and Ukrainian take the built-in row of the lake's Finnish name.
-const BuiltinLakeTexts* builtin_row(const char* path, int language) {
+const BuiltinLakeTexts* builtin_row(const LakeBlocks& file, int language) {
     if (language != LANG_RUSSIAN && language != LANG_UKRAINIAN) return nullptr;
     char finnish[LAKE_TEXT_SIZE] = {};
-    if (!lake_file_finnish_name(path, finnish, LAKE_TEXT_SIZE - 1)) return nullptr;
+    if (!finnish_name_of(file, finnish, LAKE_TEXT_SIZE - 1)) return nullptr;
     return builtin_lake_texts_lookup(language, finnish);
 }
 
@@ -289,21 +329,22 @@ void utf8_into(const char* utf8, char* out, size_t size) {
 } // namespace
 
 int32_t lake_file_start_area_names(const char* path, List* out, int language) {
-    const StartAreaList areas = lake_file_start_areas(path);
+    const LakeBlocks file(path, true);
+    const StartAreaList areas = start_areas_of(file);
     const int32_t places = start_place_count(areas);
     VisualMapInfo frame;
-    lake_file_visual_map_info(path, &frame);
+    visual_map_info_of(file, &frame);
     if (language < LANG_FINNISH || language > LANG_UKRAINIAN) return 0;
 
     int status = 0;
     const char* block = language == LANG_FINNISH ? lake_block::STRINGS_FI : lake_block::STRINGS_EN;
-    const std::vector<uint8_t> strings = lake_file_read_block(path, block, &status);
+    const std::vector<uint8_t> strings = file.read(block, &status);
     const bool have = status == DATAFILE_OK;
     size_t pos = 0;
     char skipped[LAKE_DESCRIPTION_SIZE];
     for (int i = 0; have && i < 3; ++i)
         lake_block_text(strings.data(), strings.size(), &pos, skipped, sizeof skipped);
-    const BuiltinLakeTexts* row = builtin_row(path, language);
+    const BuiltinLakeTexts* row = builtin_row(file, language);
 
     for (int32_t i = 0; i < places; ++i) {
         StartPlaceName* record = new StartPlaceName;
@@ -334,10 +375,10 @@ int32_t lake_file_start_area_names(const char* path, List* out, int language) {
 
 bool lake_info_read_texts(int language) {
     if (language < LANG_FINNISH || language > LANG_UKRAINIAN) return false;
-    const char* path = g_selectedLakePath.c_str();
+    const LakeBlocks file(g_selectedLakePath.c_str(), true);
     int status = 0;
     const char* block = language == LANG_FINNISH ? lake_block::STRINGS_FI : lake_block::STRINGS_EN;
-    const std::vector<uint8_t> strings = lake_file_read_block(path, block, &status);
+    const std::vector<uint8_t> strings = file.read(block, &status);
     if (!lake_block_returned(status)) return false;
     if (status != DATAFILE_OK) {
         text_copy_cut(g_lakeDescription, "- - -", LAKE_DESCRIPTION_SIZE);
@@ -350,7 +391,7 @@ bool lake_info_read_texts(int language) {
     lake_block_text(strings.data(), strings.size(), &pos, g_lakeDescription,
                     LAKE_DESCRIPTION_SIZE + 1);
     charset_latin1_to_game(g_lakeDescription);
-    if (const BuiltinLakeTexts* row = builtin_row(path, language))
+    if (const BuiltinLakeTexts* row = builtin_row(file, language))
         utf8_into(row->description, g_lakeDescription, LAKE_DESCRIPTION_SIZE + 1);
     return true;
 }

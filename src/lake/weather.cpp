@@ -57,6 +57,11 @@ void weather_load_texts() {
     g_weatherWordsLanguage = g_textTable ? g_textTable->language : -1;
 }
 
+void weather_words_for_current_language() {
+    const int32_t language = g_textTable ? g_textTable->language : -1;
+    if (!g_windWords[0] || g_weatherWordsLanguage != language) weather_load_texts();
+}
+
 int32_t sky_type_of(int32_t cloudiness, int32_t precipitation) {
     if (precipitation == 0) {
         if (cloudiness == 2) return SKY_CLEAR;
@@ -79,7 +84,6 @@ void apply_sky_type(int32_t sky, int32_t* cloudiness, int32_t* precipitation) {
 
 void WeatherState::setDefaults() {
     *this = WeatherState();
-    weather_load_texts();
 }
 
 int WeatherState::randomize(int32_t monthIndex) {

@@ -19,6 +19,7 @@
 #include "menus/frontend/setup_sequencer.h"
 #include "menus/frontend/start_screens.h"
 #include "menus/frontend/team_captain.h"
+#include "menus/info/import_export_screen.h"
 #include "menus/info/lake_info_screens.h"
 #include "menus/info/lake_preload_screen.h"
 #include "menus/info/notice_screens.h"
@@ -102,6 +103,7 @@ const ScreenFactory SCREENS[] = {
     {MENU_CUP_SCORE_TABLE, cup_race_screens_create},
     {MENU_CUP_PLAYER_RESULTS, cup_race_screens_create},
     {MENU_CUP_START_RACE, cup_race_screens_create},
+    {MENU_IMPORT_EXPORT, import_export_screen_create},
 };
 
 } // namespace

@@ -171,9 +171,9 @@ int GameServer::update() {
     }
     checkReconnectTimeouts();
     tick();
-    stepIntermediateResults();
     updateHostListing();
     updateWebServer();
+    stepIntermediateResults();
     return 0;
 }
 

@@ -381,6 +381,16 @@ public:
     // Every entry in the game gets the index of the human of its name, -1
     // when none (once the participants are on the lake).
     void refreshHumanIndexes();
+    // The additional game data the host announces to new clients: records
+    // of four texts (nothing in the program adds any).
+    std::vector<std::vector<std::string>> textList;
+    // TEXT_LIST_MSG of the records: the first, third, second and fourth text
+    // of each.
+    void sendTextList(GameClientInfo* client);
+    // Each player's human in the game takes the auger its player chose.
+    void applyAugerChoices();
+    // The hosting player's auger (the career equipment screen).
+    void setHostAugerChoice(int32_t choice);
     // The players who left while the lake loaded leave the game now.
     void removeLeftPlayers();
     // A player's human leaves the running game: the others are told, the

@@ -14,6 +14,7 @@
 #include "host/game_client_info.h"
 #include "net/messages/lobby_messages.h"
 #include "netplay/game_server.h"
+#include "netplay/host_race_view.h"
 #include "session/game.h"
 #include "session/game_hud.h"
 #include "tackle/tackle_box.h"
@@ -67,16 +68,37 @@ int32_t host_account_player_limit() {
 
 int32_t host_max_players() {
     const int32_t limit = host_account_player_limit();
-    // The setting holds 3 n + 1 for n players.
+    // The setting is kept as 3 x players + 1.
     const int32_t setting = g_settings ? (g_settings->MaxNetworkPlayers - 1) / 3 : limit;
     return setting < limit ? setting : limit;
 }
 
-void host_pick_random_lures() {
-    if (g_gameServer) {
-        g_gameServer->rollLureAvailability();
-        g_gameServer->clearRaceSetup();
+bool host_race_view(GameServer& host, HostRaceView* out) {
+    const CupRace* r = host.raceRecord();
+    if (!r) return false;
+    if (out) {
+        out->lakeName = r->lakeDisplayName;
+        out->lakeFile = r->lakeFileName;
+        out->gameType = r->gameType;
+        out->lengthMinutes = r->length;
     }
+    return true;
+}
+
+int32_t host_break_timer_seconds(GameServer& host) {
+    return host.breakSeconds > 0 ? host.breakSeconds : 0;
+}
+
+std::string host_break_timer_note(GameServer& host) {
+    return host.breakText;
+}
+
+int32_t host_start_countdown_seconds(GameServer& host) {
+    return host.countdownSeconds > 0 ? host.countdownSeconds : 0;
+}
+
+void host_pick_random_lures() {
+    if (g_gameServer) g_gameServer->rollLureAvailability();
 }
 
 void GameServer::raiseLobbyCounter() {

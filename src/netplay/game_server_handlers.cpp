@@ -220,10 +220,14 @@ void GameServer::handleRegisterReq(GameClientInfo* sender, NetMessage* message) 
         lan_->sendTo(connectionId, m, false);
         return;
     }
+    // With additional data to fetch the challenge waits for the client's
+    // DOWNLOAD_FAILED_MSG.
+    const bool withList = !textList.empty() && version_compare(version, "1.8.3") >= 0;
+    if (withList) sendTextList(entry);
     sendPayload(entry, register_response_write(response), false, false);
     if (!helloText.empty()) sendPrivateLine(entry, helloText, "", 1);
     sendHostStatusTo(entry);
-    if (accepted) {
+    if (accepted && !withList) {
         sendChallenge(accepted);
         accepted->pingState = 2;
     }

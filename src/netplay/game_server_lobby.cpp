@@ -10,9 +10,11 @@
 #include "career/cups/cup.h"
 #include "core/debug_log.h"
 #include "core/list.h"
+#include "core/string_list.h"
 #include "core/text_table.h"
 #include "host/game_client_info.h"
 #include "lake/lake_file.h"
+#include "net/messages/lobby_messages.h"
 #include "netplay/game_server.h"
 #include "people/human.h"
 #include "people/human_list.h"
@@ -28,7 +30,32 @@ bool sort_by_key_desc(GameClientInfo* a, GameClientInfo* b) {
 } // namespace
 
 bool GameServer::makeRoom() {
-    return listPlayersInGame(nullptr) < host_max_players();
+    if (listPlayersInGame(nullptr) < host_max_players()) return true;
+    // Bots give way to humans, but not while a start is loading nor in the
+    // last 90 s of a competition.
+    std::vector<GameClientInfo*> bots;
+    if (!autoBotsEnabled || listBotsInGame(&bots) == 0) return false;
+    if (gamePhase_ == 1 || gamePhase_ == 2) return false;
+    if (gamePhase_ == 3 && (!linkedGame || linkedGame->update() < 90)) return false;
+    GameClientInfo* bot = bots.back();
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "Bot (%s) was automatically removed to make space for a human player.",
+                  bot->name);
+    human* person = g_humanList ? g_humanList->findByName(bot->name) : nullptr;
+    bot->inGame = 0;
+    for (auto it = localEntries_.begin(); it != localEntries_.end(); ++it)
+        if (it->get() == bot) {
+            setAsideBots_.push_back(std::move(*it));
+            localEntries_.erase(it);
+            break;
+        }
+    notifyAdmins(text, true, nullptr);
+    if (gamePhase_ == 3 && linkedGame) {
+        takeHumanOutOfGame(nullptr, person);
+        sendGameInfoAll();
+    }
+    return true;
 }
 
 bool GameServer::moveWaitingPlayersIn(int takeIn, int announce) {
@@ -59,6 +86,20 @@ bool GameServer::moveWaitingPlayersIn(int takeIn, int announce) {
             debug_log_line(line);
         } else if (announce) {
             postNotice(std::string(c->displayName()) + " " + get_text(1370));
+        }
+    }
+    if (autoBotsEnabled && !setAsideBots_.empty() && host_is_in_lobby(*this)) {
+        int32_t free = host_max_players() - listPlayersInGame(nullptr);
+        while (free-- > 0 && !setAsideBots_.empty()) {
+            std::unique_ptr<GameClientInfo> bot = std::move(setAsideBots_.front());
+            setAsideBots_.erase(setAsideBots_.begin());
+            bot->inGame = 1;
+            char text[200];
+            std::snprintf(text, sizeof text, "Bot (%s) was automatically restored to the game.",
+                          bot->displayName());
+            localEntries_.push_back(std::move(bot));
+            notifyAdmins(text, true, nullptr);
+            changed = true;
         }
     }
     if (changed) {
@@ -146,4 +187,29 @@ LakeListEntry* GameServer::findCommonLake(List* lakes, const char* text) {
     for (LakeListEntry* e : common)
         if (folded(e->displayName, true).find(plain) != std::string::npos) return e;
     return nullptr;
+}
+
+void GameServer::applyAugerChoices() {
+    if (!g_humanList) return;
+    for (GameClientInfo* c : recipients(2))
+        if (c->kind != CLIENT_KIND_BOT)
+            if (human* h = g_humanList->findByName(c->name)) h->select_drill(c->augerChoice, true);
+}
+
+void GameServer::setHostAugerChoice(int32_t choice) {
+    if (GameClientInfo* host = getHostPlayer()) host->augerChoice = choice;
+}
+
+void GameServer::sendTextList(GameClientInfo* client) {
+    if (!client) {
+        debug_log_line("GameServer: Can't send reply, no client");
+        return;
+    }
+    StringList list;
+    for (const std::vector<std::string>& record : textList)
+        for (size_t k : {0u, 2u, 1u, 3u})
+            list.append(k < record.size() ? record[k].c_str() : "");
+    std::vector<uint8_t> block(static_cast<size_t>(list.serializedSize()));
+    list.serialize(block.data());
+    sendPayload(client, text_list_write(block.data(), block.size()), false, false);
 }

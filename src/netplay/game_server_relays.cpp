@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "career/profiles/campaign_player.h"
 #include "core/debug_log.h"
 #include "core/list.h"
 #include "core/version_number.h"
@@ -131,6 +132,9 @@ void GameServer::relayEndurance(int32_t humanIndex, int32_t fogOnIce, int32_t en
 
 // A landed fish is shown to the spectators.
 void GameServer::sendHumanState(int32_t humanIndex, int32_t species, int32_t weight) {
+    // A feature of the host's online account.
+    const CampaignPlayer* profile = g_currentCampaignPlayer;
+    if (!profile || !profile->account.h_f) return;
     std::vector<GameClientInfo*> spectators;
     listSpectators(&spectators);
     if (spectators.empty()) return;
@@ -211,9 +215,11 @@ void GameServer::installNetHooks() {
     };
     g_gameAreaNet.sendPlanSegments = [](int32_t client, const uint8_t* body, size_t size) {
         if (!g_gameServer || !g_gameServer->linkedLake || !g_gameServer->linkedGame) return;
+        // Area games are played from 1.7.2 on.
         const std::vector<uint8_t> payload = body_message(PLAN_SEGMENTS_MSG, body, size);
         for (GameClientInfo* c : hook_clients(g_gameServer, client))
-            if (c->kind == CLIENT_KIND_REMOTE) g_gameServer->sendToClientAcked(c, payload);
+            if (c->kind == CLIENT_KIND_REMOTE && version_at_least(c, "1.7.2"))
+                g_gameServer->sendToClientAcked(c, payload);
     };
 }
 

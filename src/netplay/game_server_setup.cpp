@@ -278,9 +278,12 @@ void GameServer::rebuildGameSetup() {
         if (raceRecord_) {
             const CupRace* r = raceRecord_.get();
             setup->raceLength = r->length;
+            // The race record keeps the lake as "/name"; a cup's race names
+            // its lake file without a folder (its readers refuse any other).
+            const char* file = r->lakeFileName[0] == '/' ? r->lakeFileName + 1 : r->lakeFileName;
             CupRace* race =
                 setup->addRace(r->day, r->month, r->year, r->hour, r->minute, r->lakeDisplayName,
-                               r->lakeFileName, r->lakeVersion, r->gameType, r->startPlace);
+                               file, r->lakeVersion, r->gameType, r->startPlace);
             if (race) {
                 race->weather = r->weather;
                 race->flags = r->flags;
@@ -350,6 +353,8 @@ void GameServer::rebuildGameSetup() {
         }
         ++botsHandled;
     }
+    // Every participant keeps a result of the race (its bag during play).
+    setup->setRaceCountAll();
     oldSeats_.clear();
     setup_ = std::move(setup);
     cup = setup_.get();

@@ -1,28 +1,10 @@
 #include "netplay/host_race_standin.h"
 
-#include <algorithm>
 #include <strings.h>
 
-#include "core/settings.h"
 #include "host/game_client_info.h"
 #include "host/web/web_text.h"
 #include "netplay/game_server.h"
-
-bool host_race_view(GameServer&, HostRaceView*) {
-    return false;
-}
-
-int32_t host_break_timer_seconds(GameServer&) {
-    return 0;
-}
-
-std::string host_break_timer_note(GameServer&) {
-    return std::string();
-}
-
-int32_t host_start_countdown_seconds(GameServer&) {
-    return 0;
-}
 
 std::string host_player_list_text(GameServer& host, const char* separator, bool htmlEncode) {
     std::string out;

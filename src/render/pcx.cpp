@@ -339,12 +339,27 @@ void pcx::fill(uint32_t colour) {
             v = to_argb4444(colour);
     }
     const int64_t n = pixel_count();
-    if (bits == 8) {
-        std::memset(pixels.data(), static_cast<uint8_t>(v), static_cast<size_t>(n));
+    uint8_t* p = pixels.data();
+    switch (bits) {
+    case 8:
+        std::memset(p, static_cast<uint8_t>(v), static_cast<size_t>(n));
+        return;
+    case 16:
+        for (int64_t i = 0; i < n; ++i)
+            store16(p + i * 2, static_cast<uint16_t>(v));
+        return;
+    case 24:
+        for (int64_t i = 0; i < n; ++i) {
+            p[i * 3] = static_cast<uint8_t>(v);
+            p[i * 3 + 1] = static_cast<uint8_t>(v >> 8);
+            p[i * 3 + 2] = static_cast<uint8_t>(v >> 16);
+        }
+        return;
+    default:
+        for (int64_t i = 0; i < n; ++i)
+            store32(p + i * 4, v);
         return;
     }
-    for (int64_t i = 0; i < n; ++i)
-        set_pixel_at(i, v);
 }
 
 int pcx::set_width(int32_t newWidth, uint8_t fillByte) {

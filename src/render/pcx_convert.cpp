@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <vector>
+
 #include "render/pcx.h"
 #include "render/pcx_pixels.h"
 
@@ -33,6 +35,47 @@ uint32_t blend(const double w[4], const uint32_t c[4]) {
 
 } // namespace
 
+namespace {
+
+// bleed_neighbour over the pixels' "not the key" marks, row by row: for each
+// column the first marked row of the window's rows, brought up to date as
+// the row's pixels change, so that each pixel looks at four columns instead
+// of sixteen pixels. The same answers as bleed_neighbour.
+class BleedWindow {
+public:
+    BleedWindow(const std::vector<uint8_t>& open, int32_t w, int32_t h)
+        : open_(open), w_(w), h_(h), first_(static_cast<size_t>(w), -1) {}
+    void startRow(int32_t y) {
+        y_ = y;
+        for (int32_t c = 0; c < w_; ++c)
+            first_[static_cast<size_t>(c)] = firstOpen(c);
+    }
+    void changed(int32_t x) { first_[static_cast<size_t>(x)] = firstOpen(x); }
+    int64_t neighbour(int32_t x) const {
+        const int32_t x0 = std::max(x - 2, 0), x1 = std::min(x + 1, w_ - 1);
+        for (int32_t cx = x1; cx >= x0; --cx) {
+            const int32_t row = first_[static_cast<size_t>(cx)];
+            if (row >= 0) return static_cast<int64_t>(row) * w_ + cx;
+        }
+        return -1;
+    }
+
+private:
+    int32_t firstOpen(int32_t c) const {
+        const int32_t y0 = std::max(y_ - 2, 0), y1 = std::min(y_ + 1, h_ - 1);
+        for (int32_t cy = y0; cy <= y1; ++cy)
+            if (open_[static_cast<size_t>(cy) * static_cast<size_t>(w_) + static_cast<size_t>(c)])
+                return cy;
+        return -1;
+    }
+
+    const std::vector<uint8_t>& open_;
+    int32_t w_, h_, y_ = 0;
+    std::vector<int32_t> first_;
+};
+
+} // namespace
+
 void pcx::apply_color_key(uint32_t key, bool bleed) {
     if (!holds_picture(*this)) return;
     uint8_t* px = pixels.data();
@@ -42,16 +85,26 @@ void pcx::apply_color_key(uint32_t key, bool bleed) {
         // With the alpha part converted too, a key with bit 27 set never matches.
         const uint16_t key16 = to_argb1555(key);
         auto isKey = [&](int64_t at) { return (load16(px + at * 2) & 0x7FFF) == key16; };
-        auto notKey = [&](int64_t at) { return !isKey(at); };
+        // Whether each pixel is not the key, as it stands now: kept beside the
+        // pixels so the bleed looks at bytes, not at every neighbour's colour.
+        std::vector<uint8_t> open(static_cast<size_t>(n));
+        for (int64_t i = 0; i < n; ++i)
+            open[static_cast<size_t>(i)] = !isKey(i);
+        BleedWindow window(open, width, height);
         for (int64_t i = 0; i < n; ++i) {
+            const int32_t x = static_cast<int32_t>(i % width);
+            if (bleed && x == 0) window.startRow(static_cast<int32_t>(i / width));
             uint8_t* p = px + i * 2;
             const uint16_t v = load16(p);
-            if (!isKey(i)) {
+            if (open[static_cast<size_t>(i)]) {
                 store16(p, v | 0x8000);
-            } else if (bleed) {
-                const int64_t from = bleed_neighbour(width, height, static_cast<int32_t>(i % width),
-                                                     static_cast<int32_t>(i / width), notKey);
+                continue;
+            }
+            if (bleed) {
+                const int64_t from = window.neighbour(x);
                 store16(p, from >= 0 ? load16(px + from * 2) & 0x7FFF : 0x4210);
+                open[static_cast<size_t>(i)] = !isKey(i);
+                window.changed(x);
             } else {
                 // Magenta becomes transparent grey; any other key keeps its colour.
                 store16(p, key == PCX_DEFAULT_KEY ? 0x4210 : v & 0x7FFF);
@@ -67,17 +120,23 @@ void pcx::apply_color_key(uint32_t key, bool bleed) {
     } else if (bits == 32) {
         keyColour = key;
         auto isKey = [&](int64_t at) { return (load32(px + at * 4) & 0xFFFFFF) == key; };
-        auto notKey = [&](int64_t at) { return !isKey(at); };
+        std::vector<uint8_t> open(static_cast<size_t>(n));
+        for (int64_t i = 0; i < n; ++i)
+            open[static_cast<size_t>(i)] = !isKey(i);
+        BleedWindow window(open, width, height);
         for (int64_t i = 0; i < n; ++i) {
+            const int32_t x = static_cast<int32_t>(i % width);
+            if (x == 0) window.startRow(static_cast<int32_t>(i / width));
             uint8_t* p = px + i * 4;
             const uint32_t v = load32(p);
-            if (!isKey(i)) {
+            if (open[static_cast<size_t>(i)]) {
                 store32(p, v | 0xFF000000u);
                 continue;
             }
-            const int64_t from = bleed_neighbour(width, height, static_cast<int32_t>(i % width),
-                                                 static_cast<int32_t>(i / width), notKey);
+            const int64_t from = window.neighbour(x);
             store32(p, (from >= 0 ? load32(px + from * 4) : v) & 0xFFFFFF);
+            open[static_cast<size_t>(i)] = !isKey(i);
+            window.changed(x);
         }
     }
 }

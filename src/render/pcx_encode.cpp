@@ -2,8 +2,10 @@
 // writes carries the program's marker and hides its size the program's way.
 #include <cstdio>
 
+#include "core/atomic_file.h"
 #include "core/byte_reader.h"
 #include "core/debug_log.h"
+#include "core/file_utils.h"
 #include "core/folders.h"
 #include "render/pcx.h"
 #include "render/pcx_marker.h"
@@ -74,10 +76,13 @@ int pcx::write(const char* path) const {
         debug_log_text_text("Pcx generate failed: ", path ? path : "");
         return -1;
     }
-    FILE* f = file_open(path, "wb");
-    if (!f) return -2;
-    const size_t written = std::fwrite(file.data(), 1, file.size(), f);
-    // A failed close can lose buffered bytes: that is a short write too.
-    const int closed = file_close(f);
-    return written == file.size() && closed == 0 ? 0 : -3;
+    // Through the one atomic save: a failed write leaves any old picture
+    // as it was, and the file is the player's alone (0600).
+    AtomicFile out;
+    if (!path || !out.open(resolve_content_path(path).c_str())) return -2;
+    if (!out.write(file.data(), file.size())) {
+        out.abort();
+        return -3;
+    }
+    return out.commit() == 0 ? 0 : -3;
 }

@@ -74,19 +74,16 @@ inline bool holds_picture(const pcx& image) {
 // has one winning. The pixel index, or -1 when none qualifies.
 template <class Qualifies>
 int64_t bleed_neighbour(int32_t w, int32_t h, int32_t x, int32_t y, Qualifies qualifies) {
-    int64_t found = -1;
     const int32_t x0 = std::max(x - 2, 0), x1 = std::min(x + 1, w - 1);
     const int32_t y0 = std::max(y - 2, 0), y1 = std::min(y + 1, h - 1);
-    for (int32_t cx = x0; cx <= x1; ++cx) {
+    // The last column wins: looked at from the right, the first column with
+    // a qualifying pixel is the answer.
+    for (int32_t cx = x1; cx >= x0; --cx)
         for (int32_t cy = y0; cy <= y1; ++cy) {
             const int64_t at = static_cast<int64_t>(cy) * w + cx;
-            if (qualifies(at)) {
-                found = at;
-                break;
-            }
+            if (qualifies(at)) return at;
         }
-    }
-    return found;
+    return -1;
 }
 
 } // namespace pcx_pixels

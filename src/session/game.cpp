@@ -77,7 +77,6 @@ double offset_z(const human* h, int32_t z) {
 Game::Game() {
     setGameType(1, 0, 1);
     setLength(60, 5, true);
-    weather_load_texts();
     // Drawn on the lake map: with its sheets.
     startMarker = new sprite(START_MARKER_PATH, true);
     sprite_registry_add(startMarker, START_MARKER_FRAME_MS);

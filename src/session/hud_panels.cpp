@@ -87,7 +87,7 @@ std::string temperature_text(int32_t t, bool shortForm) {
 }
 
 const char* word(const char* const* table, int32_t n, int32_t i) {
-    if (!table[0]) weather_load_texts();
+    weather_words_for_current_language();
     return i >= 0 && i < n && table[i] ? table[i] : "";
 }
 

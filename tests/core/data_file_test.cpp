@@ -405,6 +405,13 @@ TEST_F(DataFileTest, LookupReportsEveryStatus) {
         Bytes got = datafile_read_entry(p.c_str(), c.name ? c.name : longName.c_str(), &status);
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(got, c.hasData ? data : Bytes{});
+        if (c.content.empty()) continue;
+        // The same file read whole into memory gives the same answer.
+        status = -1;
+        got = datafile_read_entry_memory(c.content.data(), c.content.size(),
+                                         c.name ? c.name : longName.c_str(), &status);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(got, c.hasData ? data : Bytes{});
     }
 }
 

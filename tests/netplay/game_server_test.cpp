@@ -3,6 +3,8 @@
 // lower the protocol level, and the sends stamp the checksum.
 
 #include <gtest/gtest.h>
+
+#include <set>
 #include <stdlib.h>
 
 #include <cstring>
@@ -202,16 +204,19 @@ TEST(GameServer, SendsStampTheChecksumAndANullClientIsLogged) {
 
 namespace {
 
-TEST(DataTransferServer, AnswersNoGameMessageAndKeepsNoDailyRecords) {
+TEST(DataTransferServer, HandlesOnlyTheExchangesMessagesAndKeepsNoDailyRecords) {
     DataTransferServer server;
+    const std::set<int32_t> handled = {1, 11, 12, 14, 17, 22, 47, 69};
     for (int32_t id = 0; id < HOST_MESSAGE_IDS; ++id)
-        EXPECT_FALSE(server.hasHandler(id)) << id;
+        EXPECT_EQ(server.hasHandler(id), handled.count(id) == 1) << id;
+    EXPECT_EQ(server.protocolLevel, DATA_TRANSFER_PROTOCOL);
     EXPECT_TRUE(server.getMinClientVersion().empty());
     EXPECT_TRUE(server.dailyRecordsLoaderDone());
     EXPECT_EQ(server.dailyTable(1), nullptr);
     GameServer host(false, false);
     for (int32_t id : {1, 10, 11, 12, 14, 16, 17, 20, 22, 47, 49, 67})
         EXPECT_TRUE(host.hasHandler(id)) << id;
+    EXPECT_FALSE(host.hasHandler(69));
     EXPECT_FALSE(host.hasHandler(70));
 }
 

@@ -5,15 +5,20 @@
 // recipient sets with their version gates.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "../lake/lake_life_env.h"
 #include "career/cups/cup.h"
+#include "core/debug_log.h"
 #include "core/file_utils.h"
 #include "core/list.h"
+#include "core/string_list.h"
 #include "core/thread_task.h"
 #include "host_test_support.h"
 #include "lake/lake.h"
 #include "lake/lake_file.h"
 #include "net/messages/game_messages.h"
+#include "net/messages/intermediate_results.h"
 #include "net/messages/lobby_messages.h"
 #include "people/animal_net.h"
 #include "people/human.h"
@@ -22,8 +27,11 @@
 #include "platform/window.h"
 #include "render/hier_anim_registry.h"
 #include "session/game.h"
+#include "session/game_area.h"
+#include "session/game_hud.h"
 #include "session/participants.h"
 #include "session/player.h"
+#include "sound/sound_emitters.h"
 
 namespace {
 
@@ -73,6 +81,7 @@ protected:
 
         g_humanList = new HumanList();
         g_game = new Game();
+        g_game->setGameType(1, 0, 1);
         g_game->setLength(600, 0, false);
         g_lake = new lake("", nullptr, nullptr, nullptr, 0);
         give_start_area(g_lake);
@@ -349,6 +358,10 @@ TEST_F(HostGamePlay, RecipientSetsByStateAndVersion) {
     g_animalNet.sendBirdSpawn(-1, body, sizeof body);
     EXPECT_TRUE(receives(b, BIRD_SPAWN_MSG));
     EXPECT_FALSE(receives(a, BIRD_SPAWN_MSG));
+    const uint8_t areas[4] = {};
+    g_gameAreaNet.sendPlanSegments(-1, areas, sizeof areas);
+    EXPECT_TRUE(receives(b, PLAN_SEGMENTS_MSG));
+    EXPECT_FALSE(receives(a, PLAN_SEGMENTS_MSG));
     x->setVersion("v1.3.5");
     y->setVersion("v1.3.6");
     host->sendLureAvailability({x, y});
@@ -433,6 +446,274 @@ TEST_F(HostGamePlay, ALakeByNameAmongTheCommonLakes) {
     }
     std::vector<LakeListEntry*> common;
     EXPECT_EQ(host->listCommonLakes(&lakes, &common), LAKES);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HostGamePlay, AFishBagReportIsWrittenOncePerClientAndGame) {
+    startTogether();
+    const std::vector<uint8_t> report = fish_bag_error_write(nullptr, 0, nullptr, 0, 3);
+    a.send(report);
+    a.send(report);
+    for (int i = 0; i < 40; ++i) {
+        host->update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+    const std::string log = world.log.text();
+    const std::string line = "Player Aino (v1.9.3 XP) reported fish bag mismatch:";
+    const size_t first = log.find(line);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(log.find(line, first + line.size()), std::string::npos);
+    EXPECT_NE(log.find("Client catch debug count: 3"), std::string::npos);
+    EXPECT_EQ(g_fishErrorsThisRun.load(), 1);
+    g_fishErrorsThisRun = 0;
+    int notices = 0;
+    for (const ChatLine& l : host->lines())
+        if (l.sender == "Automatic report") ++notices;
+    EXPECT_EQ(notices, 1);
+}
+
+TEST_F(HostGamePlay, TheEndOfTheGameReachesEveryPlayerAndRebuildsTheSetup) {
+    startTogether();
+    const Cup* before = host->gameSetup();
+    host->lobbyChanged = 0;
+    host->sendAllClosedLake();
+    for (HostPeer* p : {&a, &b}) {
+        std::vector<uint8_t> closed;
+        ASSERT_TRUE(receives(*p, PLAYER_CLOSED_LAKE_MSG, &closed));
+        EXPECT_EQ(static_cast<int32_t>(value_at(closed)), -1);
+    }
+    EXPECT_NE(host->gameSetup(), before);
+    EXPECT_EQ(host->lobbyChanged, 1);
+    // Nothing more while the host closes.
+    host->closing = 1;
+    host->sendPlayerClosedLake(-1);
+    EXPECT_FALSE(receives(a, PLAYER_CLOSED_LAKE_MSG));
+    host->closing = 0;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HostGamePlay, IntermediateResultsComeByPeriodButNotInTheLastTwoMinutes) {
+    g_hud = new GameHud();
+    hud_start_game();
+    host->resultsPeriod = 120;
+    startTogether();
+    GameHud* hud = g_game->hud;
+    ASSERT_NE(hud, nullptr);
+    humanOf(a)->bag.add_catch(1, 900, true);
+    auto frame = [&](uint32_t ms) {
+        world.advance(ms);
+        g_game->clock -= static_cast<int32_t>(ms / 10);
+        hud->updateResultsCountdown();
+        host->update();
+    };
+    frame(60000);
+    EXPECT_FALSE(receives(a, INTERMEDIATE_RESULTS_MSG));
+    frame(60000);
+    std::vector<uint8_t> results;
+    ASSERT_TRUE(receives(a, INTERMEDIATE_RESULTS_MSG, &results));
+    EXPECT_TRUE(receives(b, INTERMEDIATE_RESULTS_MSG));
+    ByteSpan block;
+    ASSERT_EQ(intermediate_results_message_read(results.data(), results.size(), &block),
+              MESSAGE_OK);
+    // 600 s game: 480 s left at the first showing.
+    IntermediateResults read;
+    int64_t available = static_cast<int64_t>(block.size);
+    ASSERT_TRUE(read.readMessage(block.data, &available));
+    EXPECT_EQ(read.seconds, 480);
+    EXPECT_FALSE(read.entries().empty());
+    // The last two minutes: the period passes with nothing shown or sent.
+    g_game->clock = 11900;
+    frame(120000);
+    EXPECT_FALSE(receives(a, INTERMEDIATE_RESULTS_MSG));
+    g_game->hud = nullptr;
+    delete g_hud;
+    g_hud = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HostGamePlay, TheClientsCupEqualsTheHosts) {
+    host->sendGameInfoAll();
+    std::vector<uint8_t> info;
+    ASSERT_TRUE(receives(a, GAME_INFO_MSG, &info));
+    GameInfoBody body;
+    ASSERT_EQ(game_info_read(info.data(), info.size(), &body), MESSAGE_OK);
+    EXPECT_EQ(body.toAll, 1u);
+    EXPECT_EQ(body.inProgress, 1u);
+    Cup received;
+    int32_t size = static_cast<int32_t>(body.cup.size);
+    ASSERT_EQ(received.deserialize(body.cup.data, &size), 0);
+    const Cup* setup = host->gameSetup();
+    EXPECT_STREQ(received.name, setup->name);
+    ASSERT_EQ(received.raceCount(), 1);
+    EXPECT_STREQ(received.race(0)->lakeDisplayName, "Lake 01");
+    EXPECT_STREQ(received.race(0)->lakeFileName, "lake01.lak");
+    EXPECT_EQ(received.race(0)->length, 10);
+    ASSERT_EQ(received.players.size(), setup->players.size());
+    for (size_t i = 0; i < setup->players.size(); ++i) {
+        EXPECT_STREQ(received.players[i]->name, setup->players[i]->name);
+        EXPECT_EQ(received.players[i]->id, setup->players[i]->id);
+        EXPECT_EQ(0, std::memcmp(received.players[i]->lures, setup->players[i]->lures,
+                                 sizeof setup->players[i]->lures));
+    }
+    // The lures offered come right behind.
+    EXPECT_TRUE(receives(a, LURE_AVAILABILITY_MSG));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HostGamePlay, AWaitingPlayerReplacesABotButNotInTheLastMinutes) {
+    startTogether();
+    // Room for four: the host, two players and a bot.
+    world.settings.MaxNetworkPlayers = 3 * 4 + 1;
+    host->autoBotsEnabled = 1;
+    GameClientInfo* bot = host->addLocalPlayer(CLIENT_KIND_BOT, "Botti", 5, true, "");
+    HostPeer c;
+    c.lakes = peer_lakes();
+    ASSERT_TRUE(c.connect(host->port(), 3));
+    ASSERT_TRUE(c.join(*host, "Cecilia"));
+    g_game->clock = 8900; // 89 s left
+    EXPECT_FALSE(host->moveWaitingPlayersIn(0, 0));
+    EXPECT_EQ(info(c)->inGame, 0);
+    EXPECT_EQ(bot->inGame, 1);
+    g_game->clock = 30000;
+    EXPECT_TRUE(host->moveWaitingPlayersIn(0, 0));
+    EXPECT_EQ(info(c)->inGame, 1);
+    EXPECT_EQ(host->setAsideBots().size(), 1u);
+    EXPECT_TRUE(host->hasLine("Bot (Botti) was automatically removed to make space for a human "
+                              "player."));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HostGamePlay, LongWalksAndWalkFloodsGoNowhere) {
+    startTogether();
+    WalkBody walk;
+    walk.human = info(a)->humanIndex;
+    for (int32_t i = 0; i < 257; ++i)
+        walk.points.push_back(WalkPoint{1000 + i, 1000});
+    a.send(walk_write(walk));
+    EXPECT_FALSE(receives(b, PLAYER_COMMAND_WALK_MSG));
+    // Fifteen walks in one burst: the host stops relaying after ten.
+    walk.points.resize(3);
+    for (int i = 0; i < 15; ++i)
+        a.send(walk_write(walk));
+    int relayed = 0;
+    wait_until(
+        [&] {
+            host->update();
+            b.drain();
+            for (auto it = b.inbox.begin(); it != b.inbox.end();)
+                if (payload_id(*it) == PLAYER_COMMAND_WALK_MSG) {
+                    ++relayed;
+                    it = b.inbox.erase(it);
+                } else {
+                    ++it;
+                }
+            return false;
+        },
+        500);
+    EXPECT_GE(relayed, 1);
+    EXPECT_LE(relayed, 10);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HostGamePlay, AnnouncedDataComesFirstAndTheChallengeWaitsForTheDownload) {
+    host->textList = {{"file.dat", "C:/local", "http://x/file.dat", "sha"}};
+    HostPeer c;
+    ASSERT_TRUE(c.connect(host->port(), 4));
+    ASSERT_EQ(c.registerAs(*host, c.request("Cecilia")), REGISTER_OK);
+    std::vector<uint8_t> list;
+    ASSERT_TRUE(receives(c, TEXT_LIST_MSG, &list));
+    ByteSpan span;
+    ASSERT_EQ(text_list_read(list.data(), list.size(), &span), MESSAGE_OK);
+    StringList texts;
+    ASSERT_TRUE(texts.deserialize(span.data, static_cast<int64_t>(span.size)));
+    ASSERT_EQ(texts.items.count, 4);
+    ASSERT_NE(texts.at(1), nullptr);
+    EXPECT_STREQ(texts.at(1)->text, "http://x/file.dat"); // the third text second
+    EXPECT_FALSE(receives(c, CHALLENGE_REQ));
+    c.send(value_message_write(DOWNLOAD_FAILED_MSG, 0));
+    EXPECT_TRUE(receives(c, CHALLENGE_REQ));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HostGamePlay, ABiteRequestWithoutABiteGetsNoAnswer) {
+    startTogether();
+    BiteRequestBody q;
+    q.human = info(a)->humanIndex;
+    q.lureGroup = 0;
+    q.lureIndex = 0;
+    q.lineClass = 20;
+    q.baitKind = 0;
+    q.jig2 = 50;
+    const size_t bites = [&] {
+        size_t n = 0;
+        for (const HumanBiteRecord& r : humanOf(a)->bites)
+            n += r.biteId > 0;
+        return n;
+    }();
+    a.send(bite_request_write(q));
+    EXPECT_FALSE(receives(a, IS_BITING_RESP));
+    size_t after = 0;
+    for (const HumanBiteRecord& r : humanOf(a)->bites)
+        after += r.biteId > 0;
+    EXPECT_EQ(after, bites); // the blank lake has no fish: no bite was granted
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HostGamePlay, SoundsReachTheWholeAudienceAndEnduranceToo) {
+    startTogether();
+    ASSERT_NE(g_soundEmitterNet.sendSoundPlay, nullptr);
+    g_soundEmitterNet.sendSoundPlay(-7, 12, 1000, 1200, 1, 0, 1, 0, 0, 0, 0, 0.5);
+    for (HostPeer* p : {&a, &b}) {
+        std::vector<uint8_t> sound;
+        ASSERT_TRUE(receives(*p, SOUND_PLAY_MSG, &sound));
+        SoundPlayBody read;
+        ASSERT_EQ(sound_play_read(sound.data(), sound.size(), &read), MESSAGE_OK);
+        EXPECT_EQ(read.instance, -7);
+        EXPECT_EQ(read.sound, 12);
+        EXPECT_FLOAT_EQ(read.volume, 0.5f);
+    }
+    g_soundEmitterNet.sendSoundStop(-7);
+    std::vector<uint8_t> stop;
+    ASSERT_TRUE(receives(b, SOUND_STOP_MSG, &stop));
+    EXPECT_EQ(static_cast<int32_t>(value_at(stop)), -7);
+    // A host human's endurance: every player but none in state 5.
+    info(a)->gameState = 5;
+    host->relayEndurance(2, 1, 640);
+    std::vector<uint8_t> endurance;
+    ASSERT_TRUE(receives(b, PLAYER_COMMAND_ENDURANCE_MSG, &endurance));
+    int32_t human = -1;
+    float value = 0;
+    uint8_t state = 0;
+    ASSERT_EQ(endurance_read(endurance.data(), endurance.size(), &human, &value, &state),
+              MESSAGE_OK);
+    EXPECT_EQ(human, 2);
+    EXPECT_FLOAT_EQ(value, 640.0f);
+    EXPECT_EQ(state, 1);
+    EXPECT_FALSE(receives(a, PLAYER_COMMAND_ENDURANCE_MSG));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// The writers of sprites, 3D objects and part-tree scripts save through the
+// The writers of sprites, 3D objects, part-tree scripts and pictures save through the
 // one atomic save: a new file is private to the player and holds exactly
 // the encoded bytes, a file written again is replaced whole, and no
 // temporary file is left beside it.
@@ -19,6 +19,7 @@
 #include "obj_3d_test_util.h"
 #include "render/hier_script_writer.h"
 #include "render/obj_file_writer.h"
+#include "render/pcx.h"
 #include "render/sprite_writer.h"
 #include "sprite_test_util.h"
 
@@ -54,6 +55,12 @@ HierScript script_version(int v) {
     return s;
 }
 
+void picture_version(pcx& p, int v) {
+    p.create_virtual(4 + v, 3, "t", 8);
+    for (size_t i = 0; i < p.pixels.size(); ++i)
+        p.pixels[i] = static_cast<uint8_t>(i * 5 + v);
+}
+
 const std::vector<WriterCase>& writer_cases() {
     static const std::vector<WriterCase> cases = {
         {"sprite",
@@ -75,6 +82,18 @@ const std::vector<WriterCase>& writer_cases() {
         {"script",
          [](const std::string& path, int v) { return hier_script_write(path, script_version(v)); },
          [](int v) { return hier_script_text(script_version(v)); }},
+        {"picture",
+         [](const std::string& path, int v) {
+             pcx p;
+             picture_version(p, v);
+             return p.write(path.c_str());
+         },
+         [](int v) {
+             pcx p;
+             picture_version(p, v);
+             const auto b = p.encode();
+             return std::string(b.begin(), b.end());
+         }},
     };
     return cases;
 }
@@ -126,6 +145,6 @@ TEST_P(ContentWriters, AFailedSaveReportsItAndLeavesNothing) {
     EXPECT_EQ(entries, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Writers, ContentWriters, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Writers, ContentWriters, ::testing::Values(0, 1, 2, 3));
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pcx_test_util.h"
+#include "render/pcx_pixels.h"
 
 namespace {
 
@@ -201,6 +202,56 @@ TEST_F(PcxTest, ColourKeyByFormat) {
         EXPECT_EQ(pixels_of(image), c.after);
         if (c.bits == 32) {
             EXPECT_EQ(image.keyColour, c.key);
+        }
+    }
+}
+
+// The bleed on whole pictures, against the rule written out plainly: each
+// key pixel in turn takes the colour bleed_neighbour finds among the pixels
+// as they stand at that moment (those before it already changed).
+TEST_F(PcxTest, ColourKeyBleedOfWholePicturesFollowsTheNeighbourRule) {
+    const uint32_t key = 0xff00ff;
+    for (const int32_t bits : {16, 32}) {
+        for (uint32_t seed = 1; seed <= 6; ++seed) {
+            SCOPED_TRACE(testing::Message() << bits << " bits, seed " << seed);
+            const int32_t w = 5 + static_cast<int32_t>(seed * 3 % 17),
+                          h = 4 + static_cast<int32_t>(seed % 9);
+            Pixels before(static_cast<size_t>(w * h));
+            uint32_t r = seed * 2654435761u;
+            for (uint32_t& p : before) {
+                r = r * 1103515245u + 12345u;
+                // Mostly key, as glyph sheets are, with a few colours.
+                const bool isKey = (r >> 16) % 5 != 0;
+                if (bits == 16)
+                    p = isKey ? 0x7C1F : ((r >> 8) & 0x7FFF) | 0x0001;
+                else
+                    p = isKey ? (0x00FF00FF | (r & 0x3F000000)) : ((r >> 4) & 0x00FFFFFF) | 0x1;
+            }
+            Pixels expected = before;
+            auto keyAt = [&](int64_t at) {
+                return bits == 16 ? (expected[static_cast<size_t>(at)] & 0x7FFF) == 0x7C1F
+                                  : (expected[static_cast<size_t>(at)] & 0xFFFFFF) == key;
+            };
+            for (int64_t i = 0; i < int64_t{w} * h; ++i) {
+                uint32_t& p = expected[static_cast<size_t>(i)];
+                if (!keyAt(i)) {
+                    p |= bits == 16 ? 0x8000u : 0xFF000000u;
+                    continue;
+                }
+                const int64_t from = pcx_pixels::bleed_neighbour(
+                    w, h, static_cast<int32_t>(i % w), static_cast<int32_t>(i / w),
+                    [&](int64_t at) { return !keyAt(at); });
+                const uint32_t source = from >= 0 ? expected[static_cast<size_t>(from)] : p;
+                if (bits == 16)
+                    p = from >= 0 ? source & 0x7FFF : 0x4210;
+                else
+                    p = source & 0xFFFFFF;
+            }
+            pcx image;
+            make_image(image, w, h, bits, bits == 16 ? PCX_FORMAT_ARGB1555 : PCX_FORMAT_ARGB32,
+                       before);
+            image.apply_color_key(key, true);
+            EXPECT_EQ(pixels_of(image), expected);
         }
     }
 }

@@ -287,8 +287,7 @@ TEST(Weather, TheStoredBlockRoundTripsAndRefusesShortRecords) {
 
 TEST(Weather, WordsComeInTheCurrentLanguage) {
     TextTableFixture texts;
-    WeatherState w;
-    w.setDefaults();
+    weather_words_for_current_language();
     EXPECT_STREQ(g_windWords[8], "Calm");
     EXPECT_STREQ(g_precipitationWords[0], "No rain");
     EXPECT_STREQ(g_precipitationWords[4], "Heavy Rain");
@@ -298,6 +297,17 @@ TEST(Weather, WordsComeInTheCurrentLanguage) {
     weather_load_texts();
     EXPECT_STREQ(g_cloudinessWords[2], get_text(1141));
     EXPECT_EQ(g_weatherWordsLanguage, LANG_FINNISH);
+
+    // Making weather (as the cup generation worker does) leaves the words to
+    // the thread that shows them; that one follows a change of language.
+    g_textTable->language = LANG_ENGLISH;
+    WeatherState w;
+    w.setDefaults();
+    EXPECT_EQ(w.temperature, WeatherState().temperature);
+    EXPECT_EQ(g_weatherWordsLanguage, LANG_FINNISH);
+    weather_words_for_current_language();
+    EXPECT_STREQ(g_cloudinessWords[2], "Clear sky");
+    EXPECT_EQ(g_weatherWordsLanguage, LANG_ENGLISH);
 }
 
 TEST(Daylight, FollowsTheMonthAndTheHour) {

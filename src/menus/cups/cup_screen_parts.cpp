@@ -318,7 +318,7 @@ int32_t cup_race_info_panel_build() {
     g_cupRaceInfoMenu = nullptr;
     const CupRace* race = g_selectedCupRace;
     if (!race) return 0;
-    if (g_weatherWordsLanguage != (g_settings ? g_settings->Language : 0)) weather_load_texts();
+    weather_words_for_current_language();
     auto* m = new menu();
     m->advanceByHeight = true;
     m->stepY = 4;
