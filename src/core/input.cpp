@@ -103,6 +103,17 @@ void key_queue_push_front(int code) {
     ++g_keyQueue.count;
 }
 
+bool key_queue_take(int code) {
+    for (int32_t i = 0; i < g_keyQueue.count; ++i) {
+        if (g_keyQueue.keys[i] != code) continue;
+        --g_keyQueue.count;
+        std::memmove(g_keyQueue.keys + i, g_keyQueue.keys + i + 1,
+                     static_cast<size_t>(g_keyQueue.count - i) * sizeof(g_keyQueue.keys[0]));
+        return true;
+    }
+    return false;
+}
+
 void key_queue_clear() {
     g_keyQueue.count = 0;
 }

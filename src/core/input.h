@@ -43,6 +43,10 @@ void key_queue_push_special(int virtualKey);
 int key_queue_pop();
 // Puts a code back in front (ignored when the queue is full).
 void key_queue_push_front(int code);
+// Takes the oldest key of the code wherever it stands in the queue (a key a
+// field or screen put back may stand before it); the other keys keep their
+// order. False when none is queued.
+bool key_queue_take(int code);
 // Drops every queued key (the end of every frame).
 void key_queue_clear();
 // Appends every byte of a game-set heap text except backspace, line feed

@@ -198,7 +198,8 @@ int32_t LanServer::allocateClientId() {
 LanServerConnection* LanServer::connection(int32_t clientId) {
     std::lock_guard<std::recursive_mutex> hold(tableLock);
     if (clientId < 0 || clientId >= tableSize) return nullptr;
-    return clientTable[static_cast<size_t>(clientId)];
+    LanServerConnection* c = clientTable[static_cast<size_t>(clientId)];
+    return c && !c->stopping ? c : nullptr;
 }
 
 int32_t LanServer::connectionCount() {
@@ -213,17 +214,23 @@ void LanServer::closeAllSockets() {
 }
 
 void LanServer::closeClient(int32_t clientId) {
-    std::lock_guard<std::recursive_mutex> hold(tableLock);
-    LanServerConnection* c = connection(clientId);
-    if (!c) return;
-    if (c->closingState == 0) {
+    LanServerConnection* c = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> hold(tableLock);
+        c = connection(clientId);
+        if (!c) return;
+        if (c->closingState == 1) c->closingState = 2;
+        if (c->closingState != 0) return;
         c->closingState = 2;
         c->state = NET_STATE_NONE;
+        c->stopping = 1;
         c->wake();
-        c->stopThreads();
-    } else if (c->closingState == 1) {
-        c->closingState = 2;
     }
+    // Waiting for the threads may take a receive pause; the polls neither
+    // report nor delete the entry meanwhile.
+    c->stopThreads();
+    std::lock_guard<std::recursive_mutex> hold(tableLock);
+    c->stopping = 0;
 }
 
 void LanServer::peerAddress(int32_t clientId, char out[16]) {
@@ -256,7 +263,7 @@ void LanServer::ackReceived(int32_t clientId, int32_t number) {
 int32_t LanServer::queueShared(NetMessage* message, bool exceptOne, int32_t exceptId) {
     std::vector<LanServerConnection*> targets;
     for (LanServerConnection* c : connections)
-        if (!exceptOne || c->clientId != exceptId) targets.push_back(c);
+        if ((!exceptOne || c->clientId != exceptId) && !c->stopping) targets.push_back(c);
     if (targets.empty()) {
         NetMessage::release(message);
         if (!exceptOne) debug_log_line("LAN server: Can't broadcast - no clients!");
@@ -307,6 +314,10 @@ int32_t LanServer::pollConnections(std::vector<int32_t>* report) {
     for (size_t i = 0; i < connections.size();) {
         LanServerConnection* c = connections[i];
         int32_t closingState = c->closingState;
+        if (c->stopping) {
+            ++i;
+            continue;
+        }
         if (c->state != NET_STATE_NONE) {
             if (closingState == 0 && c->receivedCount() > 0)
                 readyTable[static_cast<size_t>(readyCount++)] = c;
@@ -368,17 +379,38 @@ NetAttackRecord* LanServer::attackRecord(const char* address) {
 
 bool LanServer::isHttpPeer(const char* address) {
     std::lock_guard<std::recursive_mutex> hold(tableLock);
-    for (NetAttackRecord* r : httpPeers)
-        if (std::strcmp(r->address, address) == 0) return true;
+    for (NetAttackRecord* r : httpPeers) {
+        if (std::strcmp(r->address, address) != 0) continue;
+        if (millisecond_clock() - r->lastCloseTime <= NET_WEB_PEER_MS) return true;
+        removeHttpPeer(address);
+        return false;
+    }
     return false;
 }
 
 void LanServer::addHttpPeer(const char* address) {
     std::lock_guard<std::recursive_mutex> hold(tableLock);
-    if (!address || isHttpPeer(address)) return;
-    NetAttackRecord* r = new NetAttackRecord();
-    copy_address(r->address, address);
-    httpPeers.push_back(r);
+    if (!address) return;
+    NetAttackRecord* found = nullptr;
+    for (NetAttackRecord* r : httpPeers)
+        if (std::strcmp(r->address, address) == 0) found = r;
+    if (!found) {
+        found = new NetAttackRecord();
+        copy_address(found->address, address);
+        httpPeers.push_back(found);
+    }
+    found->lastCloseTime = millisecond_clock();
+}
+
+void LanServer::removeHttpPeer(const char* address) {
+    std::lock_guard<std::recursive_mutex> hold(tableLock);
+    if (!address) return;
+    for (size_t i = 0; i < httpPeers.size(); ++i) {
+        if (std::strcmp(httpPeers[i]->address, address) != 0) continue;
+        delete httpPeers[i];
+        httpPeers.erase(httpPeers.begin() + static_cast<ptrdiff_t>(i));
+        return;
+    }
 }
 
 NetAttackRecord* LanServer::registerAttempt(const char* address) {
@@ -431,13 +463,6 @@ void LanServer::connectionEnded(const char* address, bool hasSpoken) {
         if (a->silentCloses > 0) --a->silentCloses;
         if (a->openConnections == 0 && !a->banned &&
             now - a->lastCloseTime > NET_ATTACK_FORGET_MS) {
-            // A web peer's exemption ends with its address's record.
-            for (size_t p = 0; p < httpPeers.size(); ++p) {
-                if (std::strcmp(httpPeers[p]->address, a->address) != 0) continue;
-                delete httpPeers[p];
-                httpPeers.erase(httpPeers.begin() + static_cast<ptrdiff_t>(p));
-                break;
-            }
             delete a;
             attackRecords.erase(attackRecords.begin() + static_cast<ptrdiff_t>(i));
             continue;

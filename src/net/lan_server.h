@@ -7,8 +7,10 @@
 //
 // Per-address attack records refuse, for 15 minutes, an address with too
 // many connections that never sent a message, too many open connections or
-// too many silent closes. Addresses that fetched the web pages are exempt
-// while their attack record lives.
+// too many silent closes. An address with an authorised web view (the host's
+// private pages or a result-log query) is exempt until NET_WEB_PEER_MS pass
+// without another authorised request from it, or until it asks a private
+// page without valid credentials.
 //
 // Lock order: the table lock (re-entrant: the host holds it around
 // pollConnections and calls the senders inside), then a connection's queue
@@ -34,6 +36,9 @@ public:
     std::atomic<int32_t> closingState{0};
     // Dotted address of the peer, empty when unreadable.
     char peerAddress[16] = {};
+    // Set while closeClient stops the threads outside the table lock: the
+    // entry is out of every other caller's reach until they have ended.
+    std::atomic<uint8_t> stopping{0};
 };
 
 // The counters of one remote address.
@@ -80,7 +85,8 @@ public:
     // Shuts every connection's socket down; their threads end on their own.
     void closeAllSockets();
     // Ends a connection at the host's request; the next polls report and
-    // delete it.
+    // delete it. The threads are stopped without the table lock, so the
+    // listener and the other connections' senders are not held up.
     void closeClient(int32_t clientId);
     void peerAddress(int32_t clientId, char out[16]);
     // Queues on one connection; without one the message is freed and logged.
@@ -97,7 +103,12 @@ public:
     // A reconnected client's new connection takes the old id and the old
     // connection's queued traffic; the old connection is deleted.
     bool swapConnection(int32_t oldId, int32_t newId);
+    // An authorised web request from the address: exempt it, or renew its
+    // exemption.
     void addHttpPeer(const char* address);
+    // The address is no longer an authorised web view: the exemption ends.
+    void removeHttpPeer(const char* address);
+    // Whether the address is exempt now; forgets an exemption that ran out.
     bool isHttpPeer(const char* address);
 
     // The host took the first message from the connection: it is no longer
@@ -105,7 +116,8 @@ public:
     void noteSpoken(int32_t clientId);
     // The client registered: its connection gets the full limits.
     void markRegistered(int32_t clientId);
-    // The connection of an id, null when none; use under the table lock.
+    // The connection of an id, null when none or while it is being
+    // stopped; use under the table lock.
     LanServerConnection* connection(int32_t clientId);
     int32_t connectionCount();
 
@@ -134,6 +146,8 @@ public:
     uint32_t lastDecayTime = 0;
     uint8_t decayedOnce = 0;
     char lastBannedAddress[16] = {};
+    // Exempt addresses; a record's lastCloseTime is the time of the
+    // address's last authorised web request.
     std::vector<NetAttackRecord*> httpPeers;
 
     // Copies of HostHttpPage and HostAttackDetection taken by start.

@@ -80,12 +80,21 @@ void NetConnection::shutdownSocket() {
     if (fd >= 0) platform::socket_shutdown_both(fd);
 }
 
+namespace {
+std::atomic<void (*)(NetConnection*)> g_stopObserver{nullptr};
+} // namespace
+
+void net_set_stop_observer(void (*observer)(NetConnection* connection)) {
+    g_stopObserver = observer;
+}
+
 void NetConnection::stopThreads() {
     std::lock_guard<std::mutex> serial(stopLock_);
     if (sendTask) sendTask->stop = 1;
     if (receiveTask) receiveTask->stop = 1;
     if (socket.load() >= 0) shutdownSocket();
     wake();
+    if (auto observer = g_stopObserver.load()) observer(this);
     for (ThreadTask** task : {&sendTask, &receiveTask}) {
         if (!*task) continue;
         (*task)->waitDone(NET_STOP_POLL_MS);
@@ -382,9 +391,9 @@ void NetConnection::receiveLoop(ThreadTask* task) {
         reader.maxPayload = limited ? NET_UNREGISTERED_BYTE_LIMIT : NET_MAX_PAYLOAD;
         // A stream that may still be a web request gets the shorter limit, so
         // a browser-like peer trickling bytes cannot hold the connection.
-        const uint32_t limit =
-            reader.httpDetection ? std::min<uint32_t>(firstMessageLimitMs, httpRequestLimitMs)
-                                 : firstMessageLimitMs.load();
+        const uint32_t limit = reader.httpDetection
+                                   ? std::min<uint32_t>(firstMessageLimitMs, httpRequestLimitMs)
+                                   : firstMessageLimitMs.load();
         if (limited && millisecond_clock() - lastMessageTime >= limit) {
             debug_log_line("Socket receive - no message in time, connection closed.");
             endConnection();

@@ -150,3 +150,6 @@ void wsa_release_ref();
 int32_t wsa_ref_count();
 void wsa_set_startup_failure(bool fail);
 void wsa_forget_failure();
+// Test hook: called by stopThreads on its own thread once the threads are
+// told to end and before it waits for them; null (the default) for none.
+void net_set_stop_observer(void (*observer)(NetConnection* connection));

@@ -54,6 +54,9 @@ constexpr int32_t NET_ATTACK_SILENT_CLOSE_LIMIT = 10;
 constexpr uint32_t NET_ATTACK_BAN_MS = 900000;
 constexpr uint32_t NET_ATTACK_DECAY_MS = 120000;
 constexpr uint32_t NET_ATTACK_FORGET_MS = 300000;
+// How long an authorised web view keeps its address exempt after its last
+// authorised request: as long as an idle web page session lives.
+constexpr uint32_t NET_WEB_PEER_MS = 60000;
 
 // Game message header (payload offsets; frame offsets are 4 more).
 constexpr int32_t GAME_HEADER_SIZE = 8;

@@ -280,8 +280,12 @@ public:
     void receiveWebRequest(NetMessage* message);
     // Sends the replies of result-log queries that have finished.
     void updateWebServer();
-    // Exempts an authorised web visitor's address from the attack limits.
+    // Exempts an authorised web visitor's address from the attack limits
+    // for a while; each authorised request renews it.
     void noteWebPeer(int32_t connectionId);
+    // The connection asked a private page without valid credentials: its
+    // address is no longer exempt.
+    void forgetWebPeer(int32_t connectionId);
     // Switches the public listing's local-network part on or off; the first
     // call makes the reporter, which then registers the game.
     void setHostListing(bool on);

@@ -42,6 +42,12 @@ void GameServer::noteWebPeer(int32_t connectionId) {
     if (address[0]) lan_->addHttpPeer(address);
 }
 
+void GameServer::forgetWebPeer(int32_t connectionId) {
+    char address[16] = {};
+    lan_->peerAddress(connectionId, address);
+    if (address[0]) lan_->removeHttpPeer(address);
+}
+
 void GameServer::setHostListing(bool on) {
     if (!hostList_) hostList_ = std::make_unique<HostList>();
     NetworkGameInfo& row = hostList_->entry;

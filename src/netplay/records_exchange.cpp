@@ -148,6 +148,7 @@ void records_export_confirm(bool allow) {
 void records_import_start() {
     records_import_state = RECORDS_IMPORT_SEARCHING;
     import_exporter_known = false;
+    import_moved_bytes = -1;
     import_search = std::make_unique<RecordsDiscovery>();
     if (!import_search->start(game_port(), now())) debug_log_line("Records import: no UDP socket");
 }
@@ -215,8 +216,16 @@ void step_download(int32_t* progress) {
     const uint32_t t = now();
     switch (c->transferState) {
     case TRANSFER_CLIENT_IDLE:
-        import_moved_at = t;
-        import_moved_bytes = -1;
+        // Let in, waiting for the exporter's challenge: an exporter that
+        // stops answering here ends the import as one that stops mid-file.
+        if (import_moved_bytes != -2) {
+            import_moved_bytes = -2;
+            import_moved_at = t;
+        } else if (t - import_moved_at > RECORDS_IMPORT_STALL_MS) {
+            debug_log_line("Records import: the exporter stopped answering");
+            records_import_state = RECORDS_IMPORT_LOST;
+            delete_client();
+        }
         break;
     case TRANSFER_CLIENT_READY:
         import_moved_at = t;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
 
 #include "net/game_message_header.h"
@@ -101,6 +103,68 @@ TEST(LanServer, IdsCountFromOneAndAFreedIdIsReused) {
     EXPECT_EQ(l.poll(), std::vector<int32_t>{3});
     l.poll();
     EXPECT_EQ(l.server.connection(3), nullptr);
+}
+
+// What another thread sees of the server while the host's closeClient waits
+// for a connection's threads.
+struct SeenDuringStop {
+    Listener* listener = nullptr;
+    int32_t closing = 0;
+    bool answered = false;
+    bool closingReachable = true;
+    int32_t broadcastTo = -1;
+    std::vector<int32_t> report;
+    int32_t countAfterPoll = -1;
+    // Joined after closeClient returns, so that a locked table delays it
+    // instead of locking the test up.
+    std::future<void> other;
+};
+SeenDuringStop* g_seen = nullptr;
+
+void look_from_another_thread(NetConnection* stopping) {
+    SeenDuringStop* seen = g_seen;
+    if (!seen || stopping->clientId != seen->closing) return;
+    g_seen = nullptr;
+    LanServer& server = seen->listener->server;
+    seen->other = std::async(std::launch::async, [seen, &server] {
+        seen->closingReachable = server.connection(seen->closing) != nullptr;
+        seen->broadcastTo = server.broadcast(game_message(40));
+        seen->report = seen->listener->poll();
+        seen->countAfterPoll = server.connectionCount();
+    });
+    // Bounds the wait on a server that keeps its table locked meanwhile.
+    seen->answered = seen->other.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+}
+
+TEST(LanServer, ClosingAClientLeavesTheTableFreeButTheClosingEntryOutOfReach) {
+    TempLog log;
+    Listener l;
+    ASSERT_TRUE(l.ok);
+    auto kept = l.join(), closed = l.join();
+    SeenDuringStop seen;
+    seen.listener = &l;
+    seen.closing = 2;
+    g_seen = &seen;
+    net_set_stop_observer(look_from_another_thread);
+    l.server.closeClient(2);
+    net_set_stop_observer(nullptr);
+    g_seen = nullptr;
+    if (seen.other.valid()) seen.other.wait();
+
+    ASSERT_TRUE(seen.answered) << "the table stayed locked while the threads were stopped";
+    EXPECT_FALSE(seen.closingReachable);
+    EXPECT_EQ(seen.broadcastTo, 1);
+    EXPECT_EQ(seen.report, std::vector<int32_t>{});
+    EXPECT_EQ(seen.countAfterPoll, 2) << "a poll deleted the entry being stopped";
+    std::vector<uint8_t> got;
+    ASSERT_TRUE(kept->receiveFrame(&got));
+    EXPECT_EQ(got[0], 40);
+    EXPECT_TRUE(closed->seesClose());
+    // Once stopped, the close is reported and the entry goes as before.
+    EXPECT_EQ(l.poll(), std::vector<int32_t>{2});
+    l.poll();
+    EXPECT_EQ(l.server.connection(2), nullptr);
+    EXPECT_EQ(l.server.connectionCount(), 1);
 }
 
 TEST(LanServer, TableGrowsWhenFullAndThe100thClientGetsId100) {
@@ -213,7 +277,7 @@ TEST(LanServer, BanEndsAfterFifteenMinutes) {
     platform::clock_set_manual(false);
 }
 
-TEST(LanServer, WebPeersAreExemptUntilTheirRecordExpires) {
+TEST(LanServer, WebPeersAreExemptUntilAMinuteWithoutAnAuthorisedRequest) {
     TempLog log;
     platform::clock_set_manual(true, platform::clock_now_us());
     {
@@ -224,19 +288,23 @@ TEST(LanServer, WebPeersAreExemptUntilTheirRecordExpires) {
         EXPECT_EQ(server.httpPeers.size(), 1u);
         for (int i = 0; i < 15; ++i)
             EXPECT_FALSE(server.registerAttempt("127.0.0.40")->banned);
-        for (int i = 0; i < 15; ++i)
-            server.connectionEnded("127.0.0.40", true);
-        EXPECT_TRUE(server.isHttpPeer("127.0.0.40"));
-        // Idle for more than five minutes: the next ageing drops the record
-        // and the exemption with it.
-        platform::clock_advance_us(301000LL * 1000);
-        server.registerAttempt("127.0.0.41");
-        server.connectionEnded("127.0.0.41", true);
-        EXPECT_EQ(server.attackRecord("127.0.0.40"), nullptr);
-        EXPECT_FALSE(server.isHttpPeer("127.0.0.40"));
-        for (int i = 0; i < 10; ++i)
-            server.registerAttempt("127.0.0.40");
+        // Renewed within the minute, the exemption goes on.
+        platform::clock_advance_us(50000LL * 1000);
+        server.addHttpPeer("127.0.0.40");
+        platform::clock_advance_us(50000LL * 1000);
+        EXPECT_FALSE(server.registerAttempt("127.0.0.40")->banned);
+        // A minute and a moment after the last authorised request it ends,
+        // though the address's record lives on.
+        platform::clock_advance_us(10001LL * 1000);
         EXPECT_TRUE(server.registerAttempt("127.0.0.40")->banned);
+        EXPECT_FALSE(server.isHttpPeer("127.0.0.40"));
+        EXPECT_TRUE(server.httpPeers.empty());
+
+        server.addHttpPeer("127.0.0.41");
+        server.removeHttpPeer("127.0.0.41");
+        for (int i = 0; i < 10; ++i)
+            server.registerAttempt("127.0.0.41");
+        EXPECT_TRUE(server.registerAttempt("127.0.0.41")->banned);
     }
     platform::clock_set_manual(false);
 }

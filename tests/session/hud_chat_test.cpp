@@ -118,7 +118,7 @@ TEST_F(HudChatTest, KeysTheChatTakesAndKeysThatReachTheGame) {
         {"Esc while typing", "abc", 27, false, false, ""},
         {"Up with an empty input", "", UP, false, false, "viimeinen"},
         {"Up while typing goes to the field", "abc", UP, false, false, "abc"},
-        {"Tab", "", 9, false, true, ""},
+        {"Tab, taken once it toggled the pane", "", 9, false, false, ""},
         {"Ctrl+C with an empty input", "", 3, true, false, ""},
     };
     for (const Case& c : cases) {

@@ -80,11 +80,17 @@ TEST_F(TextAreaTest, KeysEditTheTextAroundTheCursor) {
 }
 
 TEST_F(TextAreaTest, KeysForTheScreenStayQueued) {
+    // A Tab types nothing and holds up nothing; as the last key it is the
+    // one reported.
     keys({'a', 9, 'b'});
+    EXPECT_EQ(area->run(), 'b');
+    EXPECT_EQ(area->text, "ab");
+    EXPECT_EQ(g_keyQueue.count, 0);
+    keys({9});
     EXPECT_EQ(area->run(), 9);
-    EXPECT_EQ(area->text, "a");
-    EXPECT_EQ(key_queue_pop(), 9);
-    key_queue_clear();
+    EXPECT_EQ(area->text, "ab");
+    EXPECT_EQ(g_keyQueue.count, 0);
+    area->setText("a", false);
     keys({27});
     EXPECT_EQ(area->run(), 27);
     EXPECT_EQ(key_queue_pop(), 27);

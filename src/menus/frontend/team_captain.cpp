@@ -513,9 +513,7 @@ private:
                 if (m->hovered == ITEM_SAVE) return openPopup(BOX_SAVE);
             }
         }
-        const int key = key_queue_pop();
-        if (key == 27) return goToState(backTarget());
-        if (key != 0) key_queue_push_front(key);
+        if (key_queue_take(27)) return goToState(backTarget());
         if (dragging) {
             if (ui_left_click()) dropDragged(under);
             return;
@@ -595,7 +593,7 @@ private:
     void runPopup(menu* m) {
         if (m) m->draw(0, 0);
         drawTables();
-        if (menu_escape_pressed()) {
+        if (key_queue_take(27)) {
             popup_->shown = false;
             boxMode_ = BOX_NAMES;
             return;

@@ -173,11 +173,10 @@ public:
         if (step_ == RESULTS_STEP_SAVING) save();
         if (step_ == RESULTS_STEP_HOST_REPORT) hostReport();
         if (step_ == RESULTS_STEP_WAITING) {
-            const int key = key_queue_pop();
-            if (key != 0 && key != 27) key_queue_push_front(key);
+            const bool escape = key_queue_take(27);
             const bool timerDone = !timer_ || !g_gameTimer || g_gameTimer->isFinished(timer_);
             if (phase == PHASE_RUNNING && nextState < 0 &&
-                (key == 27 || ui_left_click() || timerDone)) {
+                (escape || ui_left_click() || timerDone)) {
                 debug_log_text_int("Go to state: ", MENU_RESULTS_TOTAL);
                 goToState(MENU_RESULTS_TOTAL);
             }
@@ -523,11 +522,7 @@ private:
             goToState(MENU_RESULTS_TOTAL);
             return;
         }
-        const int key = key_queue_pop();
-        if (key == 27)
-            leave();
-        else if (key != 0)
-            key_queue_push_front(key);
+        if (key_queue_take(27)) leave();
     }
 
     void leave() {

@@ -139,7 +139,12 @@ NetMessage* HostWebServer::handleRequest(NetMessage* received) {
         return adminRoute(request, connectionId);
     case WEB_ROUTE_REFRESH: {
         const int32_t view = viewOf(request);
-        if (view < 0) return http_unauthorized_reply();
+        if (view < 0) {
+            owner_->forgetWebPeer(connectionId);
+            return http_unauthorized_reply();
+        }
+        // An open private page polls here: its view stays authorised.
+        owner_->noteWebPeer(connectionId);
         unsigned id = 0;
         const size_t at = request.target.find("?id=");
         if (at == std::string::npos ||
@@ -195,7 +200,10 @@ NetMessage* HostWebServer::adminRoute(const WebRequest& request, int32_t connect
     if (!owner_->hasAdminPassword() && !owner_->hasHostPassword())
         return http_redirect_reply("index.html");
     const int32_t view = viewOf(request);
-    if (view < 0) return http_unauthorized_reply();
+    if (view < 0) {
+        owner_->forgetWebPeer(connectionId);
+        return http_unauthorized_reply();
+    }
     const bool admin = view == WEB_VIEW_ADMIN;
     if (contains_any_case(request.target, admin ? "to_host" : "to_admin"))
         return http_unauthorized_reply();

@@ -188,10 +188,9 @@ int TextArea::takeKeys() {
             if (cursor > 0) deleteAt(cursor - 1);
             continue;
         }
-        if (key == 9) {
-            key_queue_push_front(key);
-            break;
-        }
+        // Tab types nothing; the keys after it still reach the field, and
+        // a screen that moves on with Tab sees it as the last key taken.
+        if (key == 9) continue;
         if (key == 10 || key == 13) {
             if (enterInsertsBreak) {
                 text.insert(static_cast<size_t>(cursor), 1, '\n');

@@ -49,7 +49,8 @@ public:
     void placeKeyboard();
     // The text without inserted line breaks, cut to the buffer size.
     void copyText(char* out, int32_t size) const;
-    // Keys from the queue, oldest first: the last key taken (0 none).
+    // Keys from the queue, oldest first: the last key taken (0 none). Esc
+    // and special keys the field does not use stay in front for the screen.
     int takeKeys();
     // The paste pop-up and the tap that brings the keyboard.
     void pointerStep();

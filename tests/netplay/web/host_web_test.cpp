@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "core/file_utils.h"
 #include "core/folders.h"
@@ -198,6 +200,46 @@ TEST_F(HostWebTest, SessionsLiveWhilePolledAndGoAfterAMinuteIdle) {
     web_get(host, port, "/info.json");
     EXPECT_TRUE(host.webServer()->sessions().empty());
     EXPECT_EQ(web_get(host, port, poll, admin).body, "0\n\n\n");
+    platform::clock_set_manual(false);
+}
+
+// Ten connections from 127.0.0.<from> that never speak, then one more:
+// whether the host refused that one, as it refuses an attacker's.
+bool eleventh_silent_refused(GameServer& host, int port, int from) {
+    std::vector<std::unique_ptr<RawPeer>> peers;
+    for (int i = 0; i < 11; ++i) {
+        const int32_t before = host.lanServer()->connectionCount();
+        peers.push_back(std::make_unique<RawPeer>());
+        if (!peers.back()->connect(port, from)) return false;
+        if (i < 10 &&
+            !wait_until([&] { return host.lanServer()->connectionCount() == before + 1; }))
+            return false;
+    }
+    return peers.back()->seesClose(300);
+}
+
+TEST_F(HostWebTest, AnAuthorisedViewIsExemptFromAttackLimitsOnlyWhileItLasts) {
+    host.setAdminPassword("a");
+    const std::string admin = basic_auth("admin", "a");
+    platform::clock_set_manual(true, platform::clock_now_us());
+    // A page left open polls, and its address stays exempt past the minute.
+    const std::string session = page_session(web_get(host, port, "/admin.html", admin, 40));
+    for (int i = 0; i < 3; ++i) {
+        platform::clock_advance_us(50000 * 1000LL);
+        EXPECT_EQ(web_get(host, port, "/refresh.html?id=" + session, admin, 40).body.substr(0, 2),
+                  "1\n");
+    }
+    EXPECT_FALSE(eleventh_silent_refused(host, port, 40));
+    // A page closed a minute ago no longer is.
+    web_get(host, port, "/admin.html", admin, 41);
+    platform::clock_advance_us(60001 * 1000LL);
+    EXPECT_TRUE(eleventh_silent_refused(host, port, 41));
+    EXPECT_TRUE(world.log.has("Net Attack BAN (1), IP: 127.0.0.41"));
+    // Nor is an address once its credentials stop opening the page.
+    web_get(host, port, "/admin.html", admin, 42);
+    EXPECT_EQ(web_get(host, port, "/admin.html", basic_auth("admin", "old"), 42).status,
+              "HTTP/1.1 401 Not authorized");
+    EXPECT_TRUE(eleventh_silent_refused(host, port, 42));
     platform::clock_set_manual(false);
 }
 
