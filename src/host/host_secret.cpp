@@ -23,10 +23,9 @@ bool GuessCounter::fail(const char* address, uint32_t now) {
                            [&](const Entry& e) { return e.address == key; });
     if (it == entries_.end()) {
         // Addresses quiet for long are forgotten, so the list stays small.
-        entries_.erase(
-            std::remove_if(entries_.begin(), entries_.end(),
-                           [&](const Entry& e) { return now - e.last > forgetMs_; }),
-            entries_.end());
+        entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                      [&](const Entry& e) { return now - e.last > forgetMs_; }),
+                       entries_.end());
         entries_.push_back(Entry{key, 0, now});
         it = entries_.end() - 1;
     } else if (now - it->last > forgetMs_) {

@@ -19,7 +19,8 @@ constexpr uint32_t HOST_GUESS_FORGET_MS = 15 * 60 * 1000;
 class GuessCounter {
 public:
     // limit wrong guesses, each within forgetMs of the one before.
-    explicit GuessCounter(int32_t limit = HOST_GUESS_LIMIT, uint32_t forgetMs = HOST_GUESS_FORGET_MS)
+    explicit GuessCounter(int32_t limit = HOST_GUESS_LIMIT,
+                          uint32_t forgetMs = HOST_GUESS_FORGET_MS)
         : limit_(limit), forgetMs_(forgetMs) {}
     // Counts one wrong guess; true when the address has reached the limit
     // (its count starts over then).

@@ -53,6 +53,7 @@ bool GameServer::isNotAdminLine(const char* text) {
 void GameServer::sendPrivateLine(GameClientInfo* client, const std::string& sender,
                                  const std::string& text, int32_t kind) {
     if (client && client->kind == CLIENT_KIND_WEB_ADMIN) {
+        if (web_) web_->addChatLine(ChatLine{sender, text, kind}, WEB_VIEW_ADMIN);
         if (webChatSink) webChatSink(ChatLine{sender, text, kind});
         return;
     }
@@ -92,6 +93,9 @@ void GameServer::sendPublicChat(const std::string& sender, const std::string& te
                                 bool toChatQueue, GameClientInfo* except) {
     NetMessage* m = host_message(public_chat_write(0, 1, sender, text, chat_keys_draw()));
     if (toChatQueue) addChatLine(ChatLine{sender, text, 1});
+    // The WEB-admin's page reads what every player reads.
+    GameClientInfo* web = getWebAdmin();
+    if (web_ && web && except != web) web_->addChatLine(ChatLine{sender, text, 1}, WEB_VIEW_ADMIN);
     broadcastExcept(m, except);
 }
 
@@ -125,6 +129,8 @@ void GameServer::sendBilingualNotice(GameClientInfo* client, const std::string& 
             NetMessage::release(m);
         return;
     }
+    if (web_ && getWebAdmin())
+        web_->addChatLine(ChatLine{englishSender, englishText, 1}, WEB_VIEW_ADMIN);
     broadcast(m);
 }
 

@@ -5,5 +5,3 @@
 bool host_is_in_lobby(GameServer& host) {
     return host.gamePhase() == 0 && !host.gameStandin.startRequested;
 }
-
-void host_update_listing(GameServer&) {}

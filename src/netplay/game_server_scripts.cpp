@@ -7,12 +7,14 @@
 
 #include "core/debug_log.h"
 #include "core/folders.h"
+#include "core/game_clock.h"
 #include "core/settings.h"
 #include "core/system.h"
 #include "host/game_client_info.h"
 #include "host/host_script.h"
 #include "netplay/commands/chat_command.h"
 #include "netplay/game_server.h"
+#include "netplay/web/host_web_server.h"
 
 namespace {
 
@@ -152,7 +154,9 @@ bool GameServer::deleteSetAsideBot(GameClientInfo* bot) {
 }
 
 bool GameServer::webAdminRecentlyActive() const {
-    return webAdminLastUse != 0 && millisecond_clock() - webAdminLastUse < 120000;
+    if (web_ && web_->adminSeen && g_gameTime.load() - web_->adminSeenTime < WEB_ADMIN_LISTED_MS)
+        return true;
+    return webAdminLastUse != 0 && millisecond_clock() - webAdminLastUse < WEB_ADMIN_LISTED_MS;
 }
 
 void GameServer::countLanMessage(int32_t id) {

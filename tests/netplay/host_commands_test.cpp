@@ -11,6 +11,7 @@
 #include "core/system.h"
 #include "host_test_support.h"
 #include "netplay/commands/chat_command.h"
+#include "netplay/web/host_web_server.h"
 #include "platform/clock.h"
 
 namespace {
@@ -552,6 +553,26 @@ TEST(CommandWebAdmin, RepliesAndNoticesGoToTheSiteOnly) {
     h.host.sendWebAdminChat("/exit");
     EXPECT_TRUE(h.webSaw("/exit|Command allowed only for the host."));
     EXPECT_EQ(h.host.exitConfirmations, 0);
+}
+
+TEST(CommandWebAdmin, TheSitesAdminPageShowsRepliesAndNotices) {
+    HostWorld world;
+    GameServer host(true, false);
+    host.banFilePath = world.log.folder + "/ban.dat";
+    host.addLocalPlayer(CLIENT_KIND_HOST, "Host", 0, true, "");
+    ASSERT_NE(host.webServer(), nullptr);
+    auto adminPage = [&](const std::string& part) {
+        for (const ChatLine& l : host.webServer()->chatLines(WEB_VIEW_ADMIN))
+            if ((l.sender + "|" + l.text).find(part) != std::string::npos) return true;
+        return false;
+    };
+    host.sendWebAdminChat("/ver");
+    EXPECT_TRUE(adminPage("Server version: v1.9.3 XP"));
+    host.sendHostChat("/wait 40");
+    EXPECT_TRUE(adminPage("Wait time between competitions is now 40 seconds (by Host)."));
+    host.sendHostChat("/exit");
+    host.sendHostChat("/exit");
+    EXPECT_TRUE(adminPage("Info: Host is exiting in 5 seconds!"));
 }
 
 TEST(CommandChat, ModesAndSpectators) {

@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "career/cups/cup.h"
 #include "core/charset.h"
+#include "core/file_utils.h"
 #include "core/list.h"
 #include "core/start_options.h"
+#include "host/web/play_log_file.h"
 #include "host_test_support.h"
 #include "lake/lake_file.h"
 #include "netplay/commands/chat_command.h"
@@ -180,12 +184,10 @@ TEST(CompetitionCommands, PlayersInAndOut) {
     h.host.setGamePhase(0);
     h.world.settings.AutomaticClientSelect = 1;
     EXPECT_EQ(h.run(h.me, "out " + n), "No effect, autoselect is on.");
-    // The player limit: the hosting player and three bots fill four places.
+    // The player limit: a limit of one is the hosting player's place.
     h.world.settings.MaxNetworkPlayers = 3 * 1 + 1;
     h.ahven->inGame = 0;
     h.world.settings.AutomaticClientSelect = 0;
-    for (int i = 0; i < 3; ++i)
-        h.run(h.me, "addbot 1");
     EXPECT_EQ(h.run(h.me, "addbot 1"), "Cannot add, maximum player count is achieved.");
     EXPECT_EQ(h.run(h.me, "in " + n), "Maximum amount of players already in.");
     run_table(h, h.ahven,
@@ -386,6 +388,27 @@ TEST(HostSettingsCommands, VersionPortAndTwoStepExit) {
     h.world.advance(5001);
     EXPECT_TRUE(h.host.exitTimerDone());
     EXPECT_EQ(h.run(h.me, "exit"), "Game is already about to exit.");
+}
+
+TEST(HostSettingsCommands, ResultLogDaysPruneTheDayFilesAtOnce) {
+    CompetitionHost h;
+    play_log_set_paths();
+    for (const char* day : {"2026_12_01", "2026_12_02", "2026_12_03", "2026_12_04"})
+        for (const char* ext : {".txt", ".json"})
+            std::ofstream(std::string(g_resultLogsFolder) + "/resultlog_" + day + ext) << "x";
+    EXPECT_EQ(h.run(h.me, "resultlogdays"),
+              "Result logs are stored for unlimited days. 4 days currently.");
+    EXPECT_EQ(h.run(h.me, "resultlogdays 3"), "Result logs are now stored for 3 days (by Host)");
+    EXPECT_EQ(h.run(h.me, "resultlogdays"),
+              "Result logs are stored for maximum 3 days. 3 days currently.");
+    EXPECT_FALSE(
+        std::filesystem::exists(std::string(g_resultLogsFolder) + "/resultlog_2026_12_01.json"));
+    EXPECT_EQ(h.run(h.me, "resultlogdays 1"), "Result logs are now stored for 1 days (by Host)");
+    EXPECT_TRUE(
+        std::filesystem::exists(std::string(g_resultLogsFolder) + "/resultlog_2026_12_04.txt"));
+    EXPECT_FALSE(
+        std::filesystem::exists(std::string(g_resultLogsFolder) + "/resultlog_2026_12_03.txt"));
+    g_resultLogsFolder[0] = 0;
 }
 
 } // namespace

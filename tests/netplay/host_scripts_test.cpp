@@ -184,6 +184,25 @@ TEST(HostScripts, AStepThatMovesTheLineReadsOnToItsBlankLine) {
     EXPECT_EQ(h.host.autoscriptDepth, 0);
 }
 
+TEST(HostScripts, TheExampleScriptLoopsOverItsThreeSteps) {
+    ScriptHost h;
+    std::filesystem::copy_file(std::string(PV2_GAME_DIR) + "/data/autoscript_example.txt",
+                               static_path("/autoscript.txt"));
+    h.host.sendHostChat("/autoscript on");
+    EXPECT_TRUE(h.sees(h.first, "Next: a morning race on Haukilahti."));
+    h.playCompetition();
+    EXPECT_EQ(h.host.resultsPeriod, 300);
+    EXPECT_TRUE(
+        h.sees(h.second, "Next: an afternoon race on Kivijoki with results every 5 minutes."));
+    // The break step sets the timer and jumps back to the first race.
+    h.playCompetition();
+    EXPECT_EQ(h.host.breakText, "Break of ten minutes, then the races start again.");
+    EXPECT_EQ(h.host.resultsPeriod, 0);
+    EXPECT_TRUE(h.sees(h.first, "Next: a morning race on Haukilahti."));
+    h.playCompetition();
+    EXPECT_EQ(h.host.resultsPeriod, 300);
+}
+
 TEST(HostScripts, AScriptOfOnlyLabelsRunsNothing) {
     ScriptHost h;
     h.write("autoscript.txt", "#one\n#two\n#three\n");

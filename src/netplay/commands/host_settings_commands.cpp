@@ -150,7 +150,7 @@ void ipHide(CommandCall& c) {
     }
     g_settings->HostOwnIpAddressHidden = static_cast<uint8_t>(value);
     save_settings();
-    host_update_listing(c.host);
+    c.host.updateHostListing();
     c.reply = value ? "IP address of your host is not shown to players or on the hostlist. Clients "
                       "must have game version 1.6.4 or higher to see the game."
                     : "Host IP address is set to visible.";
