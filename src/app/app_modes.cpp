@@ -7,8 +7,8 @@
 #include "app/graphics_startup.h"
 #include "app/update_thread.h"
 #include "career/profiles/campaign_player.h"
-#include "career/profiles/campaign_player.h"
 #include "core/app_locks.h"
+#include "core/debug_log.h"
 #include "core/input.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -19,6 +19,7 @@
 #include "net/tcp_client.h"
 #include "netplay/game_client.h"
 #include "netplay/game_server.h"
+#include "netplay/game_server_game_standin.h"
 #include "online/challenge_updater.h"
 #include "people/human.h"
 #include "render/font.h"
@@ -453,7 +454,15 @@ bool is_network_game() {
 void tick_network_game() {
     if (g_gameServer) {
         bool ended = g_gameServer->gameEnded != 0;
+        // A stop asked for by a command ends the hosted competition: its
+        // clock runs out, and the game ends as it does on time.
+        const bool stop = g_gameServer->gameStandin.stopRequested != 0;
+        g_gameServer->gameStandin.stopRequested = 0;
         g_gameServer->update();
+        if (stop && g_gameServer->linkedGame) {
+            debug_log_line("Hosted competition stopped by a command");
+            g_gameServer->linkedGame->adjustClock(0);
+        }
         if (ended) {
             g_endGamePending = 1;
             leave_network_game(MENU_EVENT_HOSTED_GAME_ENDED);

@@ -297,8 +297,7 @@ TEST_F(AppModes, F5LetsWaitingPlayersInAndSendsTheGameOnlyWhenAnyMoved) {
     EXPECT_EQ(g_appMode, APP_MODE_ICE);
 
     // The hosting player waits in the lobby: F5 takes him into the game.
-    GameClientInfo* host =
-        g_gameServer->addLocalPlayer(CLIENT_KIND_HOST, "Isäntä", 0, false, "");
+    GameClientInfo* host = g_gameServer->addLocalPlayer(CLIENT_KIND_HOST, "Isäntä", 0, false, "");
     key_queue_push_special(KEY_CODE_F5 - KEY_SPECIAL_BASE);
     run_app_mode();
     EXPECT_EQ(fake_server()->gameInfoSends, 1);
@@ -336,6 +335,22 @@ TEST_F(AppModes, EndedHostedGameReturnsToTheMenusAndIsFinishedThere) {
     EXPECT_EQ(g_resumeMode, APP_MODE_ICE);
     EXPECT_EQ(g_gameOverStage, 0);
     EXPECT_EQ(menu_events_taken(), std::vector<int32_t>{MENU_EVENT_HOSTED_GAME_ENDED});
+}
+
+TEST_F(AppModes, AStopCommandRunsTheHostedCompetitionsClockOut) {
+    g_gameServer = new FakeGameServer();
+    g_game = new FakeGame();
+    g_gameServer->linkedGame = g_game;
+    g_game->clock = 30000;
+    set_running_mode(APP_MODE_ICE);
+    g_tickGame = 1;
+    run_app_mode();
+    EXPECT_EQ(g_game->clock, 30000) << "no stop asked for";
+
+    g_gameServer->gameStandin.stopRequested = 1;
+    run_app_mode();
+    EXPECT_EQ(g_game->clock, 0);
+    EXPECT_EQ(g_gameServer->gameStandin.stopRequested, 0) << "the request is taken once";
 }
 
 TEST_F(AppModes, ClientLosingItsGameReturnsToTheMenusWithItsEvent) {
