@@ -31,6 +31,14 @@ TEST(HostPythonPeer, JoinsAndChatsUnderTheRegisteredName) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     peer.join();
+    // What the peer sent last may still wait in the host's queues when it
+    // ends: the host goes on reading for a bounded while.
+    for (int i = 0; i < 1500 && !(world.log.has("LAN MESSAGE CHECKSUM ERROR!") &&
+                                  world.log.has("MESSAGE FROM UNREGISTERED CLIENT!"));
+         ++i) {
+        host.update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     EXPECT_EQ(status.load(), 0);
     EXPECT_TRUE(world.log.has("LAN MESSAGE CHECKSUM ERROR!"));
     EXPECT_TRUE(world.log.has("MESSAGE FROM UNREGISTERED CLIENT!"));
