@@ -64,11 +64,22 @@ struct TableMemory {
 };
 TableMemory g_availableMemory, g_selectedMemory;
 
+// The host frees a removed entry on its next update, while a table built
+// before may still hold it: only an entry the host still has is read.
+bool host_has_entry(const GameClientInfo* entry) {
+    if (!entry || !g_gameServer) return false;
+    for (int32_t slot = 1; slot < HOST_CLIENT_SLOTS; ++slot)
+        if (g_gameServer->client(slot) == entry) return true;
+    for (const auto& c : g_gameServer->localEntries())
+        if (c.get() == entry) return true;
+    return false;
+}
+
 void remember(TableView* table, TableMemory* memory) {
     if (!table) return;
     memory->firstRow = table->firstColumn() ? table->firstColumn()->firstRow : 0;
     GameClientInfo* marked = host_lobby_marked(table);
-    memory->markedRecord = marked ? marked->recordNumber : 0;
+    memory->markedRecord = host_has_entry(marked) ? marked->recordNumber : 0;
 }
 
 TableView* build_table(const std::vector<GameClientInfo*>& rows, const TableMemory& memory,

@@ -162,6 +162,9 @@ def main():
     assert ("PyAhven", "said by Ahven") in seen, seen
     assert all(text != "never registered" for _, text in seen), seen
     assert all(name != "PyKiiski" for name, _ in seen), seen
+    # The stranger's connection stays open a while, so that a host on a busy
+    # machine reads its frame before the connection goes.
+    time.sleep(1.5)
     print("host peer: ok")
     return 0
 
