@@ -87,10 +87,12 @@ struct HostWorld {
 // test's folder.
 class TestHost : public GameServer {
 public:
-    explicit TestHost(const std::string& folder) : GameServer(false, false) {
+    // With its web site on, a host reads no ban list at the start.
+    explicit TestHost(const std::string& folder, bool webSite = false)
+        : GameServer(webSite, false) {
         banFilePath = folder + "/ban.dat";
         chatLogPath = folder + "/chatlog.txt";
-        loadBanList();
+        if (!webSite) loadBanList();
         lanServer()->bindAddress = platform::IPV4_LOOPBACK;
     }
     int32_t getPort() override { return 0; }

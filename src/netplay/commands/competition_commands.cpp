@@ -387,6 +387,30 @@ void game(CommandCall& c) {
     c.host.markLobbyChanged();
 }
 
+// The player number of /in and /out, while players may still be moved.
+bool selection_number(CommandCall& c, int32_t* number) {
+    const std::vector<std::string> words = command_words(c.line, 2);
+    if (words.size() < 2 || !command_number(words[1], number)) {
+        c.reply = "Please define player number.";
+        return false;
+    }
+    if (c.host.gamePhase() != 0 && c.host.gamePhase() != 3) {
+        c.reply = "Not allowed, game starting.";
+        return false;
+    }
+    return true;
+}
+
+// Moves one player in or out of the game and announces it.
+void select_player(CommandCall& c, GameClientInfo* target, bool in) {
+    c.reply = command_format(in ? "Player %s selected (by %s)" : "Player %s deselected (by %s)",
+                             target->displayName(), c.issuerLabel().c_str());
+    c.announce(c.reply);
+    target->inGame = in ? 1 : 0;
+    c.host.markLobbyChanged();
+    after_selection(c.host);
+}
+
 void in(CommandCall& c) {
     if (!c.isAdmin()) {
         c.reply = NO_RIGHTS;
@@ -402,16 +426,8 @@ void in(CommandCall& c) {
         after_selection(c.host);
         return;
     }
-    const std::vector<std::string> words = command_words(c.line, 2);
     int32_t number = 0;
-    if (words.size() < 2 || !command_number(words[1], &number)) {
-        c.reply = "Please define player number.";
-        return;
-    }
-    if (c.host.gamePhase() != 0 && c.host.gamePhase() != 3) {
-        c.reply = "Not allowed, game starting.";
-        return;
-    }
+    if (!selection_number(c, &number)) return;
     GameClientInfo* target =
         number == 0 ? c.host.getHostPlayer() : c.host.findClientByNumber(number);
     if (!target) {
@@ -436,12 +452,7 @@ void in(CommandCall& c) {
         c.reply = "Not allowed, player does not have the current lake.";
         return;
     }
-    c.reply = command_format("Player %s selected (by %s)", target->displayName(),
-                             c.issuerLabel().c_str());
-    c.announce(c.reply);
-    target->inGame = 1;
-    c.host.markLobbyChanged();
-    after_selection(c.host);
+    select_player(c, target, true);
 }
 
 void out(CommandCall& c) {
@@ -449,16 +460,8 @@ void out(CommandCall& c) {
         c.reply = NO_RIGHTS;
         return;
     }
-    const std::vector<std::string> words = command_words(c.line, 2);
     int32_t number = 0;
-    if (words.size() < 2 || !command_number(words[1], &number)) {
-        c.reply = "Please define player number.";
-        return;
-    }
-    if (c.host.gamePhase() != 0 && c.host.gamePhase() != 3) {
-        c.reply = "Not allowed, game starting.";
-        return;
-    }
+    if (!selection_number(c, &number)) return;
     if (g_settings && g_settings->isAutomaticClientSelect()) {
         c.reply = "No effect, autoselect is on.";
         return;
@@ -480,12 +483,7 @@ void out(CommandCall& c) {
         c.reply = "Cannot deselect player on ice. Use /kick instead.";
         return;
     }
-    c.reply = command_format("Player %s deselected (by %s)", target->displayName(),
-                             c.issuerLabel().c_str());
-    c.announce(c.reply);
-    target->inGame = 0;
-    c.host.markLobbyChanged();
-    after_selection(c.host);
+    select_player(c, target, false);
 }
 
 void wait(CommandCall& c) {

@@ -8,31 +8,9 @@
 #include "core/charset.h"
 #include "netplay/web/host_web_server.h"
 
-class WebHost : public GameServer {
+class WebHost : public TestHost {
 public:
-    explicit WebHost(const std::string& folder) : GameServer(true, false) {
-        banFilePath = folder + "/ban.dat";
-        chatLogPath = folder + "/chatlog.txt";
-        lanServer()->bindAddress = platform::IPV4_LOOPBACK;
-    }
-    int32_t getPort() override { return 0; }
-    bool startAndWait() {
-        start();
-        return wait_until([&] { return lanServer()->state == LAN_SERVER_LISTENING; });
-    }
-    int32_t port() { return lanServer()->boundPort.load(); }
-    std::vector<ChatLine> lines() {
-        std::vector<ChatLine> out;
-        ChatLine line;
-        while (popOldestChatLine(&line))
-            out.push_back(line);
-        return out;
-    }
-    bool hasLine(const std::string& part) {
-        for (const ChatLine& l : lines())
-            if ((l.sender + "|" + l.text).find(part) != std::string::npos) return true;
-        return false;
-    }
+    explicit WebHost(const std::string& folder) : TestHost(folder, true) {}
 };
 
 struct WebReply {
