@@ -4,7 +4,8 @@
 // lobby, the automatic host's countdown, the lake loading, play on the ice
 // with a walk, and the game left through the pause menu; back in the lobby
 // the running game counts down and Join now takes the player back onto his
-// own human. The lobby, the loading and the ice are kept as pictures under
+// own human. Then he comes back to the host as a spectator and watches
+// the running game. The lobby, the loading and the ice are kept as pictures under
 // the build folder.
 
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "host_process.h"
 #include "join_road.h"
 #include "lake/lake.h"
+#include "menus/lobby/host_players_screens.h"
 #include "menus/lobby/lobby_tables.h"
 #include "menus/lobby/network_session.h"
 #include "menus/lobby/waiting_screens.h"
@@ -38,14 +40,17 @@ protected:
             EXPECT_EQ(host_->stop(), 0) << "the host ends in order";
         }
         host_.reset();
+        // The typed spectator password is kept for the next password screen.
+        g_joinPassword.clear();
         JoinRoadBase::TearDown();
     }
 
     // The automatic host with the shortest wait before its games.
     void start_host() {
         host_ = std::make_unique<HostProcess>(home.path + "/host");
-        ASSERT_TRUE(host_->start("AutomaticHost = Yes\r\nAutomaticHostWaitTime = 5\r\n",
-                                 {"-playername", "Isanta"}))
+        ASSERT_TRUE(host_->start(
+            "AutomaticHost = Yes\r\nAutomaticHostWaitTime = 5\r\nSpectatorPassword = katso\r\n",
+            {"-playername", "Isanta"}))
             << host_->log();
     }
 
@@ -90,7 +95,7 @@ protected:
         if (g_appMode != APP_MODE_ICE) return -1;
         EXPECT_NE(g_game, nullptr);
         EXPECT_NE(g_lake, nullptr);
-        EXPECT_NE(g_ownHuman, nullptr);
+        if (!g_gameClient || !g_gameClient->spectator) EXPECT_NE(g_ownHuman, nullptr);
         return startAcks;
     }
     // Every acknowledged message of the client was acknowledged by the host
@@ -222,6 +227,39 @@ TEST_F(JoinPlayRoad, AJoiningPlayerPlaysOnAHeadlessHostAndJoinsAgain) {
     EXPECT_LT(std::abs(g_ownHuman->x - leftX) + std::abs(g_ownHuman->y - leftY), 1500)
         << "he is back where he left";
     walk();
+    if (HasFatalFailure()) return;
+
+    // He leaves the game and the host, and comes back as a spectator with
+    // the spectator password: Join now takes him onto the running game
+    // without a human of his own.
+    key(27);
+    run_until(MENU_PAUSE);
+    frame();
+    click_item(g_currentMenu, 1); // Quit
+    run_until(MENU_LAN_CLIENT_WAITING_GAME);
+    click_item(g_lobbyButtonRow, 0); // Quit
+    run_until(MENU_QUESTION);
+    key(13);
+    give_name("Spectator Lahna");
+    run_until(MENU_LAN_CLIENT_PASSWORD);
+    g_joinPassword.clear();
+    type("katso");
+    key(13);
+    run_until(MENU_LAN_CLIENT_WAITING_GAME);
+    ASSERT_NE(g_gameClient, nullptr);
+    EXPECT_EQ(g_gameClient->spectator, 1);
+    ASSERT_TRUE(frames_until(join_offered, 10)) << "Join now is offered to the spectator";
+    click_item(g_lobbyButtonRow, g_lobbyJoinNowButton);
+    ASSERT_TRUE(frames_until([&] { return running(MENU_LAN_CLIENT_LOADING_LAKE); }, 10))
+        << "the spectator takes no seat of the player who left";
+    to_the_ice();
+    if (HasFatalFailure()) return;
+    frames(60);
+    picture("join_play_08_spectator.png");
+    EXPECT_EQ(g_ownHuman, nullptr);
+    EXPECT_EQ(participants(), 2);
+    ASSERT_NE(g_humanList, nullptr);
+    EXPECT_EQ(g_humanList->count(), 2) << "both players stand on the ice";
 }
 
 } // namespace
