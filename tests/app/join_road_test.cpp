@@ -19,6 +19,10 @@
 #include "../netplay/host_test_support.h"
 #include "../online/service_double.h"
 #include "career/cups/cup.h"
+#include "core/dyn_string.h"
+#include "core/folders.h"
+#include "core/net_host_address.h"
+#include "core/sha1.h"
 #include "core/text_table.h"
 #include "join_road.h"
 #include "lake/lake.h"
@@ -215,6 +219,76 @@ TEST_F(JoinRoad, SavedHostsAreChosenAndRemoved) {
     EXPECT_EQ(g_settings->ServerTargetPort, 4600);
     ASSERT_NE(g_focusedTextArea, nullptr);
     EXPECT_EQ(g_focusedTextArea->text, "10.1.2.3");
+}
+
+// A host that announces extra game data: a lake file the player lacks. The
+// registration goes on to the download screen, the file comes from the
+// records service, and only a copy whose SHA-1 is the announced one is
+// kept: the player then waits in the lobby. A copy that differs is refused
+// and the player leaves the host.
+TEST_F(JoinRoad, AnnouncedGameDataIsDownloadedAndCheckedBeforeTheLobby) {
+    // The service answers after a second: the download screen shows a while.
+    ServiceDouble services("delay", 1.0);
+    ASSERT_GT(services.port, 0);
+    const std::string announced = "Lake of the host, version 2";
+    write_file_bytes(services.folder() + "/hostlake.lak", announced);
+    DynString digest;
+    ASSERT_TRUE(file_sha1_hex((services.folder() + "/hostlake.lak").c_str(), digest));
+    const std::string sha1 = digest.text;
+    to_main_menu();
+    if (HasFatalFailure()) return;
+    ServiceAddresses& s = g_settings->services;
+    std::snprintf(s.netRecordsHost, SERVICE_TEXT_SIZE, "%s", "127.0.0.1");
+    s.netRecordsPort = services.port;
+    const std::string copy = data_temp_path("/hostlake.lak");
+    const struct {
+        const char* served; // what the service gives for the file
+        bool kept;
+    } cases[] = {{"as announced", true}, {"changed on the way", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.served);
+        std::error_code ec;
+        std::filesystem::remove(copy, ec);
+        write_file_bytes(services.folder() + "/hostlake.lak",
+                         c.kept ? announced : std::string("Another lake"));
+        start_host();
+        host_->textList = {{"lakes/hostlake.lak", "hostlake.lak", "hostlake.lak", sha1}};
+        if (!running(MENU_LAN_CLIENT_SELECT_HOST)) to_host_selection_from_main();
+        type_host(host_->port(), "127.0.0.1");
+        key(13);
+        EXPECT_EQ(answer_message(), get_text(199) + std::string("| "));
+        give_name(c.kept ? "Lataaja" : "Toinen");
+        run_until(MENU_HTTP_CONNECT);
+        frames(20);
+        if (c.kept) picture("join_13_download.png");
+        if (c.kept) {
+            run_until(MENU_LAN_CLIENT_WAITING_GAME);
+            ASSERT_NE(g_gameClient, nullptr);
+            EXPECT_EQ(read_file_bytes(copy), announced);
+            ASSERT_NE(g_gameClient->findDownloadedFile("lakes/hostlake.lak"), nullptr);
+            EXPECT_EQ(g_gameClient->findDownloadedFile("lakes/hostlake.lak"), copy);
+            click_item(g_lobbyButtonRow, 0);
+            run_until(MENU_QUESTION);
+            key(13);
+            run_until(MENU_SELECT_PLAYER);
+            key(27);
+        } else {
+            // The wait screen asks whether to try again; no.
+            run_until(MENU_QUESTION);
+            frames(2);
+            key(27);
+            for (int i = 0; i < 4000 && !running(MENU_LAN_CLIENT_SELECT_HOST) &&
+                            !running(MENU_SELECT_PLAYER) && !HasFatalFailure();
+                 ++i)
+                frame();
+            EXPECT_FALSE(file_is_there(copy)) << "nothing of a changed file is kept";
+            EXPECT_TRUE(passed_through(MENU_LAN_CLIENT_REGISTERING_OUT));
+            EXPECT_TRUE(host_->hasLine("Toinen was not able to download")) << "the host is told";
+            if (running(MENU_SELECT_PLAYER)) key(27);
+        }
+        run_until(MENU_LAN_CLIENT_SELECT_HOST);
+        host_.reset();
+    }
 }
 
 // The public list from the service double: sorted by a clicked header,
