@@ -27,11 +27,14 @@
 #include "lake/lake_file.h"
 #include "platform/secret.h"
 #include "program_process.h"
+#include "session/game.h"
 #include "tackle/tackle_box.h"
 
 namespace {
 
 const char* const LAKE_FILE = "Haukilahti";
+// "/lake" with a length sets up a normal competition.
+constexpr int32_t COMPETITION_TYPE = 1;
 const char* const ADMIN_PASSWORD = "Ahti-Admin7";
 const char* const HOST_PASSWORD = "Vesi-Host8";
 const char* const PIN = "4711";
@@ -56,7 +59,7 @@ std::string json_text(const std::string& text) {
 // What the scripted players need to know of the installed content, read
 // through the game's own lake readers: the lakes with their versions (the
 // challenge answer lists them), and for the competition's lake where its
-// fish live, which lure and line they like best, and the pull samples of
+// fish live, how well they take each lure on each line, and the pull samples of
 // the bite curves (a reported catch must fall where the curve pulls).
 std::string peer_knowledge(std::string* lakeName) {
     std::string lakes;
@@ -77,9 +80,8 @@ std::string peer_knowledge(std::string* lakeName) {
     *lakeName = lk->display_name();
     std::string spots;
     for (const auto& p : lk->fish.populations) {
-        // The host's bite query for this spot, as its handler fills it.
-        double best = 0.0;
-        int32_t bestLure = -1;
+        // The host's bite query for this spot, as its handler fills it, for
+        // every lure and line the fish here may take.
         std::string lures;
         for (int32_t id = 0; id < LURE_COUNT; ++id) {
             const Lure* lure = lk->referenceTackle.lures[id];
@@ -102,10 +104,9 @@ std::string peer_knowledge(std::string* lakeName) {
                                   id, line, chance);
                     lures += entry;
                 }
-                if (chance > best) best = chance, bestLure = id;
             }
         }
-        if (bestLure < 0) continue;
+        if (lures.empty()) continue;
         char spot[128];
         std::snprintf(spot, sizeof spot, "%s{\"x\":%d,\"y\":%d,\"depth\":%d,\"lures\":[",
                       spots.empty() ? "" : ",", p->x, p->y, p->depth);
@@ -118,7 +119,14 @@ std::string peer_knowledge(std::string* lakeName) {
             curves += (s ? "," : "") + std::to_string(lk->fish.biteCurves[n].pullAt(s));
         curves += "]";
     }
-    return "{\"lakes\":[" + lakes + "],\"spots\":[" + spots + "],\"curves\":[" + curves + "]";
+    // The species that count in the competition.
+    std::string scoring;
+    Game game;
+    game.setGameType(COMPETITION_TYPE, 0, 1);
+    for (int32_t s = 1; s < GAME_SPECIES_SLOTS; ++s)
+        if (game.scoring.scores(s)) scoring += (scoring.empty() ? "" : ",") + std::to_string(s);
+    return "{\"lakes\":[" + lakes + "],\"spots\":[" + spots + "],\"curves\":[" + curves +
+           "],\"scoring\":[" + scoring + "]";
 }
 
 class HostEndToEnd : public ::testing::Test {
@@ -235,6 +243,9 @@ TEST_F(HostEndToEnd, TwoPlayersFishACompetitionThatTheWebAdminStops) {
     // counts for PyAhven, who came back to the start area in time.
     const std::string results = read_file_bytes(resultsPath);
     EXPECT_NE(results.find("\"Lake\": \"" + lakeName + "\""), std::string::npos) << results;
+    EXPECT_NE(results.find("\"GameType\": " + std::to_string(COMPETITION_TYPE) + ","),
+              std::string::npos)
+        << results;
     const std::string ahven = player_block(results, "\"Name\": \"PyAhven\"");
     EXPECT_NE(ahven.find("\"Placing\": \"1\""), std::string::npos) << results;
     EXPECT_NE(ahven.find("\"Result\": " + grams + ","), std::string::npos) << results;

@@ -275,7 +275,7 @@ def competition(path):
     positions and get the start. A walks towards fish and chats under a
     false name; B sees the walk under A's human and the line under A's
     registered name, and A gets neither back. A asks for bites where the
-    fish are until one that can be landed is granted, reports it landed,
+    fish are until one that scores and can be kept is granted, reports it,
     and then reports it again (the host must refuse the replay). A walks
     back to the start area, the web administrator posts "/stop", the
     competition ends for both and A's own game ends on the start area; the
@@ -345,7 +345,7 @@ def competition(path):
     assert choices, "no lure of the spot is allowed"
     curves = know["curves"]
     caught = None
-    end = time.time() + 70
+    end = time.time() + 50
     asked = 0
     while caught is None and time.time() < end:
         _, lure, line = choices[asked % min(3, len(choices))]
@@ -356,17 +356,26 @@ def competition(path):
             p = take(a, 34)
             if p is None:
                 break
-            bite, outcome = struct.unpack_from("<iI", p, 8)
+            bite, outcome, species = struct.unpack_from("<iIh", p, 8)
             curve, _, threshold, start, divisor = struct.unpack_from("<hhhHH", p, 32)
             pulls = curves[curve] if 0 <= curve < len(curves) else []
             best = max(range(len(pulls)), key=lambda s: pulls[s]) if pulls else -1
-            say("bite %d outcome %d curve %d threshold %d" % (bite, outcome, curve, threshold))
             weight = struct.unpack_from("<i", p, 20)[0] - (threshold & 0xFFFF)
-            if outcome == 0 and best >= 0 and pulls[best] >= threshold and divisor > 0:
-                caught = (bite, (best + start) * divisor, weight)
+            say("bite %d: species %d, %d g, outcome %d, curve %d, threshold %d"
+                % (bite, species, weight, outcome, curve, threshold))
+            # Only a fish that scores in this competition is worth reporting.
+            # The host keeps it when it is landed without a landing outcome
+            # (0), or, for the outcomes that strike only on landing (3 and
+            # 4), when it is lost in a fight mode that keeps the fish (0, 1).
+            fight_mode = struct.unpack_from("<h", p, 42)[0]
+            landed = 1 if outcome == 0 else 0 if outcome in (3, 4) and fight_mode in (0, 1) \
+                else None
+            if landed is not None and species in know["scoring"] and best >= 0 and \
+                    pulls[best] >= threshold and divisor > 0:
+                caught = (bite, (best + start) * divisor, weight, landed)
                 break
     assert caught is not None, "no bite that can be landed in %d requests" % asked
-    catch = struct.pack("<iiiI", index, caught[0], caught[1], 1)
+    catch = struct.pack("<iiiI", index, caught[0], caught[1], caught[3])
     a.send(35, catch, acked=True)
     pump_all(both, 1.0)
     a.send(35, catch, acked=True)
