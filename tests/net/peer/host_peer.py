@@ -413,6 +413,9 @@ def competition(path):
     assert any(mid == 54 for mid, _ in a.inbox), "no end of the own game for A"
     say("competition ended")
 
+    # The result logs are the PIN holder's only.
+    status, refused = web(PORT, "GET", "/results.json", None, None)
+    assert refused == b"Incorrect result log pin code.", refused[:200]
     results = b""
     deadline = time.time() + 30
     while time.time() < deadline and b"PyAhven" not in results:
