@@ -339,18 +339,25 @@ TEST_F(AppModes, EndedHostedGameReturnsToTheMenusAndIsFinishedThere) {
 
 TEST_F(AppModes, AStopCommandRunsTheHostedCompetitionsClockOut) {
     g_gameServer = new FakeGameServer();
+    g_gameServer->addLocalPlayer(CLIENT_KIND_HOST, "Isäntä", 0, true, "");
     g_game = new FakeGame();
     g_gameServer->linkedGame = g_game;
     g_game->clock = 30000;
-    set_running_mode(APP_MODE_ICE);
-    g_tickGame = 1;
+    set_running_mode(APP_MODE_MENUS);
+    g_appNextMode = APP_MODE_ICE;
     run_app_mode();
+    ASSERT_EQ(g_appMode, APP_MODE_ICE);
     EXPECT_EQ(g_game->clock, 30000) << "no stop asked for";
 
-    g_gameServer->gameStandin.stopRequested = 1;
+    // The hosting player types it on the ice; the next network tick acts.
+    g_gameServer->sendHostChat("/stop");
+    EXPECT_EQ(g_gameServer->stopRequested, 1);
     run_app_mode();
     EXPECT_EQ(g_game->clock, 0);
-    EXPECT_EQ(g_gameServer->gameStandin.stopRequested, 0) << "the request is taken once";
+    EXPECT_EQ(g_gameServer->stopRequested, 0) << "the request is taken once";
+    g_game->clock = 30000;
+    run_app_mode();
+    EXPECT_EQ(g_game->clock, 30000);
 }
 
 TEST_F(AppModes, ClientLosingItsGameReturnsToTheMenusWithItsEvent) {
