@@ -374,7 +374,7 @@ def competition(path):
                     pulls[best] >= threshold and divisor > 0:
                 caught = (bite, (best + start) * divisor, weight, landed)
                 break
-    assert caught is not None, "no bite that can be landed in %d requests" % asked
+    assert caught is not None, "no bite worth reporting in %d requests" % asked
     catch = struct.pack("<iiiI", index, caught[0], caught[1], caught[3])
     a.send(35, catch, acked=True)
     pump_all(both, 1.0)
