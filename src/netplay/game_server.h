@@ -538,6 +538,13 @@ public:
     }
     bool deleteSetAsideBot(GameClientInfo* bot);
     void setChatQueueCleared() { chatQueueCleared = 1; }
+    // Whether /cls marked the chat queue cleared since the last call; the
+    // mark goes back to 0. The hosting player's chat pane empties on it.
+    bool takeChatQueueCleared() {
+        const bool was = chatQueueCleared != 0;
+        chatQueueCleared = 0;
+        return was;
+    }
     // The break timer runs at once (set in the lobby) instead of from the
     // next return to it.
     void runBreakTimer();
