@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "career/cups/cup.h"
 #include "core/charset.h"
@@ -388,6 +389,43 @@ TEST(HostSettingsCommands, VersionPortAndTwoStepExit) {
     h.world.advance(5001);
     EXPECT_TRUE(h.host.exitTimerDone());
     EXPECT_EQ(h.run(h.me, "exit"), "Game is already about to exit.");
+}
+
+TEST(HostSettingsCommands, LanStatsReportWhatTheHostReceivedAndSentWhileOn) {
+    CompetitionHost h;
+    // The player says a line and the host sends it back to him.
+    auto say = [&](const std::string& text) {
+        ASSERT_TRUE(h.peer.chat(text));
+        ASSERT_TRUE(wait_until([&] {
+            h.host.update();
+            h.peer.drain();
+            for (const PublicChat& line : h.peer.chats())
+                if (line.text == text) return true;
+            return false;
+        }));
+    };
+    // Nothing is counted while the statistics are off.
+    say("ennen");
+    EXPECT_EQ(h.run(h.me, "lanstats on"), "Lan message stats logging is ON (by Host).");
+    EXPECT_EQ(h.run(h.me, "lanstats"), "Lan message stats logging is ON.");
+    // The player's line comes in once and goes out to everybody once.
+    say("hei");
+    const std::regex chatLine("\n\\[16\\] in 1 \\([1-9][0-9]* bytes\\), out 1 \\([1-9]");
+    const std::string on = h.run(h.me, "lanstats");
+    EXPECT_EQ(on.rfind("Lan message stats logging is ON.\nIn ", 0), 0u) << on;
+    EXPECT_TRUE(std::regex_search(on, chatLine)) << on;
+    // Switching off reports the period once more, to the log too.
+    const std::string off = h.run(h.me, "lanstats off");
+    EXPECT_EQ(off.rfind("Lan message stats logging is OFF (by Host).\nIn ", 0), 0u) << off;
+    EXPECT_TRUE(std::regex_search(off, chatLine)) << off;
+    EXPECT_EQ(h.run(h.me, "lanstats"), "Lan message stats logging is OFF.");
+    EXPECT_TRUE(h.world.log.has("Lan message stats:"));
+    // Switching on again starts from nothing.
+    say("taas");
+    EXPECT_EQ(h.run(h.me, "lanstats 1"), "Lan message stats logging is ON (by Host).");
+    EXPECT_EQ(h.run(h.me, "lanstats"), "Lan message stats logging is ON.");
+    // The hosting player alone may use it.
+    EXPECT_EQ(h.run(h.ahven, "lanstats off"), "Command allowed only for the host.");
 }
 
 TEST(HostSettingsCommands, ResultLogDaysPruneTheDayFilesAtOnce) {
