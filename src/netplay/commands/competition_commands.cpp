@@ -13,7 +13,9 @@
 #include "core/version_number.h"
 #include "host/game_client_info.h"
 #include "host/host_script.h"
+#include "lake/lake.h"
 #include "lake/lake_file.h"
+#include "lake/lake_game.h"
 #include "netplay/commands/chat_command.h"
 #include "netplay/game_server.h"
 #include "people/human.h"
@@ -195,6 +197,15 @@ std::string mask_text(uint16_t mask) {
     for (int i = 0; i < 16; ++i)
         out += mask & (1 << i) ? '1' : '0';
     return out;
+}
+
+// The human of a player's entry: the one at his place in the human list,
+// else the one that bears his name.
+human* entry_human(GameClientInfo* e) {
+    if (!g_humanList) return nullptr;
+    if (e->humanIndex >= 0)
+        if (human* h = g_humanList->get(e->humanIndex)) return h;
+    return g_humanList->findByName(e->name);
 }
 
 } // namespace
@@ -626,10 +637,17 @@ void atStart(CommandCall& c) {
     if (GameClientInfo* h = c.host.getHostPlayer()) entries.push_back(h);
     for (GameClientInfo* e : c.host.clientsInOrder(2))
         if (e->inGame && e->gameState == 6) entries.push_back(e);
+    ::lake* where = c.host.linkedLake;
     std::string list;
     for (GameClientInfo* e : entries) {
-        human* person = g_humanList ? g_humanList->findByName(e->name) : nullptr;
-        if (!person || !c.host.linkedLake || !person->is_in_start_area()) continue;
+        human* person = entry_human(e);
+        if (!person || !where) continue;
+        // The start area of the human's own game; without one the start
+        // place the lake's game started from.
+        const int32_t place = person->game  ? person->game->startAreaIndex
+                              : where->game ? where->game->lakeStartPlace()
+                                            : 0;
+        if (!where->in_start_area(place, person->x, person->y)) continue;
         const int32_t number = e == c.host.getHostPlayer() ? 0 : e->connectionId;
         if (!command_append_line(&list, command_format("[%d] %s\n", number, e->displayName())))
             break;
