@@ -209,7 +209,7 @@ TEST(CompetitionCommands, WaitTimerAndResults) {
             {"wait", "Current wait time between competitions is 120 seconds."},
             {"wait 4", "Invalid wait time. Wait time must be between 5 and 1000 seconds."},
             {"wait 1001", "Invalid wait time. Wait time must be between 5 and 1000 seconds."},
-            {"wait 30", "Wait time between competitions is now 30 seconds."},
+            {"wait 30", "Wait time between competitions is now 30 seconds (by Ahven)."},
             {"timer", "Timer is OFF. Timer is shown to all players and it runs after the game."},
             {"timer 121", "Invalid timer value. Value must be between 1 and 120 minutes."},
             {"timer -1", "Invalid timer value. Value must be between 1 and 120 minutes."},

@@ -513,7 +513,9 @@ void wait(CommandCall& c) {
         g_settings->AutomaticHostWaitTime = seconds;
         save_settings();
     }
-    c.announceBy(command_format("Wait time between competitions is now %d seconds", seconds));
+    c.reply = command_format("Wait time between competitions is now %d seconds (by %s).", seconds,
+                             c.issuerLabel().c_str());
+    c.announce(c.reply);
     c.host.markLobbyChanged();
 }
 
