@@ -235,7 +235,7 @@ TEST(CompetitionCommands, WaitTimerAndResults) {
     h.me->inGame = 0;
     EXPECT_EQ(h.run(h.ahven, "start"), "Host must be selected before the game can be started.");
     h.me->inGame = 1;
-    EXPECT_EQ(h.run(h.ahven, "start"), "Game started.");
+    EXPECT_EQ(h.run(h.ahven, "start"), "Game started (by Ahven).");
     EXPECT_EQ(h.host.gameStandin.startRequested, 1);
     EXPECT_EQ(h.run(h.ahven, "start"), "Not allowed, game host must be in the lobby.");
     // A plain player may ask, not change.
@@ -253,7 +253,7 @@ TEST(CompetitionCommands, StopOnlyOnTheIceBeforeTheLastMinute) {
     EXPECT_EQ(h.web.back().text, "Game cannot be stopped while the host is browsing menus.");
     h.host.hostOnIce = 1;
     h.host.sendWebAdminChat("/stop");
-    EXPECT_EQ(h.web.back().text, "Game stopped.");
+    EXPECT_EQ(h.web.back().text, "Game stopped (by WEB-admin).");
     EXPECT_EQ(h.host.gameStandin.stopRequested, 1);
     EXPECT_TRUE(h.host.hasLine("Game stopped (by WEB-admin)."));
     game.clock = 5000;

@@ -272,7 +272,7 @@ void lake(CommandCall& c) {
     if (season > 0) text += command_format(" - %s", SEASONS[season - 1]);
     if (startTime > 0) text += command_format(" - %s", START_TIMES[startTime - 1]);
     if (length > 0) text += command_format(" - %s", LENGTH_TEXTS[length - 1]);
-    c.announceBy(text);
+    c.announceByPlainReply(text);
 }
 
 void gameLength(CommandCall& c) {
@@ -393,7 +393,7 @@ void game(CommandCall& c) {
     const bool night = c.host.startTimeIndex == 4;
     if ((night && !game_type_allowed_at_night(type)) || (!night && game_type_is_night_game(type)))
         c.host.setupRaceForLake(entry, c.host.seasonIndex, -1, -1);
-    c.announceBy(command_format("Game type %d and start place %d selected", type, place));
+    c.announceByPlainReply(command_format("Game type %d and start place %d selected", type, place));
     c.host.rebuildGameSetup();
     c.host.markLobbyChanged();
 }
@@ -513,9 +513,7 @@ void wait(CommandCall& c) {
         g_settings->AutomaticHostWaitTime = seconds;
         save_settings();
     }
-    c.reply = command_format("Wait time between competitions is now %d seconds (by %s).", seconds,
-                             c.issuerLabel().c_str());
-    c.announce(c.reply);
+    c.announceBy(command_format("Wait time between competitions is now %d seconds", seconds));
     c.host.markLobbyChanged();
 }
 
