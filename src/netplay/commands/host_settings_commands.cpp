@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "career/profiles/campaign_player.h"
 #include "core/debug_log.h"
 #include "core/settings.h"
 #include "core/start_options.h"
@@ -138,7 +137,7 @@ void lanStats(CommandCall& c) {
 }
 
 void ipHide(CommandCall& c) {
-    if (!g_currentCampaignPlayer || !g_currentCampaignPlayer->hasHideIpRight()) {
+    if (!c.host.hostMayHideAddress()) {
         c.reply = "Command requires special permission.";
         return;
     }
