@@ -347,8 +347,16 @@ TEST(CompetitionCommands, LuresShowAndAutomaticHost) {
     EXPECT_EQ(h.host.showTeams, 1);
     EXPECT_TRUE(h.webSaw("Teams nad names are shown on ice (by Ahven)."));
     h.ahven->admin = 0;
-    EXPECT_EQ(h.run(h.ahven, "autohost on"), "Command allowed only for the host or admin.");
-    EXPECT_EQ(h.run(h.ahven, "autohost"), "Autohost is OFF.");
+    run_table(h, h.ahven,
+              {
+                  {"autohost on", "Command allowed only for the host or admin."},
+                  {"autohost", "Autohost is OFF."},
+                  {"autoselect off", "Command allowed only for the host or admin."},
+              });
+    // While the automatic host runs nobody's word changes the select.
+    h.world.settings.AutomaticHost = 1;
+    EXPECT_EQ(h.run(h.ahven, "autoselect off"),
+              "Player autoselect is always ON when autohost is on.");
 }
 
 TEST(HostSettingsCommands, VersionPortAndTwoStepExit) {

@@ -869,8 +869,8 @@ void autoSelect(CommandCall& c) {
     if (!g_settings) return;
     const std::vector<std::string> words = command_words(c.line, 2);
     if (words.size() > 1 && g_settings->AutomaticHost) {
-        c.reply = c.isAdmin() ? "Player autoselect is always ON when autohost is on."
-                              : NO_RIGHTS_HOST_OR_ADMIN;
+        // Nothing can change: anybody who asks is told so.
+        c.reply = "Player autoselect is always ON when autohost is on.";
         return;
     }
     if (words.size() < 2) {
