@@ -240,17 +240,20 @@ void GameServer::sendToClient(GameClientInfo* client, NetMessage* message, bool 
     }
     message->setClientIndex(static_cast<uint16_t>(client->slot));
     NetMessage::setChecksum(message);
+    countLanSent(message);
     lan_->sendTo(client->connectionId, message, urgent);
 }
 
 void GameServer::broadcast(NetMessage* message) {
     NetMessage::setChecksum(message);
+    countLanSent(message);
     lan_->broadcast(message);
 }
 
 void GameServer::broadcastExcept(NetMessage* message, GameClientInfo* except) {
     if (!except) return broadcast(message);
     NetMessage::setChecksum(message);
+    countLanSent(message);
     lan_->broadcastExcept(message, except->connectionId);
 }
 

@@ -537,6 +537,13 @@ public:
     }
     bool deleteSetAsideBot(GameClientInfo* bot);
     void setChatQueueCleared() { chatQueueCleared = 1; }
+    // Whether /cls marked the chat queue cleared since the last call; the
+    // mark goes back to 0. The hosting player's chat pane empties on it.
+    bool takeChatQueueCleared() {
+        const bool was = chatQueueCleared != 0;
+        chatQueueCleared = 0;
+        return was;
+    }
     // The break timer runs at once (set in the lobby) instead of from the
     // next return to it.
     void runBreakTimer();
@@ -551,9 +558,15 @@ public:
     std::function<void(const ChatLine&)> webChatSink;
     // The millisecond clock when the WEB-admin last used the site, 0 never.
     uint32_t webAdminLastUse = 0;
-    // Counts a message of the id while the LAN statistics are on.
-    void countLanMessage(int32_t id);
+    // Counts a received (or sent) message of the id and its frame bytes
+    // while the LAN statistics are on.
+    void countLanMessage(int32_t id, int32_t bytes = 0);
+    void countLanSent(const NetMessage* message);
     void clearLanStats();
+    // The statistics since they were switched on: a summary line and one
+    // line per message id seen, each starting with a line break; empty when
+    // nothing was counted.
+    std::string lanStatsText() const;
 
     // Automatic host scripts in the static folder.
     void runAutohostIni();
@@ -584,7 +597,12 @@ public:
     uint8_t chatQueueCleared = 0;
     uint8_t lanStatsEnabled = 0;
     uint32_t lanStatsStart = 0;
-    uint32_t lanStatsCounts[HOST_MESSAGE_IDS] = {};
+    // Per message id: messages and bytes received, messages and bytes sent.
+    struct LanMessageCounts {
+        uint32_t received = 0, receivedBytes = 0, sent = 0, sentBytes = 0;
+    };
+    LanMessageCounts lanStatsCounts[HOST_MESSAGE_IDS] = {};
+    uint64_t lanStatsReceivedBytes = 0, lanStatsSentBytes = 0;
     uint8_t autoBotsEnabled = 0;
     GuessCounter adminGuesses{3, 5 * 60 * 1000};
 
