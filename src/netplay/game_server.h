@@ -18,7 +18,6 @@
 #include "host/chat_word_filter.h"
 #include "host/host_secret.h"
 #include "host/player_seat.h"
-#include "netplay/game_server_game_standin.h"
 #include "netplay/web/play_log.h"
 #include "people/network_relay.h"
 
@@ -538,6 +537,13 @@ public:
     }
     bool deleteSetAsideBot(GameClientInfo* bot);
     void setChatQueueCleared() { chatQueueCleared = 1; }
+    // Whether /cls marked the chat queue cleared since the last call; the
+    // mark goes back to 0. The hosting player's chat pane empties on it.
+    bool takeChatQueueCleared() {
+        const bool was = chatQueueCleared != 0;
+        chatQueueCleared = 0;
+        return was;
+    }
     // The break timer runs at once (set in the lobby) instead of from the
     // next return to it.
     void runBreakTimer();
@@ -552,9 +558,15 @@ public:
     std::function<void(const ChatLine&)> webChatSink;
     // The millisecond clock when the WEB-admin last used the site, 0 never.
     uint32_t webAdminLastUse = 0;
-    // Counts a message of the id while the LAN statistics are on.
-    void countLanMessage(int32_t id);
+    // Counts a received (or sent) message of the id and its frame bytes
+    // while the LAN statistics are on.
+    void countLanMessage(int32_t id, int32_t bytes = 0);
+    void countLanSent(const NetMessage* message);
     void clearLanStats();
+    // The statistics since they were switched on: a summary line and one
+    // line per message id seen, each starting with a line break; empty when
+    // nothing was counted.
+    std::string lanStatsText() const;
 
     // Automatic host scripts in the static folder.
     void runAutohostIni();
@@ -585,10 +597,32 @@ public:
     uint8_t chatQueueCleared = 0;
     uint8_t lanStatsEnabled = 0;
     uint32_t lanStatsStart = 0;
-    uint32_t lanStatsCounts[HOST_MESSAGE_IDS] = {};
+    // Per message id: messages and bytes received, messages and bytes sent.
+    struct LanMessageCounts {
+        uint32_t received = 0, receivedBytes = 0, sent = 0, sentBytes = 0;
+    };
+    LanMessageCounts lanStatsCounts[HOST_MESSAGE_IDS] = {};
+    uint64_t lanStatsReceivedBytes = 0, lanStatsSentBytes = 0;
     uint8_t autoBotsEnabled = 0;
     GuessCounter adminGuesses{3, 5 * 60 * 1000};
-    HostGameStandin gameStandin;
+
+    // ---- The host lobby's flow: the open lobby, /start and /stop ----
+    // The host lobby screen opens the lobby; Continue and the loading screen
+    // leave it, which also takes a start request that was acted on.
+    void openLobby() { lobbyOpen = 1; }
+    void leaveLobby() {
+        lobbyOpen = 0;
+        startRequested = 0;
+    }
+    // The lobby is open and no start has been asked for.
+    bool isInLobby() const { return lobbyOpen && !startRequested; }
+    // The hosting player's profile has the right to hide the host's address.
+    bool hostMayHideAddress() const;
+    uint8_t lobbyOpen = 0;
+    // Set by /start; the host lobby starts the loading.
+    uint8_t startRequested = 0;
+    // Set by /stop; the network tick ends the competition after the update.
+    uint8_t stopRequested = 0;
 
 protected:
     // A handler gets the sender's record (null when the connection has none)
