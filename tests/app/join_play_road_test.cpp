@@ -1,12 +1,13 @@
 // A joining player's whole road on the real frame loop against the real
 // program started as an automatic host without a window, in a process and
 // a data folder of its own: the network entry, the host's address, the
-// lobby, the automatic host's countdown, the lake loading, play on the ice
-// with a walk, and the game left through the pause menu; back in the lobby
-// the running game counts down and Join now takes the player back onto his
-// own human. Then he comes back to the host as a spectator and watches
-// the running game. The lobby, the loading and the ice are kept as pictures under
-// the build folder.
+// lobby, the game started by the player as the host's administrator from
+// the lobby's chat, the lake loading, play on the ice with a walk, and the
+// game left through the pause menu; back in the lobby the running game
+// counts down and Join now takes the player back onto his own human. Then
+// he comes back to the host as a spectator and watches the running game.
+// The lobby, the loading and the ice are kept as pictures under the build
+// folder.
 
 #include <chrono>
 #include <cstdlib>
@@ -29,6 +30,8 @@
 #include "people/human.h"
 #include "people/human_list.h"
 #include "session/game.h"
+#include "session/game_hud.h"
+#include "session/message_pane.h"
 #include "ui/widgets/table_view.h"
 
 namespace {
@@ -45,13 +48,25 @@ protected:
         JoinRoadBase::TearDown();
     }
 
-    // The automatic host with the shortest wait before its games.
+    // The automatic host, with a wait before its games longer than the
+    // road: the player, as its administrator, starts the game himself.
     void start_host() {
         host_ = std::make_unique<HostProcess>(home.path + "/host");
-        ASSERT_TRUE(host_->start(
-            "AutomaticHost = Yes\r\nAutomaticHostWaitTime = 5\r\nSpectatorPassword = katso\r\n",
-            {"-playername", "Isanta"}))
+        ASSERT_TRUE(host_->start("AutomaticHost = Yes\r\nAutomaticHostWaitTime = 600\r\n"
+                                 "SpectatorPassword = katso\r\n",
+                                 {"-playername", "Isanta", "-adminpassword", "Vahti77"}))
             << host_->log();
+    }
+    // A line typed into the chat input and sent with Enter.
+    void say(const std::string& line) {
+        type(line);
+        key(13);
+    }
+    bool chat_shows(const std::string& part) const {
+        if (!g_hud || !g_hud->chatPaneView) return false;
+        for (const auto& line : g_hud->chatPaneView->lines)
+            if (line->text.find(part) != std::string::npos) return true;
+        return false;
     }
 
     // From the host selection to the lobby under the name.
@@ -156,7 +171,11 @@ TEST_F(JoinPlayRoad, AJoiningPlayerPlaysOnAHeadlessHostAndJoinsAgain) {
     frames(30);
     picture("join_play_01_lobby.png");
 
-    // Its countdown runs out: the lake loads.
+    // The player takes the admin rights in the lobby's chat and starts the
+    // game: the lake loads.
+    say("/admin Vahti77");
+    ASSERT_TRUE(frames_until([&] { return chat_shows("You have admin rights."); }, 10));
+    say("/start");
     ASSERT_TRUE(frames_until([&] { return running(MENU_LAN_CLIENT_LOADING_LAKE); }, 60))
         << "at " << current() << "\n"
         << host_->log();
