@@ -5,9 +5,10 @@
 // the lobby's chat, the lake loading, play on the ice with a walk, and the
 // game left through the pause menu; back in the lobby the running game
 // counts down and Join now takes the player back onto his own human. Then
-// he comes back to the host as a spectator and watches the running game.
-// The lobby, the loading and the ice are kept as pictures under the build
-// folder.
+// he comes back to the host as a spectator, watches the running game and,
+// as the administrator, stops it: the results, then the lobby. The lobby,
+// the loading, the ice and the results are kept as pictures under the
+// build folder.
 
 #include <chrono>
 #include <cstdlib>
@@ -279,6 +280,31 @@ TEST_F(JoinPlayRoad, AJoiningPlayerPlaysOnAHeadlessHostAndJoinsAgain) {
     EXPECT_EQ(participants(), 2);
     ASSERT_NE(g_humanList, nullptr);
     EXPECT_EQ(g_humanList->count(), 2) << "both players stand on the ice";
+
+    // As the host's administrator again he stops the game from the ice:
+    // the results come, and then the lobby.
+    say("/admin Vahti77");
+    ASSERT_TRUE(frames_until([&] { return chat_shows("You have admin rights."); }, 10));
+    say("/stop");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool pictured = false;
+    while (!running(MENU_LAN_CLIENT_WAITING_GAME) && std::chrono::steady_clock::now() < end &&
+           !HasFatalFailure()) {
+        if (running(MENU_RESULTS_START) || running(MENU_RESULTS_TOTAL)) {
+            frames(30);
+            if (!pictured && running(MENU_RESULTS_TOTAL)) {
+                picture("join_play_09_results.png");
+                pictured = true;
+            }
+            // On with the results screen's first item, as the player would.
+            if (g_currentMenu && g_currentMenu->item_count() > 0) click_item(g_currentMenu, 0);
+        } else {
+            frame();
+        }
+    }
+    ASSERT_TRUE(running(MENU_LAN_CLIENT_WAITING_GAME)) << "at " << current();
+    EXPECT_TRUE(passed_through(MENU_RESULTS_TOTAL));
+    EXPECT_EQ(g_game, nullptr);
 }
 
 } // namespace
