@@ -143,6 +143,7 @@ void GameServer::start() {
 int GameServer::update() {
     if (!started_) return 0;
     checkListenState();
+    stepRecordReports();
     expireBans();
     expireMutes();
     freeDeletedLocals();
