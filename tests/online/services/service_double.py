@@ -172,6 +172,8 @@ class Handler(socketserver.StreamRequestHandler):
                               "duration", "players", "maxplayers", "waiting", "password", "autohost",
                               "http"):
                         lines.append("%s=%s" % (k, row.get(k, "")))
+                    # A host that names a trusted account is listed with network records.
+                    lines.append("records=%s" % ("1" if row.get("trusted") else "0"))
                     lines.append("local=%s" % ("1" if row.get("local_id") else "0"))
                 self.wfile.write(reply_text("HTTP/1.0 200 OK", "\n".join(lines) + "\n"))
                 return
