@@ -10,6 +10,8 @@
 #include "host_test_support.h"
 #include "netplay/game_client.h"
 #include "online/account_requests.h"
+#include "people/network_relay.h"
+#include "session/network_show_flags.h"
 
 namespace {
 
@@ -118,6 +120,39 @@ TEST_F(ClientOnHost, ASignedInPlayerGivesItsDigestsOnlyToAHostListedWithRecords)
             EXPECT_STREQ(record->profile.passwordDigest, "");
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The lake view asks whether names show on the ice: on the host its own
+// flag, on a client the flag the host sent; both follow /hide and /show.
+TEST_F(ClientOnHost, NamesOnTheIceFollowTheHostsShowFlags) {
+    const NetworkRelay savedRelay = g_networkRelay;
+    const NetworkShowFlags savedFlags = g_networkShowFlags;
+    netplay_fill_hooks();
+    ASSERT_TRUE(host.startAndWait());
+    host.addLocalPlayer(CLIENT_KIND_HOST, "Host", 0, true, "");
+    GameClient* matti = join("Matti");
+    ASSERT_NE(matti, nullptr);
+    EXPECT_TRUE(host_shows_names()) << "no network game";
+
+    g_gameServer = &host;
+    host.sendHostChat("/hide names");
+    EXPECT_FALSE(host_shows_names());
+    g_gameServer = nullptr;
+    g_gameClient = matti;
+    EXPECT_TRUE(run_until([&] { return !host_shows_names(); }));
+    host.sendHostChat("/show all");
+    EXPECT_TRUE(run_until([&] { return host_shows_names(); }));
+    g_gameServer = &host;
+    EXPECT_TRUE(host_shows_names());
+
+    g_gameServer = nullptr;
+    g_gameClient = nullptr;
+    g_networkRelay = savedRelay;
+    g_networkShowFlags = savedFlags;
 }
 
 } // namespace

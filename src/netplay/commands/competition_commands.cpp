@@ -206,7 +206,7 @@ void lake(CommandCall& c) {
         c.reply = NO_RIGHTS;
         return;
     }
-    if (!host_is_in_lobby(c.host)) {
+    if (!c.host.isInLobby()) {
         c.reply = NOT_IN_LOBBY;
         return;
     }
@@ -269,7 +269,7 @@ void gameLength(CommandCall& c) {
         c.reply = NO_RIGHTS;
         return;
     }
-    if (!host_is_in_lobby(c.host)) {
+    if (!c.host.isInLobby()) {
         c.reply = NOT_IN_LOBBY;
         return;
     }
@@ -300,7 +300,7 @@ void game(CommandCall& c) {
         c.reply = NO_RIGHTS;
         return;
     }
-    if (!host_is_in_lobby(c.host)) {
+    if (!c.host.isInLobby()) {
         c.reply = NOT_IN_LOBBY;
         return;
     }
@@ -579,7 +579,7 @@ void results(CommandCall& c) {
 }
 
 void start(CommandCall& c) {
-    if (!host_is_in_lobby(c.host)) {
+    if (!c.host.isInLobby()) {
         c.reply = NOT_IN_LOBBY;
         return;
     }
@@ -597,7 +597,7 @@ void start(CommandCall& c) {
         return;
     }
     c.announceBy("Game started");
-    c.host.gameStandin.startRequested = 1;
+    c.host.startRequested = 1;
 }
 
 void stop(CommandCall& c) {
@@ -614,7 +614,7 @@ void stop(CommandCall& c) {
         return;
     }
     c.announceBy("Game stopped");
-    c.host.gameStandin.stopRequested = 1;
+    c.host.stopRequested = 1;
 }
 
 void atStart(CommandCall& c) {
@@ -654,7 +654,7 @@ void bots(CommandCall& c) {
 }
 
 void addBot(CommandCall& c) {
-    if (!host_is_in_lobby(c.host)) {
+    if (!c.host.isInLobby()) {
         c.reply = HOST_NOT_IN_LOBBY;
         return;
     }
@@ -702,7 +702,7 @@ void removeBot(CommandCall& c) {
         c.reply = "Please define the bot number to remove.";
         return;
     }
-    if (!host_is_in_lobby(c.host)) {
+    if (!c.host.isInLobby()) {
         c.reply = HOST_NOT_IN_LOBBY;
         return;
     }
@@ -748,7 +748,7 @@ void teamBot(CommandCall& c) {
                                                 bot->name);
         return;
     }
-    if (!host_is_in_lobby(c.host)) {
+    if (!c.host.isInLobby()) {
         c.reply = HOST_NOT_IN_LOBBY;
         return;
     }
@@ -792,7 +792,7 @@ void autoBots(CommandCall& c) {
 
 void lures(CommandCall& c) {
     static const char OPTIONS[] = "Options are ON, OFF, ALL or CUSTOM";
-    if (!host_is_in_lobby(c.host)) {
+    if (!c.host.isInLobby()) {
         c.reply = NOT_IN_LOBBY;
         return;
     }
@@ -920,7 +920,7 @@ void autoScript(CommandCall& c) {
     h.notifyAdmins(text, true, nullptr);
     c.deliver = false;
     c.reply.clear();
-    if (host_is_in_lobby(h)) {
+    if (h.isInLobby()) {
         h.autoscriptStepAllowed = 1;
         h.runAutoscript();
     }
