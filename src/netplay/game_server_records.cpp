@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "career/profiles/campaign_player.h"
+#include "career/profiles/campaign_player_account.h"
 #include "core/game_clock.h"
 #include "core/settings.h"
 #include "core/text_table.h"
@@ -44,19 +45,6 @@ bool records_service_set() {
 CampaignPlayer* signed_in_host_profile() {
     CampaignPlayer* p = g_currentCampaignPlayer;
     return p && p->accountState == ACCOUNT_SIGNED_IN ? p : nullptr;
-}
-
-OnlineAccount account_of(const CampaignPlayer& p) {
-    OnlineAccount a;
-    a.mail = p.mail;
-    a.piece = p.accountPassword;
-    a.session = p.signInTexts[0];
-    a.s = p.signInTexts[1];
-    a.c = p.signInTexts[2];
-    a.clientId = p.randomId;
-    a.nick = p.nick;
-    a.trusted = p.trusted;
-    return a;
 }
 
 // A report names its player by the entry's record number: an entry that
@@ -164,7 +152,7 @@ void GameServer::queueRecordReports() {
     const std::string lakeVersion = lk ? lk->info.version : "";
     recordsHostMail_ = hostProfile->mail;
     sendRecordReportProgress(0, true);
-    recUpdater_->start(account_of(*hostProfile), lakeName, lakeVersion);
+    recUpdater_->start(campaign_player_account(*hostProfile), lakeName, lakeVersion);
 }
 
 void GameServer::stepRecordReports() {

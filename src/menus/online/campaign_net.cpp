@@ -6,6 +6,7 @@
 
 #include "career/challenge/challenge_game.h"
 #include "career/profiles/campaign_player.h"
+#include "career/profiles/campaign_player_account.h"
 #include "core/atomic_file.h"
 #include "core/charset.h"
 #include "core/debug_log.h"
@@ -42,19 +43,6 @@ int language() {
     return g_textTable ? g_textTable->language : 0;
 }
 
-OnlineAccount account_of(const CampaignPlayer& p) {
-    OnlineAccount a;
-    a.mail = p.mail;
-    a.piece = p.accountPassword;
-    a.session = p.signInTexts[0];
-    a.s = p.signInTexts[1];
-    a.c = p.signInTexts[2];
-    a.clientId = p.randomId;
-    a.nick = p.nick;
-    a.trusted = p.trusted;
-    return a;
-}
-
 // A notice of one OK button that goes on to the notice-return state.
 void notice(const char* title, const char* text) {
     menu_set_question_texts(title, text, nullptr, nullptr, nullptr);
@@ -66,7 +54,7 @@ void notice(const char* title, const char* text) {
 // The second request of a sign-in, by its purpose.
 void compose_second(CampaignPlayer& p, AccountNext next) {
     if (!campaign_net_request_prepare()) return;
-    const OnlineAccount a = account_of(p);
+    const OnlineAccount a = campaign_player_account(p);
     HttpClient& client = *g_httpClient;
     switch (next) {
     case ACCOUNT_NEXT_SECOND_LOGIN: {
@@ -219,7 +207,7 @@ bool campaign_net_request_register() {
     g_httpRequest.waitText = get_text(TEXT_CREATING);
     g_httpRequest.timeoutSeconds = REGISTER_TIMEOUT_S;
     g_httpRequest.cancelAfterCountdown = true;
-    account_request_register(*g_httpClient, account_of(*p), language());
+    account_request_register(*g_httpClient, campaign_player_account(*p), language());
     return true;
 }
 
@@ -295,7 +283,7 @@ bool campaign_net_request_login_init(int32_t purpose) {
     p->signInPurpose = purpose;
     p->accountState = LOGIN_INIT_SENT;
     p->dirty = 1;
-    account_request_login_init(*g_httpClient, account_of(*p));
+    account_request_login_init(*g_httpClient, campaign_player_account(*p));
     return true;
 }
 
@@ -314,7 +302,7 @@ int campaign_net_account_reply(void*, const char* reply, int32_t length) {
     const AccountReply r = account_reply_read(text, p->randomId, language());
 
     // c, s, session, nick and key count as they come.
-    OnlineAccount a = account_of(*p);
+    OnlineAccount a = campaign_player_account(*p);
     account_take_values(r, &a);
     p->signInTexts[0] = a.session;
     p->signInTexts[1] = a.s;
