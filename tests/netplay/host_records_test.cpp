@@ -64,6 +64,16 @@ struct Received {
     bool blockRead = false;
 };
 
+// How the reports of one mode of the service end.
+struct Ending {
+    const char* mode;
+    int32_t result;     // of the progress poll at the end
+    int32_t status;     // of each player's report
+    const char* notice; // the host's own
+    bool someFailed;    // the note that some players' reports did not go
+    size_t logins, reports;
+};
+
 class HostRecords : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -229,6 +239,8 @@ protected:
             out.push_back(line->text);
         return out;
     }
+    // Each mode's reports run to their end.
+    void expectEndings(std::initializer_list<Ending> cases);
     static bool contains(const std::vector<std::string>& lines, const std::string& text) {
         for (const std::string& l : lines)
             if (l.find(text) != std::string::npos) return true;
@@ -345,21 +357,8 @@ TEST_F(HostRecords, WithTheServicesOffOrTheHostNotSignedInNothingGoesAndNothingW
     }
 }
 
-TEST_F(HostRecords, RefusalsAndAFailedSignInEndTheReportsWithTheirNotices) {
-    struct Case {
-        const char* mode;
-        int32_t result;     // of the progress poll at the end
-        int32_t status;     // of each player's report
-        const char* notice; // the host's own
-        bool someFailed;    // the note that some players' reports did not go
-        size_t reports;
-    } cases[] = {
-        {"error11", 2, 11, "Your account was not accepted by network records.", true, 3},
-        {"error12", 2, 12, "The lake is not in network records.", true, 3},
-        {"initerror7", 1, 7, "Game host was not accepted by network records", false, 0},
-        {"silent", 1, 2, "Network records did not reply.", false, 0},
-    };
-    for (const Case& c : cases) {
+void HostRecords::expectEndings(std::initializer_list<Ending> cases) {
+    for (const Ending& c : cases) {
         SCOPED_TRACE(c.mode);
         ServiceDouble service(c.mode, 1.0, service_accounts());
         useService(service);
@@ -369,6 +368,7 @@ TEST_F(HostRecords, RefusalsAndAFailedSignInEndTheReportsWithTheirNotices) {
         int32_t result = -1;
         runResultsScreen(&result);
         EXPECT_EQ(result, c.result);
+        EXPECT_EQ(service.count("login_init"), c.logins);
         EXPECT_EQ(service.count("rec"), c.reports);
         const std::vector<ChatLine> lines = host->lines();
         bool notice = false, someFailed = false;
@@ -389,6 +389,20 @@ TEST_F(HostRecords, RefusalsAndAFailedSignInEndTheReportsWithTheirNotices) {
             EXPECT_TRUE(block->block.empty());
         }
     }
+}
+
+TEST_F(HostRecords, RefusedReportsEndWithTheirReasons) {
+    expectEndings({
+        {"error11", 2, 11, "Your account was not accepted by network records.", true, 1, 3},
+        {"error12", 2, 12, "The lake is not in network records.", true, 1, 3},
+    });
+}
+
+TEST_F(HostRecords, AFailedOrSilentSignInEndsEveryReportAfterThreeTries) {
+    expectEndings({
+        {"initerror7", 1, 7, "Game host was not accepted by network records", false, 3, 0},
+        {"silent", 1, 2, "Network records did not reply.", false, 3, 0},
+    });
 }
 
 } // namespace
