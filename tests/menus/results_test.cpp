@@ -885,6 +885,9 @@ TEST_F(ResultsTest, AHostedGamesReportGoesOutWhileTheResultsScreenWaits) {
     game->hud = nullptr;
     g_lake = savedLake;
     g_currentCampaignPlayer = savedProfile;
+    // The host goes before its folder does.
+    delete g_gameServer;
+    g_gameServer = nullptr;
 }
 
 TEST_F(ResultsTest, AClientShowsTheHostsRecordAndSavesItsOwnCatches) {
