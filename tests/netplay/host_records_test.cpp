@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "../lake/lake_life_env.h"
@@ -324,6 +327,21 @@ TEST_F(HostRecords, EachSignedInPlayersCatchIsReportedAndItsImprovementsReachTha
     for (const std::string& line : service.requests())
         for (const Account* acc : {&HOST, &AINO, &BEATA})
             EXPECT_EQ(line.find(acc->piece), std::string::npos) << line;
+    // The host's logs and data folder hold no player's login digest (it
+    // stands in for the password) and not the host's session.
+    std::vector<std::string> secrets = {profile.signInTexts[0]};
+    for (const Account* acc : {&AINO, &BEATA})
+        secrets.push_back(account_sha1_hex(std::string(acc->piece) + acc->s));
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(world.log.folder)) {
+        if (!entry.is_regular_file()) continue;
+        ++files;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        for (const std::string& secret : secrets)
+            EXPECT_EQ(text.find(secret), std::string::npos) << entry.path();
+    }
+    EXPECT_GT(files, 0) << "debug.log at least";
 }
 
 TEST_F(HostRecords, WithTheServicesOffOrTheHostNotSignedInNothingGoesAndNothingWaits) {
