@@ -323,8 +323,8 @@ public:
     // running); every change goes to the clients as the host status.
     virtual void setGamePhase(int32_t phase);
     // Queues the signed-in players' results for the network records service
-    // and starts sending them (nothing while the hosting player is not
-    // signed in or no records address is set).
+    // and starts sending them (nothing while the hosting player is not a
+    // signed-in trusted records host or no records address is set).
     virtual void queueRecordReports();
     // 0 while queued results are still being sent, 1 when the sending
     // failed, 2 when done; the sent fraction (1 when not sending) goes to

@@ -119,8 +119,11 @@ void GameServer::queueRecordReports() {
     Game* game = linkedGame ? linkedGame : g_game;
     CampaignPlayer* hostProfile = signed_in_host_profile();
     // Services off, or nobody to sign in with: nothing goes, and the
-    // results screen sees the reports done.
-    if (!records_service_set() || !hostProfile || !game) return;
+    // results screen sees the reports done. Only a trusted records host's
+    // results screen waits for the reports and hands out their answers, so
+    // only such a host sends them.
+    if (!records_service_set() || !hostProfile || !hostProfile->isTrustedRecordsHost() || !game)
+        return;
 
     const uint32_t reference = g_gameTime.load();
     for (GameClientInfo* c : recipients(3)) {

@@ -1,10 +1,10 @@
 // The end of a hosted competition against the records service double on
-// loopback: the host, its hosting player signed in, reports every signed-in
-// participant's catch through its own update while the results screen
-// polls the progress; each player gets its own improvements in
-// NET_RECORDS_IMPROVEMENTS_MSG and the host's HUD lists the host player's.
-// With the services off nothing goes and nothing waits; refusals and a
-// failed sign-in end the reports with the right notices.
+// loopback: the host, its hosting player a signed-in trusted records host,
+// reports every signed-in participant's catch through its own update while
+// the results screen polls the progress; each player gets its own
+// improvements in NET_RECORDS_IMPROVEMENTS_MSG and the host's HUD lists the
+// host player's. With the services off nothing goes and nothing waits;
+// refusals and a failed sign-in end the reports with the right notices.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -91,6 +91,7 @@ protected:
         profile.setMail(HOST.mail);
         profile.accountPassword = HOST.piece;
         profile.accountState = ACCOUNT_SIGNED_IN;
+        profile.trusted = 1; // a trusted records host
         g_currentCampaignPlayer = &profile;
 
         host = std::make_unique<TestHost>(world.log.folder);
@@ -349,8 +350,10 @@ TEST_F(HostRecords, WithTheServicesOffOrTheHostNotSignedInNothingGoesAndNothingW
         const char* what;
         bool address;
         int32_t hostState;
-    } cases[] = {{"no records address", false, ACCOUNT_SIGNED_IN},
-                 {"the hosting player not signed in", true, ACCOUNT_KNOWN}};
+        int32_t trusted;
+    } cases[] = {{"no records address", false, ACCOUNT_SIGNED_IN, 1},
+                 {"the hosting player not signed in", true, ACCOUNT_KNOWN, 1},
+                 {"the hosting player not a trusted records host", true, ACCOUNT_SIGNED_IN, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ServiceDouble service("ok", 1.0, service_accounts());
@@ -359,6 +362,7 @@ TEST_F(HostRecords, WithTheServicesOffOrTheHostNotSignedInNothingGoesAndNothingW
         else
             world.settings.services.netRecordsHost[0] = 0;
         profile.accountState = c.hostState;
+        profile.trusted = c.trusted;
         land(AINO.name, 5, 1530);
         host->setGamePhase(0);
         host->queueRecordReports();
