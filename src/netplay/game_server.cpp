@@ -157,6 +157,7 @@ void GameServer::start() {
 int GameServer::update() {
     if (!started_) return 0;
     checkListenState();
+    stepRecordReports();
     // A request the host's flow can no longer act on is dropped.
     if (!lobbyOpen) startRequested = 0;
     if (!linkedGame) stopRequested = 0;

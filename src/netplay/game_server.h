@@ -39,6 +39,8 @@ class HostList;
 class HostWebServer;
 class LanServer;
 class NetMessage;
+class NetRecordsImprovements;
+class RecUpdater;
 
 constexpr int32_t HOST_MESSAGE_IDS = 71;
 // Slot 0 is never used; 1..199 hold remote clients.
@@ -320,15 +322,17 @@ public:
     // Back to the lobby (phase 0) or into a game (1 loading, 2 starting, 3
     // running); every change goes to the clients as the host status.
     virtual void setGamePhase(int32_t phase);
-    // Queues the players' results for the network records service (nothing
-    // to queue until the host has a records updater).
-    virtual void queueRecordReports() {}
+    // Queues the signed-in players' results for the network records service
+    // and starts sending them (nothing while the hosting player is not a
+    // signed-in trusted records host or no records address is set).
+    virtual void queueRecordReports();
     // 0 while queued results are still being sent, 1 when the sending
     // failed, 2 when done; the sent fraction (1 when not sending) goes to
     // *fraction.
     virtual int getRecordReportProgress(float* fraction);
-    // Shows the records service's answer for the host player's own result.
-    virtual void announceHostRecordResult() {}
+    // Shows the records service's answer for the host player's own result
+    // and hands each signed-in player its improvements.
+    virtual void announceHostRecordResult();
     // Game information to every client after a lobby change: the set-up
     // kept (flag non-zero) or rebuilt.
     virtual void refreshLobby(int32_t flag);
@@ -468,6 +472,19 @@ public:
     void sendRecordReportProgress(int32_t percent, bool forced);
     int32_t lastProgressTime = 0;
     int32_t lastProgressPercent = 0;
+
+    // ---- Network records reports (game_server_records.cpp) ----
+    // The hosting player's improvements once its report was answered;
+    // null while it is not signed in or has no report.
+    const NetRecordsImprovements* getHostImprovements() const;
+    // NET_RECORDS_IMPROVEMENTS_MSG: a progress percent (scale 100) or, with
+    // value and scale -1, the improvements block (its header value carries
+    // the report's status).
+    void sendRecordsImprovements(GameClientInfo* client, const NetRecordsImprovements* improvements,
+                                 int16_t value, int16_t scale);
+    // The reporter's step, from update; never waits.
+    void stepRecordReports();
+    RecUpdater* recordsUpdater() const { return recUpdater_.get(); }
 
     // ---- The host lobby screens ----
     // The entry (slot client or local) of a record number, null when gone.
@@ -711,6 +728,17 @@ private:
     TimerHandle countdownTimer_ = 0;
     std::vector<int32_t> fishErrorReported_; // client keys, one report a game each
     int32_t resultsSent_ = 0;
+
+    // ---- Network records reports ----
+    // Freed where the reporter is known (the web site's request types
+    // share its names).
+    struct RecUpdaterDeleter {
+        void operator()(RecUpdater* updater) const;
+    };
+    std::unique_ptr<RecUpdater, RecUpdaterDeleter> recUpdater_;
+    // The mail of the hosting player's account the reports were signed in
+    // with: the service's new values go back into that profile only.
+    std::string recordsHostMail_;
 
     // ---- Web site and public listing ----
     std::unique_ptr<HostWebServer> web_;
