@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "core/game_clock.h"
 #include "core/timer.h"
 #include "host/game_client_info.h"
+#include "lake/lake_file.h"
 #include "menus/hosting/host_loading_screen.h"
 #include "menus/hosting/host_lobby.h"
 #include "menus/hosting/host_player_info.h"
@@ -254,6 +256,58 @@ TEST_F(HostingRoad, TheChatScreenStepsTheHostAndSendsWhatTheHostTypes) {
     picture("hosting_chat.png");
     key(27);
     run_until(MENU_LAN_SERVER_SELECT_PLAYERS);
+}
+
+TEST_F(HostingRoad, TheHostNeverOffersTheLakesBarredInNetworkGames) {
+    setenv("PV2_ADMIN_PASSWORD", "Kalavesi", 1);
+    start_host();
+    unsetenv("PV2_ADMIN_PASSWORD");
+    if (HasFatalFailure()) return;
+    // The player has every lake of the installation, the two prize lakes
+    // of the challenge among them.
+    HostPeer ahven;
+    std::vector<std::string> prizeLakes;
+    for (int32_t i = 0; i < g_lakeList.count; ++i) {
+        auto* lake = static_cast<LakeListEntry*>(g_lakeList.itemAt(i));
+        ahven.lakes.push_back({lake->displayName, lake->version});
+        const std::string name = lake->displayName;
+        if (name.rfind("Matojoki", 0) == 0 ||
+            name.rfind("Ven", 0) == 0 && name.find("inlampi") == 4)
+            prizeLakes.push_back(name);
+    }
+    ASSERT_EQ(prizeLakes.size(), 2u);
+    join(ahven, "Ahven", 2);
+    if (HasFatalFailure()) return;
+    std::vector<std::string> offered;
+    for (const ClientLake& lake : g_gameServer->getHostPlayer()->lakes)
+        offered.push_back(lake.name);
+    EXPECT_EQ(offered.size(), static_cast<size_t>(g_lakeList.count) - 2);
+    for (const std::string& prize : prizeLakes)
+        EXPECT_EQ(std::find(offered.begin(), offered.end(), prize), offered.end()) << prize;
+
+    // Neither can be asked for by name, and the list shows neither.
+    auto ask = [&](const std::string& line) {
+        frames(40);                   // not a flood
+        ahven.chat(line, "Ahven", 1); // a command line
+        std::string answer;
+        for (int i = 0; i < 400 && answer.empty() && !HasFatalFailure(); ++i) {
+            frame();
+            ahven.drain();
+            for (const PublicChat& l : ahven.chats())
+                if (l.kind == 1) answer = l.text;
+        }
+        return answer;
+    };
+    ASSERT_EQ(ask("/admin Kalavesi"), "You have admin rights.");
+    const std::string list = ask("/lake ?");
+    ASSERT_EQ(list.rfind("Lakes: ", 0), 0u) << list;
+    EXPECT_NE(list.find(offered.front()), std::string::npos) << list;
+    for (const std::string& prize : prizeLakes) {
+        EXPECT_EQ(list.find(prize), std::string::npos) << list;
+        EXPECT_EQ(ask("/lake " + prize), "No matching lake found (" + prize + ")");
+    }
+    const std::string chosen = ask("/lake " + offered.front());
+    EXPECT_EQ(chosen, "Lake " + offered.front() + " selected.");
 }
 
 TEST_F(HostingRoad, TheAutomaticHostAnnouncesItsCountdownLoadsAndDropsStuckPlayers) {

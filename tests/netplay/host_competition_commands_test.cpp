@@ -48,6 +48,11 @@ struct CompetitionHost {
     CompetitionHost() {
         EXPECT_TRUE(host.startAndWait());
         me = host.addLocalPlayer(CLIENT_KIND_HOST, "Host", 0, true, "");
+        List offered;
+        offered.append(&lakes.kuha);
+        offered.append(&lakes.pike);
+        host.setHostLakes(offered);
+        offered.clear();
         EXPECT_TRUE(peer.connect(host.port(), 2));
         EXPECT_TRUE(peer.join(host, "Ahven"));
         ahven = host.client(peer.slot);
