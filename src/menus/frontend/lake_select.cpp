@@ -10,6 +10,7 @@
 #include "career/profiles/campaign_player.h"
 #include "core/data_file.h"
 #include "core/folders.h"
+#include "core/input.h"
 #include "core/list.h"
 #include "core/settings.h"
 #include "core/text_table.h"
@@ -49,6 +50,8 @@ bool name_begins(const char* displayName, const char* name) {
 
 constexpr int ITEM_SEASON = 0, ITEM_TIME = 3, ITEM_LENGTH = 7, ITEM_BACK = 13, ITEM_INFO = 14,
               ITEM_START = 15;
+// The lake list's width and 76 pixels.
+constexpr int32_t LIST_PANEL_WIDTH = 300 + 76;
 constexpr uint32_t RADIO_NORMAL = 0x826A23, RADIO_CHOSEN = 0xFFFF9C, RADIO_HOVER = 0xFFFFFF;
 
 } // namespace
@@ -197,8 +200,8 @@ public:
         }
         g_lakeScreenKept = 0;
         if (g_lakeListMenu)
-            menu_panel_create(W / 32 + 335, 25, 300 + 76, static_cast<int32_t>(H * 0.83), 255, 255,
-                              255, 0, 0.25);
+            menu_panel_create(W / 32 + 335, 25, LIST_PANEL_WIDTH, listPanelHeight(H), 255, 255, 255,
+                              0, 0.25);
     }
 
     void execute() override {
@@ -218,7 +221,7 @@ public:
         }
         menu* m = g_currentMenu;
         if (!m) return;
-        host_setup_screen_step();
+        host_setup_screen_step(m, chatItem_);
         m->update();
         m->draw(0, 0);
         int32_t next = -1;
@@ -236,10 +239,12 @@ public:
         }
         if (m->clicked() == 1) next = menuClick(m, m->hovered);
         if (next < 0 && phase == PHASE_RUNNING && menu_escape_pressed()) next = back();
-        if (W >= 1280 && preview_) {
-            const int32_t pw = preview_->width(), ph = preview_->height();
-            preview_->draw(0, 0, pw, ph, W * 3 / 4 - pw / 2, H / 2 - ph / 2, pw, ph);
-        }
+        // The host's start countdown takes the hosting player back to the
+        // lobby.
+        if (next < 0 && g_gameServer && g_gameServer->countdownRuns() &&
+            g_gameServer->countdownSeconds > 0)
+            next = back();
+        if (W >= 1280 && preview_) drawPreview(W, H);
         if (next >= 0) goToState(next);
         drawPointerLast();
     }
@@ -258,6 +263,25 @@ public:
     }
 
 private:
+    // Beside the list; while hosting, the chat has that place, and the
+    // preview shows over the chat pane only while the pointer is over the
+    // lake list's panel.
+    void drawPreview(int32_t W, int32_t H) {
+        const int32_t pw = preview_->width(), ph = preview_->height();
+        int32_t cx = W * 3 / 4, cy = H / 2;
+        if (g_gameServer) {
+            const int32_t left = W / 32 + 335, top = 25;
+            if (g_pointerX < left || g_pointerX >= left + LIST_PANEL_WIDTH || g_pointerY < top ||
+                g_pointerY >= top + listPanelHeight(H))
+                return;
+            const MenuChatLayout l = menu_chat_layout_for_state(MENU_SELECT_LAKE);
+            cx = l.x + l.paneWidth / 2;
+            cy = l.paneY + l.paneHeight / 2;
+        }
+        preview_->draw(0, 0, pw, ph, cx - pw / 2, cy - ph / 2, pw, ph);
+    }
+    static int32_t listPanelHeight(int32_t H) { return static_cast<int32_t>(H * 0.83); }
+
     void enableStart() {
         if (!g_currentMenu) return;
         if (menu_state_built(MENU_LAKE_INFO)) g_currentMenu->enable_item(ITEM_INFO);
