@@ -364,6 +364,29 @@ TEST_F(HostingRoad, TheHostNeverOffersTheLakesBarredInNetworkGames) {
     EXPECT_EQ(chosen, "Lake " + offered.front() + " selected.");
 }
 
+TEST_F(HostingRoad, TheLakeScreenStartsFromTheRaceTheHostHolds) {
+    start_host();
+    if (HasFatalFailure()) return;
+    key(KEY_SPECIAL_BASE + 116); // F5: a random game
+    frames(2);
+    const CupRace* race = g_gameServer->raceRecord();
+    ASSERT_NE(race, nullptr);
+    const std::string lake = race->lakeDisplayName;
+    const int32_t season = g_gameServer->seasonIndex;
+    ASSERT_GE(season, 0);
+    // Another lake and season were chosen on the lake screen before.
+    std::snprintf(g_lastChosenLakeName, sizeof g_lastChosenLakeName, "%s", "Meri");
+    g_seasonIndex = (season + 1) % 3;
+    to_lake_screen();
+    if (HasFatalFailure()) return;
+    frames(2);
+    EXPECT_EQ(std::string(g_lastChosenLakeName), lake);
+    EXPECT_EQ(g_seasonIndex, season);
+    EXPECT_EQ(g_currentMenu->get_item(season)->selectable, 0); // the chosen season
+    EXPECT_TRUE(selectable(15));                               // Start...
+    picture("hosting_lake_race.png");
+}
+
 TEST_F(HostingRoad, TheSetUpScreensBlinkTheChatItemOnUnreadLinesAndLeaveOnTheCountdown) {
     start_host();
     if (HasFatalFailure()) return;

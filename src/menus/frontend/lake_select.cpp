@@ -7,6 +7,7 @@
 #include <string>
 
 #include "career/challenge/challenge_game.h"
+#include "career/cups/cup.h"
 #include "career/profiles/campaign_player.h"
 #include "core/data_file.h"
 #include "core/folders.h"
@@ -127,6 +128,12 @@ public:
         menu_background_enter("name");
         filtered_ = new List();
         filter_lake_list(&g_lakeList, filtered_);
+        // A host's set-up starts from what the host holds.
+        if (GameServer* host = g_gameServer) {
+            if (host->seasonIndex != -1) g_seasonIndex = host->seasonIndex;
+            if (host->startTimeIndex != -1) g_timeOfDayIndex = host->startTimeIndex;
+            if (host->lengthIndex != -1) g_lengthIndex = host->lengthIndex;
+        }
         if (g_seasonIndex < 0 || g_seasonIndex >= SEASON_COUNT) g_seasonIndex = 0;
         if (g_timeOfDayIndex == 0) g_timeOfDayIndex = 1;
         if (g_lengthIndex < 0 || g_lengthIndex >= LENGTH_COUNT) g_lengthIndex = 0;
@@ -186,13 +193,16 @@ public:
 
         if (!g_lakeScreenKept || !g_lakeListMenu) {
             g_startPlaceIndex = 0;
+            if (g_gameServer) takeHostRaceLake();
             const LakeListEntry* last = lake_list_find_last_chosen(filtered_);
             if (g_timeOfDayIndex == 4 && last && !last->allowsNight()) last = nullptr;
             if (!last) g_lastChosenLakeName[0] = 0;
             chosen_ = last;
             lake_list_menu_build(filtered_, last, g_timeOfDayIndex == 4);
         } else {
-            chosen_ = lake_list_find_last_chosen(filtered_);
+            // A host whose race was dropped meanwhile has no lake chosen.
+            const bool hostWithoutLake = g_gameServer && !g_gameServer->raceRecord();
+            chosen_ = hostWithoutLake ? nullptr : lake_list_find_last_chosen(filtered_);
         }
         if (chosen_) {
             enableStart();
@@ -281,6 +291,18 @@ private:
         preview_->draw(0, 0, pw, ph, cx - pw / 2, cy - ph / 2, pw, ph);
     }
     static int32_t listPanelHeight(int32_t H) { return static_cast<int32_t>(H * 0.83); }
+
+    // The host's race lake is the chosen one, none without a race.
+    static void takeHostRaceLake() {
+        const CupRace* race = g_gameServer->raceRecord();
+        if (!race) {
+            g_lastChosenLakeName[0] = 0;
+            return;
+        }
+        std::snprintf(g_lastChosenLakeName, sizeof g_lastChosenLakeName, "%s",
+                      race->lakeDisplayName);
+        g_selectedLakePath = lakes_path(race->lakeFileName);
+    }
 
     void enableStart() {
         if (!g_currentMenu) return;
