@@ -1,12 +1,9 @@
 // Hosting from the menus, played through the program's frame loop on an
 // offscreen window: started as an automatic host from the command line, the
 // program opens the host lobby, which makes the game host; real peers join
-// over loopback, and the lobby, the player info and the chat screen are
-// driven with the pointer and keys.
+// over loopback, and the lobby, the player info, the chat screen and the
+// competition's set-up screens are driven with the pointer and keys.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "../netplay/host_test_support.h"
 #include "career/cups/cup.h"
 #include "core/game_clock.h"
 #include "core/timer.h"
 #include "host/game_client_info.h"
+#include "host_process.h"
 #include "lake/lake_file.h"
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/game_type_select.h"
@@ -53,7 +50,7 @@ protected:
     // of its own, up to the host lobby.
     void start_host(const std::string& extraSettings = "",
                     const std::string& resolution = "640x480") {
-        port_ = free_port();
+        port_ = host_free_loopback_port();
         ASSERT_GT(port_, 0);
         const std::string path = static_path("/settings.dat");
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -70,21 +67,6 @@ protected:
             frame();
             return g_gameServer->lanServer()->boundPort.load() == port_;
         }));
-    }
-
-    // A loopback port nobody listens on now.
-    static int free_port() {
-        int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof a;
-        int port = 0;
-        if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-            getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) == 0)
-            port = ntohs(a.sin_port);
-        ::close(fd);
-        return port;
     }
 
     static std::vector<std::string> rows(TableView* t) {
