@@ -18,7 +18,6 @@
 #include "host/chat_word_filter.h"
 #include "host/host_secret.h"
 #include "host/player_seat.h"
-#include "netplay/game_server_game_standin.h"
 #include "netplay/web/play_log.h"
 #include "people/network_relay.h"
 
@@ -588,7 +587,24 @@ public:
     uint32_t lanStatsCounts[HOST_MESSAGE_IDS] = {};
     uint8_t autoBotsEnabled = 0;
     GuessCounter adminGuesses{3, 5 * 60 * 1000};
-    HostGameStandin gameStandin;
+
+    // ---- The host lobby's flow: the open lobby, /start and /stop ----
+    // The host lobby screen opens the lobby; Continue and the loading screen
+    // leave it, which also takes a start request that was acted on.
+    void openLobby() { lobbyOpen = 1; }
+    void leaveLobby() {
+        lobbyOpen = 0;
+        startRequested = 0;
+    }
+    // The lobby is open and no start has been asked for.
+    bool isInLobby() const { return lobbyOpen && !startRequested; }
+    // The hosting player's profile has the right to hide the host's address.
+    bool hostMayHideAddress() const;
+    uint8_t lobbyOpen = 0;
+    // Set by /start; the host lobby starts the loading.
+    uint8_t startRequested = 0;
+    // Set by /stop; the network tick ends the competition after the update.
+    uint8_t stopRequested = 0;
 
     // The host's lake list: the lakes it offers (the lake list less the
     // barred and locked ones), as setHostLakes last gave them; the entries

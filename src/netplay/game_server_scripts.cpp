@@ -46,7 +46,7 @@ void GameServer::runAutohostIni() {
 }
 
 void GameServer::runAutoscript() {
-    if (!autoscriptEnabled || !host_is_in_lobby(*this) || !autoscriptStepAllowed) return;
+    if (!autoscriptEnabled || !isInLobby() || !autoscriptStepAllowed) return;
     const int32_t run = ++autoscriptRuns;
     autoscriptStepAllowed = 0;
     if (std::find(autoscriptRunList.begin(), autoscriptRunList.end(), autoscriptLine) !=

@@ -255,6 +255,8 @@ TEST_F(HostingRoad, TheLobbyMovesBotsAndPlayersAndShowsAPlayersDetails) {
     EXPECT_TRUE(selectable(CONTINUE));
     click_item(g_currentMenu, CONTINUE);
     run_until(MENU_SELECT_LAKE);
+    // The set-up has left the lobby: lobby commands wait for its return.
+    EXPECT_FALSE(g_gameServer->isInLobby());
     click_item(g_currentMenu, LAKE_SCREEN_CHAT);
     run_until(MENU_LAN_SERVER_CHAT);
     key(27);
@@ -475,6 +477,34 @@ TEST_F(HostingRoad, AWideHostShowsThePreviewOverTheChatOnlyFromTheListAndAHalfTy
     frames(3);
     picture("hosting_start_place_wide.png");
     EXPECT_EQ(g_startPlaceIndex, g_gameServer->raceRecord()->startPlace);
+}
+
+// /start typed on the chat screen waits there and starts the loading once
+// the lobby runs again; the loading leaves the lobby.
+TEST_F(HostingRoad, TheStartCommandStartsTheLoadingWhenTheLobbyRunsAgain) {
+    start_host();
+    if (HasFatalFailure()) return;
+    frames(2);
+    EXPECT_TRUE(g_gameServer->isInLobby());
+    click_row(g_hostAvailableTable, "Host");
+    click_item(g_currentMenu, SELECT);
+    key(KEY_SPECIAL_BASE + 116); // F5: a random game
+    frames(2);
+    ASSERT_NE(g_gameServer->raceRecord(), nullptr);
+    click_item(g_currentMenu, CHAT);
+    run_until(MENU_LAN_SERVER_CHAT);
+    for (char c : std::string("/start"))
+        key_queue_push(static_cast<unsigned char>(c), false);
+    key(13);
+    frames(20);
+    EXPECT_EQ(g_gameServer->startRequested, 1);
+    EXPECT_FALSE(g_gameServer->isInLobby());
+    EXPECT_TRUE(running(MENU_LAN_SERVER_CHAT)) << "the chat screen starts nothing";
+    key(27);
+    run_until(MENU_LAN_SERVER_LOADING_LAKE, 400);
+    EXPECT_EQ(g_gameServer->startRequested, 0);
+    EXPECT_EQ(g_gameServer->lobbyOpen, 0);
+    EXPECT_EQ(g_gameServer->gamePhase(), 1);
 }
 
 TEST_F(HostingRoad, TheAutomaticHostAnnouncesItsCountdownLoadsAndDropsStuckPlayers) {

@@ -20,6 +20,7 @@
 #include "session/game_hud.h"
 #include "session/hud_bar.h"
 #include "ui/widgets/menu.h"
+#include "ui/widgets/menuitem.h"
 
 namespace {
 
@@ -155,15 +156,15 @@ TEST_F(HudPicture, ChatStandingsTeamAndSpectatorButtons) {
     hud->showIntermediateResults();
     hud_layout_chat();
     hud->selectTeamMember(2);
-    hud->teamMenuPos[0] = 520;
-    hud->teamMenuPos[1] = 600;
+    // Placed as the lake-view frame places them: the command menu where the
+    // icon bar's flashlight is, the spectator's buttons in the bar's gap.
+    hud_place_team_menu();
     GameClient client;
     client.clientMode = 1;
     g_gameClient = &client;
     hud->buildSpectatorMenu();
     hud->spectatorMenuShown = 1;
-    hud->spectatorMenuPos[0] = 1000;
-    hud->spectatorMenuPos[1] = 620;
+    const int32_t spectatorY = hud_place_spectator_menu();
     g_gameTime = 60000;
     g_gameTimer->update(60000);
     begin_picture(0xB8C8D8);
@@ -191,7 +192,13 @@ TEST_F(HudPicture, ChatStandingsTeamAndSpectatorButtons) {
     };
     EXPECT_GT(covered(39, 125, 344, 619), 500);
     EXPECT_GT(covered(400, 640, 880, 720), 500);
-    EXPECT_GT(covered(1000, 620, 1150, 660), 500);
+    const int32_t spectatorX = hud->spectatorMenuPos[0];
+    // The three buttons fit in the bar's column, inside the screen.
+    menuitem* last = hud->spectatorMenu->items.back();
+    EXPECT_LE(spectatorX + last->x + last->width(), 1280);
+    EXPECT_GT(covered(spectatorX, spectatorY, 1280, spectatorY + 30), 300);
+    EXPECT_GT(covered(hud->teamMenuPos[0], hud->teamMenuPos[1], 1280, hud->teamMenuPos[1] + 30),
+              300);
     // The game owns its participants' humans and frees them.
 }
 

@@ -8,6 +8,8 @@
 #include "core/version_number.h"
 #include "host_test_support.h"
 #include "netplay/game_client.h"
+#include "people/network_relay.h"
+#include "session/network_show_flags.h"
 
 namespace {
 
@@ -76,6 +78,39 @@ TEST_F(ClientOnHost, TwoPlayersRegisterAndChat) {
     EXPECT_TRUE(run_until([&] { return matti->registrationAnswered == 1; }));
     EXPECT_EQ(matti->connectionState, GAME_CLIENT_REGISTERING);
     EXPECT_EQ(matti->clientIndex, -1);
+}
+
+} // namespace
+
+namespace {
+
+// The lake view asks whether names show on the ice: on the host its own
+// flag, on a client the flag the host sent; both follow /hide and /show.
+TEST_F(ClientOnHost, NamesOnTheIceFollowTheHostsShowFlags) {
+    const NetworkRelay savedRelay = g_networkRelay;
+    const NetworkShowFlags savedFlags = g_networkShowFlags;
+    netplay_fill_hooks();
+    ASSERT_TRUE(host.startAndWait());
+    host.addLocalPlayer(CLIENT_KIND_HOST, "Host", 0, true, "");
+    GameClient* matti = join("Matti");
+    ASSERT_NE(matti, nullptr);
+    EXPECT_TRUE(host_shows_names()) << "no network game";
+
+    g_gameServer = &host;
+    host.sendHostChat("/hide names");
+    EXPECT_FALSE(host_shows_names());
+    g_gameServer = nullptr;
+    g_gameClient = matti;
+    EXPECT_TRUE(run_until([&] { return !host_shows_names(); }));
+    host.sendHostChat("/show all");
+    EXPECT_TRUE(run_until([&] { return host_shows_names(); }));
+    g_gameServer = &host;
+    EXPECT_TRUE(host_shows_names());
+
+    g_gameServer = nullptr;
+    g_gameClient = nullptr;
+    g_networkRelay = savedRelay;
+    g_networkShowFlags = savedFlags;
 }
 
 } // namespace

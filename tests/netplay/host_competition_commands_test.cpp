@@ -53,6 +53,8 @@ struct CompetitionHost {
         offered.append(&lakes.pike);
         host.setHostLakes(offered);
         offered.clear();
+        // As the host lobby screen opens it.
+        host.openLobby();
         EXPECT_TRUE(peer.connect(host.port(), 2));
         EXPECT_TRUE(peer.join(host, "Ahven"));
         ahven = host.client(peer.slot);
@@ -126,6 +128,8 @@ TEST(CompetitionCommands, LakeEdgeTable) {
     h.ahven->lakes.push_back(ClientLake{"Pike", 1.4});
     EXPECT_EQ(h.run(h.me, "lake ?"), "Lakes: Kuha");
     EXPECT_EQ(h.run(h.me, "lake Pike"), "No matching lake found (Pike)");
+    // The loading screen leaves the lobby.
+    h.host.leaveLobby();
     h.host.setGamePhase(1);
     EXPECT_EQ(h.run(h.me, "lake Kuha"), "Not allowed, game host must be in the lobby.");
 }
@@ -240,8 +244,17 @@ TEST(CompetitionCommands, WaitTimerAndResults) {
     EXPECT_EQ(h.run(h.ahven, "start"), "Host must be selected before the game can be started.");
     h.me->inGame = 1;
     EXPECT_EQ(h.run(h.ahven, "start"), "Game started.");
-    EXPECT_EQ(h.host.gameStandin.startRequested, 1);
+    EXPECT_EQ(h.host.startRequested, 1);
     EXPECT_EQ(h.run(h.ahven, "start"), "Not allowed, game host must be in the lobby.");
+    EXPECT_EQ(h.run(h.ahven, "lake Pike"), "Not allowed, game host must be in the lobby.");
+    // The request stands while the lobby is open, through the host's steps.
+    h.host.update();
+    EXPECT_EQ(h.host.startRequested, 1);
+    // Leaving the lobby takes it; a closed lobby takes no new one.
+    h.host.leaveLobby();
+    EXPECT_EQ(h.host.startRequested, 0);
+    EXPECT_EQ(h.run(h.ahven, "start"), "Not allowed, game host must be in the lobby.");
+    h.host.openLobby();
     // A plain player may ask, not change.
     h.ahven->admin = 0;
     EXPECT_EQ(h.run(h.ahven, "results 10"), "Command allowed only for the host or admin.");
@@ -258,11 +271,14 @@ TEST(CompetitionCommands, StopOnlyOnTheIceBeforeTheLastMinute) {
     h.host.hostOnIce = 1;
     h.host.sendWebAdminChat("/stop");
     EXPECT_EQ(h.web.back().text, "Game stopped.");
-    EXPECT_EQ(h.host.gameStandin.stopRequested, 1);
+    EXPECT_EQ(h.host.stopRequested, 1);
     EXPECT_TRUE(h.host.hasLine("Game stopped (by WEB-admin)."));
     game.clock = 5000;
     EXPECT_EQ(h.run(h.ahven, "stop"), "Game cannot be stopped during the last minute.");
+    // A request left over when the competition has gone stops no later one.
     h.host.linkedGame = nullptr;
+    h.host.update();
+    EXPECT_EQ(h.host.stopRequested, 0);
 }
 
 TEST(CompetitionCommands, BotsAreAddedNumberedAndRemoved) {
@@ -291,8 +307,8 @@ TEST(CompetitionCommands, BotsAreAddedNumberedAndRemoved) {
             {"autobots 1", "Automatic bot join/leave is ON."},
             {"autobots x", "Unknown parameter. Must be on or off."},
         });
-    EXPECT_EQ(h.host.gameStandin.startRequested, 0);
-    h.host.setGamePhase(3);
+    EXPECT_EQ(h.host.startRequested, 0);
+    h.host.leaveLobby();
     EXPECT_EQ(h.run(h.ahven, "addbot 1"), "Not allowed, host must be in the lobby.");
 }
 

@@ -207,7 +207,7 @@ void lake(CommandCall& c) {
         c.reply = NO_RIGHTS;
         return;
     }
-    if (!host_is_in_lobby(c.host)) {
+    if (!c.host.isInLobby()) {
         c.reply = NOT_IN_LOBBY;
         return;
     }
@@ -270,7 +270,7 @@ void gameLength(CommandCall& c) {
         c.reply = NO_RIGHTS;
         return;
     }
-    if (!host_is_in_lobby(c.host)) {
+    if (!c.host.isInLobby()) {
         c.reply = NOT_IN_LOBBY;
         return;
     }
@@ -301,7 +301,7 @@ void game(CommandCall& c) {
         c.reply = NO_RIGHTS;
         return;
     }
-    if (!host_is_in_lobby(c.host)) {
+    if (!c.host.isInLobby()) {
         c.reply = NOT_IN_LOBBY;
         return;
     }
@@ -580,7 +580,7 @@ void results(CommandCall& c) {
 }
 
 void start(CommandCall& c) {
-    if (!host_is_in_lobby(c.host)) {
+    if (!c.host.isInLobby()) {
         c.reply = NOT_IN_LOBBY;
         return;
     }
@@ -598,7 +598,7 @@ void start(CommandCall& c) {
         return;
     }
     c.announceBy("Game started");
-    c.host.gameStandin.startRequested = 1;
+    c.host.startRequested = 1;
 }
 
 void stop(CommandCall& c) {
@@ -615,7 +615,7 @@ void stop(CommandCall& c) {
         return;
     }
     c.announceBy("Game stopped");
-    c.host.gameStandin.stopRequested = 1;
+    c.host.stopRequested = 1;
 }
 
 void atStart(CommandCall& c) {
@@ -655,7 +655,7 @@ void bots(CommandCall& c) {
 }
 
 void addBot(CommandCall& c) {
-    if (!host_is_in_lobby(c.host)) {
+    if (!c.host.isInLobby()) {
         c.reply = HOST_NOT_IN_LOBBY;
         return;
     }
@@ -703,7 +703,7 @@ void removeBot(CommandCall& c) {
         c.reply = "Please define the bot number to remove.";
         return;
     }
-    if (!host_is_in_lobby(c.host)) {
+    if (!c.host.isInLobby()) {
         c.reply = HOST_NOT_IN_LOBBY;
         return;
     }
@@ -749,7 +749,7 @@ void teamBot(CommandCall& c) {
                                                 bot->name);
         return;
     }
-    if (!host_is_in_lobby(c.host)) {
+    if (!c.host.isInLobby()) {
         c.reply = HOST_NOT_IN_LOBBY;
         return;
     }
@@ -793,7 +793,7 @@ void autoBots(CommandCall& c) {
 
 void lures(CommandCall& c) {
     static const char OPTIONS[] = "Options are ON, OFF, ALL or CUSTOM";
-    if (!host_is_in_lobby(c.host)) {
+    if (!c.host.isInLobby()) {
         c.reply = NOT_IN_LOBBY;
         return;
     }
@@ -921,7 +921,7 @@ void autoScript(CommandCall& c) {
     h.notifyAdmins(text, true, nullptr);
     c.deliver = false;
     c.reply.clear();
-    if (host_is_in_lobby(h)) {
+    if (h.isInLobby()) {
         h.autoscriptStepAllowed = 1;
         h.runAutoscript();
     }

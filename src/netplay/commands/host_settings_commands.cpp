@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "career/profiles/campaign_player.h"
 #include "core/settings.h"
 #include "core/start_options.h"
 #include "core/version_number.h"
@@ -130,7 +129,7 @@ void lanStats(CommandCall& c) {
 }
 
 void ipHide(CommandCall& c) {
-    if (!g_currentCampaignPlayer || !g_currentCampaignPlayer->hasHideIpRight()) {
+    if (!c.host.hostMayHideAddress()) {
         c.reply = "Command requires special permission.";
         return;
     }
