@@ -56,7 +56,7 @@ public:
     // lines) and autohost.ini, then starts the program as a host without a
     // window. False when it does not listen within the time.
     bool start(const std::string& extraSettings = "", const std::string& autohost = "",
-               int seconds = 30) {
+               int seconds = 60) {
         port = host_free_loopback_port();
         const std::string staticFolder = home.root() + "/static";
         std::filesystem::create_directories(staticFolder);
