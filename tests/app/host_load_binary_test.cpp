@@ -1,9 +1,9 @@
 // The host without a window under load, in its own process: 64 players on
 // loopback addresses join and chat while one floods, one sends broken
 // frames, one stops reading and 50 slow web requests sit on the game port.
-// The host stays up and serves every honest line, the broken and stuck
-// connections are dropped, its resident memory stays bounded, and it still
-// takes a new player and ends in order afterwards.
+// The host stays up and serves every honest line and a web visitor, the
+// broken and stuck connections are dropped, its resident memory stays
+// bounded, and it still takes a new player and ends in order afterwards.
 
 #include <gtest/gtest.h>
 
@@ -53,6 +53,25 @@ void settle(std::vector<std::unique_ptr<RemotePeer>>& peers) {
         }
 }
 
+// The status line the host's web site answers a whole request with.
+std::string web_status(int port, int from) {
+    RawPeer visitor;
+    if (!visitor.connect(port, from)) return "";
+    const std::string request =
+        "GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    if (!visitor.send(request.data(), request.size())) return "";
+    std::string reply;
+    char chunk[4096];
+    const Clock::time_point start = Clock::now();
+    while (reply.find("\r\n") == std::string::npos && ms_since(start) < 5000) {
+        const int n = platform::socket_receive(visitor.fd, chunk, sizeof chunk, 50);
+        if (n == platform::SOCKET_TIMED_OUT) continue;
+        if (n <= 0) break;
+        reply.append(chunk, static_cast<size_t>(n));
+    }
+    return reply.substr(0, reply.find("\r\n"));
+}
+
 // From 127.0.<a>.<b>, so that no address holds many connections.
 int address_of(int third, int last) {
     return third << 8 | last;
@@ -94,6 +113,7 @@ TEST(HostLoadBinary, SixtyFourPlayersChatThroughFloodsBrokenFramesAndSlowRequest
     int sent = 0, serial = 0, flooderLinesSeen = 0;
     int64_t worstLatency = 0, residentPeak = residentIdle, slowClosedAfterMs = -1;
     bool breakerDropped = false;
+    std::string webDuringLoad;
     std::vector<bool> slowClosed(SLOW, false);
     const int64_t limitMs = LINES_EACH * LINE_EVERY_MS + 15000;
     while (ms_since(start) < limitMs) {
@@ -158,6 +178,9 @@ TEST(HostLoadBinary, SixtyFourPlayersChatThroughFloodsBrokenFramesAndSlowRequest
             peers[i]->inbox.clear();
             if (static_cast<int>(received[i].size()) < sent) all = false;
         }
+        // A visitor of the web site is served beside the slow requests.
+        if (webDuringLoad.empty() && now > 4000)
+            webDuringLoad = web_status(host.port, address_of(2, 1));
         residentPeak = std::max(residentPeak, host.residentKb());
         if (all && breakerDropped && slowClosedAfterMs >= 0) break;
         ASSERT_TRUE(host.running()) << host.log();
@@ -176,6 +199,7 @@ TEST(HostLoadBinary, SixtyFourPlayersChatThroughFloodsBrokenFramesAndSlowRequest
     // The slow requests had the web's limit to finish, and no more.
     EXPECT_GE(slowClosedAfterMs, 0);
     EXPECT_LT(slowClosedAfterMs, 15000);
+    EXPECT_EQ(webDuringLoad, "HTTP/1.1 200 OK");
     EXPECT_LT(residentPeak, RESIDENT_LIMIT_KB) << "idle " << residentIdle << " KiB";
 
     // The player that stopped reading is let go once its acknowledgements
