@@ -159,6 +159,7 @@ void GameServer::start() {
 int GameServer::update() {
     if (!started_) return 0;
     checkListenState();
+    stepRecordReports();
     // A request the host's flow can no longer act on is dropped.
     if (!lobbyOpen) startRequested = 0;
     if (!linkedGame) stopRequested = 0;
@@ -242,17 +243,20 @@ void GameServer::sendToClient(GameClientInfo* client, NetMessage* message, bool 
     }
     message->setClientIndex(static_cast<uint16_t>(client->slot));
     NetMessage::setChecksum(message);
+    countLanSent(message);
     lan_->sendTo(client->connectionId, message, urgent);
 }
 
 void GameServer::broadcast(NetMessage* message) {
     NetMessage::setChecksum(message);
+    countLanSent(message);
     lan_->broadcast(message);
 }
 
 void GameServer::broadcastExcept(NetMessage* message, GameClientInfo* except) {
     if (!except) return broadcast(message);
     NetMessage::setChecksum(message);
+    countLanSent(message);
     lan_->broadcastExcept(message, except->connectionId);
 }
 

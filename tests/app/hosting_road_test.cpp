@@ -292,6 +292,40 @@ TEST_F(HostingRoad, TheChatScreenStepsTheHostAndSendsWhatTheHostTypes) {
     EXPECT_TRUE(pane_has("moi kaikki"));
     frames(200);
     picture("hosting_chat.png");
+    // /cls empties the pane on the next frame and answers nothing; what is
+    // said after it shows again.
+    for (char c : std::string("/cls"))
+        key_queue_push(static_cast<unsigned char>(c), false);
+    key(13);
+    frames(3);
+    EXPECT_TRUE(g_hud->chatPaneView->lines.empty());
+    EXPECT_EQ(g_gameServer->chatQueueSize(), 0u);
+    ASSERT_TRUE(kiiski.chat("taas puhdasta"));
+    for (int i = 0; i < 2000 && !pane_has("taas puhdasta"); ++i)
+        frame();
+    EXPECT_TRUE(pane_has("taas puhdasta"));
+    EXPECT_FALSE(pane_has("terve isanta"));
+    EXPECT_FALSE(pane_has("/cls"));
+    // The message statistics: switched on, a line from the player, and the
+    // figures in the pane under the command.
+    auto type = [&](const std::string& line) {
+        for (char c : line)
+            key_queue_push(static_cast<unsigned char>(c), false);
+        key(13);
+    };
+    type("/lanstats on");
+    for (int i = 0; i < 200 && !pane_has("Lan message stats logging is ON (by Host)."); ++i)
+        frame();
+    EXPECT_TRUE(pane_has("Lan message stats logging is ON (by Host)."));
+    ASSERT_TRUE(kiiski.chat("tilastoja"));
+    for (int i = 0; i < 2000 && !pane_has("tilastoja"); ++i)
+        frame();
+    type("/lanstats");
+    for (int i = 0; i < 200 && !pane_has("[16] in 1 ("); ++i)
+        frame();
+    EXPECT_TRUE(pane_has("[16] in 1 ("));
+    frames(100);
+    picture("hosting_chat_lanstats.png");
     key(27);
     run_until(MENU_LAN_SERVER_SELECT_PLAYERS);
 }
