@@ -3,12 +3,7 @@
 // folder on a free loopback port, with what /proc tells of it (resident
 // memory, CPU time), and scripted clients that reach it only over the wire.
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,23 +20,7 @@
 #include "../netplay/host_test_support.h"
 #include "app_test_home.h"
 #include "core/atomic_file.h"
-
-extern char** environ;
-
-// A loopback port nobody listens on now.
-inline int host_free_loopback_port() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof a;
-    int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) == 0)
-        port = ntohs(a.sin_port);
-    ::close(fd);
-    return port;
-}
+#include "program_spawn.h"
 
 class HostProcess {
 public:
@@ -53,56 +32,20 @@ public:
     }
 
     // Writes settings.dat (the port, an automatic host, plus the extra
-    // lines) and autohost.ini, then starts the program as a host without a
-    // window. False when it does not listen within the time.
-    bool start(const std::string& extraSettings = "", const std::string& autohost = "",
-               int seconds = 60) {
-        port = host_free_loopback_port();
+    // lines), then starts the program as a host without a window. False
+    // when it does not listen within the time.
+    bool start(const std::string& extraSettings = "", int seconds = 60) {
+        port = free_loopback_port();
         const std::string staticFolder = home.root() + "/static";
         std::filesystem::create_directories(staticFolder);
         write_file_bytes(staticFolder + "/settings.dat",
                          "ServerPort = " + std::to_string(port) +
                              "\r\nAutomaticHost = Yes\r\nAutomaticHostWaitTime = 5\r\n" +
                              extraSettings);
-        if (!autohost.empty()) write_file_bytes(staticFolder + "/autohost.ini", autohost);
 
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            std::string v = *e;
-            for (const char* drop : {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "HOME=",
-                                     "XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "DISPLAY="})
-                if (v.rfind(drop, 0) == 0) v.clear();
-            if (!v.empty()) env.push_back(v);
-        }
-        for (const std::string& v :
-             {std::string("SDL_VIDEODRIVER=offscreen"), std::string("SDL_AUDIODRIVER=dummy"),
-              "HOME=" + home.path, "XDG_DATA_HOME=" + home.path + "/share",
-              "XDG_RUNTIME_DIR=" + home.path + "/run"})
-            env.push_back(v);
-        std::vector<char*> envp;
-        for (std::string& v : env)
-            envp.push_back(v.data());
-        envp.push_back(nullptr);
-
-        std::vector<std::string> args = {PV2_GAME_DIR "/provetrki2", "-host_no_window", "-nopublic",
-                                         "-playername", "Host"};
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string errPath = home.path + "/stderr";
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        const int rc =
-            posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) {
-            pid = -1;
-            return false;
-        }
+        pid = spawn_program(home.path, {"-host_no_window", "-nopublic", "-playername", "Host"},
+                            home.path + "/stderr");
+        if (pid < 0) return false;
         const std::string listening = "Host listening on port " + std::to_string(port);
         return wait_until([&] { return log().find(listening) != std::string::npos; },
                           seconds * 1000);
@@ -110,14 +53,6 @@ public:
 
     std::string log() const { return read_file_bytes(home.logPath()); }
     bool logHas(const std::string& part) const { return log().find(part) != std::string::npos; }
-    size_t logCount(const std::string& part) const {
-        const std::string text = log();
-        size_t n = 0;
-        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-            ++n;
-        return n;
-    }
-
     bool running() {
         if (pid <= 0) return false;
         if (waitpid(pid, &status, WNOHANG) == pid) {

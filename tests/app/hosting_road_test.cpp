@@ -50,7 +50,7 @@ protected:
     // of its own, up to the host lobby.
     void start_host(const std::string& extraSettings = "",
                     const std::string& resolution = "640x480") {
-        port_ = host_free_loopback_port();
+        port_ = free_loopback_port();
         ASSERT_GT(port_, 0);
         const std::string path = static_path("/settings.dat");
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
