@@ -19,7 +19,7 @@
 
 #include "career/cups/cup.h"
 #include "core/text_table.h"
-#include "host_process.h"
+#include "join_host_process.h"
 #include "join_road.h"
 #include "lake/lake.h"
 #include "menus/lobby/host_players_screens.h"
@@ -52,7 +52,7 @@ protected:
     // The automatic host, with a wait before its games longer than the
     // road: the player, as its administrator, starts the game himself.
     void start_host() {
-        host_ = std::make_unique<HostProcess>(home.path + "/host");
+        host_ = std::make_unique<JoinHostProcess>(home.path + "/host");
         ASSERT_TRUE(host_->start("AutomaticHost = Yes\r\nAutomaticHostWaitTime = 600\r\n"
                                  "SpectatorPassword = katso\r\n",
                                  {"-playername", "Isanta", "-adminpassword", "Vahti77"}))
@@ -152,7 +152,7 @@ protected:
         return n;
     }
 
-    std::unique_ptr<HostProcess> host_;
+    std::unique_ptr<JoinHostProcess> host_;
 };
 
 TEST_F(JoinPlayRoad, AJoiningPlayerPlaysOnAHeadlessHostAndJoinsAgain) {
