@@ -12,6 +12,7 @@
 #include "core/charset.h"
 #include "core/debug_log.h"
 #include "core/folders.h"
+#include "core/list.h"
 #include "core/settings.h"
 #include "core/start_options.h"
 #include "core/system.h"
@@ -59,6 +60,7 @@ std::string start_password(const char* option, const char* variable) {
 
 GameServer::GameServer(bool withWebServer, bool withDailyRecords) : lan_(new LanServer) {
     if (withWebServer) web_ = std::make_unique<HostWebServer>(this);
+    hostLakes_ = std::make_unique<List>();
     banFilePath = static_path("/ban.dat");
     chatLogPath = static_path("/chatlog.txt");
     autohostPath = static_path("/autohost.ini");
@@ -157,6 +159,7 @@ void GameServer::start() {
 int GameServer::update() {
     if (!started_) return 0;
     checkListenState();
+    stepRecordReports();
     // A request the host's flow can no longer act on is dropped.
     if (!lobbyOpen) startRequested = 0;
     if (!linkedGame) stopRequested = 0;
@@ -240,17 +243,20 @@ void GameServer::sendToClient(GameClientInfo* client, NetMessage* message, bool 
     }
     message->setClientIndex(static_cast<uint16_t>(client->slot));
     NetMessage::setChecksum(message);
+    countLanSent(message);
     lan_->sendTo(client->connectionId, message, urgent);
 }
 
 void GameServer::broadcast(NetMessage* message) {
     NetMessage::setChecksum(message);
+    countLanSent(message);
     lan_->broadcast(message);
 }
 
 void GameServer::broadcastExcept(NetMessage* message, GameClientInfo* except) {
     if (!except) return broadcast(message);
     NetMessage::setChecksum(message);
+    countLanSent(message);
     lan_->broadcastExcept(message, except->connectionId);
 }
 

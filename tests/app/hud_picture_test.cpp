@@ -4,6 +4,8 @@
 // pane, the catch list panes and the close button. Kept for review.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "../icewin/picture_test.h"
 #include "app/graphics_startup.h"
 #include "career/cups/cup.h"
@@ -12,7 +14,11 @@
 #include "core/text_table.h"
 #include "core/timer.h"
 #include "hud_graphics_env.h"
+#include "lake/lake.h"
+#include "net/messages/game_messages.h"
+#include "net/net_message.h"
 #include "netplay/game_client.h"
+#include "online/net_records_improvements.h"
 #include "people/human.h"
 #include "render/font.h"
 #include "render/obj_3d.h"
@@ -230,6 +236,61 @@ TEST_F(HudPicture, ChatStandingsTeamAndSpectatorButtons) {
         EXPECT_GE(labelTop, boxTop);
     }
     // The game owns its participants' humans and frees them.
+}
+
+// The host's answer from the network records reaches the client through its
+// receive step, and the HUD lists the improvements in the chat pane, in
+// orange, for the lake being fished.
+TEST_F(HudPicture, TheNetworkRecordsImprovementsInTheChatPane) {
+    open_gl();
+    ASSERT_EQ(init_graph(), 0);
+    ASSERT_EQ(load_hud_bar_sprites(nullptr), 0);
+    GameHud* hud = g_hud;
+    g_game = new Game();
+    g_game->gameType = 1;
+    g_game->setLength(600, 0, true);
+    g_game->countdown = COUNTDOWN_STARTED;
+    g_game->hud = hud;
+    lake* savedLake = g_lake;
+    lake lk("", nullptr, nullptr, nullptr, 0);
+    std::snprintf(lk.stringsFi.name, sizeof lk.stringsFi.name, "Haukilahti");
+    g_lake = &lk;
+    hud_start_game();
+    hud_layout_chat();
+
+    NetRecordsImprovements mine;
+    mine.fish.push_back({0, 1, 12, 0, 1530, 0, 4});
+    mine.fish.push_back({1, 1, 5, 2100, 2460, 9, 2});
+    mine.totals.push_back({0, 1, 10, 900, 2840, 7, 3});
+    const std::vector<uint8_t> block = mine.buildMessage();
+    const std::vector<uint8_t> payload =
+        records_improvements_write(-1, -1, block.data(), block.size());
+    GameClient client;
+    client.connectionState = GAME_CLIENT_CONNECTED;
+    auto* m = new NetMessage(static_cast<int32_t>(payload.size()));
+    std::memcpy(m->payload(), payload.data(), payload.size());
+    NetMessage::setChecksum(m);
+    client.receive(m);
+    ASSERT_EQ(client.recordsImprovements.fish.size(), 2u);
+
+    g_gameClient = &client; // the HUD of a network game has its chat
+    g_gameTime = 60000;
+    g_gameTimer->update(60000);
+    begin_picture(0xB8C8D8);
+    hud->draw(hud->originX, hud->originY);
+    const surface_test::Pixels16 screen = end_picture("hud_records_improvements_1280.png");
+    g_gameClient = nullptr;
+    ASSERT_EQ(screen.size(), 1280u * 720u);
+    // The chat pane's orange lines over the background.
+    int orange = 0;
+    for (int32_t y = 125; y < 619; ++y)
+        for (int32_t x = 39; x < 344; ++x)
+            if (surface_test::near_colour(screen[static_cast<size_t>(y) * 1280 + x], 0xC0, 0x60,
+                                          0x00, 40))
+                ++orange;
+    EXPECT_GT(orange, 300);
+    g_game->hud = nullptr;
+    g_lake = savedLake;
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 
 #include <memory>
 
+#include "career/profiles/campaign_player.h"
 #include "core/version_number.h"
 #include "host_test_support.h"
 #include "netplay/game_client.h"
+#include "online/account_requests.h"
 #include "people/network_relay.h"
 #include "session/network_show_flags.h"
 
@@ -78,6 +80,46 @@ TEST_F(ClientOnHost, TwoPlayersRegisterAndChat) {
     EXPECT_TRUE(run_until([&] { return matti->registrationAnswered == 1; }));
     EXPECT_EQ(matti->connectionState, GAME_CLIENT_REGISTERING);
     EXPECT_EQ(matti->clientIndex, -1);
+}
+
+// A signed-in player's client hands its account digests (the e-mail's, and
+// the password piece's over the server value of its sign-in) only to a host
+// the public list shows with network records on; the host then counts the
+// player as signed in for its records reports.
+TEST_F(ClientOnHost, ASignedInPlayerGivesItsDigestsOnlyToAHostListedWithRecords) {
+    ASSERT_TRUE(host.startAndWait());
+    CampaignPlayer profile(false);
+    profile.setMail("aino@example.org");
+    profile.accountPassword = "ainon-pala";
+    profile.signInTexts[1] = "ainon-arvo";
+    profile.accountState = ACCOUNT_SIGNED_IN;
+    struct Case {
+        const char* name;
+        bool listedWithRecords;
+    } cases[] = {{"Aino", true}, {"Beata", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clients.push_back(std::make_unique<GameClient>());
+        GameClient* client = clients.back().get();
+        client->hostListedWithRecords = c.listedWithRecords ? 1 : 0; // the lobby's choice
+        client->connect("127.0.0.1", host.port());
+        ASSERT_TRUE(run_until([&] { return client->connectionState == GAME_CLIENT_REGISTERING; }));
+        client->copyProfile(c.name, &profile);
+        client->registerClient();
+        ASSERT_TRUE(run_until([&] { return client->connectionState == GAME_CLIENT_CONNECTED; }));
+        GameClientInfo* record = host.findClientByName(c.name);
+        ASSERT_NE(record, nullptr);
+        if (c.listedWithRecords) {
+            EXPECT_EQ(record->profile.onlineState, ACCOUNT_SIGNED_IN);
+            EXPECT_EQ(std::string(record->profile.accountDigest),
+                      account_sha1_hex("aino@example.org"));
+            EXPECT_EQ(std::string(record->profile.passwordDigest),
+                      account_sha1_hex("ainon-palaainon-arvo"));
+        } else {
+            EXPECT_EQ(record->profile.onlineState, 0);
+            EXPECT_STREQ(record->profile.passwordDigest, "");
+        }
+    }
 }
 
 } // namespace

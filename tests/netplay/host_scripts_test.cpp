@@ -65,7 +65,7 @@ TEST(HostScripts, AutohostIniRunsItsFirstThirtyLines) {
     h.host.runAutohostIni();
     // The label line is the first of the thirty: /wait 101 .. /wait 129 ran.
     EXPECT_EQ(h.world.settings.AutomaticHostWaitTime, 129);
-    EXPECT_TRUE(h.host.hasLine("Wait time between competitions is now 129 seconds."));
+    EXPECT_TRUE(h.host.hasLine("Wait time between competitions is now 129 seconds (by Host)."));
 }
 
 TEST(HostScripts, ScriptFilesRunOnlyFromTheStaticFolder) {

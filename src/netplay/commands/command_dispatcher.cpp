@@ -131,6 +131,11 @@ void CommandCall::announce(const std::string& text) const {
 }
 
 void CommandCall::announceBy(const std::string& text) {
+    reply = text + " (by " + issuerLabel() + ").";
+    announce(reply);
+}
+
+void CommandCall::announceByPlainReply(const std::string& text) {
     announce(text + " (by " + issuerLabel() + ").");
     reply = text + ".";
 }

@@ -13,7 +13,9 @@
 #include "core/version_number.h"
 #include "host/game_client_info.h"
 #include "host/host_script.h"
+#include "lake/lake.h"
 #include "lake/lake_file.h"
+#include "lake/lake_game.h"
 #include "netplay/commands/chat_command.h"
 #include "netplay/game_server.h"
 #include "people/human.h"
@@ -48,10 +50,11 @@ bool piece_number(const std::vector<std::string>& pieces, size_t i, int32_t* val
     return i < pieces.size() && command_number(pieces[i], value);
 }
 
-// The lakes every remote player in the game has in the host's version.
+// The host's lakes that every remote player in the game has in the host's
+// version.
 std::vector<LakeListEntry*> common_lakes(GameServer& host) {
     std::vector<LakeListEntry*> out;
-    host.listCommonLakes(&g_lakeList, &out);
+    host.listCommonLakes(host.hostLakes(), &out);
     return out;
 }
 
@@ -197,6 +200,15 @@ std::string mask_text(uint16_t mask) {
     return out;
 }
 
+// The human of a player's entry: the one at his place in the human list,
+// else the one that bears his name.
+human* entry_human(GameClientInfo* e) {
+    if (!g_humanList) return nullptr;
+    if (e->humanIndex >= 0)
+        if (human* h = g_humanList->get(e->humanIndex)) return h;
+    return g_humanList->findByName(e->name);
+}
+
 } // namespace
 
 namespace chat_commands {
@@ -228,7 +240,7 @@ void lake(CommandCall& c) {
         }
         return;
     }
-    LakeListEntry* entry = c.host.findCommonLake(&g_lakeList, pieces[0].c_str());
+    LakeListEntry* entry = c.host.findCommonLake(c.host.hostLakes(), pieces[0].c_str());
     if (!entry) {
         c.reply = command_format("No matching lake found (%s)", pieces[0].c_str());
         return;
@@ -261,7 +273,7 @@ void lake(CommandCall& c) {
     if (season > 0) text += command_format(" - %s", SEASONS[season - 1]);
     if (startTime > 0) text += command_format(" - %s", START_TIMES[startTime - 1]);
     if (length > 0) text += command_format(" - %s", LENGTH_TEXTS[length - 1]);
-    c.announceBy(text);
+    c.announceByPlainReply(text);
 }
 
 void gameLength(CommandCall& c) {
@@ -382,7 +394,7 @@ void game(CommandCall& c) {
     const bool night = c.host.startTimeIndex == 4;
     if ((night && !game_type_allowed_at_night(type)) || (!night && game_type_is_night_game(type)))
         c.host.setupRaceForLake(entry, c.host.seasonIndex, -1, -1);
-    c.announceBy(command_format("Game type %d and start place %d selected", type, place));
+    c.announceByPlainReply(command_format("Game type %d and start place %d selected", type, place));
     c.host.rebuildGameSetup();
     c.host.markLobbyChanged();
 }
@@ -626,10 +638,17 @@ void atStart(CommandCall& c) {
     if (GameClientInfo* h = c.host.getHostPlayer()) entries.push_back(h);
     for (GameClientInfo* e : c.host.clientsInOrder(2))
         if (e->inGame && e->gameState == 6) entries.push_back(e);
+    ::lake* where = c.host.linkedLake;
     std::string list;
     for (GameClientInfo* e : entries) {
-        human* person = g_humanList ? g_humanList->findByName(e->name) : nullptr;
-        if (!person || !c.host.linkedLake || !person->is_in_start_area()) continue;
+        human* person = entry_human(e);
+        if (!person || !where) continue;
+        // The start area of the human's own game; without one the start
+        // place the lake's game started from.
+        const int32_t place = person->game  ? person->game->startAreaIndex
+                              : where->game ? where->game->lakeStartPlace()
+                                            : 0;
+        if (!where->in_start_area(place, person->x, person->y)) continue;
         const int32_t number = e == c.host.getHostPlayer() ? 0 : e->connectionId;
         if (!command_append_line(&list, command_format("[%d] %s\n", number, e->displayName())))
             break;
@@ -851,8 +870,8 @@ void autoSelect(CommandCall& c) {
     if (!g_settings) return;
     const std::vector<std::string> words = command_words(c.line, 2);
     if (words.size() > 1 && g_settings->AutomaticHost) {
-        c.reply = c.isAdmin() ? "Player autoselect is always ON when autohost is on."
-                              : NO_RIGHTS_HOST_OR_ADMIN;
+        // Nothing can change: anybody who asks is told so.
+        c.reply = "Player autoselect is always ON when autohost is on.";
         return;
     }
     if (words.size() < 2) {

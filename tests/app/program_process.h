@@ -1,0 +1,29 @@
+#pragma once
+// The real program as a child process: started from its installation folder
+// on the offscreen video driver and the dummy sound driver, with the data
+// folders of a temporary home, and waited for.
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "program_spawn.h"
+
+inline bool wait_until(const std::function<bool()>& done, int seconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+}
+
+// The exit code, -1 for a signal, -2 when the program did not end in time.
+inline int wait_program_exit(pid_t pid, int seconds) {
+    int status = 0;
+    bool ended = wait_until([&] { return waitpid(pid, &status, WNOHANG) == pid; }, seconds);
+    if (!ended) return -2;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
