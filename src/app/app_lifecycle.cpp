@@ -26,6 +26,7 @@
 #include "icewin/external_controller.h"
 #include "netplay/game_client.h"
 #include "netplay/game_server.h"
+#include "netplay/web/play_log.h"
 #include "people/human.h"
 #include "people/human_list.h"
 #include "records/records.h"
@@ -276,6 +277,7 @@ void app_shutdown() {
     release_directx();
     // Clients still registered lose their registration with the list.
     message_router_shutdown();
+    playlog_end_run();
 
     // Nothing of the above exists any more: later frames must not run.
     g_appReady = 0;
