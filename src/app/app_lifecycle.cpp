@@ -24,6 +24,7 @@
 #include "core/text_table.h"
 #include "core/timer.h"
 #include "icewin/external_controller.h"
+#include "menus/campaign/challenge_screens.h"
 #include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "netplay/web/play_log.h"
@@ -248,6 +249,8 @@ void app_shutdown() {
     stop_update_thread();
     // Writers get to finish before their objects and files go away.
     file_tasks_finish(FATAL_EXIT_WAIT_MS);
+    // The challenge screens' models hold textures that go below.
+    challenge_screens_close();
 
     if (g_soundSystem) {
         if (g_soundSystem->ready) {
