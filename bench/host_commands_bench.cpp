@@ -29,13 +29,30 @@ void BM_WordFilter(benchmark::State& state) {
         const char* marked = nullptr;
         benchmark::DoNotOptimize(filter.apply(mode, line.c_str(), &filtered, &marked));
     }
-    state.SetLabel(std::string(mode == CHAT_FILTER_OFF ? "OFF" : "REPLACE") +
+    static const char* const MODES[] = {"OFF", "BLOCK", "BEEP", "REPLACE"};
+    state.SetLabel(std::string(MODES[mode]) +
                    (state.range(1) ? ", forbidden words" : ", clean line"));
 }
 BENCHMARK(BM_WordFilter)
     ->Args({CHAT_FILTER_OFF, 1})
+    ->Args({CHAT_FILTER_BLOCK, 0})
     ->Args({CHAT_FILTER_REPLACE, 0})
     ->Args({CHAT_FILTER_REPLACE, 1});
+
+// The search itself on a clean line that is full of near misses: digits and
+// signs that fold to letters, and first letters of the words.
+void BM_WordFilterNearMisses(benchmark::State& state) {
+    const std::string line = line_of("v1tu 5hi ass-ho fuc perke1 n4z ");
+    ChatWordFilter filter;
+    for (auto _ : state) {
+        const char* filtered = nullptr;
+        const char* marked = nullptr;
+        benchmark::DoNotOptimize(
+            filter.apply(CHAT_FILTER_REPLACE, line.c_str(), &filtered, &marked));
+    }
+    state.SetLabel("REPLACE, near misses");
+}
+BENCHMARK(BM_WordFilterNearMisses);
 
 void BM_DispatchEachWord(benchmark::State& state) {
     const ChatCommand& entry = chat_command_table()[static_cast<size_t>(state.range(0))];

@@ -41,12 +41,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host.banFilePath = fuzz_scratch_folder("scripts") + "/ban.dat";
     host.chatLogPath.clear();
     host.addLocalPlayer(CLIENT_KIND_HOST, "Host", 0, true, "");
+    host.openLobby();
     host.runAutohostIni();
     host.autoscriptEnabled = 1;
+    // Competitions as the host screens run them: loading leaves the lobby,
+    // the results go back to phase 0 and the lobby opens again.
     for (int competition = 0; competition < 2; ++competition) {
-        host.gameStandin.startRequested = 0;
+        host.leaveLobby();
         for (int32_t phase : {1, 3, 0})
             host.setGamePhase(phase);
+        host.openLobby();
+        host.runAutoscript();
+        host.setGamePhase(0);
     }
     if (host.scriptRunning || !host.autoscriptRunList.empty()) std::abort();
     if (host.chatQueueSize() > HOST_CHAT_QUEUE_LINES) std::abort();

@@ -95,6 +95,9 @@ public:
     void sendLine(const std::string& text) override {
         if (g_gameServer && !text.empty()) g_gameServer->sendHostChat(text);
     }
+    bool takeClearRequest() override {
+        return g_gameServer && g_gameServer->takeChatQueueCleared();
+    }
     bool postNotice(const char* text) override {
         if (!g_gameServer || !text || playing()) return false;
         g_gameServer->sendPublicChat("", text, false, nullptr);

@@ -19,7 +19,6 @@
 #include "net/tcp_client.h"
 #include "netplay/game_client.h"
 #include "netplay/game_server.h"
-#include "netplay/game_server_game_standin.h"
 #include "online/challenge_updater.h"
 #include "people/human.h"
 #include "render/font.h"
@@ -27,13 +26,14 @@
 #include "render/render_state.h"
 #include "render/surface_handler.h"
 #include "session/action_menu.h"
+#include "session/dimmed_backdrop.h"
+#include "session/game.h"
 #include "session/game_hud.h"
+#include "session/hud_bar.h"
 #include "session/in_game_camera.h"
 #include "session/in_game_input.h"
 #include "session/in_game_view.h"
 #include "session/lake_map_overlay.h"
-#include "session/session_standin.h"
-#include "session/view_parts_standin.h"
 #include "tackle/tackle_box.h"
 #include "ui/states/menu_states.h"
 #include "ui/text/screen_keyboard.h"
@@ -220,9 +220,11 @@ void ice_run() {
     bool closeFlag = close_button_hit();
 
     int hudCode = g_hud ? g_hud->update() : 0;
-    bool mapOpen = g_hud && g_hud->mapCounter > 0;
-    if (mapOpen) layout_map_action_menu();
-    if (observing_client()) layout_observer_action_menu();
+    // With a teammate chosen his command menu takes the icon bar's place; a
+    // watching client's spectator buttons stand in the gap of the bar.
+    const bool teammateSelected = g_hud && g_hud->selectedMember > 0;
+    if (teammateSelected) hud_place_team_menu();
+    if (observing_client()) hud_place_spectator_menu();
 
     bool hudTookInput =
         hudCode >= HUD_CODE_INPUT_TAKEN_FIRST && hudCode <= HUD_CODE_INPUT_TAKEN_LAST;
@@ -230,10 +232,9 @@ void ice_run() {
     if (left_edge_this_frame() &&
         ((g_pointerX == 0 && g_pointerY == 0) || hud_covers(g_pointerX, g_pointerY)))
         blocked = true;
-    if (g_leftHeld && !mapOpen && hud_covers(g_leftButton.pressX, g_leftButton.pressY))
+    if (g_leftHeld && !teammateSelected && hud_covers(g_leftButton.pressX, g_leftButton.pressY))
         blocked = true;
 
-    const bool teammateSelected = g_hud && g_hud->selectedMember > 0;
     handle_game_input(blocked, teammateSelected);
     if (take_hole_view_request()) g_appNextMode = APP_MODE_HOLE;
     update_lake_and_listener();
@@ -454,11 +455,11 @@ bool is_network_game() {
 void tick_network_game() {
     if (g_gameServer) {
         bool ended = g_gameServer->gameEnded != 0;
+        g_gameServer->update();
         // A stop asked for by a command ends the hosted competition: its
         // clock runs out, and the game ends as it does on time.
-        const bool stop = g_gameServer->gameStandin.stopRequested != 0;
-        g_gameServer->gameStandin.stopRequested = 0;
-        g_gameServer->update();
+        const bool stop = g_gameServer->stopRequested != 0;
+        g_gameServer->stopRequested = 0;
         if (stop && g_gameServer->linkedGame) {
             debug_log_line("Hosted competition stopped by a command");
             g_gameServer->linkedGame->adjustClock(0);

@@ -27,7 +27,6 @@
 #include "records/records.h"
 #include "session/game_hud.h"
 #include "session/hud_bar.h"
-#include "session/session_standin.h"
 #include "sound/sound_system.h"
 
 int32_t g_startupLoadingState = STARTUP_LOADING_NOT_STARTED;
@@ -162,7 +161,8 @@ void load_hud_and_tackle(ThreadTask* task) {
 }
 
 void sync_profile_records() {
-    if (g_settings && g_settings->campaignManager) g_settings->campaignManager->syncNamesToRecords();
+    if (g_settings && g_settings->campaignManager)
+        g_settings->campaignManager->syncNamesToRecords();
 }
 
 } // namespace

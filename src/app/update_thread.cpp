@@ -11,9 +11,9 @@
 #include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "platform/window.h"
+#include "session/game.h"
 #include "session/in_game_camera.h"
 #include "session/in_game_view.h"
-#include "session/session_standin.h"
 #include "sound/sound_system.h"
 
 ThreadTask* g_updateTask = nullptr;

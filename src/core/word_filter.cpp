@@ -57,6 +57,29 @@ uint8_t word_filter_fold_char(uint8_t c) {
     }
 }
 
+namespace {
+
+// Every byte folded and lowered, and whether it is a separator: one lookup
+// each instead of the switches on every step of a search.
+struct FilterTables {
+    uint8_t fold[256];
+    bool separator[256];
+};
+
+const FilterTables& filter_tables() {
+    static const FilterTables tables = [] {
+        FilterTables t{};
+        for (int c = 0; c < 256; ++c) {
+            t.fold[c] = folded(static_cast<char>(c));
+            t.separator[c] = word_filter_is_separator(static_cast<uint8_t>(c));
+        }
+        return t;
+    }();
+    return tables;
+}
+
+} // namespace
+
 int word_filter_find(const char* text, const char* word, int textLength, int* matchLength) {
     if (matchLength) *matchLength = 0;
     if (!text || !word) return -1;
@@ -66,57 +89,49 @@ int word_filter_find(const char* text, const char* word, int textLength, int* ma
     if (wordLength == 0 || textLength < wordLength) return -1;
 
     // The word is folded as the text is, so words with look-alike letters can match.
+    const FilterTables& t = filter_tables();
+    const auto* in = reinterpret_cast<const uint8_t*>(text);
+    const auto* wd = reinterpret_cast<const uint8_t*>(word);
+    const uint8_t first = t.fold[wd[0]];
+    const uint8_t last = t.fold[wd[wordLength - 1]];
     enum { SEARCHING, MATCHING, IN_RUN } state = SEARCHING;
     int k = 0;
     int start = -1;
     uint8_t run = 0;
     int i = 0;
-    while (i < textLength && text[i]) {
-        const uint8_t c = static_cast<uint8_t>(text[i]);
-        const bool separator = word_filter_is_separator(c);
-        const uint8_t f = folded(text[i]);
-        const uint8_t w = folded(word[k]);
-        const uint8_t q = k == 0 ? ' ' : folded(word[k - 1]);
-        bool again = false;
-        switch (state) {
-        case SEARCHING:
+    while (i < textLength && in[i]) {
+        if (state == SEARCHING) {
+            // Nothing but the word's first letter starts a match.
+            while (i < textLength && in[i] && t.fold[in[i]] != first)
+                ++i;
+            if (i >= textLength || !in[i]) break;
+            state = MATCHING;
+            k = 1;
+            start = i++;
+        } else {
+            const uint8_t f = t.fold[in[i]];
+            const uint8_t w = t.fold[wd[k]];
             if (f == w) {
                 state = MATCHING;
                 ++k;
-                start = i;
-            }
-            break;
-        case MATCHING:
-            if (f == w) {
-                ++k;
-            } else if (f == q || separator) {
+                ++i;
+            } else if (state == MATCHING && (f == t.fold[wd[k - 1]] || t.separator[in[i]])) {
                 state = IN_RUN;
                 run = f;
+                ++i;
+            } else if (state == IN_RUN && (f == run || t.separator[in[i]])) {
+                ++i;
             } else {
-                again = true;
+                // Look at the same character again from the searching state.
+                state = SEARCHING;
+                k = 0;
+                start = -1;
+                continue;
             }
-            break;
-        case IN_RUN:
-            if (f == w) {
-                state = MATCHING;
-                ++k;
-            } else if (f != run && !separator) {
-                again = true;
-            }
-            break;
         }
-        if (again) {
-            // Look at the same character again from the searching state.
-            state = SEARCHING;
-            k = 0;
-            start = -1;
-            continue;
-        }
-        ++i;
         if (k == wordLength) {
             // Repeats of the last letter belong to the match.
-            const uint8_t last = folded(word[wordLength - 1]);
-            while (i < textLength && text[i] && folded(text[i]) == last)
+            while (i < textLength && in[i] && t.fold[in[i]] == last)
                 ++i;
             if (matchLength) *matchLength = i - start;
             return start;

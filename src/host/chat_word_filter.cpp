@@ -43,6 +43,7 @@ int ChatWordFilter::apply(int32_t mode, const char* text, const char** filtered,
     filtered_.clear();
     marked_.clear();
     bool changed = false, found = false;
+    const size_t textLength = std::strlen(text);
     for (int32_t w = 0; w < CHAT_FILTER_WORD_COUNT; ++w) {
         const ForbiddenWord& word = CHAT_FILTER_WORDS[w];
         // Each search goes on after the span just handled, so a soft word
@@ -51,7 +52,7 @@ int ChatWordFilter::apply(int32_t mode, const char* text, const char** filtered,
         size_t from = 0;
         for (;;) {
             const char* base = changed ? filtered_.c_str() : text;
-            const size_t length = changed ? filtered_.size() : std::strlen(text);
+            const size_t length = changed ? filtered_.size() : textLength;
             if (from >= length) break;
             int matchLength = 0;
             const int at = word_filter_find(base + from, word.word, static_cast<int>(length - from),

@@ -425,6 +425,9 @@ void GameClient::copyProfile(const char* name, const CampaignPlayer* profile) {
     accountOnline = profile && profile->accountState == ACCOUNT_SIGNED_IN ? 1 : 0;
     accountMail = profile ? profile->mail : std::string();
     accountPassword = profile ? profile->accountPassword : std::string();
+    // The server value s of the profile's sign-in: the login digest pairs
+    // the password piece with it.
+    recordsServerValue = profile ? profile->signInTexts[1] : std::string();
     setStatus(profile ? profile->id : 0);
 }
 

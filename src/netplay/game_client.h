@@ -19,6 +19,7 @@
 #include "host/chat_line.h"
 #include "net/messages/game_messages.h"
 #include "net/messages/intermediate_results.h"
+#include "online/net_records_improvements.h"
 #include "people/network_relay.h"
 
 class AdditionalGameDataFile;
@@ -241,6 +242,9 @@ public:
     uint8_t dailyRecords = 0;
     uint8_t ownGameEnded = 0; // the host told that the own game has ended
     int16_t recordsProgress[2] = {-1, -1};
+    // The own improvements in the network records, as the host last sent
+    // them; the header value is how the report went (0 sent).
+    NetRecordsImprovements recordsImprovements;
     IntermediateResults intermediateResults;
 
     int32_t recordsBlock = 0;

@@ -18,6 +18,7 @@
 #include "net/messages/message_catalogue.h"
 #include "net/net_message.h"
 #include "netplay/game_client.h"
+#include "online/rec_updater.h"
 #include "people/animal_net.h"
 #include "people/human.h"
 #include "people/human_list.h"
@@ -350,9 +351,18 @@ void GameClient::onRecordsImprovements(NetMessage* m) {
         if (g_game && g_game->hud) g_game->hud->showRecordsUpdate(r.progress);
         return;
     }
-    // The improvements themselves are read once the records services
-    // exist; until then the block is not taken.
-    debug_log_line("Client: Error in deserialize of handle_NET_RECORDS_IMPROVEMENTS_MSG.");
+    NetRecordsImprovements got;
+    if (!got.readMessage(r.block.data, static_cast<int64_t>(r.block.size))) {
+        debug_log_line("Client: Error in deserialize of handle_NET_RECORDS_IMPROVEMENTS_MSG.");
+        return;
+    }
+    recordsImprovements = got;
+    if (got.headerValue == REC_REPORT_SENT) {
+        if (g_game && g_game->hud) g_game->hud->showRecordImprovements(&recordsImprovements);
+        return;
+    }
+    const std::string notice = record_report_failure_notice(got.headerValue);
+    if (!notice.empty()) addNotice(notice.c_str());
 }
 
 void GameClient::onHumanState(NetMessage* m) {

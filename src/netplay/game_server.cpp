@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "career/cups/cup.h"
+#include "career/profiles/campaign_player.h"
 #include "core/charset.h"
 #include "core/debug_log.h"
 #include "core/folders.h"
@@ -101,6 +102,19 @@ GameServer::GameServer(bool withWebServer, bool withDailyRecords, bool withBanFi
         postNotice("Note! Players with older game versions are allowed, latest features are not "
                    "available. To remove this setting: /minver off");
     }
+    if (hostMayHideAddress()) {
+        if (g_settings && g_settings->HostOwnIpAddressHidden)
+            postNotice("Note: IP address of your host is not shown to players or on the hostlist. "
+                       "Clients must have game version 1.6.4 or higher to see the game. Use "
+                       "/iphide [on/off] command to change the setting.");
+        else
+            postNotice("Note: You have an option to hide your IP from players with a command: "
+                       "/iphide on");
+    }
+}
+
+bool GameServer::hostMayHideAddress() const {
+    return g_currentCampaignPlayer && g_currentCampaignPlayer->hasHideIpRight();
 }
 
 GameServer::~GameServer() {
@@ -144,6 +158,10 @@ void GameServer::start() {
 int GameServer::update() {
     if (!started_) return 0;
     checkListenState();
+    stepRecordReports();
+    // A request the host's flow can no longer act on is dropped.
+    if (!lobbyOpen) startRequested = 0;
+    if (!linkedGame) stopRequested = 0;
     expireBans();
     expireMutes();
     freeDeletedLocals();
@@ -224,17 +242,20 @@ void GameServer::sendToClient(GameClientInfo* client, NetMessage* message, bool 
     }
     message->setClientIndex(static_cast<uint16_t>(client->slot));
     NetMessage::setChecksum(message);
+    countLanSent(message);
     lan_->sendTo(client->connectionId, message, urgent);
 }
 
 void GameServer::broadcast(NetMessage* message) {
     NetMessage::setChecksum(message);
+    countLanSent(message);
     lan_->broadcast(message);
 }
 
 void GameServer::broadcastExcept(NetMessage* message, GameClientInfo* except) {
     if (!except) return broadcast(message);
     NetMessage::setChecksum(message);
+    countLanSent(message);
     lan_->broadcastExcept(message, except->connectionId);
 }
 

@@ -18,7 +18,6 @@
 #include "host/chat_word_filter.h"
 #include "host/host_secret.h"
 #include "host/player_seat.h"
-#include "netplay/game_server_game_standin.h"
 #include "netplay/web/play_log.h"
 #include "people/network_relay.h"
 
@@ -40,6 +39,8 @@ class HostList;
 class HostWebServer;
 class LanServer;
 class NetMessage;
+class NetRecordsImprovements;
+class RecUpdater;
 
 constexpr int32_t HOST_MESSAGE_IDS = 71;
 // Slot 0 is never used; 1..199 hold remote clients.
@@ -323,15 +324,17 @@ public:
     // Back to the lobby (phase 0) or into a game (1 loading, 2 starting, 3
     // running); every change goes to the clients as the host status.
     virtual void setGamePhase(int32_t phase);
-    // Queues the players' results for the network records service (nothing
-    // to queue until the host has a records updater).
-    virtual void queueRecordReports() {}
+    // Queues the signed-in players' results for the network records service
+    // and starts sending them (nothing while the hosting player is not a
+    // signed-in trusted records host or no records address is set).
+    virtual void queueRecordReports();
     // 0 while queued results are still being sent, 1 when the sending
     // failed, 2 when done; the sent fraction (1 when not sending) goes to
     // *fraction.
     virtual int getRecordReportProgress(float* fraction);
-    // Shows the records service's answer for the host player's own result.
-    virtual void announceHostRecordResult() {}
+    // Shows the records service's answer for the host player's own result
+    // and hands each signed-in player its improvements.
+    virtual void announceHostRecordResult();
     // Game information to every client after a lobby change: the set-up
     // kept (flag non-zero) or rebuilt.
     virtual void refreshLobby(int32_t flag);
@@ -472,6 +475,19 @@ public:
     int32_t lastProgressTime = 0;
     int32_t lastProgressPercent = 0;
 
+    // ---- Network records reports (game_server_records.cpp) ----
+    // The hosting player's improvements once its report was answered;
+    // null while it is not signed in or has no report.
+    const NetRecordsImprovements* getHostImprovements() const;
+    // NET_RECORDS_IMPROVEMENTS_MSG: a progress percent (scale 100) or, with
+    // value and scale -1, the improvements block (its header value carries
+    // the report's status).
+    void sendRecordsImprovements(GameClientInfo* client, const NetRecordsImprovements* improvements,
+                                 int16_t value, int16_t scale);
+    // The reporter's step, from update; never waits.
+    void stepRecordReports();
+    RecUpdater* recordsUpdater() const { return recUpdater_.get(); }
+
     // ---- The host lobby screens ----
     // The entry (slot client or local) of a record number, null when gone.
     GameClientInfo* findSelectedClient(int32_t recordNumber);
@@ -541,6 +557,13 @@ public:
     }
     bool deleteSetAsideBot(GameClientInfo* bot);
     void setChatQueueCleared() { chatQueueCleared = 1; }
+    // Whether /cls marked the chat queue cleared since the last call; the
+    // mark goes back to 0. The hosting player's chat pane empties on it.
+    bool takeChatQueueCleared() {
+        const bool was = chatQueueCleared != 0;
+        chatQueueCleared = 0;
+        return was;
+    }
     // The break timer runs at once (set in the lobby) instead of from the
     // next return to it.
     void runBreakTimer();
@@ -555,9 +578,15 @@ public:
     std::function<void(const ChatLine&)> webChatSink;
     // The millisecond clock when the WEB-admin last used the site, 0 never.
     uint32_t webAdminLastUse = 0;
-    // Counts a message of the id while the LAN statistics are on.
-    void countLanMessage(int32_t id);
+    // Counts a received (or sent) message of the id and its frame bytes
+    // while the LAN statistics are on.
+    void countLanMessage(int32_t id, int32_t bytes = 0);
+    void countLanSent(const NetMessage* message);
     void clearLanStats();
+    // The statistics since they were switched on: a summary line and one
+    // line per message id seen, each starting with a line break; empty when
+    // nothing was counted.
+    std::string lanStatsText() const;
 
     // Automatic host scripts in the static folder.
     void runAutohostIni();
@@ -588,10 +617,32 @@ public:
     uint8_t chatQueueCleared = 0;
     uint8_t lanStatsEnabled = 0;
     uint32_t lanStatsStart = 0;
-    uint32_t lanStatsCounts[HOST_MESSAGE_IDS] = {};
+    // Per message id: messages and bytes received, messages and bytes sent.
+    struct LanMessageCounts {
+        uint32_t received = 0, receivedBytes = 0, sent = 0, sentBytes = 0;
+    };
+    LanMessageCounts lanStatsCounts[HOST_MESSAGE_IDS] = {};
+    uint64_t lanStatsReceivedBytes = 0, lanStatsSentBytes = 0;
     uint8_t autoBotsEnabled = 0;
     GuessCounter adminGuesses{3, 5 * 60 * 1000};
-    HostGameStandin gameStandin;
+
+    // ---- The host lobby's flow: the open lobby, /start and /stop ----
+    // The host lobby screen opens the lobby; Continue and the loading screen
+    // leave it, which also takes a start request that was acted on.
+    void openLobby() { lobbyOpen = 1; }
+    void leaveLobby() {
+        lobbyOpen = 0;
+        startRequested = 0;
+    }
+    // The lobby is open and no start has been asked for.
+    bool isInLobby() const { return lobbyOpen && !startRequested; }
+    // The hosting player's profile has the right to hide the host's address.
+    bool hostMayHideAddress() const;
+    uint8_t lobbyOpen = 0;
+    // Set by /start; the host lobby starts the loading.
+    uint8_t startRequested = 0;
+    // Set by /stop; the network tick ends the competition after the update.
+    uint8_t stopRequested = 0;
 
 protected:
     // A handler gets the sender's record (null when the connection has none)
@@ -680,6 +731,17 @@ private:
     TimerHandle countdownTimer_ = 0;
     std::vector<int32_t> fishErrorReported_; // client keys, one report a game each
     int32_t resultsSent_ = 0;
+
+    // ---- Network records reports ----
+    // Freed where the reporter is known (the web site's request types
+    // share its names).
+    struct RecUpdaterDeleter {
+        void operator()(RecUpdater* updater) const;
+    };
+    std::unique_ptr<RecUpdater, RecUpdaterDeleter> recUpdater_;
+    // The mail of the hosting player's account the reports were signed in
+    // with: the service's new values go back into that profile only.
+    std::string recordsHostMail_;
 
     // ---- Web site and public listing ----
     std::unique_ptr<HostWebServer> web_;

@@ -258,6 +258,7 @@ void GameServer::sendPayload(GameClientInfo* client, const std::vector<uint8_t>&
 void GameServer::sendAck(GameClientInfo* client, int32_t number) {
     if (!client) return;
     NetMessage* m = ack_message_new(number, static_cast<uint16_t>(client->slot));
+    countLanSent(m);
     lan_->sendTo(client->connectionId, m, true);
 }
 
@@ -502,7 +503,7 @@ void GameServer::receive(NetMessage* message) {
         return;
     }
     currentSender = static_cast<uint32_t>(message->clientId);
-    countLanMessage(id);
+    countLanMessage(id, message->frameSize());
     // The sender is the record bound to the connection; a header naming
     // another slot is somebody acting as another player.
     GameClientInfo* client = findClientByConnection(message->clientId);

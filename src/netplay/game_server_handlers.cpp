@@ -217,6 +217,7 @@ void GameServer::handleRegisterReq(GameClientInfo* sender, NetMessage* message) 
     if (!entry) {
         NetMessage* m = host_message(register_response_write(response));
         NetMessage::setChecksum(m);
+        countLanSent(m);
         lan_->sendTo(connectionId, m, false);
         return;
     }
@@ -242,6 +243,7 @@ void GameServer::handleUnregisterReq(GameClientInfo* sender, NetMessage*) {
     NetMessage* m = host_message(header_message_write(UNREGISTER_RESP));
     m->setClientIndex(slot);
     NetMessage::setChecksum(m);
+    countLanSent(m);
     lan_->sendTo(connectionId, m, false);
 }
 
@@ -346,6 +348,7 @@ void GameServer::handleReconnectReq(GameClientInfo*, NetMessage* message) {
         debug_log_line("RECONNECT_REQ denied.");
         NetMessage* m = host_message(value_message_write(RECONNECT_RESP, 1));
         NetMessage::setChecksum(m);
+        countLanSent(m);
         lan_->sendTo(connectionId, m, false);
         if (reconnectGuesses_.fail(address, millisecond_clock())) {
             debug_log_text_text("Too many reconnect denials, address banned for 5 minutes: ",
@@ -359,6 +362,7 @@ void GameServer::handleReconnectReq(GameClientInfo*, NetMessage* message) {
     NetMessage* m = host_message(value_message_write(RECONNECT_RESP, 0));
     m->setClientIndex(static_cast<uint16_t>(held->slot));
     NetMessage::setChecksum(m);
+    countLanSent(m);
     lan_->sendTo(connectionId, m, false);
     // The new connection takes the old id and what was queued for it; the
     // listener takes its table lock first, then the connections' locks.

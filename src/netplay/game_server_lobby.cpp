@@ -88,7 +88,7 @@ bool GameServer::moveWaitingPlayersIn(int takeIn, int announce) {
             postNotice(std::string(c->displayName()) + " " + get_text(1370));
         }
     }
-    if (autoBotsEnabled && !setAsideBots_.empty() && host_is_in_lobby(*this)) {
+    if (autoBotsEnabled && !setAsideBots_.empty() && isInLobby()) {
         int32_t free = host_max_players() - listPlayersInGame(nullptr);
         while (free-- > 0 && !setAsideBots_.empty()) {
             std::unique_ptr<GameClientInfo> bot = std::move(setAsideBots_.front());

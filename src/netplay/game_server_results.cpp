@@ -1,5 +1,6 @@
 // The standings of a running competition at the results period, and the
-// progress of the players' reports to the network records service.
+// progress of the players' reports to the network records service (the
+// reports themselves are game_server_records.cpp's).
 
 #include <vector>
 
@@ -12,20 +13,11 @@
 
 namespace {
 
-// No records updater exists on this host: nothing is ever queued.
-constexpr int32_t REPORTS_DONE = 2;
-
 int32_t key_number(const void* key) {
     return static_cast<int32_t>(reinterpret_cast<intptr_t>(key));
 }
 
 } // namespace
-
-int GameServer::getRecordReportProgress(float* fraction) {
-    if (fraction) *fraction = 1.0f;
-    sendRecordReportProgress(100, false);
-    return REPORTS_DONE;
-}
 
 void GameServer::sendRecordReportProgress(int32_t percent, bool forced) {
     const int32_t now = static_cast<int32_t>(gameTimer ? gameTimer->currentTime : 0);
@@ -35,10 +27,9 @@ void GameServer::sendRecordReportProgress(int32_t percent, bool forced) {
     }
     lastProgressTime = now;
     lastProgressPercent = percent;
-    const std::vector<uint8_t> payload =
-        records_improvements_write(static_cast<int16_t>(percent), 100, nullptr, 0);
+    // A progress report carries an empty improvements block.
     for (GameClientInfo* c : recipients(2))
-        if (c->kind == CLIENT_KIND_REMOTE) sendPayload(c, payload, false, true);
+        sendRecordsImprovements(c, nullptr, static_cast<int16_t>(percent), 100);
 }
 
 // The HUD counts the period and shows the standings in its own frame step

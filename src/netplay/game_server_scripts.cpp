@@ -12,6 +12,7 @@
 #include "core/system.h"
 #include "host/game_client_info.h"
 #include "host/host_script.h"
+#include "net/net_message.h"
 #include "netplay/commands/chat_command.h"
 #include "netplay/game_server.h"
 #include "netplay/web/host_web_server.h"
@@ -46,7 +47,7 @@ void GameServer::runAutohostIni() {
 }
 
 void GameServer::runAutoscript() {
-    if (!autoscriptEnabled || !host_is_in_lobby(*this) || !autoscriptStepAllowed) return;
+    if (!autoscriptEnabled || !isInLobby() || !autoscriptStepAllowed) return;
     const int32_t run = ++autoscriptRuns;
     autoscriptStepAllowed = 0;
     if (std::find(autoscriptRunList.begin(), autoscriptRunList.end(), autoscriptLine) !=
@@ -159,14 +160,53 @@ bool GameServer::webAdminRecentlyActive() const {
     return webAdminLastUse != 0 && millisecond_clock() - webAdminLastUse < WEB_ADMIN_LISTED_MS;
 }
 
-void GameServer::countLanMessage(int32_t id) {
-    if (lanStatsEnabled && id >= 0 && id < HOST_MESSAGE_IDS) ++lanStatsCounts[id];
+void GameServer::countLanMessage(int32_t id, int32_t bytes) {
+    if (!lanStatsEnabled || id < 0 || id >= HOST_MESSAGE_IDS) return;
+    LanMessageCounts& n = lanStatsCounts[id];
+    ++n.received;
+    n.receivedBytes += static_cast<uint32_t>(std::max(bytes, 0));
+    lanStatsReceivedBytes += static_cast<uint64_t>(std::max(bytes, 0));
+}
+
+void GameServer::countLanSent(const NetMessage* message) {
+    if (!lanStatsEnabled || !message || message->raw) return;
+    const int32_t id = message->messageId();
+    if (id < 0 || id >= HOST_MESSAGE_IDS) return;
+    LanMessageCounts& n = lanStatsCounts[id];
+    ++n.sent;
+    n.sentBytes += static_cast<uint32_t>(message->frameSize());
+    lanStatsSentBytes += static_cast<uint64_t>(message->frameSize());
 }
 
 void GameServer::clearLanStats() {
-    for (uint32_t& n : lanStatsCounts)
-        n = 0;
+    for (LanMessageCounts& n : lanStatsCounts)
+        n = LanMessageCounts{};
+    lanStatsReceivedBytes = lanStatsSentBytes = 0;
     lanStatsStart = millisecond_clock();
+}
+
+std::string GameServer::lanStatsText() const {
+    uint32_t received = 0, sent = 0;
+    for (const LanMessageCounts& n : lanStatsCounts) {
+        received += n.received;
+        sent += n.sent;
+    }
+    if (received == 0 && sent == 0) return "";
+    // A broadcast counts once, however many connections it goes to.
+    std::string text =
+        command_format("\nIn %u s: received %u messages (%llu bytes), sent %u (%llu bytes).",
+                       (millisecond_clock() - lanStatsStart) / 1000, received,
+                       static_cast<unsigned long long>(lanStatsReceivedBytes), sent,
+                       static_cast<unsigned long long>(lanStatsSentBytes));
+    for (int32_t id = 0; id < HOST_MESSAGE_IDS; ++id) {
+        const LanMessageCounts& n = lanStatsCounts[id];
+        if (n.received == 0 && n.sent == 0) continue;
+        if (!command_append_line(&text,
+                                 command_format("\n[%d] in %u (%u bytes), out %u (%u bytes)", id,
+                                                n.received, n.receivedBytes, n.sent, n.sentBytes)))
+            break;
+    }
+    return text;
 }
 
 void GameServer::runBreakTimer() {

@@ -13,7 +13,7 @@
 #include "net/lan_server.h"
 #include "net/net_message.h"
 #include "netplay/game_server.h"
-#include "netplay/host_race_standin.h"
+#include "netplay/host_race_view.h"
 #include "netplay/web/host_web_server.h"
 #include "online/host_list.h"
 #include "session/game.h"
@@ -85,7 +85,7 @@ void GameServer::updateHostListing() {
     }
     row.setDescription(0, helloText.c_str());
     row.setAddressHidden(
-        g_settings && g_settings->HostOwnIpAddressHidden && host_may_hide_address(*this) ? 1 : 0);
+        g_settings && g_settings->HostOwnIpAddressHidden && hostMayHideAddress() ? 1 : 0);
     HostRaceView race;
     const int32_t timerSeconds = host_break_timer_seconds(*this);
     char lake[64];

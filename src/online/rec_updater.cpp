@@ -83,6 +83,20 @@ std::vector<uint8_t> record_race_record(const RecordRaceFacts& r) {
     return w.data();
 }
 
+std::string record_report_failure_notice(int32_t status) {
+    int32_t reason = 1000; // "Connection error to network records."
+    if (status == 2)
+        reason = 999;
+    else if (status == 7 || status == 8 || status == 10)
+        reason = 1001;
+    else if (status == 11)
+        reason = 1002;
+    else if (status == 12)
+        reason = 1003;
+    const std::string notice = std::string(get_text(985)) + " " + get_text(reason);
+    return notice.size() < 200 ? notice : std::string();
+}
+
 int32_t rec_reply_read(const std::string& reply, int lang, OnlineAccount* host,
                        NetRecordsImprovements* improvements, std::string* errorText) {
     if (errorText) errorText->clear();
@@ -182,8 +196,10 @@ bool RecUpdater::compose() {
         client.addParam("oper", "rec");
         client.addParam("host_mail", account_sha1_hex(host.mail).c_str());
         client.addParam("host_p", account_password_digest(host).c_str());
-        client.addParam("player_mail", r.mail.c_str());
-        client.addParam("player_p", account_sha1_hex(r.piece + host.c).c_str());
+        const std::string mail = r.hostPlayer ? account_sha1_hex(host.mail) : r.mail;
+        const std::string piece = r.hostPlayer ? account_sha1_hex(host.piece + host.s) : r.piece;
+        client.addParam("player_mail", mail.c_str());
+        client.addParam("player_p", account_sha1_hex(piece + host.c).c_str());
         client.addParam("session", host.session.c_str());
         client.addParam("player_name", r.name.c_str());
         client.addParam("player_team", r.team.c_str());

@@ -42,8 +42,14 @@ constexpr uint32_t REC_UPDATE_RETRY_MS = 1000;
 struct RecordReport {
     const void* owner = nullptr; // the participant's profile, for findImprovements
     bool missing = false;        // no profile or bag: the form goes out empty
-    std::string mail;            // the account e-mail as stored
-    std::string piece;           // the password piece; secret
+    // The digests the player's client registered with: SHA-1 of the
+    // account e-mail, and SHA-1 of the password piece and the player's
+    // server value s, which stands in for the password (secret).
+    std::string mail;
+    std::string piece;
+    // The hosting player itself: both digests are made from the host's
+    // account as it is signed in when the report goes.
+    bool hostPlayer = false;
     std::string name, team, nation;
     std::vector<std::vector<uint8_t>> fishRecords; // one per species caught, in order
     bool race = false;
@@ -119,6 +125,10 @@ private:
     // False when the tries are used up.
     bool scheduleRetry(int32_t resume);
 };
+
+// What the player reads when its report failed: text 985 and the reason
+// of the report's status; empty when the two make 200 characters or more.
+std::string record_report_failure_notice(int32_t status);
 
 // Reads a reply of the records service into improvements (may be null) and
 // the host's account values; the error code (0 on success, 1 when the reply

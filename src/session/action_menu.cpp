@@ -14,7 +14,6 @@
 #include "session/in_game_input.h"
 #include "session/in_game_view.h"
 #include "session/message_pane.h"
-#include "session/view_parts_standin.h"
 #include "ui/widgets/menu.h"
 #include "ui/widgets/menuitem.h"
 

@@ -1,10 +1,11 @@
 // The lake picture behind the ice-hole view: grabbed from the lake view when
 // the hole view opens and drawn over the whole screen at half brightness.
+#include "session/dimmed_backdrop.h"
+
 #include <cmath>
 
 #include "core/settings.h"
 #include "render/texture_wrapper.h"
-#include "session/session_standin.h"
 
 void draw_dimmed_backdrop(TextureWrapper* backdrop) {
     if (!backdrop) return;

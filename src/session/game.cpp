@@ -29,7 +29,6 @@
 #include "render/sprite_registry.h"
 #include "session/game_area.h"
 #include "session/game_hud.h"
-#include "session/session_standin.h"
 
 Game* g_game = nullptr;
 uint32_t g_challengeReturnStamp = 0;

@@ -14,7 +14,6 @@
 #include "session/game.h"
 #include "session/game_area.h"
 #include "session/game_hud.h"
-#include "session/session_standin.h"
 
 namespace {
 

@@ -259,8 +259,7 @@ public:
     int32_t actionFace = 0;
     std::unique_ptr<sprite> chatIcons[2];
     int32_t selectedMember = -1;
-    int32_t mapCounter = 0; // above 0 while the lake map is open
-    uint8_t holeView = 0;   // the ice-hole view shows (set by the mode machine)
+    uint8_t holeView = 0; // the ice-hole view shows (set by the mode machine)
     // ---- chat ----
     std::string chatBuffer; // the input's text when last read, at most 500
     uint8_t typing = 0;     // the player is composing a line

@@ -500,4 +500,6 @@ void GameHud::showRecordImprovements(const NetRecordsImprovements* record) {
     record->formatPanel(&out, g_lake->stringsFi.name, species_name);
     for (const std::string& line : out)
         chatPaneView->addText(line.c_str(), 0xC06000);
+    // The answer comes once, after the game: the pane comes out to show it.
+    showChatPane();
 }

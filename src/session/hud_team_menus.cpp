@@ -19,7 +19,6 @@
 #include "session/game_hud.h"
 #include "session/in_game_camera.h"
 #include "session/in_game_view.h"
-#include "session/view_parts_standin.h"
 #include "tackle/tackle_box.h"
 #include "ui/widgets/menu.h"
 #include "ui/widgets/menuitem.h"

@@ -25,7 +25,6 @@
 #include "session/in_game_view.h"
 #include "session/lake_map_overlay.h"
 #include "session/message_pane.h"
-#include "session/view_parts_standin.h"
 #include "tackle/tackle_box.h"
 #include "ui/text/screen_keyboard.h"
 #include "ui/widgets/menu.h"

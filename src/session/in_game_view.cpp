@@ -34,7 +34,7 @@
 #include "session/in_game_camera.h"
 #include "session/in_game_input.h"
 #include "session/message_pane.h"
-#include "session/view_parts_standin.h"
+#include "session/network_show_flags.h"
 #include "ui/text/screen_keyboard.h"
 #include "ui/widgets/menu.h"
 

@@ -20,7 +20,6 @@
 #include "session/game_hud.h"
 #include "session/in_game_camera.h"
 #include "session/in_game_view.h"
-#include "session/view_parts_standin.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 // lower case), registered and signed in, the nick changed through the
 // service, a known e-mail at registration asks to sign in with it, the
 // advertisement pictures come down after a sign-in (a short one is
-// refused), the account change resets the challenge, and neither the
+// refused), the account change resets the challenge, the first registration
+// of a run is told that it goes over plain HTTP, and neither the
 // account's password nor its session reaches any file but the secret store.
 
 #include <filesystem>
@@ -103,7 +104,38 @@ protected:
     }
 
     void sign_in_with_adverts(const char* mode, std::string pictures[3], std::string paths[3]);
+    // The question on screen is the notice that registration goes over
+    // plain HTTP.
+    static bool plain_http_notice_shows() {
+        for (const std::string& line : question_texts)
+            if (line.find("HTTP)") != std::string::npos) return true;
+        return false;
+    }
 };
+
+TEST_F(AccountRoad, RegistrationOverPlainHttpIsToldOnceARunBeforeAnythingGoes) {
+    ServiceDouble services("ok", 1.0);
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    create_account("ahven@example.org", "Ahven");
+    click_row(ROW_ACCOUNT + 3); // <SEND THE REQUEST>
+    run_until(MENU_QUESTION);
+    ASSERT_TRUE(plain_http_notice_shows()) << ::testing::PrintToString(question_texts);
+    EXPECT_EQ(question_texts[0], get_text(982));
+    picture("account_plain_http_notice.png");
+    key(27); // not now: nothing is sent
+    run_until(MENU_CAMPAIGN_PLAYER_EDIT);
+    frame();
+    EXPECT_EQ(services.requests().size(), 0u);
+    EXPECT_EQ(profile->accountState, ACCOUNT_NEW);
+
+    // Told once: the next registration goes at once.
+    click_row(ROW_ACCOUNT + 3);
+    run_until(MENU_HTTP_CONNECT);
+    EXPECT_EQ(back_to_edit(), get_text(987));
+    EXPECT_EQ(services.count("reg"), 1u);
+    EXPECT_EQ(profile->accountState, ACCOUNT_KNOWN);
+}
 
 TEST_F(AccountRoad, ANewAccountIsRegisteredSignedInAndItsNickChanged) {
     ServiceDouble services("ok", 1.0);
@@ -115,6 +147,11 @@ TEST_F(AccountRoad, ANewAccountIsRegisteredSignedInAndItsNickChanged) {
     EXPECT_EQ(profile->accountPassword.size(), 8u);
     picture("account_66_new.png");
     click_row(ROW_ACCOUNT + 3); // <SEND THE REQUEST>
+    // The first registration of a run is told that it goes in the clear.
+    run_until(MENU_QUESTION);
+    EXPECT_TRUE(plain_http_notice_shows());
+    EXPECT_EQ(services.count("reg"), 0u) << "nothing goes before the answer";
+    key(13);
     run_until(MENU_HTTP_CONNECT);
     EXPECT_EQ(back_to_edit(), get_text(987));
     EXPECT_EQ(profile->accountState, ACCOUNT_KNOWN);
@@ -176,6 +213,11 @@ TEST_F(AccountRoad, AKnownEmailAtRegistrationAsksToSignInWithIt) {
     create_account("kala@example.org", "Kalle");
     click_row(ROW_ACCOUNT + 3);
     run_until(MENU_QUESTION);
+    if (plain_http_notice_shows()) {
+        key(13);
+        run_until(MENU_HTTP_CONNECT);
+        run_until(MENU_QUESTION);
+    }
     EXPECT_EQ(question_texts[0], "Account exists");
     EXPECT_EQ(question_texts[1], get_text(1007));
     key(13); // yes

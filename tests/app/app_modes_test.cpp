@@ -11,7 +11,11 @@
 #include "host/game_client_info.h"
 #include "icewin/tackle_sidebar.h"
 #include "people/human.h"
+#include "session/game_hud.h"
+#include "session/hud_bar.h"
 #include "tackle/tackle_box.h"
+#include "ui/widgets/menu.h"
+#include "ui/widgets/menuitem.h"
 
 namespace {
 
@@ -339,18 +343,49 @@ TEST_F(AppModes, EndedHostedGameReturnsToTheMenusAndIsFinishedThere) {
 
 TEST_F(AppModes, AStopCommandRunsTheHostedCompetitionsClockOut) {
     g_gameServer = new FakeGameServer();
+    g_gameServer->addLocalPlayer(CLIENT_KIND_HOST, "Isäntä", 0, true, "");
     g_game = new FakeGame();
     g_gameServer->linkedGame = g_game;
     g_game->clock = 30000;
-    set_running_mode(APP_MODE_ICE);
-    g_tickGame = 1;
+    set_running_mode(APP_MODE_MENUS);
+    g_appNextMode = APP_MODE_ICE;
     run_app_mode();
+    ASSERT_EQ(g_appMode, APP_MODE_ICE);
     EXPECT_EQ(g_game->clock, 30000) << "no stop asked for";
 
-    g_gameServer->gameStandin.stopRequested = 1;
+    // The hosting player types it on the ice; the next network tick acts.
+    g_gameServer->sendHostChat("/stop");
+    EXPECT_EQ(g_gameServer->stopRequested, 1);
     run_app_mode();
     EXPECT_EQ(g_game->clock, 0);
-    EXPECT_EQ(g_gameServer->gameStandin.stopRequested, 0) << "the request is taken once";
+    EXPECT_EQ(g_gameServer->stopRequested, 0) << "the request is taken once";
+    g_game->clock = 30000;
+    run_app_mode();
+    EXPECT_EQ(g_game->clock, 30000);
+}
+
+// A watching client's buttons follow the icon bar every frame on the ice:
+// in the bar's column, below the lure icon's top and above the flashlight.
+TEST_F(AppModes, AWatchingClientsButtonsStandInTheIconBarsGap) {
+    ASSERT_EQ(load_hud_bar_sprites(nullptr), 0);
+    auto* client = new FakeGameClient();
+    client->clientMode = 1;
+    g_gameClient = client;
+    g_hud->buildSpectatorMenu();
+    ASSERT_NE(g_hud->spectatorMenu, nullptr);
+    g_game = new FakeGame();
+    set_running_mode(APP_MODE_ICE);
+    run_app_mode();
+    const menuitem* lure = g_hudBar->get_item(HUD_BAR_LURE);
+    const menuitem* light = g_hudBar->get_item(HUD_BAR_FLASHLIGHT);
+    EXPECT_EQ(g_hud->spectatorMenuPos[0], g_hudBarX + lure->x);
+    EXPECT_GE(g_hud->spectatorMenuPos[1], g_hudBarY + lure->y);
+    EXPECT_LT(g_hud->spectatorMenuPos[1], g_hudBarY + light->y);
+    // A player of his own places nothing there.
+    client->clientMode = 0;
+    g_hud->spectatorMenuPos[1] = -1;
+    run_app_mode();
+    EXPECT_EQ(g_hud->spectatorMenuPos[1], -1);
 }
 
 TEST_F(AppModes, ClientLosingItsGameReturnsToTheMenusWithItsEvent) {

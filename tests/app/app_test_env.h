@@ -26,10 +26,10 @@
 #include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "platform/window.h"
+#include "session/game.h"
 #include "session/in_game_camera.h"
 #include "session/in_game_input.h"
 #include "session/in_game_view.h"
-#include "session/session_standin.h"
 #include "ui/states/menu_states.h"
 #include "ui/text/screen_keyboard.h"
 

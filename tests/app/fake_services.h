@@ -4,7 +4,7 @@
 
 #include "netplay/game_client.h"
 #include "netplay/game_server.h"
-#include "session/session_standin.h"
+#include "session/game.h"
 
 class FakeGame : public Game {
 public:

@@ -217,6 +217,8 @@ TEST_F(HostingRoad, TheLobbyMovesBotsAndPlayersAndShowsAPlayersDetails) {
     EXPECT_TRUE(selectable(CONTINUE));
     click_item(g_currentMenu, CONTINUE);
     run_until(MENU_SELECT_LAKE);
+    // The set-up has left the lobby: lobby commands wait for its return.
+    EXPECT_FALSE(g_gameServer->isInLobby());
     click_item(g_currentMenu, LAKE_SCREEN_CHAT);
     run_until(MENU_LAN_SERVER_CHAT);
     key(27);
@@ -252,8 +254,70 @@ TEST_F(HostingRoad, TheChatScreenStepsTheHostAndSendsWhatTheHostTypes) {
     EXPECT_TRUE(pane_has("moi kaikki"));
     frames(200);
     picture("hosting_chat.png");
+    // /cls empties the pane on the next frame and answers nothing; what is
+    // said after it shows again.
+    for (char c : std::string("/cls"))
+        key_queue_push(static_cast<unsigned char>(c), false);
+    key(13);
+    frames(3);
+    EXPECT_TRUE(g_hud->chatPaneView->lines.empty());
+    EXPECT_EQ(g_gameServer->chatQueueSize(), 0u);
+    ASSERT_TRUE(kiiski.chat("taas puhdasta"));
+    for (int i = 0; i < 2000 && !pane_has("taas puhdasta"); ++i)
+        frame();
+    EXPECT_TRUE(pane_has("taas puhdasta"));
+    EXPECT_FALSE(pane_has("terve isanta"));
+    EXPECT_FALSE(pane_has("/cls"));
+    // The message statistics: switched on, a line from the player, and the
+    // figures in the pane under the command.
+    auto type = [&](const std::string& line) {
+        for (char c : line)
+            key_queue_push(static_cast<unsigned char>(c), false);
+        key(13);
+    };
+    type("/lanstats on");
+    for (int i = 0; i < 200 && !pane_has("Lan message stats logging is ON (by Host)."); ++i)
+        frame();
+    EXPECT_TRUE(pane_has("Lan message stats logging is ON (by Host)."));
+    ASSERT_TRUE(kiiski.chat("tilastoja"));
+    for (int i = 0; i < 2000 && !pane_has("tilastoja"); ++i)
+        frame();
+    type("/lanstats");
+    for (int i = 0; i < 200 && !pane_has("[16] in 1 ("); ++i)
+        frame();
+    EXPECT_TRUE(pane_has("[16] in 1 ("));
+    frames(100);
+    picture("hosting_chat_lanstats.png");
     key(27);
     run_until(MENU_LAN_SERVER_SELECT_PLAYERS);
+}
+
+// /start typed on the chat screen waits there and starts the loading once
+// the lobby runs again; the loading leaves the lobby.
+TEST_F(HostingRoad, TheStartCommandStartsTheLoadingWhenTheLobbyRunsAgain) {
+    start_host();
+    if (HasFatalFailure()) return;
+    frames(2);
+    EXPECT_TRUE(g_gameServer->isInLobby());
+    click_row(g_hostAvailableTable, "Host");
+    click_item(g_currentMenu, SELECT);
+    key(KEY_SPECIAL_BASE + 116); // F5: a random game
+    frames(2);
+    ASSERT_NE(g_gameServer->raceRecord(), nullptr);
+    click_item(g_currentMenu, CHAT);
+    run_until(MENU_LAN_SERVER_CHAT);
+    for (char c : std::string("/start"))
+        key_queue_push(static_cast<unsigned char>(c), false);
+    key(13);
+    frames(20);
+    EXPECT_EQ(g_gameServer->startRequested, 1);
+    EXPECT_FALSE(g_gameServer->isInLobby());
+    EXPECT_TRUE(running(MENU_LAN_SERVER_CHAT)) << "the chat screen starts nothing";
+    key(27);
+    run_until(MENU_LAN_SERVER_LOADING_LAKE, 400);
+    EXPECT_EQ(g_gameServer->startRequested, 0);
+    EXPECT_EQ(g_gameServer->lobbyOpen, 0);
+    EXPECT_EQ(g_gameServer->gamePhase(), 1);
 }
 
 TEST_F(HostingRoad, TheAutomaticHostAnnouncesItsCountdownLoadsAndDropsStuckPlayers) {

@@ -4,6 +4,8 @@
 // pane, the catch list panes and the close button. Kept for review.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "../icewin/picture_test.h"
 #include "app/graphics_startup.h"
 #include "career/cups/cup.h"
@@ -12,7 +14,11 @@
 #include "core/text_table.h"
 #include "core/timer.h"
 #include "hud_graphics_env.h"
+#include "lake/lake.h"
+#include "net/messages/game_messages.h"
+#include "net/net_message.h"
 #include "netplay/game_client.h"
+#include "online/net_records_improvements.h"
 #include "people/human.h"
 #include "render/font.h"
 #include "render/obj_3d.h"
@@ -20,6 +26,7 @@
 #include "session/game_hud.h"
 #include "session/hud_bar.h"
 #include "ui/widgets/menu.h"
+#include "ui/widgets/menuitem.h"
 
 namespace {
 
@@ -155,15 +162,15 @@ TEST_F(HudPicture, ChatStandingsTeamAndSpectatorButtons) {
     hud->showIntermediateResults();
     hud_layout_chat();
     hud->selectTeamMember(2);
-    hud->teamMenuPos[0] = 520;
-    hud->teamMenuPos[1] = 600;
+    // Placed as the lake-view frame places them: the command menu where the
+    // icon bar's flashlight is, the spectator's buttons in the bar's gap.
+    hud_place_team_menu();
     GameClient client;
     client.clientMode = 1;
     g_gameClient = &client;
     hud->buildSpectatorMenu();
     hud->spectatorMenuShown = 1;
-    hud->spectatorMenuPos[0] = 1000;
-    hud->spectatorMenuPos[1] = 620;
+    const int32_t spectatorY = hud_place_spectator_menu();
     g_gameTime = 60000;
     g_gameTimer->update(60000);
     begin_picture(0xB8C8D8);
@@ -191,8 +198,69 @@ TEST_F(HudPicture, ChatStandingsTeamAndSpectatorButtons) {
     };
     EXPECT_GT(covered(39, 125, 344, 619), 500);
     EXPECT_GT(covered(400, 640, 880, 720), 500);
-    EXPECT_GT(covered(1000, 620, 1150, 660), 500);
+    const int32_t spectatorX = hud->spectatorMenuPos[0];
+    // The three buttons fit in the bar's column, inside the screen.
+    menuitem* last = hud->spectatorMenu->items.back();
+    EXPECT_LE(spectatorX + last->x + last->width(), 1280);
+    EXPECT_GT(covered(spectatorX, spectatorY, 1280, spectatorY + 30), 300);
+    EXPECT_GT(covered(hud->teamMenuPos[0], hud->teamMenuPos[1], 1280, hud->teamMenuPos[1] + 30),
+              300);
     // The game owns its participants' humans and frees them.
+}
+
+// The host's answer from the network records reaches the client through its
+// receive step, and the HUD lists the improvements in the chat pane, in
+// orange, for the lake being fished.
+TEST_F(HudPicture, TheNetworkRecordsImprovementsInTheChatPane) {
+    open_gl();
+    ASSERT_EQ(init_graph(), 0);
+    ASSERT_EQ(load_hud_bar_sprites(nullptr), 0);
+    GameHud* hud = g_hud;
+    g_game = new Game();
+    g_game->gameType = 1;
+    g_game->setLength(600, 0, true);
+    g_game->countdown = COUNTDOWN_STARTED;
+    g_game->hud = hud;
+    lake* savedLake = g_lake;
+    lake lk("", nullptr, nullptr, nullptr, 0);
+    std::snprintf(lk.stringsFi.name, sizeof lk.stringsFi.name, "Haukilahti");
+    g_lake = &lk;
+    hud_start_game();
+    hud_layout_chat();
+
+    NetRecordsImprovements mine;
+    mine.fish.push_back({0, 1, 12, 0, 1530, 0, 4});
+    mine.fish.push_back({1, 1, 5, 2100, 2460, 9, 2});
+    mine.totals.push_back({0, 1, 10, 900, 2840, 7, 3});
+    const std::vector<uint8_t> block = mine.buildMessage();
+    const std::vector<uint8_t> payload =
+        records_improvements_write(-1, -1, block.data(), block.size());
+    GameClient client;
+    client.connectionState = GAME_CLIENT_CONNECTED;
+    auto* m = new NetMessage(static_cast<int32_t>(payload.size()));
+    std::memcpy(m->payload(), payload.data(), payload.size());
+    NetMessage::setChecksum(m);
+    client.receive(m);
+    ASSERT_EQ(client.recordsImprovements.fish.size(), 2u);
+
+    g_gameClient = &client; // the HUD of a network game has its chat
+    g_gameTime = 60000;
+    g_gameTimer->update(60000);
+    begin_picture(0xB8C8D8);
+    hud->draw(hud->originX, hud->originY);
+    const surface_test::Pixels16 screen = end_picture("hud_records_improvements_1280.png");
+    g_gameClient = nullptr;
+    ASSERT_EQ(screen.size(), 1280u * 720u);
+    // The chat pane's orange lines over the background.
+    int orange = 0;
+    for (int32_t y = 125; y < 619; ++y)
+        for (int32_t x = 39; x < 344; ++x)
+            if (surface_test::near_colour(screen[static_cast<size_t>(y) * 1280 + x], 0xC0, 0x60,
+                                          0x00, 40))
+                ++orange;
+    EXPECT_GT(orange, 300);
+    g_game->hud = nullptr;
+    g_lake = savedLake;
 }
 
 } // namespace

@@ -30,7 +30,6 @@
 #include "session/game.h"
 #include "session/game_hud.h"
 #include "session/hud_bar.h"
-#include "session/session_standin.h"
 #include "tackle/tackle_box.h"
 
 namespace {

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "../icewin/picture_test.h"
 #include "app/graphics_startup.h"
+#include "core/folders.h"
 #include "core/game_clock.h"
 #include "core/input.h"
 #include "core/message_router.h"
@@ -20,9 +22,12 @@
 #include "core/settings.h"
 #include "core/text_table.h"
 #include "core/timer.h"
+#include "host/game_client_info.h"
 #include "lake/lake.h"
+#include "netplay/game_server.h"
 #include "people/human.h"
 #include "people/human_list.h"
+#include "people/network_relay.h"
 #include "render/hier_anim_registry.h"
 #include "render/hier_obj.h"
 #include "session/action_menu.h"
@@ -32,6 +37,7 @@
 #include "session/in_game_camera.h"
 #include "session/in_game_input.h"
 #include "session/in_game_view.h"
+#include "session/network_show_flags.h"
 
 namespace {
 
@@ -224,6 +230,51 @@ TEST_F(InGamePicture, BirdViewWithTheHudAt1280) {
     EXPECT_FALSE(is_black(screen[400 * 1280 + 640]));
     // The view followed the human: it stands near the picture's middle.
     EXPECT_NEAR(g_view.focusX, g_ownHuman->x, 5000);
+}
+
+// A host that hides the names (/hide names): the tags over the other
+// fishermen go and the pointed one is not named; /show names brings them
+// back. Kept as in_game_names_hidden.png.
+TEST_F(InGamePicture, AHostHidingNamesTakesTheNameTagsOff) {
+    setUpGame(1280, 720);
+    walkAndPoint(1280, 720);
+    const NetworkRelay savedRelay = g_networkRelay;
+    const NetworkShowFlags savedFlags = g_networkShowFlags;
+    netplay_fill_hooks();
+    const surface_test::Pixels16 shown = drawFrame("in_game_names_shown.png", 1280, 720);
+    // The host's files (ban list, chat log) go to a folder of the test's own.
+    const std::string home = std::string(PV2_BINARY_DIR) + "/in_game_names_home";
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    const char* oldHome = getenv("XDG_DATA_HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    folders_reset();
+    GameServer host(false, false);
+    host.addLocalPlayer(CLIENT_KIND_HOST, "Host", 0, true, "");
+    g_gameServer = &host;
+    host.sendHostChat("/hide names");
+    const surface_test::Pixels16 hidden = drawFrame("in_game_names_hidden.png", 1280, 720);
+    host.sendHostChat("/show names");
+    const surface_test::Pixels16 again = drawFrame("in_game_names_again.png", 1280, 720);
+    g_gameServer = nullptr;
+    g_networkRelay = savedRelay;
+    g_networkShowFlags = savedFlags;
+    if (oldHome)
+        setenv("XDG_DATA_HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    folders_reset();
+    ASSERT_EQ(shown.size(), hidden.size());
+    ASSERT_EQ(shown.size(), again.size());
+    size_t differ = 0, differAgain = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        differ += shown[i] != hidden[i];
+        differAgain += shown[i] != again[i];
+    }
+    EXPECT_GT(differ, 500u);
+    // A few pixels of the scene itself move between frames.
+    EXPECT_LT(differAgain * 10, differ);
 }
 
 TEST_F(InGamePicture, BirdViewWithTheHudAt640) {

@@ -331,14 +331,16 @@ TEST_F(JoinRoad, ThePublicListSortsFindsRefreshesAndJoins) {
         const char* name;
         const char* lake;
         int32_t port;
-    } hosts[] = {{"Ice bay", "Aapajarvi", closedPort},
-                 {"alder point", "Keskijarvi", closedPort + 1},
-                 {"Birch cove", "Butjarvi", closedPort + 2}};
+        const char* trusted; // a trusted records host is listed with records
+    } hosts[] = {{"Ice bay", "Aapajarvi", closedPort, "0123abcd"},
+                 {"alder point", "Keskijarvi", closedPort + 1, nullptr},
+                 {"Birch cove", "Butjarvi", closedPort + 2, nullptr}};
     for (const auto& h : hosts) {
         HostList listing;
         listing.entry.setHostName(h.name);
         listing.entry.setLake(h.lake);
         listing.entry.setPort(h.port);
+        if (h.trusted) listing.entry.trusted = h.trusted;
         for (int i = 0; i < 2000 && listing.state != HOST_LIST_IDLE && !HasFatalFailure(); ++i) {
             listing.step();
             frame();
@@ -383,7 +385,12 @@ TEST_F(JoinRoad, ThePublicListSortsFindsRefreshesAndJoins) {
     EXPECT_EQ(services.count("list"), asked + 1);
 
     click_item(g_hostListTable->firstColumn(), 0);
+    ASSERT_NE(g_chosenHost, nullptr);
+    EXPECT_STREQ(g_chosenHost->hostName, "Ice bay");
+    EXPECT_EQ(g_chosenHost->records, 1) << "its host names a trusted account";
+    EXPECT_FALSE(g_joinHostListsRecords);
     click_item(g_lobbyButtonRow, 1); // Join
+    EXPECT_TRUE(g_joinHostListsRecords) << "a host listed with records gets the digests";
     EXPECT_EQ(answer_message(), get_text(200) + std::string("|") + get_text(201));
     EXPECT_EQ(g_settings->ServerTargetPort, closedPort) << "the chosen host's port";
     run_until(MENU_LAN_CLIENT_SELECT_HOST);

@@ -27,8 +27,7 @@
 #include "app_test_home.h"
 #include "core/atomic_file.h"
 #include "core/folders.h"
-
-extern char** environ;
+#include "program_process.h"
 
 namespace {
 
@@ -44,15 +43,6 @@ bool ends_with(const std::string& text, const std::string& tail) {
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-bool wait_until(const std::function<bool()>& done, int seconds) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return done();
-}
-
 class ProgramTest : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -66,60 +56,18 @@ protected:
     // Entries of extraEnv ("NAME=value") replace the test's own.
     pid_t start(const std::vector<std::string>& words, const std::string& errName = "stderr",
                 const std::vector<std::string>& extraEnv = {}) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            std::string v = *e;
-            for (const char* drop : {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "HOME=",
-                                     "XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "DISPLAY="})
-                if (v.rfind(drop, 0) == 0) v.clear();
-            if (!v.empty()) env.push_back(v);
-        }
-        env.push_back("SDL_VIDEODRIVER=offscreen");
-        env.push_back("SDL_AUDIODRIVER=dummy");
-        env.push_back("HOME=" + home.path);
-        env.push_back("XDG_DATA_HOME=" + home.path + "/share");
-        env.push_back("XDG_RUNTIME_DIR=" + home.path + "/run");
-        for (const std::string& extra : extraEnv) {
-            const std::string name = extra.substr(0, extra.find('=') + 1);
-            env.erase(std::remove_if(env.begin(), env.end(),
-                                     [&](const std::string& v) { return v.rfind(name, 0) == 0; }),
-                      env.end());
-            env.push_back(extra);
-        }
-        std::vector<char*> envp;
-        for (std::string& v : env)
-            envp.push_back(v.data());
-        envp.push_back(nullptr);
-
-        std::string program = PV2_GAME_DIR "/provetrki2";
-        std::vector<std::string> args = {program};
-        args.insert(args.end(), words.begin(), words.end());
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        std::string errPath = home.path + "/" + errName;
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        pid_t pid = -1;
-        int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(rc, 0) << program;
-        if (rc == 0) running.push_back(pid);
-        return rc == 0 ? pid : -1;
+        pid_t pid = spawn_program(home.path, words, home.path + "/" + errName, extraEnv);
+        EXPECT_GE(pid, 0) << PV2_GAME_DIR "/provetrki2";
+        if (pid >= 0) running.push_back(pid);
+        return pid;
     }
 
     // The exit code, -1 for a signal, -2 when the program did not end in time.
     int wait_exit(pid_t pid, int seconds = 20) {
-        int status = 0;
-        bool ended = wait_until([&] { return waitpid(pid, &status, WNOHANG) == pid; }, seconds);
-        if (!ended) return -2;
-        running.erase(std::remove(running.begin(), running.end(), pid), running.end());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const int code = wait_program_exit(pid, seconds);
+        if (code != -2)
+            running.erase(std::remove(running.begin(), running.end(), pid), running.end());
+        return code;
     }
 
     bool still_running(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
@@ -331,21 +279,6 @@ TEST_F(ProgramTest, AKilledRunLeavesAnUncleanLogThatTheNextStartKeeps) {
     kill(second, SIGTERM);
     EXPECT_EQ(wait_exit(second), 0);
     EXPECT_TRUE(ends_with(log(), CLOSING));
-}
-
-// A loopback port nobody listens on now.
-int free_loopback_port() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof a;
-    int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) == 0)
-        port = ntohs(a.sin_port);
-    close(fd);
-    return port;
 }
 
 // The settings of an automatic host on its own port.

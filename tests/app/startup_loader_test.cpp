@@ -17,8 +17,8 @@
 #include "core/thread_task.h"
 #include "icewin/ice_win.h"
 #include "records/records.h"
+#include "session/game.h"
 #include "session/game_hud.h"
-#include "session/session_standin.h"
 #include "startup_test_env.h"
 
 namespace {

@@ -22,6 +22,8 @@
 #include "program_road.h"
 #include "render/font.h"
 #include "session/game.h"
+#include "session/game_hud.h"
+#include "session/hud_bar.h"
 #include "session/player.h"
 
 namespace {
@@ -98,6 +100,20 @@ TEST_F(TeamRoad, TeamsAreSetUpDraggedAndTakenOntoTheIce) {
     EXPECT_EQ(teams.size(), 4u);
     frames(5);
     picture("team_road_03_ice.png");
+
+    // A teammate's button: his command menu takes the icon bar's place.
+    GameHud* hud = g_hud;
+    ASSERT_NE(hud->memberMenu, nullptr);
+    menuitem* mate = hud->memberMenu->get_item(1);
+    ASSERT_NE(mate, nullptr);
+    click_at(mate->absX + mate->width() / 2, mate->absY + mate->height() / 2);
+    frames(3);
+    ASSERT_EQ(hud->selectedMember, 1);
+    ASSERT_EQ(hud->commandMenuShown, 1);
+    const menuitem* command = hud->commandMenu->get_item(0);
+    EXPECT_EQ(command->absX - command->x, g_hudBarX + g_hudBarPositions[HUD_BAR_FLASHLIGHT][0]);
+    EXPECT_EQ(command->absY - command->y, g_hudBarY + g_hudBarPositions[HUD_BAR_FLASHLIGHT][1]);
+    picture("team_road_04_commands.png");
 
     // Quit from the pause menu comes back to the teams.
     key(27);

@@ -73,6 +73,97 @@ TEST(WordFilter, FindsDisguisedWords) {
     }
 }
 
+// The search rule step by step as it reads, one character at a time with
+// every fold worked out again: the filter's own search, built for speed,
+// must find what this finds.
+int plain_find(const char* text, const char* word, int textLength, int* matchLength) {
+    auto lower = [](uint8_t c) -> uint8_t {
+        if (c >= 'A' && c <= 'Z') return static_cast<uint8_t>(c + 32);
+        if (c >= 176 && c <= 207) return static_cast<uint8_t>(c + 32);
+        if (c >= 240 && c <= 251 && c % 2 == 0) return static_cast<uint8_t>(c + 1);
+        return c;
+    };
+    auto fold = [&](char c) { return lower(word_filter_fold_char(static_cast<uint8_t>(c))); };
+    *matchLength = 0;
+    if (*word == ' ') ++word;
+    const int n = static_cast<int>(std::strlen(word));
+    if (n == 0 || textLength < n) return -1;
+    int state = 0, k = 0, start = -1, i = 0;
+    uint8_t run = 0;
+    while (i < textLength && text[i]) {
+        const uint8_t f = fold(text[i]);
+        const bool separator = word_filter_is_separator(static_cast<uint8_t>(text[i]));
+        const uint8_t w = fold(word[k]);
+        bool again = false;
+        if (state == 0) {
+            if (f == w) {
+                state = 1;
+                ++k;
+                start = i;
+            }
+        } else if (state == 1) {
+            if (f == w)
+                ++k;
+            else if (f == fold(word[k - 1]) || separator) {
+                state = 2;
+                run = f;
+            } else {
+                again = true;
+            }
+        } else if (f == w) {
+            state = 1;
+            ++k;
+        } else if (f != run && !separator) {
+            again = true;
+        }
+        if (again) {
+            state = k = 0;
+            start = -1;
+            continue;
+        }
+        ++i;
+        if (k == n) {
+            while (i < textLength && text[i] && fold(text[i]) == fold(word[n - 1]))
+                ++i;
+            *matchLength = i - start;
+            return start;
+        }
+    }
+    return -1;
+}
+
+TEST(WordFilter, FindsWhatThePlainRuleFinds) {
+    // Texts made of the words' own letters, their look-alikes, separators,
+    // Finnish and Cyrillic letters and the odd terminator, against words of
+    // the chat filter and a few more.
+    const std::string alphabet = std::string("vittuashole fkcnrgzhb") +
+                                 "$15043+|( .-_!\x84\x94\x99\xB0\xD0" + "VITUSH" +
+                                 std::string(1, '\0');
+    const char* words[] = {"vittu",   "ass hole", "asshole", "fuck",  "shit",     "nazi",
+                           "perkele", "a",        "tt",      " vitu", "\xD0\xB0", "s4"};
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    int found = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(1 + next() % 40, ' ');
+        for (char& c : text)
+            c = alphabet[next() % alphabet.size()];
+        const char* word = words[next() % std::size(words)];
+        const int limit = static_cast<int>(next() % (text.size() + 3));
+        int expectedLength = -1, length = -1;
+        const int expected = plain_find(text.c_str(), word, limit, &expectedLength);
+        SCOPED_TRACE(testing::Message() << '"' << text << "\" / " << word << " / " << limit);
+        ASSERT_EQ(word_filter_find(text.c_str(), word, limit, &length), expected);
+        ASSERT_EQ(length, expectedLength);
+        if (expected >= 0) ++found;
+    }
+    // The texts were near enough to the words to match often.
+    EXPECT_GT(found, 500);
+}
+
 TEST(WordFilter, LooksOnlyWithinTheGivenLength) {
     int length = -1;
     EXPECT_EQ(word_filter_find("xxbad", "bad", 4, &length), -1);

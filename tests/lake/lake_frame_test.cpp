@@ -10,7 +10,6 @@
 #include "lake/weather.h"
 #include "lake_picture_env.h"
 #include "session/game.h"
-#include "session/session_standin.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "lake_life_env.h"
 #include "render/obj_3d.h"
 #include "session/game.h"
-#include "session/session_standin.h"
 
 namespace {
 

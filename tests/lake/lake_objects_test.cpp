@@ -8,7 +8,7 @@
 #include "lake/lake.h"
 #include "lake_test_env.h"
 #include "render/obj_3d.h"
-#include "session/session_standin.h"
+#include "session/game.h"
 
 namespace {
 

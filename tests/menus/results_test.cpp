@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "../netplay/host_test_support.h"
+#include "../online/service_double.h"
 #include "../ui/ui_test_util.h"
 #include "career/challenge/challenge_game.h"
 #include "career/cups/cup.h"
@@ -18,6 +20,7 @@
 #include "core/settings.h"
 #include "core/state_machine.h"
 #include "core/text_table.h"
+#include "lake/lake.h"
 #include "menus/frontend/end_screen.h"
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/play_state.h"
@@ -27,9 +30,12 @@
 #include "menus/results/results_standings.h"
 #include "netplay/game_client.h"
 #include "netplay/game_server.h"
+#include "online/net_records_improvements.h"
 #include "people/human.h"
 #include "people/pussi.h"
 #include "session/game.h"
+#include "session/game_hud.h"
+#include "session/message_pane.h"
 #include "ui/states/menu_background.h"
 #include "ui/states/menu_states.h"
 #include "ui/widgets/menu.h"
@@ -821,6 +827,67 @@ TEST_F(ResultsTest, ATrustedHostReportsToTheRecordsServiceBeforeTheTable) {
         menu_states_free();
     }
     g_currentCampaignPlayer = savedProfile;
+}
+
+// A real host behind the results screen, its hosting player a signed-in
+// trusted records host: the screen queues the report, the host's update
+// (stepped by the screen) sends it to the service double, the screen waits
+// for it and then the host's HUD lists the player's improvements.
+TEST_F(ResultsTest, AHostedGamesReportGoesOutWhileTheResultsScreenWaits) {
+    ServiceDouble service("ok", 1.0, {"--account", "isanta@example.org,isannan-pala,Isanta"});
+    ASSERT_GT(service.port, 0);
+    std::snprintf(g_settings->services.netRecordsHost, SERVICE_TEXT_SIZE, "127.0.0.1");
+    g_settings->services.netRecordsPort = service.port;
+    CampaignPlayer profile(false);
+    profile.setName("Isanta");
+    profile.setMail("isanta@example.org");
+    profile.accountPassword = "isannan-pala";
+    profile.accountState = ACCOUNT_SIGNED_IN;
+    profile.recordsHost = 1;
+    profile.trusted = 1;
+    CampaignPlayer* savedProfile = g_currentCampaignPlayer;
+    g_currentCampaignPlayer = &profile;
+    TempLog log;
+    auto* host = new TestHost(log.folder);
+    ASSERT_TRUE(host->startAndWait());
+    host->addLocalPlayer(CLIENT_KIND_HOST, "Isanta", 0, true, "");
+    g_gameServer = host;
+    Game* game = newGame(1);
+    join(game, "Isanta", {700}, HUMAN_CONTROL_LOCAL);
+    auto hud = std::make_unique<GameHud>();
+    game->hud = hud.get();
+    auto* savedLake = g_lake;
+    lake lk("", nullptr, nullptr, nullptr, 0);
+    std::snprintf(lk.stringsFi.name, sizeof lk.stringsFi.name, "Kivij\xe4rvi");
+    g_lake = &lk;
+
+    startMachine(MENU_RESULTS_START);
+    // The exchange runs in real time while the screen's clock runs.
+    EXPECT_TRUE(wait_until(
+        [&] {
+            clock += 50;
+            set_time(clock);
+            menu_system_update();
+            return g_menuMachine->currentIndex == MENU_RESULTS_TOTAL;
+        },
+        8000));
+    EXPECT_EQ(service.count("login_init"), 1u);
+    EXPECT_EQ(service.count("rec"), 1u);
+    const NetRecordsImprovements* own = host->getHostImprovements();
+    ASSERT_NE(own, nullptr);
+    ASSERT_EQ(own->fish.size(), 1u);
+    EXPECT_EQ(own->fish[0].newValue, 700);
+    bool listed = false;
+    for (const auto& line : hud->chatPaneView->lines)
+        listed = listed || line->text == "700 g - " + std::string(get_text(998)) + " 1.";
+    EXPECT_TRUE(listed) << "the host's HUD lists the improvement";
+    menu_states_free();
+    game->hud = nullptr;
+    g_lake = savedLake;
+    g_currentCampaignPlayer = savedProfile;
+    // The host goes before its folder does.
+    delete g_gameServer;
+    g_gameServer = nullptr;
 }
 
 TEST_F(ResultsTest, AClientShowsTheHostsRecordAndSavesItsOwnCatches) {

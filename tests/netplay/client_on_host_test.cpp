@@ -5,9 +5,13 @@
 
 #include <memory>
 
+#include "career/profiles/campaign_player.h"
 #include "core/version_number.h"
 #include "host_test_support.h"
 #include "netplay/game_client.h"
+#include "online/account_requests.h"
+#include "people/network_relay.h"
+#include "session/network_show_flags.h"
 
 namespace {
 
@@ -76,6 +80,79 @@ TEST_F(ClientOnHost, TwoPlayersRegisterAndChat) {
     EXPECT_TRUE(run_until([&] { return matti->registrationAnswered == 1; }));
     EXPECT_EQ(matti->connectionState, GAME_CLIENT_REGISTERING);
     EXPECT_EQ(matti->clientIndex, -1);
+}
+
+// A signed-in player's client hands its account digests (the e-mail's, and
+// the password piece's over the server value of its sign-in) only to a host
+// the public list shows with network records on; the host then counts the
+// player as signed in for its records reports.
+TEST_F(ClientOnHost, ASignedInPlayerGivesItsDigestsOnlyToAHostListedWithRecords) {
+    ASSERT_TRUE(host.startAndWait());
+    CampaignPlayer profile(false);
+    profile.setMail("aino@example.org");
+    profile.accountPassword = "ainon-pala";
+    profile.signInTexts[1] = "ainon-arvo";
+    profile.accountState = ACCOUNT_SIGNED_IN;
+    struct Case {
+        const char* name;
+        bool listedWithRecords;
+    } cases[] = {{"Aino", true}, {"Beata", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clients.push_back(std::make_unique<GameClient>());
+        GameClient* client = clients.back().get();
+        client->hostListedWithRecords = c.listedWithRecords ? 1 : 0; // the lobby's choice
+        client->connect("127.0.0.1", host.port());
+        ASSERT_TRUE(run_until([&] { return client->connectionState == GAME_CLIENT_REGISTERING; }));
+        client->copyProfile(c.name, &profile);
+        client->registerClient();
+        ASSERT_TRUE(run_until([&] { return client->connectionState == GAME_CLIENT_CONNECTED; }));
+        GameClientInfo* record = host.findClientByName(c.name);
+        ASSERT_NE(record, nullptr);
+        if (c.listedWithRecords) {
+            EXPECT_EQ(record->profile.onlineState, ACCOUNT_SIGNED_IN);
+            EXPECT_EQ(std::string(record->profile.accountDigest),
+                      account_sha1_hex("aino@example.org"));
+            EXPECT_EQ(std::string(record->profile.passwordDigest),
+                      account_sha1_hex("ainon-palaainon-arvo"));
+        } else {
+            EXPECT_EQ(record->profile.onlineState, 0);
+            EXPECT_STREQ(record->profile.passwordDigest, "");
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The lake view asks whether names show on the ice: on the host its own
+// flag, on a client the flag the host sent; both follow /hide and /show.
+TEST_F(ClientOnHost, NamesOnTheIceFollowTheHostsShowFlags) {
+    const NetworkRelay savedRelay = g_networkRelay;
+    const NetworkShowFlags savedFlags = g_networkShowFlags;
+    netplay_fill_hooks();
+    ASSERT_TRUE(host.startAndWait());
+    host.addLocalPlayer(CLIENT_KIND_HOST, "Host", 0, true, "");
+    GameClient* matti = join("Matti");
+    ASSERT_NE(matti, nullptr);
+    EXPECT_TRUE(host_shows_names()) << "no network game";
+
+    g_gameServer = &host;
+    host.sendHostChat("/hide names");
+    EXPECT_FALSE(host_shows_names());
+    g_gameServer = nullptr;
+    g_gameClient = matti;
+    EXPECT_TRUE(run_until([&] { return !host_shows_names(); }));
+    host.sendHostChat("/show all");
+    EXPECT_TRUE(run_until([&] { return host_shows_names(); }));
+    g_gameServer = &host;
+    EXPECT_TRUE(host_shows_names());
+
+    g_gameServer = nullptr;
+    g_gameClient = nullptr;
+    g_networkRelay = savedRelay;
+    g_networkShowFlags = savedFlags;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "core/folders.h"
 #include "core/sha1.h"
 #include "core/string_list.h"
+#include "core/text_table.h"
 #include "lake/game_area.h"
 #include "lake/lake.h"
 #include "net/game_message_header.h"
@@ -30,10 +32,13 @@
 #include "net/net_message.h"
 #include "net/tcp_client.h"
 #include "netplay/game_client.h"
+#include "online/net_records_improvements.h"
 #include "people/animal_net.h"
 #include "people/human_sync_record.h"
 #include "session/game.h"
 #include "session/game_area.h"
+#include "session/game_hud.h"
+#include "session/message_pane.h"
 #include "tackle/tackle_box.h"
 
 namespace {
@@ -540,6 +545,64 @@ TEST_F(ClientGameTest, SoundsResultsAndStatesOfThePeople) {
     EXPECT_EQ(got->followsListener, 0);
     EXPECT_EQ(got->nearRange, 1);
     EXPECT_EQ(got->stopFadeMs, 250);
+}
+
+// The host's answer from the network records: a progress report, the own
+// improvements listed in the HUD's chat pane, a cut block refused and a
+// refused report told as a notice.
+TEST_F(ClientGameTest, TheRecordsAnswerOfTheHostShowsInTheHud) {
+    text_table_create();
+    g_textTable->language = LANG_ENGLISH;
+    auto hud = std::make_unique<GameHud>();
+    game->hud = hud.get();
+    auto pane = [&] {
+        std::vector<std::string> out;
+        for (const auto& line : hud->chatPaneView->lines)
+            out.push_back(line->text);
+        return out;
+    };
+    auto has = [](const std::vector<std::string>& lines, const std::string& text) {
+        return std::find(lines.begin(), lines.end(), text) != lines.end();
+    };
+
+    const Bytes empty = NetRecordsImprovements().buildMessage();
+    deliver(records_improvements_write(40, 100, empty.data(), empty.size()));
+    EXPECT_EQ(client->recordsProgress[0], 40);
+    EXPECT_TRUE(pane().empty()) << "a progress report lists nothing";
+
+    NetRecordsImprovements mine;
+    mine.fish.push_back({0, 1, 12, 0, 1530, 0, 4});
+    mine.totals.push_back({0, 1, 30, 900, 2500, 7, 3});
+    const Bytes block = mine.buildMessage();
+    deliver(records_improvements_write(-1, -1, block.data(), block.size() - 1));
+    EXPECT_TRUE(client->recordsImprovements.empty()) << "a cut block is not taken";
+    EXPECT_TRUE(pane().empty());
+
+    deliver(records_improvements_write(-1, -1, block.data(), block.size()));
+    ASSERT_EQ(client->recordsImprovements.fish.size(), 1u);
+    EXPECT_EQ(client->recordsImprovements.fish[0].newValue, 1530);
+    const std::vector<std::string> lines = pane();
+    EXPECT_TRUE(has(lines, "Changes in network records:")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(has(lines, "All time best results"));
+    EXPECT_TRUE(has(lines, "1530 g - rank 4."));
+    EXPECT_TRUE(has(lines, "2500 g (900 g) - rank 3. (7.)"));
+    ChatLine line;
+    while (client->popChatLine(&line))
+        EXPECT_EQ(line.text.find("failed"), std::string::npos) << line.text;
+
+    NetRecordsImprovements refused;
+    refused.headerValue = 11;
+    const Bytes refusal = refused.buildMessage();
+    const size_t before = pane().size();
+    deliver(records_improvements_write(-1, -1, refusal.data(), refusal.size()));
+    EXPECT_EQ(pane().size(), before) << "a refused report lists nothing";
+    bool told = false;
+    while (client->popChatLine(&line))
+        told = told || line.text == "Sending the results to network records failed. Your "
+                                    "account was not accepted by network records.";
+    EXPECT_TRUE(told);
+    game->hud = nullptr;
+    text_table_free();
 }
 
 TEST_F(ClientGameTest, ARejoiningPlayerGetsItsFishBack) {

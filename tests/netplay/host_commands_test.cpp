@@ -131,6 +131,73 @@ TEST(CommandTable, EveryWordAtItsShortestPrefixAndNoShorter) {
     EXPECT_EQ(chat_command_find("cls", COMMAND_ADMIN), nullptr);
 }
 
+// The words as the players know them: each word, the letters a line must
+// spell of it, and who may use it ('-' anyone or the word checks itself,
+// 'A' admins, 'H' the hosting player, 'C' the hosting player while the
+// others' lines fall through to the later words).
+TEST(CommandTable, TheWordsTheirShortestFormsAndTheirRights) {
+    struct Word {
+        const char* word;
+        size_t prefix;
+        char rights;
+    } words[] = {
+        {"kick", 4, 'A'},        {"banaddress", 10, 'A'}, {"show", 4, 'A'},
+        {"hide", 4, 'A'},        {"mute", 4, 'A'},        {"unmute", 6, 'A'},
+        {"unban", 5, 'A'},       {"players", 7, 'A'},     {"wait", 4, 'A'},
+        {"iphide", 5, 'H'},      {"names", 5, '-'},       {"name", 4, '-'},
+        {"help", 4, '-'},        {"spectpass", 9, 'H'},   {"spect", 5, 'H'},
+        {"dailyrec", 8, 'H'},    {"chat", 4, 'A'},        {"lures", 5, 'H'},
+        {"autoban", 7, 'A'},     {"banlevel", 7, 'A'},    {"script", 6, 'H'},
+        {"exit", 4, 'H'},        {"port", 4, 'H'},        {"minver", 4, 'H'},
+        {"adminhello", 10, 'A'}, {"admins", 6, 'A'},      {"admin", 5, '-'},
+        {"cls", 3, 'C'},         {"host", 4, 'H'},        {"resultlogdays", 13, 'H'},
+        {"resultlog", 9, 'H'},   {"password", 8, '-'},    {"hello", 5, '-'},
+        {"timer", 5, 'A'},       {"results", 7, '-'},     {"in", 2, '-'},
+        {"out", 3, '-'},         {"lake", 4, '-'},        {"gamelen", 7, '-'},
+        {"game", 4, '-'},        {"autohost", 8, '-'},    {"autoselect", 10, '-'},
+        {"autoscript", 10, '-'}, {"lanstats", 8, 'H'},    {"start", 5, 'A'},
+        {"stop", 4, 'A'},        {"bots", 4, 'A'},        {"addbot", 6, 'A'},
+        {"removebot", 9, 'A'},   {"teambot", 7, 'A'},     {"autobots", 8, 'A'},
+        {"team", 4, '-'},        {"atstart", 6, 'A'},     {"filter", 6, 'A'},
+        {"t ", 2, '-'},          {"a ", 2, 'A'},
+    };
+    ASSERT_EQ(std::size(words), chat_command_table().size());
+    CommandHost h;
+    for (const Word& w : words) {
+        const std::string shortest = std::string(w.word).substr(0, w.prefix);
+        SCOPED_TRACE("/" + shortest);
+        const ChatCommand* found = chat_command_find(shortest, COMMAND_HOST);
+        ASSERT_NE(found, nullptr);
+        EXPECT_STREQ(found->word, w.word);
+        const ChatCommand* shorter =
+            chat_command_find(shortest.substr(0, w.prefix - 1), COMMAND_HOST);
+        EXPECT_TRUE(!shorter || std::string(shorter->word) != w.word);
+        // A plain player and the WEB-admin, through the dispatcher.
+        const std::string plain = h.run(h.kiiski, shortest);
+        const std::string web = h.run(h.web, shortest);
+        switch (w.rights) {
+        case 'C':
+            EXPECT_EQ(plain, NOT_SUPPORTED);
+            EXPECT_EQ(web, NOT_SUPPORTED);
+            break;
+        case 'H':
+            EXPECT_EQ(plain, HOST_ONLY);
+            EXPECT_EQ(web, HOST_ONLY);
+            break;
+        case 'A':
+            EXPECT_EQ(plain, ADMIN_ONLY);
+            for (const char* refusal : {ADMIN_ONLY, HOST_ONLY, NOT_SUPPORTED})
+                EXPECT_NE(web, refusal);
+            break;
+        default:
+            for (const char* refusal : {ADMIN_ONLY, HOST_ONLY, NOT_SUPPORTED}) {
+                EXPECT_NE(plain, refusal);
+                EXPECT_NE(web, refusal);
+            }
+        }
+    }
+}
+
 TEST(CommandRights, EachLevelRunsOnlyItsWords) {
     CommandHost h;
     struct Level {

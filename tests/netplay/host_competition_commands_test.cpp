@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "career/cups/cup.h"
 #include "core/charset.h"
@@ -48,6 +49,8 @@ struct CompetitionHost {
     CompetitionHost() {
         EXPECT_TRUE(host.startAndWait());
         me = host.addLocalPlayer(CLIENT_KIND_HOST, "Host", 0, true, "");
+        // As the host lobby screen opens it.
+        host.openLobby();
         EXPECT_TRUE(peer.connect(host.port(), 2));
         EXPECT_TRUE(peer.join(host, "Ahven"));
         ahven = host.client(peer.slot);
@@ -121,6 +124,8 @@ TEST(CompetitionCommands, LakeEdgeTable) {
     h.ahven->lakes.push_back(ClientLake{"Pike", 1.4});
     EXPECT_EQ(h.run(h.me, "lake ?"), "Lakes: Kuha");
     EXPECT_EQ(h.run(h.me, "lake Pike"), "No matching lake found (Pike)");
+    // The loading screen leaves the lobby.
+    h.host.leaveLobby();
     h.host.setGamePhase(1);
     EXPECT_EQ(h.run(h.me, "lake Kuha"), "Not allowed, game host must be in the lobby.");
 }
@@ -208,7 +213,7 @@ TEST(CompetitionCommands, WaitTimerAndResults) {
             {"wait", "Current wait time between competitions is 120 seconds."},
             {"wait 4", "Invalid wait time. Wait time must be between 5 and 1000 seconds."},
             {"wait 1001", "Invalid wait time. Wait time must be between 5 and 1000 seconds."},
-            {"wait 30", "Wait time between competitions is now 30 seconds."},
+            {"wait 30", "Wait time between competitions is now 30 seconds (by Ahven)."},
             {"timer", "Timer is OFF. Timer is shown to all players and it runs after the game."},
             {"timer 121", "Invalid timer value. Value must be between 1 and 120 minutes."},
             {"timer -1", "Invalid timer value. Value must be between 1 and 120 minutes."},
@@ -234,9 +239,18 @@ TEST(CompetitionCommands, WaitTimerAndResults) {
     h.me->inGame = 0;
     EXPECT_EQ(h.run(h.ahven, "start"), "Host must be selected before the game can be started.");
     h.me->inGame = 1;
-    EXPECT_EQ(h.run(h.ahven, "start"), "Game started.");
-    EXPECT_EQ(h.host.gameStandin.startRequested, 1);
+    EXPECT_EQ(h.run(h.ahven, "start"), "Game started (by Ahven).");
+    EXPECT_EQ(h.host.startRequested, 1);
     EXPECT_EQ(h.run(h.ahven, "start"), "Not allowed, game host must be in the lobby.");
+    EXPECT_EQ(h.run(h.ahven, "lake Pike"), "Not allowed, game host must be in the lobby.");
+    // The request stands while the lobby is open, through the host's steps.
+    h.host.update();
+    EXPECT_EQ(h.host.startRequested, 1);
+    // Leaving the lobby takes it; a closed lobby takes no new one.
+    h.host.leaveLobby();
+    EXPECT_EQ(h.host.startRequested, 0);
+    EXPECT_EQ(h.run(h.ahven, "start"), "Not allowed, game host must be in the lobby.");
+    h.host.openLobby();
     // A plain player may ask, not change.
     h.ahven->admin = 0;
     EXPECT_EQ(h.run(h.ahven, "results 10"), "Command allowed only for the host or admin.");
@@ -252,12 +266,15 @@ TEST(CompetitionCommands, StopOnlyOnTheIceBeforeTheLastMinute) {
     EXPECT_EQ(h.web.back().text, "Game cannot be stopped while the host is browsing menus.");
     h.host.hostOnIce = 1;
     h.host.sendWebAdminChat("/stop");
-    EXPECT_EQ(h.web.back().text, "Game stopped.");
-    EXPECT_EQ(h.host.gameStandin.stopRequested, 1);
+    EXPECT_EQ(h.web.back().text, "Game stopped (by WEB-admin).");
+    EXPECT_EQ(h.host.stopRequested, 1);
     EXPECT_TRUE(h.host.hasLine("Game stopped (by WEB-admin)."));
     game.clock = 5000;
     EXPECT_EQ(h.run(h.ahven, "stop"), "Game cannot be stopped during the last minute.");
+    // A request left over when the competition has gone stops no later one.
     h.host.linkedGame = nullptr;
+    h.host.update();
+    EXPECT_EQ(h.host.stopRequested, 0);
 }
 
 TEST(CompetitionCommands, BotsAreAddedNumberedAndRemoved) {
@@ -286,8 +303,8 @@ TEST(CompetitionCommands, BotsAreAddedNumberedAndRemoved) {
             {"autobots 1", "Automatic bot join/leave is ON."},
             {"autobots x", "Unknown parameter. Must be on or off."},
         });
-    EXPECT_EQ(h.host.gameStandin.startRequested, 0);
-    h.host.setGamePhase(3);
+    EXPECT_EQ(h.host.startRequested, 0);
+    h.host.leaveLobby();
     EXPECT_EQ(h.run(h.ahven, "addbot 1"), "Not allowed, host must be in the lobby.");
 }
 
@@ -330,8 +347,16 @@ TEST(CompetitionCommands, LuresShowAndAutomaticHost) {
     EXPECT_EQ(h.host.showTeams, 1);
     EXPECT_TRUE(h.webSaw("Teams nad names are shown on ice (by Ahven)."));
     h.ahven->admin = 0;
-    EXPECT_EQ(h.run(h.ahven, "autohost on"), "Command allowed only for the host or admin.");
-    EXPECT_EQ(h.run(h.ahven, "autohost"), "Autohost is OFF.");
+    run_table(h, h.ahven,
+              {
+                  {"autohost on", "Command allowed only for the host or admin."},
+                  {"autohost", "Autohost is OFF."},
+                  {"autoselect off", "Command allowed only for the host or admin."},
+              });
+    // While the automatic host runs nobody's word changes the select.
+    h.world.settings.AutomaticHost = 1;
+    EXPECT_EQ(h.run(h.ahven, "autoselect off"),
+              "Player autoselect is always ON when autohost is on.");
 }
 
 TEST(HostSettingsCommands, VersionPortAndTwoStepExit) {
@@ -388,6 +413,43 @@ TEST(HostSettingsCommands, VersionPortAndTwoStepExit) {
     h.world.advance(5001);
     EXPECT_TRUE(h.host.exitTimerDone());
     EXPECT_EQ(h.run(h.me, "exit"), "Game is already about to exit.");
+}
+
+TEST(HostSettingsCommands, LanStatsReportWhatTheHostReceivedAndSentWhileOn) {
+    CompetitionHost h;
+    // The player says a line and the host sends it back to him.
+    auto say = [&](const std::string& text) {
+        ASSERT_TRUE(h.peer.chat(text));
+        ASSERT_TRUE(wait_until([&] {
+            h.host.update();
+            h.peer.drain();
+            for (const PublicChat& line : h.peer.chats())
+                if (line.text == text) return true;
+            return false;
+        }));
+    };
+    // Nothing is counted while the statistics are off.
+    say("ennen");
+    EXPECT_EQ(h.run(h.me, "lanstats on"), "Lan message stats logging is ON (by Host).");
+    EXPECT_EQ(h.run(h.me, "lanstats"), "Lan message stats logging is ON.");
+    // The player's line comes in once and goes out to everybody once.
+    say("hei");
+    const std::regex chatLine("\n\\[16\\] in 1 \\([1-9][0-9]* bytes\\), out 1 \\([1-9]");
+    const std::string on = h.run(h.me, "lanstats");
+    EXPECT_EQ(on.rfind("Lan message stats logging is ON.\nIn ", 0), 0u) << on;
+    EXPECT_TRUE(std::regex_search(on, chatLine)) << on;
+    // Switching off reports the period once more, to the log too.
+    const std::string off = h.run(h.me, "lanstats off");
+    EXPECT_EQ(off.rfind("Lan message stats logging is OFF (by Host).\nIn ", 0), 0u) << off;
+    EXPECT_TRUE(std::regex_search(off, chatLine)) << off;
+    EXPECT_EQ(h.run(h.me, "lanstats"), "Lan message stats logging is OFF.");
+    EXPECT_TRUE(h.world.log.has("Lan message stats:"));
+    // Switching on again starts from nothing.
+    say("taas");
+    EXPECT_EQ(h.run(h.me, "lanstats 1"), "Lan message stats logging is ON (by Host).");
+    EXPECT_EQ(h.run(h.me, "lanstats"), "Lan message stats logging is ON.");
+    // The hosting player alone may use it.
+    EXPECT_EQ(h.run(h.ahven, "lanstats off"), "Command allowed only for the host.");
 }
 
 TEST(HostSettingsCommands, ResultLogDaysPruneTheDayFilesAtOnce) {

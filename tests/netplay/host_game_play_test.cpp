@@ -265,6 +265,38 @@ TEST_F(HostGamePlay, JoinGameIsRefusedInTheLastMinute) {
     EXPECT_EQ(ask(b), 1u);
 }
 
+TEST_F(HostGamePlay, AtStartListsWhoStandsInTheStartAreaOfHisGame) {
+    auto atStart = [&](GameClientInfo* who) {
+        std::string reply;
+        host->runChatCommand(who, "atstart", false, &reply);
+        return reply;
+    };
+    GameClientInfo* me = host->getHostPlayer();
+    EXPECT_EQ(atStart(me), "Game not started.");
+    startTogether();
+    const std::string aino = "[" + std::to_string(info(a)->connectionId) + "] Aino";
+    const std::string beata = "[" + std::to_string(info(b)->connectionId) + "] Beata";
+    // Everybody starts in the start area, the hosting player first.
+    EXPECT_EQ(atStart(me), "List of players at start place:\n[0] Isanta\n" + aino + "\n" + beata);
+    // Aino walks out on the ice; Beata is not playing now.
+    humanOf(a)->x = humanOf(a)->y = 10000;
+    info(b)->gameState = 5;
+    EXPECT_EQ(atStart(me), "List of players at start place:\n[0] Isanta");
+    // A game that started from the lake's second start place counts that one.
+    StartArea second = g_lake->startAreas[0];
+    second.id = 1;
+    second.x0 = second.y0 = 9000;
+    second.x1 = second.y1 = 11000;
+    g_lake->startAreas.push_back(second);
+    g_game->startAreaIndex = 1;
+    EXPECT_EQ(atStart(me), "List of players at start place:\n" + aino);
+    info(a)->admin = 0;
+    EXPECT_EQ(atStart(info(a)), "Command allowed only for the host or admin.");
+    // Without the host's lake nobody is counted.
+    host->linkedLake = nullptr;
+    EXPECT_EQ(atStart(me), "No players at start place.");
+}
+
 TEST_F(HostGamePlay, TheClockComesBackWithTheStamp) {
     startTogether();
     g_game->clock = 12345;

@@ -19,6 +19,8 @@ struct ScriptHost {
         std::filesystem::create_directories(static_path());
         EXPECT_TRUE(host.startAndWait());
         me = host.addLocalPlayer(CLIENT_KIND_HOST, "Host", 0, true, "");
+        // As the host lobby screen opens it.
+        host.openLobby();
         EXPECT_TRUE(first.connect(host.port(), 2));
         EXPECT_TRUE(first.join(host, "Ahven"));
         EXPECT_TRUE(second.connect(host.port(), 3));
@@ -28,10 +30,14 @@ struct ScriptHost {
     void write(const std::string& name, const std::string& text) {
         std::ofstream(static_path(("/" + name).c_str()), std::ios::binary) << text;
     }
-    // One competition: loading, start, running, back to the lobby.
+    // One competition as the host screens run it: loading leaves the lobby,
+    // the results go back to phase 0, and the lobby opens and steps again.
     void playCompetition() {
+        host.leaveLobby();
         for (int32_t phase : {1, 2, 3, 0})
             host.setGamePhase(phase);
+        host.openLobby();
+        host.runAutoscript();
     }
     // Steps the host until the peer has a chat line with the text.
     bool sees(HostPeer& peer, const std::string& text) {
@@ -59,7 +65,7 @@ TEST(HostScripts, AutohostIniRunsItsFirstThirtyLines) {
     h.host.runAutohostIni();
     // The label line is the first of the thirty: /wait 101 .. /wait 129 ran.
     EXPECT_EQ(h.world.settings.AutomaticHostWaitTime, 129);
-    EXPECT_TRUE(h.host.hasLine("Wait time between competitions is now 129 seconds."));
+    EXPECT_TRUE(h.host.hasLine("Wait time between competitions is now 129 seconds (by Host)."));
 }
 
 TEST(HostScripts, ScriptFilesRunOnlyFromTheStaticFolder) {

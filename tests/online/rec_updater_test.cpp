@@ -43,15 +43,17 @@ protected:
     }
     static std::vector<std::string> accounts() {
         return {"--account", std::string(HOST_MAIL) + "," + HOST_PIECE + ",Isanta",
-                "--account", "pelaaja1@example.org,pala1,Yksi",
-                "--account", "pelaaja2@example.org,pala2,Kaksi"};
+                "--account", "pelaaja1@example.org,pala1,Yksi,arvo1",
+                "--account", "pelaaja2@example.org,pala2,Kaksi,arvo2"};
     }
     static RecordReport participant(int n, std::initializer_list<std::pair<int, int>> fish,
                                     bool race) {
         RecordReport r;
         r.owner = reinterpret_cast<const void*>(static_cast<intptr_t>(n));
-        r.mail = "pelaaja" + std::to_string(n) + "@example.org";
-        r.piece = "pala" + std::to_string(n);
+        // The digests the player's client registered with, over the
+        // server value s of its own sign-in.
+        r.mail = account_sha1_hex("pelaaja" + std::to_string(n) + "@example.org");
+        r.piece = account_sha1_hex("pala" + std::to_string(n) + "arvo" + std::to_string(n));
         r.name = "Pelaaja " + std::to_string(n);
         r.team = "Kalamiehet";
         r.nation = "FIN";

@@ -11,7 +11,7 @@
 #include "render/render_state.h"
 #include "render/surface_handler.h"
 #include "render/texture_wrapper.h"
-#include "session/session_standin.h"
+#include "session/dimmed_backdrop.h"
 
 namespace {
 

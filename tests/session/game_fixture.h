@@ -24,7 +24,6 @@
 #include "render/render_state.h"
 #include "session/game.h"
 #include "session/game_hud.h"
-#include "session/session_standin.h"
 
 class FakeHud : public GameHud {
 public:

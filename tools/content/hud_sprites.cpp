@@ -366,6 +366,7 @@ int write_hud_sprites(const fs::path& root) {
             result |=
                 write(root, std::string("gfx\\spr/bar24/") + icon.name + teamSuffix[s] + ".spr",
                       bar_icon(icon.kind, s, 40, 40));
+    // The spectator's buttons stand in the bar's column: three fill its width.
     const struct {
         const char* name;
         const char* kind;
@@ -373,7 +374,7 @@ int write_hud_sprites(const fs::path& root) {
     for (const auto& icon : spectator)
         for (int s = 0; s < 3; ++s)
             result |= write(root, std::string("gfx\\spr/bar24/") + icon.name + suffix[s] + ".spr",
-                            bar_icon(icon.kind, s, 50, 40));
+                            bar_icon(icon.kind, s, 40, 40));
     result |= write_hand_texture(root);
     result |= write_hand(root, "gfx\\obj/icewin/clk_h.obj", 130, 16);
     result |= write_hand(root, "gfx\\obj/icewin/clk_m.obj", 195, 10);

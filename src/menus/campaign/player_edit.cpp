@@ -416,9 +416,9 @@ private:
 
     void request_row_activated(CampaignPlayer* p, int32_t id) {
         if (p->accountState >= 1 && p->accountState <= 4) {
-            if (!campaign_net_request_register()) return;
-            p->accountState = LOGIN_REGISTER_SENT;
-            p->dirty = 1;
+            const int32_t next = campaign_net_start_register(MENU_CAMPAIGN_PLAYER_EDIT);
+            if (next != MENU_CAMPAIGN_PLAYER_EDIT) goToState(next);
+            return;
         } else if (p->accountState >= 5) {
             if (!campaign_net_request_login_init(id == 17 ? LOGIN_TARGET_TRUSTED
                                                           : LOGIN_TARGET_LOGIN))

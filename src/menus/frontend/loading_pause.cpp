@@ -39,7 +39,6 @@
 #include "session/game.h"
 #include "session/game_hud.h"
 #include "session/lake_content_load.h"
-#include "session/session_standin.h"
 #include "sound/sound_system.h"
 #include "ui/states/menu_background.h"
 #include "ui/states/menu_placeholder_state.h"
@@ -180,8 +179,8 @@ private:
         const double light = daylight_level(month_, day_, startHour_);
         if (light >= 0.0 && light <= 1.0) g_lightLevel = light;
         // The lake of this game is not built yet: the game's weather says.
-        playlog_local_competition_started(g_gameType, g_lengthIndex, g_seasonIndex, g_timeOfDayIndex,
-                                          g_game->weather.iceKind() == 1);
+        playlog_local_competition_started(g_gameType, g_lengthIndex, g_seasonIndex,
+                                          g_timeOfDayIndex, g_game->weather.iceKind() == 1);
     }
 
     // Lake, game and HUD meet; the game goes on the ice.

@@ -9,7 +9,6 @@
 #include "menus/lobby/network_session.h"
 #include "netplay/game_client.h"
 #include "netplay/game_server.h"
-#include "netplay/game_server_hosting_standin.h"
 #include "render/font.h"
 #include "ui/states/menu_background.h"
 #include "ui/states/menu_screen.h"

@@ -22,7 +22,6 @@
 #include "menus/hosting/host_lobby.h"
 #include "menus/hosting/host_player_select.h"
 #include "netplay/game_server.h"
-#include "netplay/game_server_hosting_standin.h"
 #include "people/human_list.h"
 #include "platform/d3d/direct3d.h"
 #include "render/display_device.h"

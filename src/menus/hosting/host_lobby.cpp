@@ -19,7 +19,6 @@
 #include "menus/frontend/lake_select.h"
 #include "menus/lobby/lobby_tables.h"
 #include "netplay/game_server.h"
-#include "netplay/game_server_hosting_standin.h"
 #include "render/font.h"
 #include "ui/states/menu_services.h"
 #include "ui/states/menu_states.h"
@@ -171,8 +170,9 @@ GameServer* host_lobby_create_host() {
 
     for (int32_t level : {2, 4, 7})
         host->addLocalPlayer(CLIENT_KIND_BOT, get_text(bot_name_text(level)), level, false, "");
-    host_run_autoscript(host);
-    host_run_autohost_ini(host);
+    host->openLobby();
+    host->runAutoscript();
+    host->runAutohostIni();
     return host;
 }
 

@@ -22,7 +22,6 @@
 #include "menus/online/host_list_menu_requests.h"
 #include "net/lan_server.h"
 #include "netplay/game_server.h"
-#include "netplay/game_server_hosting_standin.h"
 #include "online/http_request.h"
 #include "render/font.h"
 #include "ui/states/menu_background.h"
@@ -106,7 +105,8 @@ public:
         g_hostAnnouncedSeconds = 0;
         if (!fromPause_) {
             if (automatic_host() && !host->raceRecord()) host->selectRandomGame(&g_hostLakes, -1);
-            host_run_autoscript(host);
+            host->openLobby();
+            host->runAutoscript();
             if (!host->breakTimerRuns() && automatic_host())
                 host->startCountdown(g_settings->AutomaticHostWaitTime);
             if (host->raceRecord()) game_info_panel_build(host->raceRecord());
@@ -493,11 +493,14 @@ private:
 
     // True when the screen left.
     bool automaticStart(GameServer* host) {
-        if (host_start_requested(host) && host->raceRecord()) {
-            host_clear_start_request(host);
-            host->startCountdown(0);
-            goToState(MENU_LAN_SERVER_LOADING_LAKE);
-            return true;
+        if (host->startRequested) {
+            // Taken even when the race set-up went after the command.
+            host->startRequested = 0;
+            if (host->raceRecord()) {
+                host->startCountdown(0);
+                goToState(MENU_LAN_SERVER_LOADING_LAKE);
+                return true;
+            }
         }
         if (!host->countdownRuns()) return false;
         if (!host->countdownFinished()) {
@@ -587,7 +590,8 @@ void host_log_stuck_loader(GameClientInfo* client) {
 }
 
 void host_lobby_leave(GameServer* host) {
-    host_run_autoscript(host);
+    host->leaveLobby();
+    host->runAutoscript();
 }
 
 State* host_player_select_create(int32_t id) {

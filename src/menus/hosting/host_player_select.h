@@ -15,7 +15,7 @@ extern int32_t g_hostAnnouncedSeconds;
 
 // The three debug-log lines of a player dropped for stuck loading.
 void host_log_stuck_loader(GameClientInfo* client);
-// The host leaves the lobby for the competition's set-up.
+// The host leaves the lobby for the competition's set-up; its autoscript steps.
 void host_lobby_leave(GameServer* host);
 
 State* host_player_select_create(int32_t id);

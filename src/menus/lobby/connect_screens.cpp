@@ -117,6 +117,7 @@ public:
             if (auto* lake = static_cast<LakeListEntry*>(g_lakeList.itemAt(i)))
                 client->localLakes.push_back(
                     LocalLake{lake->displayName, lake->version, lake->fileName});
+        client->hostListedWithRecords = g_joinHostListsRecords ? 1 : 0;
         if (g_settings) client->connect(g_settings->ServerName, g_settings->ServerTargetPort);
     }
 

@@ -39,6 +39,7 @@ int32_t g_publicTableFirstRow = 0;
 bool g_keepHostTable = false;
 NetworkGameInfo* g_chosenHost = nullptr;
 std::string g_publicListHeading;
+bool g_joinHostListsRecords = false;
 
 namespace {
 
@@ -525,6 +526,7 @@ public:
         case PUBLIC_JOIN:
             if (row) {
                 join_store_host(row->address, row->addressHidden != 0, row->port);
+                g_joinHostListsRecords = row->records != 0;
                 g_joinAddress.clear();
                 goToState(join_connect_target());
             } else {
@@ -638,6 +640,7 @@ std::string join_trimmed(const std::string& text) {
 }
 
 void join_store_host(const char* address, bool hidden, int32_t port) {
+    g_joinHostListsRecords = false;
     if (!g_settings) return;
     std::snprintf(g_settings->ServerName, sizeof g_settings->ServerName, "%s",
                   address ? address : "");

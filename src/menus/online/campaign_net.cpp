@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 #include "career/challenge/challenge_game.h"
 #include "career/profiles/campaign_player.h"
+#include "career/profiles/campaign_player_account.h"
 #include "core/atomic_file.h"
+#include "core/charset.h"
 #include "core/debug_log.h"
 #include "core/file_utils.h"
 #include "core/settings.h"
@@ -40,19 +43,6 @@ int language() {
     return g_textTable ? g_textTable->language : 0;
 }
 
-OnlineAccount account_of(const CampaignPlayer& p) {
-    OnlineAccount a;
-    a.mail = p.mail;
-    a.piece = p.accountPassword;
-    a.session = p.signInTexts[0];
-    a.s = p.signInTexts[1];
-    a.c = p.signInTexts[2];
-    a.clientId = p.randomId;
-    a.nick = p.nick;
-    a.trusted = p.trusted;
-    return a;
-}
-
 // A notice of one OK button that goes on to the notice-return state.
 void notice(const char* title, const char* text) {
     menu_set_question_texts(title, text, nullptr, nullptr, nullptr);
@@ -64,7 +54,7 @@ void notice(const char* title, const char* text) {
 // The second request of a sign-in, by its purpose.
 void compose_second(CampaignPlayer& p, AccountNext next) {
     if (!campaign_net_request_prepare()) return;
-    const OnlineAccount a = account_of(p);
+    const OnlineAccount a = campaign_player_account(p);
     HttpClient& client = *g_httpClient;
     switch (next) {
     case ACCOUNT_NEXT_SECOND_LOGIN: {
@@ -217,8 +207,74 @@ bool campaign_net_request_register() {
     g_httpRequest.waitText = get_text(TEXT_CREATING);
     g_httpRequest.timeoutSeconds = REGISTER_TIMEOUT_S;
     g_httpRequest.cancelAfterCountdown = true;
-    account_request_register(*g_httpClient, account_of(*p), language());
+    account_request_register(*g_httpClient, campaign_player_account(*p), language());
     return true;
+}
+
+namespace {
+
+// The registration's plain-HTTP notice is shown once a run.
+bool g_plainRegistrationNoticeShown = false;
+int32_t g_registrationReturnState = MENU_CAMPAIGN_PLAYER_EDIT;
+
+// The account service's address is http:// (no TLS): the e-mail and the
+// password piece of a registration go in the clear.
+bool registration_over_plain_http() {
+    HttpClient probe;
+    if (!account_request_prepare(probe)) return false;
+    return strncasecmp(probe.path.c_str(), "http://", 7) == 0;
+}
+
+int32_t send_registration(int32_t returnState) {
+    CampaignPlayer* p = g_currentCampaignPlayer;
+    if (!p || !campaign_net_request_register()) return returnState;
+    p->accountState = LOGIN_REGISTER_SENT;
+    p->dirty = 1;
+    g_httpRequest.successState = g_httpRequest.failureState = returnState;
+    g_campaignNoticeReturnState = returnState;
+    return MENU_HTTP_CONNECT;
+}
+
+int plain_registration_answer(int answer, void*) {
+    if (answer == 1) question_ok_state = send_registration(g_registrationReturnState);
+    return 0;
+}
+
+// The notice's lines in the game's character set.
+void set_plain_registration_texts() {
+    const bool finnish = g_textTable && g_textTable->language == LANG_FINNISH;
+    char lines[3][160];
+    std::snprintf(lines[0], sizeof lines[0], "%s",
+                  finnish ? "Rekister\xf6inti l\xe4hett\xe4\xe4 s\xe4hk\xf6postiosoitteen ja "
+                            "salasanan"
+                          : "Registration sends your e-mail address and password");
+    std::snprintf(lines[1], sizeof lines[1], "%s",
+                  finnish ? "salaamattomana (HTTP) verkkoenn\xe4tyspalveluun."
+                          : "unencrypted (plain HTTP) to the network records service.");
+    std::snprintf(lines[2], sizeof lines[2], "%s",
+                  finnish ? "\xc4l\xe4 k\xe4yt\xe4 salasanaa, jota k\xe4yt\xe4t muualla."
+                          : "Do not use a password you use anywhere else.");
+    for (char* line : lines)
+        charset_latin1_to_game(line);
+    menu_set_question_texts(get_text(TEXT_RECORDS_TITLE), lines[0], lines[1], lines[2], nullptr);
+}
+
+} // namespace
+
+int32_t campaign_net_start_register(int32_t returnState) {
+    if (!campaign_net_requests_available()) return returnState;
+    if (!g_plainRegistrationNoticeShown && registration_over_plain_http()) {
+        g_plainRegistrationNoticeShown = true;
+        debug_log_line("Account registration goes over plain HTTP: notice shown");
+        set_plain_registration_texts();
+        question_mode = QUESTION_OK_CANCEL;
+        question_callback = plain_registration_answer;
+        question_callback_arg = nullptr;
+        g_registrationReturnState = returnState;
+        question_ok_state = question_cancel_state = returnState;
+        return MENU_QUESTION;
+    }
+    return send_registration(returnState);
 }
 
 bool campaign_net_request_login_init(int32_t purpose) {
@@ -227,7 +283,7 @@ bool campaign_net_request_login_init(int32_t purpose) {
     p->signInPurpose = purpose;
     p->accountState = LOGIN_INIT_SENT;
     p->dirty = 1;
-    account_request_login_init(*g_httpClient, account_of(*p));
+    account_request_login_init(*g_httpClient, campaign_player_account(*p));
     return true;
 }
 
@@ -246,7 +302,7 @@ int campaign_net_account_reply(void*, const char* reply, int32_t length) {
     const AccountReply r = account_reply_read(text, p->randomId, language());
 
     // c, s, session, nick and key count as they come.
-    OnlineAccount a = account_of(*p);
+    OnlineAccount a = campaign_player_account(*p);
     account_take_values(r, &a);
     p->signInTexts[0] = a.session;
     p->signInTexts[1] = a.s;

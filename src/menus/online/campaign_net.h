@@ -21,6 +21,12 @@ bool campaign_net_request_prepare();
 // The registration of the current profile (nick, e-mail and piece in plain,
 // as the service asks); the caller sets account state 2 and goes to 71.
 bool campaign_net_request_register();
+// The registration from the account screen, on the way back to
+// returnState: the first one of a run over plain HTTP is preceded by a
+// notice that says so, whose OK sends it (Cancel sends nothing). Sets
+// account state 2 when sent. The state to go to: 71, the notice (35), or
+// returnState when nothing can be sent.
+int32_t campaign_net_start_register(int32_t returnState);
 // Sets the current profile's sign-in purpose (7 sign-in, 8 nick change, 9
 // records-host application) and account state 6, and prepares login_init.
 bool campaign_net_request_login_init(int32_t purpose);

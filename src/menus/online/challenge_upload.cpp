@@ -4,6 +4,7 @@
 
 #include "career/challenge/challenge_game.h"
 #include "career/profiles/campaign_player.h"
+#include "career/profiles/campaign_player_account.h"
 #include "core/settings.h"
 #include "online/challenge_updater.h"
 
@@ -21,13 +22,8 @@ void take_values(ChallengeUpdater& u) {
         u.account = OnlineAccount();
         return;
     }
-    OnlineAccount& account = u.account;
-    account.mail = p->mail;
-    account.piece = p->accountPassword;
-    account.session = p->signInTexts[0];
-    account.s = p->signInTexts[1];
-    account.c = p->signInTexts[2];
-    account.clientId = p->randomId;
+    u.account = campaign_player_account(*p);
+    const OnlineAccount& account = u.account;
     OnlineProgress& progress = u.progress;
     progress = OnlineProgress();
     if (p->challenge) {

@@ -29,7 +29,6 @@
 #include "render/font.h"
 #include "render/surface_mixer.h"
 #include "session/game.h"
-#include "session/session_standin.h"
 #include "sound/sound_pump.h"
 #include "sound/sound_system.h"
 #include "ui/states/menu_background.h"

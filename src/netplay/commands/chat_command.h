@@ -40,9 +40,10 @@ struct CommandCall {
     // Sends text to the other admins; into the host's chat queue when the
     // issuer is not the hosting player.
     void announce(const std::string& text) const;
-    // The reply and the announcement in one: "<text> (by <issuer>)." goes to
-    // the others, "<text>." is the reply.
+    // "<text> (by <issuer>)." goes to the others and is the reply.
     void announceBy(const std::string& text);
+    // The same to the others, but the issuer's own reply is "<text>.".
+    void announceByPlainReply(const std::string& text);
 
     GameServer& host;
     GameClientInfo* issuer;

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <strings.h>
 
-#include "career/profiles/campaign_player.h"
 #include "core/text_table.h"
 #include "host/game_client_info.h"
 #include "net/messages/connection_messages.h"
@@ -83,7 +82,7 @@ void help(CommandCall& c) {
     c.reply.clear();
     if (command_words(c.line, 2).size() > 1) return;
     if (c.isHost()) {
-        const bool hideIp = g_currentCampaignPlayer && g_currentCampaignPlayer->hasHideIpRight();
+        const bool hideIp = c.host.hostMayHideAddress();
         c.reply +=
             command_format("Host commands:\n/admin, /spectpass, /spect, /script, /lures, "
                            "/host, /resultlog, /resultlogdays, /dailyrec, /cls, /exit%s%s%s\n",
@@ -132,6 +131,11 @@ void CommandCall::announce(const std::string& text) const {
 }
 
 void CommandCall::announceBy(const std::string& text) {
+    reply = text + " (by " + issuerLabel() + ").";
+    announce(reply);
+}
+
+void CommandCall::announceByPlainReply(const std::string& text) {
     announce(text + " (by " + issuerLabel() + ").");
     reply = text + ".";
 }

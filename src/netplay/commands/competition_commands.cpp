@@ -13,7 +13,9 @@
 #include "core/version_number.h"
 #include "host/game_client_info.h"
 #include "host/host_script.h"
+#include "lake/lake.h"
 #include "lake/lake_file.h"
+#include "lake/lake_game.h"
 #include "netplay/commands/chat_command.h"
 #include "netplay/game_server.h"
 #include "people/human.h"
@@ -197,6 +199,15 @@ std::string mask_text(uint16_t mask) {
     return out;
 }
 
+// The human of a player's entry: the one at his place in the human list,
+// else the one that bears his name.
+human* entry_human(GameClientInfo* e) {
+    if (!g_humanList) return nullptr;
+    if (e->humanIndex >= 0)
+        if (human* h = g_humanList->get(e->humanIndex)) return h;
+    return g_humanList->findByName(e->name);
+}
+
 } // namespace
 
 namespace chat_commands {
@@ -206,7 +217,7 @@ void lake(CommandCall& c) {
         c.reply = NO_RIGHTS;
         return;
     }
-    if (!host_is_in_lobby(c.host)) {
+    if (!c.host.isInLobby()) {
         c.reply = NOT_IN_LOBBY;
         return;
     }
@@ -261,7 +272,7 @@ void lake(CommandCall& c) {
     if (season > 0) text += command_format(" - %s", SEASONS[season - 1]);
     if (startTime > 0) text += command_format(" - %s", START_TIMES[startTime - 1]);
     if (length > 0) text += command_format(" - %s", LENGTH_TEXTS[length - 1]);
-    c.announceBy(text);
+    c.announceByPlainReply(text);
 }
 
 void gameLength(CommandCall& c) {
@@ -269,7 +280,7 @@ void gameLength(CommandCall& c) {
         c.reply = NO_RIGHTS;
         return;
     }
-    if (!host_is_in_lobby(c.host)) {
+    if (!c.host.isInLobby()) {
         c.reply = NOT_IN_LOBBY;
         return;
     }
@@ -300,7 +311,7 @@ void game(CommandCall& c) {
         c.reply = NO_RIGHTS;
         return;
     }
-    if (!host_is_in_lobby(c.host)) {
+    if (!c.host.isInLobby()) {
         c.reply = NOT_IN_LOBBY;
         return;
     }
@@ -382,7 +393,7 @@ void game(CommandCall& c) {
     const bool night = c.host.startTimeIndex == 4;
     if ((night && !game_type_allowed_at_night(type)) || (!night && game_type_is_night_game(type)))
         c.host.setupRaceForLake(entry, c.host.seasonIndex, -1, -1);
-    c.announceBy(command_format("Game type %d and start place %d selected", type, place));
+    c.announceByPlainReply(command_format("Game type %d and start place %d selected", type, place));
     c.host.rebuildGameSetup();
     c.host.markLobbyChanged();
 }
@@ -579,7 +590,7 @@ void results(CommandCall& c) {
 }
 
 void start(CommandCall& c) {
-    if (!host_is_in_lobby(c.host)) {
+    if (!c.host.isInLobby()) {
         c.reply = NOT_IN_LOBBY;
         return;
     }
@@ -597,7 +608,7 @@ void start(CommandCall& c) {
         return;
     }
     c.announceBy("Game started");
-    c.host.gameStandin.startRequested = 1;
+    c.host.startRequested = 1;
 }
 
 void stop(CommandCall& c) {
@@ -614,7 +625,7 @@ void stop(CommandCall& c) {
         return;
     }
     c.announceBy("Game stopped");
-    c.host.gameStandin.stopRequested = 1;
+    c.host.stopRequested = 1;
 }
 
 void atStart(CommandCall& c) {
@@ -626,10 +637,17 @@ void atStart(CommandCall& c) {
     if (GameClientInfo* h = c.host.getHostPlayer()) entries.push_back(h);
     for (GameClientInfo* e : c.host.clientsInOrder(2))
         if (e->inGame && e->gameState == 6) entries.push_back(e);
+    ::lake* where = c.host.linkedLake;
     std::string list;
     for (GameClientInfo* e : entries) {
-        human* person = g_humanList ? g_humanList->findByName(e->name) : nullptr;
-        if (!person || !c.host.linkedLake || !person->is_in_start_area()) continue;
+        human* person = entry_human(e);
+        if (!person || !where) continue;
+        // The start area of the human's own game; without one the start
+        // place the lake's game started from.
+        const int32_t place = person->game  ? person->game->startAreaIndex
+                              : where->game ? where->game->lakeStartPlace()
+                                            : 0;
+        if (!where->in_start_area(place, person->x, person->y)) continue;
         const int32_t number = e == c.host.getHostPlayer() ? 0 : e->connectionId;
         if (!command_append_line(&list, command_format("[%d] %s\n", number, e->displayName())))
             break;
@@ -654,7 +672,7 @@ void bots(CommandCall& c) {
 }
 
 void addBot(CommandCall& c) {
-    if (!host_is_in_lobby(c.host)) {
+    if (!c.host.isInLobby()) {
         c.reply = HOST_NOT_IN_LOBBY;
         return;
     }
@@ -702,7 +720,7 @@ void removeBot(CommandCall& c) {
         c.reply = "Please define the bot number to remove.";
         return;
     }
-    if (!host_is_in_lobby(c.host)) {
+    if (!c.host.isInLobby()) {
         c.reply = HOST_NOT_IN_LOBBY;
         return;
     }
@@ -748,7 +766,7 @@ void teamBot(CommandCall& c) {
                                                 bot->name);
         return;
     }
-    if (!host_is_in_lobby(c.host)) {
+    if (!c.host.isInLobby()) {
         c.reply = HOST_NOT_IN_LOBBY;
         return;
     }
@@ -792,7 +810,7 @@ void autoBots(CommandCall& c) {
 
 void lures(CommandCall& c) {
     static const char OPTIONS[] = "Options are ON, OFF, ALL or CUSTOM";
-    if (!host_is_in_lobby(c.host)) {
+    if (!c.host.isInLobby()) {
         c.reply = NOT_IN_LOBBY;
         return;
     }
@@ -851,8 +869,8 @@ void autoSelect(CommandCall& c) {
     if (!g_settings) return;
     const std::vector<std::string> words = command_words(c.line, 2);
     if (words.size() > 1 && g_settings->AutomaticHost) {
-        c.reply = c.isAdmin() ? "Player autoselect is always ON when autohost is on."
-                              : NO_RIGHTS_HOST_OR_ADMIN;
+        // Nothing can change: anybody who asks is told so.
+        c.reply = "Player autoselect is always ON when autohost is on.";
         return;
     }
     if (words.size() < 2) {
@@ -920,7 +938,7 @@ void autoScript(CommandCall& c) {
     h.notifyAdmins(text, true, nullptr);
     c.deliver = false;
     c.reply.clear();
-    if (host_is_in_lobby(h)) {
+    if (h.isInLobby()) {
         h.autoscriptStepAllowed = 1;
         h.runAutoscript();
     }

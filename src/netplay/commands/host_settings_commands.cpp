@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "career/profiles/campaign_player.h"
+#include "core/debug_log.h"
 #include "core/settings.h"
 #include "core/start_options.h"
 #include "core/version_number.h"
@@ -117,20 +117,27 @@ void lanStats(CommandCall& c) {
             return;
         }
         if (value != c.host.lanStatsEnabled) {
-            if (value) c.host.clearLanStats();
             c.host.lanStatsEnabled = static_cast<uint8_t>(value);
             c.reply = command_format("Lan message stats logging is %s (by %s).",
                                      value ? "ON" : "OFF", c.issuerLabel().c_str());
             c.announce(c.reply);
+            // The period starts after the notice of its own start.
+            if (value) c.host.clearLanStats();
+            if (!value) {
+                // The period's figures: to the hosting player and to the log.
+                const std::string stats = c.host.lanStatsText();
+                if (!stats.empty()) debug_log_line(("Lan message stats:" + stats).c_str());
+                c.reply += stats;
+            }
             return;
         }
     }
-    c.reply = c.host.lanStatsEnabled ? "Lan message stats logging is ON."
+    c.reply = c.host.lanStatsEnabled ? "Lan message stats logging is ON." + c.host.lanStatsText()
                                      : "Lan message stats logging is OFF.";
 }
 
 void ipHide(CommandCall& c) {
-    if (!g_currentCampaignPlayer || !g_currentCampaignPlayer->hasHideIpRight()) {
+    if (!c.host.hostMayHideAddress()) {
         c.reply = "Command requires special permission.";
         return;
     }

@@ -767,7 +767,7 @@ void team(CommandCall& c) {
     if (rest.find(',') != std::string::npos) c.secret = true;
     auto usage = [&] { c.reply = me->team[0] ? command_format(USAGE_IN, me->team) : USAGE_OUT; };
     if (rest.empty()) return usage();
-    const bool lobby = host_is_in_lobby(c.host);
+    const bool lobby = c.host.isInLobby();
     if (c.host.protocolLevel != 53 && !lobby) {
         c.reply = "Not allowed, host must be in the lobby.";
         return;

@@ -16,7 +16,7 @@
 #include "lake/fish_species.h"
 #include "lake/lake_file.h"
 #include "netplay/game_server.h"
-#include "netplay/host_race_standin.h"
+#include "netplay/host_race_view.h"
 #include "netplay/web/host_web_server.h"
 #include "session/game.h"
 
@@ -190,7 +190,7 @@ std::string HostWebServer::infoTableRows() {
     playerCounts(&players, &maximum, &waiting);
     char counts[64];
     std::snprintf(counts, sizeof counts, "%d / %d (%d waiting)", players, maximum, waiting);
-    const std::string list = host_player_list_text(*owner_, "<br>", true);
+    const std::string list = owner_->playerListText("<br>", true);
     std::string out;
     out += "    <tr>\t<td>Host Name</td>\t<td>" + hostLabel + "</td>      </tr>";
     out += "      <tr>\t<td>Game version</td>\t<td>" + std::string(PV_VERSION_TEXT) +
@@ -354,8 +354,8 @@ NetMessage* HostWebServer::recordsPage(bool backToAdmin) {
 
 NetMessage* HostWebServer::playersPage() {
     if (owner_->hasGamePassword()) return http_ok_reply(HTTP_TYPE_TEXT, "");
-    return http_ok_reply(HTTP_TYPE_TEXT, web_latin1_to_utf8(web_latin1(
-                                             host_player_list_text(*owner_, "\n", false))));
+    return http_ok_reply(HTTP_TYPE_TEXT,
+                         web_latin1_to_utf8(web_latin1(owner_->playerListText("\n", false))));
 }
 
 NetMessage* HostWebServer::refreshReply(int32_t sessionId, int32_t view) {

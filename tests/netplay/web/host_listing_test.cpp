@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../../online/service_double.h"
+#include "career/profiles/campaign_player.h"
 #include "core/text_table.h"
 #include "online/host_list.h"
 #include "web_test_support.h"
@@ -75,6 +76,54 @@ TEST_F(HostListingTest, TheRowTellsTheHostsStateAndFollowsIt) {
         EXPECT_NE(service.requests().back().find("&password=1&"), std::string::npos);
     }
     EXPECT_EQ(service.count("unregister"), 1u);
+}
+
+// Hiding the host's address needs both the profile's right and the setting;
+// a host whose profile has the right tells the hosting player at the start.
+TEST_F(HostListingTest, TheAddressIsHiddenOnlyWithTheProfilesRight) {
+    struct Case {
+        const char* name;
+        bool right;
+        uint8_t setting;
+        bool hidden;
+        const char* notice; // null: no note about the address
+    };
+    const Case cases[] = {
+        {"setting without the right", false, 1, false, nullptr},
+        {"right, setting off", true, 0, false,
+         "Note: You have an option to hide your IP from players with a command: /iphide on"},
+        {"right and setting", true, 1, true,
+         "Note: IP address of your host is not shown to players or on the hostlist. Clients must "
+         "have game version 1.6.4 or higher to see the game. Use /iphide [on/off] command to "
+         "change the setting."},
+    };
+    CampaignPlayer profile(false);
+    profile.account.h_ed = "hideip";
+    CampaignPlayer* saved = g_currentCampaignPlayer;
+    g_currentCampaignPlayer = &profile;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServiceDouble service;
+        useService(service);
+        profile.account.valid = c.right ? 1 : 0;
+        world.settings.HostOwnIpAddressHidden = c.setting;
+        WebHost host(world.log.folder);
+        ASSERT_TRUE(host.startAndWait());
+        host.addLocalPlayer(CLIENT_KIND_HOST, "Pilkkija", 0, true, "");
+        int notes = 0;
+        bool expected = false;
+        for (const ChatLine& l : host.lines()) {
+            if (l.text.find("/iphide") != std::string::npos) ++notes;
+            if (c.notice && l.text == c.notice) expected = true;
+        }
+        EXPECT_EQ(notes, c.notice ? 1 : 0);
+        EXPECT_EQ(expected, c.notice != nullptr);
+        host.setHostListing(false);
+        ASSERT_TRUE(stepUntil(host, [&] { return service.count("register") == 1; }));
+        EXPECT_EQ(service.requests()[0].find("&showweb=1&") == std::string::npos, c.hidden)
+            << service.requests()[0];
+    }
+    g_currentCampaignPlayer = saved;
 }
 
 TEST_F(HostListingTest, ALocalListingSendsItsIdAndARemovalIsToldToTheHost) {

@@ -11,6 +11,8 @@
 #include "core/folders.h"
 #include "host/web/play_log_file.h"
 #include "host/web/result_log.h"
+#include "online/host_list_requests.h"
+#include "online/network_game_info.h"
 #include "platform/clock.h"
 #include "web_test_support.h"
 
@@ -124,12 +126,39 @@ TEST_F(HostWebTest, MarkupInNamesAndTheHelloTextIsShownAsText) {
     // The plain player list is text, never a page.
     const WebReply players = web_get(host, port, "/players");
     EXPECT_TRUE(players.has("Content-Type: text/plain"));
-    EXPECT_NE(players.body.find("\n<b>Kiiski</b> ("), std::string::npos) << players.body;
+    EXPECT_NE(players.body.find("] <b>Kiiski</b> (0 min)\n"), std::string::npos) << players.body;
     const WebReply json = web_get(host, port, "/info.json");
     EXPECT_NE(json.body.find("\"Description\": \"<script>alert(1)</script> & \\\"friends\\\"\""),
               std::string::npos)
         << json.body;
     EXPECT_NE(json.body.find("\"PlayersWaiting\": 1,"), std::string::npos);
+}
+
+// The player list as a joining player's host list reads it: numbered names,
+// the hosting player first, the waiting ones after their header.
+TEST_F(HostWebTest, ThePlayersPageIsTheListAJoiningPlayerReads) {
+    world.settings.MaxNetworkPlayers = 3 * 40 + 1;
+    host.addLocalPlayer(CLIENT_KIND_HOST, "Host", 0, true, "");
+    HostPeer ahven, kiiski;
+    ASSERT_TRUE(ahven.connect(port, 2));
+    ASSERT_TRUE(ahven.join(host, "Ahven"));
+    ASSERT_TRUE(kiiski.connect(port, 3));
+    ASSERT_TRUE(kiiski.join(host, "Kiiski"));
+    host.client(ahven.slot)->inGame = 1;
+    const std::string a = std::to_string(host.client(ahven.slot)->connectionId);
+    const std::string k = std::to_string(host.client(kiiski.slot)->connectionId);
+
+    const WebReply players = web_get(host, port, "/players");
+    EXPECT_EQ(players.body,
+              "[0] Host\n[" + a + "] Ahven\n---- Waiting: ----\n[" + k + "] Kiiski (0 min)\n");
+    NetworkGameInfo row;
+    const std::string reply = players.head + players.body;
+    ASSERT_EQ(host_player_page_read(&row, reply.data(), static_cast<int32_t>(reply.size())),
+              HOST_PAGE_READ);
+    EXPECT_EQ(row.playerTexts, (std::vector<std::string>{"Host", "Ahven", "", "Kiiski (0 min)"}));
+    EXPECT_NE(web_get(host, port, "/index.html")
+                  .body.find("[0] Host<br>[" + a + "] Ahven<br>---- Waiting: ----<br>"),
+              std::string::npos);
 }
 
 TEST_F(HostWebTest, APostNeedsItsPagesSessionAndThisHostsOrigin) {

@@ -24,9 +24,12 @@ other statistics upload is answered "HTTP/1.1 200 OK").
 
 Accounts (oper=reg, login_init, login, login_ext2, nick, trusted, and the
 host's rec reports of its participants, answered with improvements): an
-account made with --account MAIL,PIECE,NICK or by reg is known by the
-SHA-1 of its e-mail; login_init hands out fresh s, c and session, the later
-requests must bring p = SHA1(SHA1(piece+s)+c) and that session, and
+account made with --account MAIL,PIECE,NICK[,S] (S: the server value s of
+an earlier sign-in) or by reg is known by the SHA-1 of its e-mail;
+login_init hands out fresh s, c and session, the later requests must bring
+p = SHA1(SHA1(piece+s)+c) and that session (a rec report names its player
+by that SHA-1 and SHA1(SHA1(piece+s)+c) with the player's s and the host's
+c, the digests the player's client gave the host), and
 login_ext2's "V" must match its values. Replies carry the kept progress
 words and the advertisement block, with "check" last; with --adverts the
 block names three pictures, /files/ad1.pcx to ad3.pcx.
@@ -169,6 +172,8 @@ class Handler(socketserver.StreamRequestHandler):
                               "duration", "players", "maxplayers", "waiting", "password", "autohost",
                               "http"):
                         lines.append("%s=%s" % (k, row.get(k, "")))
+                    # A host that names a trusted account is listed with network records.
+                    lines.append("records=%s" % ("1" if row.get("trusted") else "0"))
                     lines.append("local=%s" % ("1" if row.get("local_id") else "0"))
                 self.wfile.write(reply_text("HTTP/1.0 200 OK", "\n".join(lines) + "\n"))
                 return
@@ -272,7 +277,7 @@ class Handler(socketserver.StreamRequestHandler):
         value = lambda k: form.get(k, [""])[0]
         with lock:
             acc = accounts.get(value("host_mail"))
-            player = accounts.get(sha1(value("player_mail")))
+            player = accounts.get(value("player_mail"))
         if not acc:
             return "status=error\nerror_code:7\nerror_en: No such host account\n"
         if mode.startswith("error"):
@@ -281,8 +286,8 @@ class Handler(socketserver.StreamRequestHandler):
         if not acc["session"] or not hmac.compare_digest(value("host_p"), expected) \
                 or not hmac.compare_digest(value("session"), acc["session"]):
             return "status=error\nerror_code:8\nerror_en: Wrong host password\n"
-        if not player or not hmac.compare_digest(value("player_p"),
-                                                 sha1(player["piece"] + acc["c"])):
+        if not player or not hmac.compare_digest(
+                value("player_p"), sha1(sha1(player["piece"] + player["s"]) + acc["c"])):
             return "status=error\nerror_code:12\nerror_en: Unknown player\n"
         lines = ["status=ok"]
         n = 1
@@ -329,9 +334,12 @@ def main():
     server.mode, server.log, server.delay, server.files = args.mode, args.log, args.delay, args.files
     server.stopping = False
     server.adverts = args.adverts
-    for spec in args.account:
-        mail, piece, nick = spec.split(",", 2)
+    for given in args.account:
+        fields = given.split(",", 3)
+        mail, piece, nick = fields[:3]
         accounts[sha1(mail)] = new_account(mail, piece, nick)
+        if len(fields) > 3:
+            accounts[sha1(mail)]["s"] = fields[3]
     open(args.log, "w").close()
     with open(args.port_file + ".tmp", "w") as f:
         f.write(str(server.server_address[1]))

@@ -1,0 +1,285 @@
+// A whole hosted competition on the real program without a window: an
+// automatic host on a generated lake, two scripted players joining over
+// loopback, walking, chatting and fishing, the web administrator stopping
+// the game over HTTP, and the results read back from the host's web site,
+// play log and day files before SIGTERM ends it.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app_test_home.h"
+#include "core/atomic_file.h"
+#include "core/file_utils.h"
+#include "core/folders.h"
+#include "core/list.h"
+#include "core/settings.h"
+#include "lake/lake.h"
+#include "lake/lake_file.h"
+#include "platform/secret.h"
+#include "program_process.h"
+#include "session/game.h"
+#include "tackle/tackle_box.h"
+
+namespace {
+
+const char* const LAKE_FILE = "Haukilahti";
+// "/lake" with a length sets up a normal competition.
+constexpr int32_t COMPETITION_TYPE = 1;
+const char* const ADMIN_PASSWORD = "Ahti-Admin7";
+const char* const HOST_PASSWORD = "Vesi-Host8";
+const char* const PIN = "4711";
+
+std::string json_text(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c >= 0x7F) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04x", c);
+            out += code;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+// What the scripted players need to know of the installed content, read
+// through the game's own lake readers: the lakes with their versions (the
+// challenge answer lists them), and for the competition's lake where its
+// fish live, how well they take each lure on each line, and the pull samples of
+// the bite curves (a reported catch must fall where the curve pulls).
+std::string peer_knowledge(std::string* lakeName) {
+    std::string lakes;
+    List list;
+    lake_list_scan(&list, LAKE_LIST_SCAN_SPAN, nullptr);
+    for (int32_t i = 0; i < list.count; ++i) {
+        auto* entry = static_cast<LakeListEntry*>(list.itemAt(i));
+        char version[32];
+        std::snprintf(version, sizeof version, "%.4f", entry->version);
+        lakes += std::string(lakes.empty() ? "" : ",") + "[" + json_text(entry->displayName) + "," +
+                 version + "]";
+        delete entry;
+    }
+    list.clear();
+
+    const std::string lakePath = std::string(PV2_GAME_DIR) + "/lakes/" + LAKE_FILE + ".ves";
+    auto lk = std::make_unique<lake>(lakePath.c_str(), nullptr, nullptr, nullptr, 0);
+    *lakeName = lk->display_name();
+    std::string spots;
+    for (const auto& p : lk->fish.populations) {
+        // The host's bite query for this spot, as its handler fills it, for
+        // every lure and line the fish here may take.
+        std::string lures;
+        for (int32_t id = 0; id < LURE_COUNT; ++id) {
+            const Lure* lure = lk->referenceTackle.lures[id];
+            if (!lure) continue;
+            LureTraits traits;
+            lure_traits_of(*lure, &traits);
+            for (int32_t line : {10, 20, 30, 40}) {
+                TackleSetup setup;
+                setup.lure = &traits;
+                setup.lureId = id;
+                setup.x = p->x;
+                setup.y = p->y;
+                setup.depth = p->depth;
+                setup.lineClass = line;
+                BiteResult result;
+                const double chance = lk->fish.bite_chance_near(setup, &result);
+                if (chance > 0.0) {
+                    char entry[64];
+                    std::snprintf(entry, sizeof entry, "%s[%d,%d,%.6f]", lures.empty() ? "" : ",",
+                                  id, line, chance);
+                    lures += entry;
+                }
+            }
+        }
+        if (lures.empty()) continue;
+        char spot[128];
+        std::snprintf(spot, sizeof spot, "%s{\"x\":%d,\"y\":%d,\"depth\":%d,\"lures\":[",
+                      spots.empty() ? "" : ",", p->x, p->y, p->depth);
+        spots += spot + lures + "]}";
+    }
+    std::string curves;
+    for (int32_t n = 0; n < BITE_CURVE_SLOTS; ++n) {
+        curves += std::string(n ? "," : "") + "[";
+        for (int32_t s = 0; s < BITE_CURVE_SAMPLES; ++s)
+            curves += (s ? "," : "") + std::to_string(lk->fish.biteCurves[n].pullAt(s));
+        curves += "]";
+    }
+    // The species that count in the competition.
+    std::string scoring;
+    Game game;
+    game.setGameType(COMPETITION_TYPE, 0, 1);
+    for (int32_t s = 1; s < GAME_SPECIES_SLOTS; ++s)
+        if (game.scoring.scores(s)) scoring += (scoring.empty() ? "" : ",") + std::to_string(s);
+    return "{\"lakes\":[" + lakes + "],\"spots\":[" + spots + "],\"curves\":[" + curves +
+           "],\"scoring\":[" + scoring + "]";
+}
+
+class HostEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        set_installation_folder(PV2_GAME_DIR);
+        content_path_cache_clear();
+    }
+    void TearDown() override {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        set_installation_folder(nullptr);
+        content_path_cache_clear();
+    }
+    std::string log() const { return read_file_bytes(home.logPath()); }
+
+    AppTestHome home;
+    pid_t pid = -1;
+};
+
+double seconds_now() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The value of the players' "EVENT <name> <value>" line, or -1.
+double event_value(const std::string& out, const std::string& name) {
+    const size_t at = out.find("EVENT " + name + " ");
+    return at == std::string::npos ? -1.0 : std::atof(out.c_str() + at + 7 + name.size());
+}
+
+// One player's entry of a results JSON text: from its name to the end of
+// its object.
+std::string player_block(const std::string& json, const std::string& name) {
+    const size_t at = json.find(name);
+    if (at == std::string::npos) return std::string();
+    size_t end = at, depth = 0;
+    for (; end < json.size(); ++end) {
+        if (json[end] == '[' || json[end] == '{') ++depth;
+        if (json[end] == ']' || json[end] == '}') {
+            if (depth == 0) break;
+            --depth;
+        }
+    }
+    return json.substr(at, end - at);
+}
+
+int count_of(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+TEST_F(HostEndToEnd, TwoPlayersFishACompetitionThatTheWebAdminStops) {
+    if (std::system("python3 -c 'import socket, json, http.client' > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3 is missing: the scripted players cannot run";
+    const int port = free_loopback_port();
+    ASSERT_GT(port, 0);
+
+    // The data root: settings, the PIN in the secret store, autohost.ini.
+    const std::string staticFolder = static_path();
+    std::filesystem::create_directories(staticFolder);
+    write_file_bytes(staticFolder + "/settings.dat",
+                     "Language = EN\r\nServerPort = " + std::to_string(port) +
+                         "\r\nHostHttpPage = Yes\r\nAutomaticHost = Yes\r\n"
+                         "AutomaticHostWaitTime = 5\r\nPlayLogFile = Yes\r\nResultLogPIN = " +
+                         SETTINGS_PROTECTED_MARK + "\r\n");
+    ASSERT_TRUE(platform::secret_store(staticFolder, SECRET_RESULT_LOG_PIN, PIN));
+    std::string lakeName;
+    const std::string knowledge = peer_knowledge(&lakeName);
+    ASSERT_FALSE(lakeName.empty());
+    write_file_bytes(staticFolder + "/autohost.ini",
+                     "/lake " + lakeName + ",2,1,1\r\n/players 8\r\n");
+    const std::string resultsPath = home.path + "/results.json";
+    const std::string peerFile = home.path + "/peer.json";
+    write_file_bytes(peerFile, knowledge + ",\"admin\":" + json_text(ADMIN_PASSWORD) + ",\"pin\":" +
+                                   json_text(PIN) + ",\"results\":" + json_text(resultsPath) + "}");
+
+    pid = spawn_program(home.path,
+                        {"-host_no_window", "-nopublic", "-playername", "Host", "-adminpassword",
+                         ADMIN_PASSWORD, "-hostpassword", HOST_PASSWORD},
+                        home.path + "/stderr");
+    ASSERT_GT(pid, 0);
+    const std::string listening = "Host listening on port " + std::to_string(port);
+    ASSERT_TRUE(wait_until([&] { return log().find(listening) != std::string::npos; }, 30))
+        << log();
+    const double listeningAt = seconds_now();
+
+    // The players' whole road; they say on stdout where they are.
+    const std::string peer = "timeout 100 python3 " PV2_SOURCE_DIR "/tests/net/peer/host_peer.py " +
+                             std::to_string(port) +
+                             " " PV2_SOURCE_DIR "/src/net/net_constants.h --competition " +
+                             peerFile + " > " + home.path + "/peer.out 2>&1";
+    const int peerStatus = std::system(peer.c_str());
+    const std::string peerOut = read_file_bytes(home.path + "/peer.out");
+    EXPECT_EQ(peerStatus, 0) << peerOut << log();
+
+    // The automatic host counted its wait down before it reset the game.
+    EXPECT_GE(event_value(peerOut, "reset") - listeningAt, 3.0) << peerOut;
+    const int weight = static_cast<int>(event_value(peerOut, "caught"));
+    ASSERT_GT(weight, 0) << peerOut;
+    const std::string grams = std::to_string(weight);
+
+    std::string text = log();
+    // The catch was taken once, its replay refused; the walks came with the
+    // walker's own human.
+    EXPECT_EQ(count_of(text, "Catch reported again, refused: PyAhven"), 1) << peerOut;
+    EXPECT_EQ(text.find("wrong human id"), std::string::npos);
+
+    // The results as the web site gives them with the PIN: the one fish
+    // counts for PyAhven, who came back to the start area in time.
+    const std::string results = read_file_bytes(resultsPath);
+    EXPECT_NE(results.find("\"Lake\": \"" + lakeName + "\""), std::string::npos) << results;
+    EXPECT_NE(results.find("\"GameType\": " + std::to_string(COMPETITION_TYPE) + ","),
+              std::string::npos)
+        << results;
+    const std::string ahven = player_block(results, "\"Name\": \"PyAhven\"");
+    EXPECT_NE(ahven.find("\"Placing\": \"1\""), std::string::npos) << results;
+    EXPECT_NE(ahven.find("\"Result\": " + grams + ","), std::string::npos) << results;
+    EXPECT_EQ(count_of(ahven, "\"Weight\""), 1) << results;
+    EXPECT_NE(ahven.find("\"Count\": 1,"), std::string::npos) << results;
+    EXPECT_NE(player_block(results, "\"Name\": \"PyKiiski\"").find("\"Result\": 0"),
+              std::string::npos)
+        << results;
+
+    // The play log and the day files hold the same competition.
+    const std::string playlog = read_file_bytes(staticFolder + "/playlog.txt");
+    EXPECT_NE(playlog.find("New LAN SERVER competition started: " + lakeName), std::string::npos)
+        << playlog;
+    EXPECT_NE(playlog.find("1. PyAhven  " + grams + " g"), std::string::npos) << playlog;
+    std::vector<std::string> names;
+    if (std::filesystem::is_directory(staticFolder + "/resultlogs"))
+        for (const auto& f : std::filesystem::directory_iterator(staticFolder + "/resultlogs"))
+            names.push_back(f.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2u) << "a .json and a .txt of today";
+    const std::string dayJson = read_file_bytes(staticFolder + "/resultlogs/" + names[0]);
+    const std::string dayText = read_file_bytes(staticFolder + "/resultlogs/" + names[1]);
+    EXPECT_NE(player_block(dayJson, "\"Name\": \"PyAhven\"").find("\"Result\": " + grams + ","),
+              std::string::npos)
+        << dayJson;
+    EXPECT_NE(dayText.find("Lake=" + lakeName + "\r\n"), std::string::npos) << dayText;
+    EXPECT_NE(dayText.find("Position=1;" + grams + ";PyAhven\r\n"), std::string::npos) << dayText;
+
+    kill(pid, SIGTERM);
+    EXPECT_EQ(wait_program_exit(pid, 30), 0);
+    pid = -1;
+    EXPECT_NE(log().find("Application closed succesfully.\r\n"), std::string::npos);
+    for (const auto& f : std::filesystem::recursive_directory_iterator(home.root()))
+        EXPECT_FALSE(is_atomic_temp_name(f.path().string())) << f.path();
+}
+
+} // namespace
