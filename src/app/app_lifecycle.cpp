@@ -25,6 +25,7 @@
 #include "core/timer.h"
 #include "icewin/external_controller.h"
 #include "menus/campaign/challenge_screens.h"
+#include "menus/online/campaign_net.h"
 #include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "netplay/web/play_log.h"
@@ -281,6 +282,7 @@ void app_shutdown() {
     // Clients still registered lose their registration with the list.
     message_router_shutdown();
     playlog_end_run();
+    campaign_net_end_run();
 
     // Nothing of the above exists any more: later frames must not run.
     g_appReady = 0;

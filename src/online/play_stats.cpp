@@ -217,7 +217,8 @@ bool StatsRecord::parse(const std::string& text) {
             number = static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10));
             hasN = true;
         } else if (key == 'D') {
-            if (value.size() == 8) std::memcpy(date, value.c_str(), 9);
+            if (value.size() == 8 && value.find('\0') == std::string::npos)
+                std::memcpy(date, value.c_str(), 9);
             hasD = true;
         } else if (key == 'V') {
             version = value.substr(0, 29);
