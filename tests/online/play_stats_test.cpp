@@ -85,6 +85,8 @@ TEST_F(PlayStatsTest, LinesReadAsTheirFieldsSay) {
         {"xxN=8&D=01022026&V=1.9.3&C=1/5", true, 8, 3, 1, 5},
         {"N=7&D=01022026&I=2/30", false, 7, 0, 2, 30},
         {"D=01022026&V=1.9.3", false, 0, 0, 0, 0},
+        {"N=3022222222222&D=01022026&V=1.9.3&I=2/30", false, 0, 0, 2, 30},
+        {"N=-1&D=01022026&V=1.9.3&I=2/30", false, 0, 0, 2, 30},
         {"", false, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
