@@ -120,6 +120,10 @@ constexpr int32_t ICE_HOLE_SMALL_SHALLOW = 16;
 constexpr int32_t ICE_HOLE_BIG_SHALLOW = 17;
 // An area keeps at most this many ice objects before its oldest footprint goes.
 constexpr int32_t ICE_OBJECTS_PER_AREA = 40;
+// Fish marks come with every big catch, also in a host's messages; an area
+// keeps this many and its oldest one goes, so that they cannot grow without
+// end as holes can.
+constexpr int32_t ICE_FISH_MARKS_PER_AREA = 100;
 
 // The arrow that shows where the player's person walks: state 0 none, 1 the
 // red arrow, 2 the green one.

@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int32_t FISH_MARK_SLOT = 37;
+
 // Model slot of an ice-object type on open water or land; -1 none.
 int32_t ice_object_slot(int32_t type, bool water, bool slippery) {
     switch (type) {
@@ -25,7 +27,7 @@ int32_t ice_object_slot(int32_t type, bool water, bool slippery) {
     case 5:
         return 28 + type;
     case ICE_BLOOD:
-        return 37;
+        return FISH_MARK_SLOT;
     case 12:
     case 13:
     case 14:
@@ -107,6 +109,12 @@ int lake::add_ice_object(int32_t x, int32_t y, int32_t heading, int32_t tiltA, i
     List& objects = areaLists[static_cast<size_t>(area)].iceObjects;
     objects.append(object);
     areaLists[static_cast<size_t>(area)].batchedPlacedCount = -1;
+    auto drop = [&](int32_t index) {
+        objinfo* gone = static_cast<objinfo*>(objects.itemAt(index));
+        if (targetMark.object == gone) targetMark.object = nullptr;
+        objects.removeAt(index);
+        delete gone;
+    };
     if (objects.count > ICE_OBJECTS_PER_AREA) {
         // The oldest footprint goes; marks and holes stay.
         const int32_t now = object->time;
@@ -119,12 +127,15 @@ int lake::add_ice_object(int32_t x, int32_t y, int32_t heading, int32_t tiltA, i
                 oldestTime = o->time;
             }
         }
-        if (oldest >= 0) {
-            objinfo* gone = static_cast<objinfo*>(objects.itemAt(oldest));
-            if (targetMark.object == gone) targetMark.object = nullptr;
-            objects.removeAt(oldest);
-            delete gone;
-        }
+        if (oldest >= 0) drop(oldest);
+    }
+    if (object->kind == FISH_MARK_SLOT) {
+        // The list keeps the order of making: the first fish mark is the oldest.
+        int32_t marks = 0, first = -1, index = 0;
+        for (ListNode* n = objects.head->next; n != objects.tail; n = n->next, ++index)
+            if (static_cast<const objinfo*>(n->item)->kind == FISH_MARK_SLOT && marks++ == 0)
+                first = index;
+        if (marks > ICE_FISH_MARKS_PER_AREA) drop(first);
     }
     return 0;
 }

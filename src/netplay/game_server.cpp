@@ -12,6 +12,7 @@
 #include "core/charset.h"
 #include "core/debug_log.h"
 #include "core/folders.h"
+#include "core/list.h"
 #include "core/settings.h"
 #include "core/start_options.h"
 #include "core/system.h"
@@ -60,6 +61,7 @@ std::string start_password(const char* option, const char* variable) {
 GameServer::GameServer(bool withWebServer, bool withDailyRecords, bool withBanFile)
     : lan_(new LanServer) {
     if (withWebServer) web_ = std::make_unique<HostWebServer>(this);
+    hostLakes_ = std::make_unique<List>();
     if (withBanFile) banFilePath = static_path("/ban.dat");
     chatLogPath = static_path("/chatlog.txt");
     autohostPath = static_path("/autohost.ini");

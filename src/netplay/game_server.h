@@ -644,6 +644,11 @@ public:
     // Set by /stop; the network tick ends the competition after the update.
     uint8_t stopRequested = 0;
 
+    // The host's lake list: the lakes it offers (the lake list less the
+    // barred and locked ones), as setHostLakes last gave them; the entries
+    // are the lake list's.
+    List* hostLakes() { return hostLakes_.get(); }
+
 protected:
     // A handler gets the sender's record (null when the connection has none)
     // and the message; the message stays the dispatcher's.
@@ -680,6 +685,8 @@ protected:
 
 private:
     static int32_t dailyRecordsLoader(ThreadTask* task);
+    // The host's lake list.
+    std::unique_ptr<List> hostLakes_;
     void handleClosedConnection(int32_t connectionId);
     // A message of the payload to one client or to all.
     void sendPayload(GameClientInfo* client, const std::vector<uint8_t>& payload, bool urgent,

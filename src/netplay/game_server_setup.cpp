@@ -144,6 +144,9 @@ void GameServer::setRaceFromMenus(const LakeListEntry* entry, int32_t season, in
 }
 
 void GameServer::setHostLakes(const List& lakes) {
+    hostLakes_->clear();
+    for (ListNode* n = lakes.head->next; n != lakes.tail; n = n->next)
+        if (n->item) hostLakes_->append(n->item);
     GameClientInfo* host = getHostPlayer();
     if (!host) return;
     host->lakes.clear();

@@ -121,6 +121,17 @@ int32_t page_count(pussi* bag, int perPage) {
     return n == 0 ? 0 : (n - 1) / perPage + 1;
 }
 
+constexpr int32_t INFO_LINE_SPACING = 5;
+constexpr int32_t WIDE_INFO_GAP = 7;
+
+// The wide info pane shows the date, the wind's line and the temperature over
+// a gap; with a font too tall for them at the usual spacing the lines close
+// up, so that the date is not cut at the pane's top edge.
+int32_t wide_info_line_spacing(const font* f) {
+    const int32_t room = (hud_info_pane_height() - WIDE_INFO_GAP) / 3 - (f ? f->line_height() : 8);
+    return std::clamp(room, 0, INFO_LINE_SPACING);
+}
+
 bool has_counted_fish(const pussi* bag) {
     return bag->counters[PUSSI_COUNTER_FISH] > 0;
 }
@@ -164,6 +175,7 @@ void GameHud::updateInfoPane(int32_t x, int32_t y) {
     font* f = wide ? large() : g_mainFont;
     const uint32_t colour = wide ? HUD_RULE_TEAL : INFO_NARROW_COLOUR;
     infoPane->fnt = f ? f : large();
+    infoPane->lineSpacing = wide ? wide_info_line_spacing(infoPane->fnt) : INFO_LINE_SPACING;
     const WeatherState& w = game->weather;
     switch (infoContent) {
     case 0:
@@ -198,7 +210,7 @@ void GameHud::updateInfoPane(int32_t x, int32_t y) {
         std::snprintf(line, sizeof line, "%s      %d %s", temperature.c_str(), w.windStrength,
                       get_text(1444));
         infoPane->addText(line, colour);
-        infoPane->addGap(7);
+        infoPane->addGap(WIDE_INFO_GAP);
         break;
     }
     }

@@ -66,6 +66,16 @@ int press_state_of(menu* m, int* outKind) {
     return state;
 }
 
+// On wide screens a member's box starts 8 px below the button's top, past the
+// rows its font leaves free above the glyphs; a font that leaves fewer has
+// the box start where its glyphs do, so no letter stands out over the box.
+int32_t wide_box_drop(menuitem* item) {
+    const auto* label = dynamic_cast<fontitem*>(item);
+    if (!label || !label->fnt) return 8;
+    const font& f = *label->fnt;
+    return std::clamp(static_cast<int32_t>(static_cast<float>(f.topOffset) * f.scale + 0.5f), 0, 8);
+}
+
 } // namespace
 
 // A member's button label: the name cut to length, a full stop at the cut
@@ -326,7 +336,7 @@ void GameHud::drawTeamMenus() {
             menuitem* item = memberMenu->items[static_cast<size_t>(i)];
             const int32_t x0 = left + item->x - (wide ? 6 : 3),
                           x1 = left + item->x + item->width() + 2;
-            const int32_t y0 = top + item->y + (wide ? 8 : -2);
+            const int32_t y0 = top + item->y + (wide ? wide_box_drop(item) : -2);
             const int32_t y1 = top + item->y + item->height() + 2;
             draw_scan_box(x0 + 2, y0 + 2, x1 + 2, y1 + 2, 0x10A2);
             uint16_t colour = i == selectedMember      ? 0xDEFB

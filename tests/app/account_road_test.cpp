@@ -167,6 +167,24 @@ TEST_F(AccountRoad, ANewAccountIsRegisteredSignedInAndItsNickChanged) {
     EXPECT_EQ(profile->account.h_t, "Hei\nkalastaja");
     EXPECT_EQ(profile->accountNumber, 77u);
     picture("account_66_signed_in.png");
+    // At 1280 x 720 every row of the signed-in profile that says something
+    // shows without scrolling, and the long labels stand whole.
+    ASSERT_NE(campaign_table, nullptr);
+    int shown = 0;
+    for (int row = 0; row < campaign_table->firstColumn()->item_count(); ++row)
+        if (!value_of_row(row).empty()) shown = row + 1;
+    EXPECT_EQ(shown, ROW_ACCOUNT + 5);
+    EXPECT_GE(campaign_table->visibleRows(), shown);
+    for (const auto& [row, text] : {std::pair{2, 608},
+                                    {3, 609},
+                                    {6, 611},
+                                    {8, 612},
+                                    {ROW_ACCOUNT, 615},
+                                    {ROW_ACCOUNT + 4, 625}}) {
+        auto* label = dynamic_cast<fontitem*>(campaign_table->firstColumn()->get_item(row));
+        ASSERT_NE(label, nullptr) << row;
+        EXPECT_EQ(label->text, std::string(get_text(text))) << row;
+    }
 
     // Signed in, the nick changes at the service.
     EXPECT_EQ(value_of_row(ROW_ACCOUNT + 3), "Ahvenaino");

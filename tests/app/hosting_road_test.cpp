@@ -1,22 +1,25 @@
 // Hosting from the menus, played through the program's frame loop on an
 // offscreen window: started as an automatic host from the command line, the
 // program opens the host lobby, which makes the game host; real peers join
-// over loopback, and the lobby, the player info and the chat screen are
-// driven with the pointer and keys.
+// over loopback, and the lobby, the player info, the chat screen and the
+// competition's set-up screens are driven with the pointer and keys.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "../netplay/host_test_support.h"
+#include "career/cups/cup.h"
 #include "core/game_clock.h"
 #include "core/timer.h"
 #include "host/game_client_info.h"
+#include "host_process.h"
+#include "lake/lake_file.h"
+#include "menus/frontend/frontend_globals.h"
+#include "menus/frontend/game_type_select.h"
+#include "menus/frontend/lake_list_menu.h"
 #include "menus/hosting/host_loading_screen.h"
 #include "menus/hosting/host_lobby.h"
 #include "menus/hosting/host_player_info.h"
@@ -25,9 +28,15 @@
 #include "program_road.h"
 #include "session/game_hud.h"
 #include "session/message_pane.h"
+#include "ui/states/menu_services.h"
+#include "ui/widgets/scroll_menu.h"
 #include "ui/widgets/table_view.h"
 
 namespace {
+
+constexpr int SELECT = 1, REMOVE = 2, INFO = 3, CONTINUE = 9, CHAT = 10;
+// The lake screen's Chat item while hosting on a narrow screen.
+constexpr int LAKE_SCREEN_CHAT = 16;
 
 class HostingRoad : public ProgramRoad {
 protected:
@@ -39,12 +48,13 @@ protected:
 
     // The program started with -host -nopublic -playername Host on a port
     // of its own, up to the host lobby.
-    void start_host(const std::string& extraSettings = "") {
-        port_ = free_port();
+    void start_host(const std::string& extraSettings = "",
+                    const std::string& resolution = "640x480") {
+        port_ = free_loopback_port();
         ASSERT_GT(port_, 0);
         const std::string path = static_path("/settings.dat");
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        write_file_bytes(path, "Resolution = 640x480\r\nLanguage = EN\r\nServerPort = " +
+        write_file_bytes(path, "Resolution = " + resolution + "\r\nLanguage = EN\r\nServerPort = " +
                                    std::to_string(port_) + "\r\n" + extraSettings);
         g_startOptions.autoHost = 1;
         g_startOptions.publicHostList = 0;
@@ -57,21 +67,6 @@ protected:
             frame();
             return g_gameServer->lanServer()->boundPort.load() == port_;
         }));
-    }
-
-    // A loopback port nobody listens on now.
-    static int free_port() {
-        int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof a;
-        int port = 0;
-        if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-            getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) == 0)
-            port = ntohs(a.sin_port);
-        ::close(fd);
-        return port;
     }
 
     static std::vector<std::string> rows(TableView* t) {
@@ -121,9 +116,56 @@ protected:
         return "";
     }
 
+    // From the lobby, the hosting player into the game and on to the lake
+    // screen.
+    void to_lake_screen() {
+        click_row(g_hostAvailableTable, "Host");
+        click_item(g_currentMenu, SELECT);
+        frames(2);
+        click_item(g_currentMenu, CONTINUE);
+        run_until(MENU_SELECT_LAKE);
+    }
+
+    // The normal colour the Chat item has in each of the frames.
+    std::vector<uint32_t> chat_colours(int item, int count) {
+        std::vector<uint32_t> out;
+        for (int i = 0; i < count && !HasFatalFailure(); ++i) {
+            frame();
+            auto* chat = dynamic_cast<fontitem*>(g_currentMenu->get_item(item));
+            if (chat) out.push_back(chat->normalColour);
+        }
+        return out;
+    }
+
+    // A sum over a square of the back buffer around (x, y).
+    static uint64_t region_sum(int32_t x, int32_t y, int32_t half = 40) {
+        void* memory = nullptr;
+        int32_t pitch = 0, width = 0, height = 0;
+        if (!lock_back_buffer(&memory, &pitch, &width, &height)) return 0;
+        const auto* pixels = static_cast<const uint8_t*>(memory);
+        uint64_t sum = 0;
+        for (int32_t py = std::max(0, y - half); py < std::min(height, y + half); ++py)
+            for (int32_t px = std::max(0, x - half); px < std::min(width, x + half); ++px)
+                sum += pcx_pixels::load16(pixels + int64_t{py} * pitch + px * 2) * (px + 1);
+        unlock_back_buffer();
+        return sum;
+    }
+
     int port_ = 0;
     std::vector<std::string> heardLines;
 };
+
+// The runs of equal values: each value with how many frames it lasted.
+std::vector<std::pair<uint32_t, int>> runs_of(const std::vector<uint32_t>& values) {
+    std::vector<std::pair<uint32_t, int>> out;
+    for (uint32_t v : values) {
+        if (out.empty() || out.back().first != v)
+            out.push_back({v, 1});
+        else
+            ++out.back().second;
+    }
+    return out;
+}
 
 int count_of(const std::string& text, const std::string& part) {
     int n = 0;
@@ -131,10 +173,6 @@ int count_of(const std::string& text, const std::string& part) {
         ++n;
     return n;
 }
-
-constexpr int SELECT = 1, REMOVE = 2, INFO = 3, CONTINUE = 9, CHAT = 10;
-// The lake screen's Chat item while hosting on a narrow screen.
-constexpr int LAKE_SCREEN_CHAT = 16;
 
 TEST_F(HostingRoad, TheLobbyMovesBotsAndPlayersAndShowsAPlayersDetails) {
     start_host();
@@ -290,6 +328,189 @@ TEST_F(HostingRoad, TheChatScreenStepsTheHostAndSendsWhatTheHostTypes) {
     picture("hosting_chat_lanstats.png");
     key(27);
     run_until(MENU_LAN_SERVER_SELECT_PLAYERS);
+}
+
+TEST_F(HostingRoad, TheHostNeverOffersTheLakesBarredInNetworkGames) {
+    setenv("PV2_ADMIN_PASSWORD", "Kalavesi", 1);
+    start_host();
+    unsetenv("PV2_ADMIN_PASSWORD");
+    if (HasFatalFailure()) return;
+    // The player has every lake of the installation, the two prize lakes
+    // of the challenge among them.
+    HostPeer ahven;
+    std::vector<std::string> prizeLakes;
+    for (int32_t i = 0; i < g_lakeList.count; ++i) {
+        auto* lake = static_cast<LakeListEntry*>(g_lakeList.itemAt(i));
+        ahven.lakes.push_back({lake->displayName, lake->version});
+        const std::string name = lake->displayName;
+        if (name.rfind("Matojoki", 0) == 0 ||
+            name.rfind("Ven", 0) == 0 && name.find("inlampi") == 4)
+            prizeLakes.push_back(name);
+    }
+    ASSERT_EQ(prizeLakes.size(), 2u);
+    join(ahven, "Ahven", 2);
+    if (HasFatalFailure()) return;
+    std::vector<std::string> offered;
+    for (const ClientLake& lake : g_gameServer->getHostPlayer()->lakes)
+        offered.push_back(lake.name);
+    EXPECT_EQ(offered.size(), static_cast<size_t>(g_lakeList.count) - 2);
+    for (const std::string& prize : prizeLakes)
+        EXPECT_EQ(std::find(offered.begin(), offered.end(), prize), offered.end()) << prize;
+
+    // Neither can be asked for by name, and the list shows neither.
+    auto ask = [&](const std::string& line) {
+        frames(40);                   // not a flood
+        ahven.chat(line, "Ahven", 1); // a command line
+        std::string answer;
+        for (int i = 0; i < 400 && answer.empty() && !HasFatalFailure(); ++i) {
+            frame();
+            ahven.drain();
+            for (const PublicChat& l : ahven.chats())
+                if (l.kind == 1) answer = l.text;
+        }
+        return answer;
+    };
+    ASSERT_EQ(ask("/admin Kalavesi"), "You have admin rights.");
+    const std::string list = ask("/lake ?");
+    ASSERT_EQ(list.rfind("Lakes: ", 0), 0u) << list;
+    EXPECT_NE(list.find(offered.front()), std::string::npos) << list;
+    for (const std::string& prize : prizeLakes) {
+        EXPECT_EQ(list.find(prize), std::string::npos) << list;
+        EXPECT_EQ(ask("/lake " + prize), "No matching lake found (" + prize + ")");
+    }
+    const std::string chosen = ask("/lake " + offered.front());
+    EXPECT_EQ(chosen, "Lake " + offered.front() + " selected.");
+}
+
+TEST_F(HostingRoad, TheLakeScreenStartsFromTheRaceTheHostHolds) {
+    start_host();
+    if (HasFatalFailure()) return;
+    key(KEY_SPECIAL_BASE + 116); // F5: a random game
+    frames(2);
+    const CupRace* race = g_gameServer->raceRecord();
+    ASSERT_NE(race, nullptr);
+    const std::string lake = race->lakeDisplayName;
+    const int32_t season = g_gameServer->seasonIndex;
+    ASSERT_GE(season, 0);
+    // Another lake and season were chosen on the lake screen before.
+    std::snprintf(g_lastChosenLakeName, sizeof g_lastChosenLakeName, "%s", "Meri");
+    g_seasonIndex = (season + 1) % 3;
+    to_lake_screen();
+    if (HasFatalFailure()) return;
+    frames(2);
+    EXPECT_EQ(std::string(g_lastChosenLakeName), lake);
+    EXPECT_EQ(g_seasonIndex, season);
+    EXPECT_EQ(g_currentMenu->get_item(season)->selectable, 0); // the chosen season
+    EXPECT_TRUE(selectable(15));                               // Start...
+    picture("hosting_lake_race.png");
+}
+
+TEST_F(HostingRoad, TheSetUpScreensBlinkTheChatItemOnUnreadLinesAndLeaveOnTheCountdown) {
+    start_host();
+    if (HasFatalFailure()) return;
+    HostPeer kiiski;
+    join(kiiski, "Kiiski", 3);
+    if (HasFatalFailure()) return;
+    to_lake_screen();
+    if (HasFatalFailure()) return;
+    // Every frame is 100 ms of game clock.
+    g_fixedStepMode = 1;
+    g_fixedStepMs = 100;
+    // The join notice waits unread: the item blinks every 500 ms.
+    const std::vector<std::pair<uint32_t, int>> blinking =
+        runs_of(chat_colours(LAKE_SCREEN_CHAT, 32));
+    ASSERT_GE(blinking.size(), 4u);
+    for (size_t i = 1; i + 1 < blinking.size(); ++i) {
+        EXPECT_EQ(blinking[i].second, 5) << i;
+        EXPECT_TRUE(blinking[i].first == 0xFF6464 || blinking[i].first == 0xCEE8FF)
+            << std::hex << blinking[i].first;
+        EXPECT_NE(blinking[i].first, blinking[i - 1].first);
+    }
+    // The chat screen reads the lines: back on the lake screen the item
+    // stays plain, until the player says something.
+    click_item(g_currentMenu, LAKE_SCREEN_CHAT);
+    run_until(MENU_LAN_SERVER_CHAT);
+    frames(3);
+    key(27);
+    run_until(MENU_SELECT_LAKE);
+    EXPECT_EQ(runs_of(chat_colours(LAKE_SCREEN_CHAT, 15)),
+              (std::vector<std::pair<uint32_t, int>>{{0xCEE8FF, 15}}));
+    ASSERT_TRUE(kiiski.chat("tuleeko kisa"));
+    point_at(200, 100); // off the item, which shows its hover colour else
+    std::vector<uint32_t> after;
+    while (after.size() < 20 && (after.empty() || after.back() != 0xFF6464u))
+        after.push_back(chat_colours(LAKE_SCREEN_CHAT, 1).at(0));
+    EXPECT_EQ(after.back(), 0xFF6464u);
+    picture("hosting_lake_narrow.png");
+
+    // The game-type screen blinks its own Chat item alike.
+    click_item(g_lakeListMenu, 0);
+    click_item(g_currentMenu, 15); // Start...
+    run_until(MENU_SELECT_GAME_TYPE);
+    const std::vector<uint32_t> typeColours = chat_colours(3, 20);
+    EXPECT_NE(std::find(typeColours.begin(), typeColours.end(), 0xFF6464u), typeColours.end());
+    EXPECT_NE(std::find(typeColours.begin(), typeColours.end(), 0xCEE8FFu), typeColours.end());
+    key(27);
+    run_until(MENU_SELECT_LAKE);
+
+    // A start countdown on the host takes the hosting player back to the
+    // lobby with the set-up left unfinished.
+    g_gameServer->startCountdown(30);
+    run_until(MENU_LAN_SERVER_SELECT_PLAYERS, 50);
+    EXPECT_EQ(g_setupComplete, 0);
+    EXPECT_EQ(g_lakeScreenKept, 0);
+}
+
+TEST_F(HostingRoad, AWideHostShowsThePreviewOverTheChatOnlyFromTheListAndAHalfTypeTable) {
+    start_host("", "1280x720");
+    if (HasFatalFailure()) return;
+    to_lake_screen();
+    if (HasFatalFailure()) return;
+    ASSERT_NE(g_lakeListMenu, nullptr);
+    click_item(g_lakeListMenu, 0);
+    const MenuChatLayout chat = menu_chat_layout_for_state(MENU_SELECT_LAKE);
+    const int32_t cx = chat.x + chat.paneWidth / 2, cy = chat.paneY + chat.paneHeight / 2;
+    // The pointer away from the list: the chat pane as it is.
+    point_at(100, 600);
+    frames(3);
+    const uint64_t plain = region_sum(cx, cy);
+    picture("hosting_lake_wide.png");
+    menuitem* row = g_lakeListMenu->get_item(0);
+    point_at(row->absX + row->width() / 2, row->absY + row->height() / 2);
+    frames(3);
+    const uint64_t shown = region_sum(cx, cy);
+    picture("hosting_lake_wide_preview.png");
+    EXPECT_NE(shown, plain);
+    point_at(100, 600);
+    frames(3);
+    EXPECT_EQ(region_sum(cx, cy), plain);
+
+    click_item(g_currentMenu, 15); // Start...
+    run_until(MENU_SELECT_GAME_TYPE);
+    frames(2);
+    ASSERT_NE(g_gameTypeTable, nullptr);
+    // Half the screen for the table, centred on the left half.
+    EXPECT_EQ(g_gameTypeTable->x, 1280 / 8);
+    EXPECT_EQ(g_gameTypeTable->columnWidths[0], 1280 / 4);
+    EXPECT_LT(g_gameTypeTable->x + g_gameTypeTable->tableWidth, chat.x);
+    // The race on the host takes the type clicked in the table.
+    ASSERT_GE(g_gameTypeTable->firstColumn()->item_count(), 2);
+    const auto second = static_cast<int32_t>(
+        reinterpret_cast<intptr_t>(g_gameTypeTable->firstColumn()->get_item(1)->userData));
+    click_item(g_gameTypeTable->firstColumn(), 1);
+    frames(2);
+    EXPECT_EQ(g_gameType, second);
+    ASSERT_NE(g_gameServer->raceRecord(), nullptr);
+    EXPECT_EQ(g_gameServer->raceRecord()->gameType, second);
+    picture("hosting_game_type_wide.png");
+
+    // The start places: the race's start place is the one chosen, and a
+    // new choice goes to the host.
+    click_item(g_currentMenu, 2); // Start...
+    run_until(MENU_SELECT_START_PLACE);
+    frames(3);
+    picture("hosting_start_place_wide.png");
+    EXPECT_EQ(g_startPlaceIndex, g_gameServer->raceRecord()->startPlace);
 }
 
 // /start typed on the chat screen waits there and starts the loading once

@@ -205,6 +205,36 @@ TEST_F(HudPicture, ChatStandingsTeamAndSpectatorButtons) {
     EXPECT_GT(covered(spectatorX, spectatorY, 1280, spectatorY + 30), 300);
     EXPECT_GT(covered(hud->teamMenuPos[0], hud->teamMenuPos[1], 1280, hud->teamMenuPos[1] + 30),
               300);
+    // The first row of a colour in the rectangle, or -1.
+    auto first_row = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t rgb) {
+        for (int32_t y = y0; y < y1; ++y)
+            for (int32_t x = x0; x < x1; ++x)
+                if (surface_test::near_colour(screen[static_cast<size_t>(y) * 1280 + x],
+                                              static_cast<int>(rgb >> 16 & 0xFF),
+                                              static_cast<int>(rgb >> 8 & 0xFF),
+                                              static_cast<int>(rgb & 0xFF), 8))
+                    return y;
+        return -1;
+    };
+    // The weather pane's date line stands whole below the pane's top edge.
+    const int32_t paneX = hud->originX + hud_info_pane_x(),
+                  paneY = hud->originY + hud_info_pane_y();
+    const int32_t dateTop =
+        first_row(paneX + 3, paneY, paneX + hud_info_pane_width() - 3, paneY + 30, 0x31696B);
+    EXPECT_GT(dateTop, paneY + 1) << "the date line is cut at the pane's top";
+    // The labels of the unchosen member buttons start inside their boxes,
+    // not over the light background above them.
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        menuitem* item = hud->memberMenu->items[static_cast<size_t>(i)];
+        const int32_t x0 = item->absX, x1 = item->absX + item->width();
+        const int32_t labelTop = first_row(x0, item->absY - 4, x1, 720, 0xCEE8FF);
+        const int32_t boxTop =
+            first_row(x0, item->absY - 4, x1, 720, 0x636563 /* 0x632C in RGB565 */);
+        ASSERT_GE(labelTop, 0);
+        ASSERT_GE(boxTop, 0);
+        EXPECT_GE(labelTop, boxTop);
+    }
     // The game owns its participants' humans and frees them.
 }
 

@@ -23,6 +23,7 @@
 #include "core/text_table.h"
 #include "lake/game_area.h"
 #include "lake/lake.h"
+#include "lake/objinfo.h"
 #include "net/game_message_header.h"
 #include "net/messages/connection_messages.h"
 #include "net/messages/game_messages.h"
@@ -211,6 +212,38 @@ TEST_F(ClientGameTest, WalksAndActionsMoveOnlyThePeopleTheHostDrives) {
     a.human = 999;
     a.code = 11;
     deliver(action_write(a));
+}
+
+// However many fish marks a host sends, an area keeps only its newest ones.
+TEST_F(ClientGameTest, FishMarksFromTheHostAreBoundedPerArea) {
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(open_ice(1500, &x, &y));
+    human* remote = player("Toinen", HUMAN_CONTROL_REMOTE, x, y);
+    ASSERT_GE(lk->area_containing(x, y), 0);
+    ASSERT_EQ(lk->area_containing(x + 49, y + 5), lk->area_containing(x, y));
+    const int32_t before = ice_objects();
+    ActionBody a;
+    a.human = index_of(remote);
+    a.code = 31;
+    a.z = 90;
+    for (int32_t i = 0; i < 300; ++i) {
+        a.x = x + i % 50;
+        a.y = y + i / 50;
+        deliver(action_write(a));
+    }
+    EXPECT_EQ(ice_objects(), before + ICE_FISH_MARKS_PER_AREA);
+    // The newest marks are the ones kept.
+    List all;
+    lk->list_ice_objects(&all);
+    int32_t newest = 0, oldest = 0;
+    for (int32_t i = 0; i < all.count; ++i) {
+        const auto* o = static_cast<const objinfo*>(all.itemAt(i));
+        if (o->x == x + 49 && o->y == y + 5) ++newest;
+        if (o->x == x && o->y == y) ++oldest;
+    }
+    all.clear();
+    EXPECT_EQ(newest, 1);
+    EXPECT_EQ(oldest, 0);
 }
 
 TEST_F(ClientGameTest, TheStartPositionsPlaceTheObjectsAndPeopleAndAreAnswered) {

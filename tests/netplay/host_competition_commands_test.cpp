@@ -49,6 +49,11 @@ struct CompetitionHost {
     CompetitionHost() {
         EXPECT_TRUE(host.startAndWait());
         me = host.addLocalPlayer(CLIENT_KIND_HOST, "Host", 0, true, "");
+        List offered;
+        offered.append(&lakes.kuha);
+        offered.append(&lakes.pike);
+        host.setHostLakes(offered);
+        offered.clear();
         // As the host lobby screen opens it.
         host.openLobby();
         EXPECT_TRUE(peer.connect(host.port(), 2));

@@ -53,10 +53,10 @@ CupPlayer* looks() {
     return g_currentCampaignPlayer ? g_currentCampaignPlayer->cupPlayer : nullptr;
 }
 
-// Shortened until at most 310 pixels: each step drops the last character
-// and turns the new last one into '.'.
-std::string fit_value(std::string v) {
-    while (v.size() > 1 && g_isoFont && g_isoFont->text_width(v.c_str()) > 310) {
+// Shortened until at most 310 pixels in the table's font: each step drops
+// the last character and turns the new last one into '.'.
+std::string fit_value(std::string v, const font* f) {
+    while (v.size() > 1 && f && f->text_width(v.c_str()) > 310) {
         v.pop_back();
         v.back() = '.';
     }
@@ -67,6 +67,10 @@ struct Row {
     std::string label, value;
     int32_t id = -1;
 };
+
+// The label column, and what the table keeps free at a cell's end.
+constexpr int32_t LABEL_WIDTH = 200;
+constexpr int32_t LABEL_CUT = 15;
 
 std::vector<Row> edit_rows(const CampaignPlayer& p) {
     const CupPlayer* c = p.cupPlayer;
@@ -131,9 +135,20 @@ std::vector<Row> edit_rows(const CampaignPlayer& p) {
         else
             rows.push_back({"", "", -1});
     }
-    for (Row& r : rows)
-        r.value = fit_value(r.value);
     return rows;
+}
+
+// The table's font: the first of the iso, main and small fonts in which every
+// label fits its column (the iso font when none does).
+font* row_font(const std::vector<Row>& rows) {
+    for (font* f : {g_isoFont, g_mainFont, g_smallFont}) {
+        if (!f) continue;
+        bool fits = true;
+        for (const Row& r : rows)
+            fits = fits && f->text_width(r.label.c_str()) <= LABEL_WIDTH - LABEL_CUT;
+        if (fits) return f;
+    }
+    return g_isoFont;
 }
 
 // Rows that send account requests wait for the account service.
@@ -259,14 +274,16 @@ private:
         campaign_table_free();
         CampaignPlayer* p = g_currentCampaignPlayer;
         if (!p) return;
+        const std::vector<Row> rows = edit_rows(*p);
+        font* rowFont = row_font(rows);
         auto* t = new TableView(2, false, 0, campaign_table_first_row, false);
-        t->columnWidths[0] = 200;
+        t->columnWidths[0] = LABEL_WIDTH;
         t->columnWidths[1] = 320;
         for (int c = 0; c < 2; ++c) {
             t->textColour[c] = 0xCEE8FF;
             t->markedColour[c] = 0xFFFF9C;
             t->hoverColour[c] = 0xFF7878;
-            t->columnFonts[c] = g_isoFont;
+            t->columnFonts[c] = rowFont;
         }
         t->updateColumnPositions();
         t->listHeight = W() < 1280 ? 360 : 500;
@@ -274,9 +291,9 @@ private:
         t->y = (settings_screen_height() - t->listHeight) / 2;
         for (int c = 0; c < 2; ++c)
             t->hoverColour[c] = 0xD2D2D2;
-        const std::vector<Row> rows = edit_rows(*p);
         for (const Row& r : rows) {
-            const char* texts[TABLE_COLUMNS] = {r.label.c_str(), r.value.c_str()};
+            const std::string value = fit_value(r.value, rowFont);
+            const char* texts[TABLE_COLUMNS] = {r.label.c_str(), value.c_str()};
             t->addRow(reinterpret_cast<void*>(static_cast<intptr_t>(r.id)), texts, true);
         }
         t->applyFirstColumnColour();
@@ -617,8 +634,10 @@ int32_t player_edit_clothes_step(int32_t value, int direction, const ChallengeGa
 
 std::vector<std::string> player_edit_row_texts(const CampaignPlayer& player) {
     std::vector<std::string> out;
-    for (const Row& r : edit_rows(player))
-        out.push_back(r.label + "|" + r.value + "|" + std::to_string(r.id));
+    const std::vector<Row> rows = edit_rows(player);
+    const font* rowFont = row_font(rows);
+    for (const Row& r : rows)
+        out.push_back(r.label + "|" + fit_value(r.value, rowFont) + "|" + std::to_string(r.id));
     return out;
 }
 

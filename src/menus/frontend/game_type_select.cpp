@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "career/cups/cup.h"
 #include "core/list.h"
 #include "core/settings.h"
 #include "core/start_options.h"
@@ -26,6 +27,8 @@
 #include "ui/widgets/menu.h"
 #include "ui/widgets/menuitem.h"
 #include "ui/widgets/table_view.h"
+
+TableView* g_gameTypeTable = nullptr;
 
 std::vector<int32_t> game_type_rows(const uint8_t* lakeTypes, bool night, bool areaGames) {
     std::vector<int32_t> rows;
@@ -64,8 +67,8 @@ menu* bottom_menu(int32_t startText) {
     return m;
 }
 
-// Lines of a text with "\" breaks, drawn centred one under the other.
-void draw_centred_lines(font* f, const char* text, int32_t y) {
+// Lines of a text with "\" breaks, drawn centred on x one under the other.
+void draw_centred_lines(font* f, const char* text, int32_t centreX, int32_t y) {
     if (!f || !text) return;
     std::string all = text;
     size_t from = 0;
@@ -73,7 +76,7 @@ void draw_centred_lines(font* f, const char* text, int32_t y) {
         size_t end = all.find('\\', from);
         if (end == std::string::npos) end = all.size();
         const std::string line = all.substr(from, end - from);
-        f->draw_text((settings_screen_width() - f->text_width(line.c_str())) / 2, y, line.c_str());
+        f->draw_text(centreX - f->text_width(line.c_str()) / 2, y, line.c_str());
         y += f->line_height();
         from = end + 1;
     }
@@ -90,38 +93,41 @@ public:
         const LakeListEntry* lake = lake_list_find_last_chosen(&g_lakeList);
         g_currentMenu = bottom_menu(lake && lake->startPlaceCount > 1 ? 378 : 379);
         host_setup_screen_enter(MENU_SELECT_GAME_TYPE);
-        table_ = new TableView(1, false, 0, 0, true);
-        table_->radioRows = true;
-        table_->columnWidths[0] = W / 2;
+        if (g_gameServer && g_gameServer->raceRecord())
+            g_gameType = g_gameServer->raceRecord()->gameType;
+        // A wide host screen keeps its right half for the chat.
+        const int32_t width = g_gameServer && W >= 1280 ? W / 2 : W;
+        TableView* t = g_gameTypeTable = new TableView(1, false, 0, 0, true);
+        t->radioRows = true;
+        t->columnWidths[0] = width / 2;
         // The three colour sets in the table's order: hover, text, marked.
         for (int c = 0; c < 5; ++c) {
-            table_->hoverColour[c] = 0xDCDCDC;
-            table_->textColour[c] = 0x00FF00;
-            table_->markedColour[c] = 0xFFFFFF;
+            t->hoverColour[c] = 0xDCDCDC;
+            t->textColour[c] = 0x00FF00;
+            t->markedColour[c] = 0xFFFFFF;
         }
-        table_->updateColumnPositions();
-        table_->x = (W - W / 2) / 2;
-        table_->y = H / 5;
-        table_->listHeight = H * 5 / 9;
-        table_->setHeaderText(0, get_text(388));
+        t->updateColumnPositions();
+        t->x = (width - width / 2) / 2;
+        t->y = H / 5;
+        t->listHeight = H * 5 / 9;
+        t->setHeaderText(0, get_text(388));
         const std::vector<int32_t> rows =
             game_type_rows(lake ? lake->gameTypes : nullptr, g_timeOfDayIndex == 4,
                            game_type_area_games_offered());
         int marked = -1;
         for (size_t i = 0; i < rows.size(); ++i) {
             const char* texts[5] = {get_text(389 + rows[i]), nullptr, nullptr, nullptr, nullptr};
-            table_->addRow(reinterpret_cast<void*>(static_cast<intptr_t>(rows[i])), texts, false);
+            t->addRow(reinterpret_cast<void*>(static_cast<intptr_t>(rows[i])), texts, false);
             if (rows[i] == g_gameType) marked = static_cast<int>(i);
         }
         // The controls fix the visible rows, so they follow the rows; the
         // scroll to a marked row far down follows them.
-        table_->createControls(false);
+        t->createControls(false);
         if (marked >= 0) {
-            table_->markRow(marked);
-            if (marked >= 10) table_->scrollBy(marked);
+            t->markRow(marked);
+            if (marked >= 10) t->scrollBy(marked);
         }
-        menu_panel_create(table_->x, table_->y, table_->tableWidth, table_->listHeight + 31, 150,
-                          150, 150, 0, 0.7);
+        menu_panel_create(t->x, t->y, t->tableWidth, t->listHeight + 31, 150, 150, 150, 0, 0.7);
     }
 
     void execute() override {
@@ -131,26 +137,27 @@ public:
             g_largeFont->draw_text(80, 15, get_text(387));
         }
         menu* m = g_currentMenu;
-        if (!m || !table_) return;
-        const intptr_t chosen = reinterpret_cast<intptr_t>(table_->chosenRowData());
+        TableView* t = g_gameTypeTable;
+        if (!m || !t) return;
+        const intptr_t chosen = reinterpret_cast<intptr_t>(t->chosenRowData());
         // Start waits for a row: no row would start a competition as practice.
         if (chosen > 0)
             m->enable_item(ITEM_START);
         else
             m->disable_item(ITEM_START);
-        host_setup_screen_step();
+        host_setup_screen_step(m, ITEM_CHAT);
         m->update();
         m->draw(0, 0);
-        table_->updateAll();
-        table_->draw();
+        t->updateAll();
+        t->draw();
         if (chosen > 0 && chosen != g_gameType) {
             g_gameType = static_cast<int32_t>(chosen);
             host_push_race_setup();
         }
         if (g_isoFont && chosen > 0) {
             g_isoFont->set_color(206, 232, 255);
-            draw_centred_lines(g_isoFont, get_text(449 + g_gameType),
-                               table_->y + table_->listHeight + 31 + 20);
+            draw_centred_lines(g_isoFont, get_text(449 + g_gameType), t->x + t->tableWidth / 2,
+                               t->y + t->listHeight + 31 + 20);
         }
         int32_t next = -1;
         if (m->clicked() == 1) {
@@ -181,14 +188,11 @@ public:
 
     void exit() override {
         host_setup_screen_exit();
-        delete table_;
-        table_ = nullptr;
+        delete g_gameTypeTable;
+        g_gameTypeTable = nullptr;
         menu_panel_delete(0);
         menu_screen_exit();
     }
-
-private:
-    TableView* table_ = nullptr;
 };
 
 class StartPlaceState : public MenuScreen {
@@ -225,11 +229,18 @@ public:
             delete place;
         }
         names.clear();
+        if (g_gameServer && g_gameServer->raceRecord())
+            g_startPlaceIndex = g_gameServer->raceRecord()->startPlace;
         if (g_startPlaceIndex < 0 || g_startPlaceIndex >= rows_->item_count())
             g_startPlaceIndex = 0;
         if (rows_->item_count() > 0) rows_->disable_item(g_startPlaceIndex);
         const int32_t pw = preview_ ? preview_->width() : 250;
         previewX_ = (W - pw - widest - 25) / 2 + widest + 25;
+        // A wide host screen has the chat on the right: the preview sits
+        // between the rows and the chat.
+        if (g_gameServer && W >= 1280)
+            previewX_ =
+                (menu_chat_layout_for_state(MENU_SELECT_START_PLACE).x + widest + 25) / 2 - pw / 2;
         marker_ = new sprite("gfx\\spr/misc/start.spr", true);
         // The marker turns at 100 ms a frame.
         marker_->play = 1;
@@ -251,7 +262,7 @@ public:
         }
         menu* m = g_currentMenu;
         if (!m || !rows_) return;
-        host_setup_screen_step();
+        host_setup_screen_step(m, ITEM_CHAT);
         m->update();
         m->draw(0, 0);
         rows_->update();

@@ -7,9 +7,11 @@
 #include <string>
 
 #include "career/challenge/challenge_game.h"
+#include "career/cups/cup.h"
 #include "career/profiles/campaign_player.h"
 #include "core/data_file.h"
 #include "core/folders.h"
+#include "core/input.h"
 #include "core/list.h"
 #include "core/settings.h"
 #include "core/text_table.h"
@@ -49,6 +51,8 @@ bool name_begins(const char* displayName, const char* name) {
 
 constexpr int ITEM_SEASON = 0, ITEM_TIME = 3, ITEM_LENGTH = 7, ITEM_BACK = 13, ITEM_INFO = 14,
               ITEM_START = 15;
+// The lake list's width and 76 pixels.
+constexpr int32_t LIST_PANEL_WIDTH = 300 + 76;
 constexpr uint32_t RADIO_NORMAL = 0x826A23, RADIO_CHOSEN = 0xFFFF9C, RADIO_HOVER = 0xFFFFFF;
 
 } // namespace
@@ -124,6 +128,12 @@ public:
         menu_background_enter("name");
         filtered_ = new List();
         filter_lake_list(&g_lakeList, filtered_);
+        // A host's set-up starts from what the host holds.
+        if (GameServer* host = g_gameServer) {
+            if (host->seasonIndex != -1) g_seasonIndex = host->seasonIndex;
+            if (host->startTimeIndex != -1) g_timeOfDayIndex = host->startTimeIndex;
+            if (host->lengthIndex != -1) g_lengthIndex = host->lengthIndex;
+        }
         if (g_seasonIndex < 0 || g_seasonIndex >= SEASON_COUNT) g_seasonIndex = 0;
         if (g_timeOfDayIndex == 0) g_timeOfDayIndex = 1;
         if (g_lengthIndex < 0 || g_lengthIndex >= LENGTH_COUNT) g_lengthIndex = 0;
@@ -183,13 +193,16 @@ public:
 
         if (!g_lakeScreenKept || !g_lakeListMenu) {
             g_startPlaceIndex = 0;
+            if (g_gameServer) takeHostRaceLake();
             const LakeListEntry* last = lake_list_find_last_chosen(filtered_);
             if (g_timeOfDayIndex == 4 && last && !last->allowsNight()) last = nullptr;
             if (!last) g_lastChosenLakeName[0] = 0;
             chosen_ = last;
             lake_list_menu_build(filtered_, last, g_timeOfDayIndex == 4);
         } else {
-            chosen_ = lake_list_find_last_chosen(filtered_);
+            // A host whose race was dropped meanwhile has no lake chosen.
+            const bool hostWithoutLake = g_gameServer && !g_gameServer->raceRecord();
+            chosen_ = hostWithoutLake ? nullptr : lake_list_find_last_chosen(filtered_);
         }
         if (chosen_) {
             enableStart();
@@ -197,8 +210,8 @@ public:
         }
         g_lakeScreenKept = 0;
         if (g_lakeListMenu)
-            menu_panel_create(W / 32 + 335, 25, 300 + 76, static_cast<int32_t>(H * 0.83), 255, 255,
-                              255, 0, 0.25);
+            menu_panel_create(W / 32 + 335, 25, LIST_PANEL_WIDTH, listPanelHeight(H), 255, 255, 255,
+                              0, 0.25);
     }
 
     void execute() override {
@@ -218,7 +231,7 @@ public:
         }
         menu* m = g_currentMenu;
         if (!m) return;
-        host_setup_screen_step();
+        host_setup_screen_step(m, chatItem_);
         m->update();
         m->draw(0, 0);
         int32_t next = -1;
@@ -236,10 +249,12 @@ public:
         }
         if (m->clicked() == 1) next = menuClick(m, m->hovered);
         if (next < 0 && phase == PHASE_RUNNING && menu_escape_pressed()) next = back();
-        if (W >= 1280 && preview_) {
-            const int32_t pw = preview_->width(), ph = preview_->height();
-            preview_->draw(0, 0, pw, ph, W * 3 / 4 - pw / 2, H / 2 - ph / 2, pw, ph);
-        }
+        // The host's start countdown takes the hosting player back to the
+        // lobby.
+        if (next < 0 && g_gameServer && g_gameServer->countdownRuns() &&
+            g_gameServer->countdownSeconds > 0)
+            next = back();
+        if (W >= 1280 && preview_) drawPreview(W, H);
         if (next >= 0) goToState(next);
         drawPointerLast();
     }
@@ -258,6 +273,37 @@ public:
     }
 
 private:
+    // Beside the list; while hosting, the chat has that place, and the
+    // preview shows over the chat pane only while the pointer is over the
+    // lake list's panel.
+    void drawPreview(int32_t W, int32_t H) {
+        const int32_t pw = preview_->width(), ph = preview_->height();
+        int32_t cx = W * 3 / 4, cy = H / 2;
+        if (g_gameServer) {
+            const int32_t left = W / 32 + 335, top = 25;
+            if (g_pointerX < left || g_pointerX >= left + LIST_PANEL_WIDTH || g_pointerY < top ||
+                g_pointerY >= top + listPanelHeight(H))
+                return;
+            const MenuChatLayout l = menu_chat_layout_for_state(MENU_SELECT_LAKE);
+            cx = l.x + l.paneWidth / 2;
+            cy = l.paneY + l.paneHeight / 2;
+        }
+        preview_->draw(0, 0, pw, ph, cx - pw / 2, cy - ph / 2, pw, ph);
+    }
+    static int32_t listPanelHeight(int32_t H) { return static_cast<int32_t>(H * 0.83); }
+
+    // The host's race lake is the chosen one, none without a race.
+    static void takeHostRaceLake() {
+        const CupRace* race = g_gameServer->raceRecord();
+        if (!race) {
+            g_lastChosenLakeName[0] = 0;
+            return;
+        }
+        std::snprintf(g_lastChosenLakeName, sizeof g_lastChosenLakeName, "%s",
+                      race->lakeDisplayName);
+        g_selectedLakePath = lakes_path(race->lakeFileName);
+    }
+
     void enableStart() {
         if (!g_currentMenu) return;
         if (menu_state_built(MENU_LAKE_INFO)) g_currentMenu->enable_item(ITEM_INFO);

@@ -17,6 +17,7 @@
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/question_dialog.h"
 #include "menus/hosting/host_lobby.h"
+#include "menus/hosting/host_setup_screens.h"
 #include "menus/lobby/lobby_tables.h"
 #include "menus/lobby/network_session.h"
 #include "menus/online/host_list_menu_requests.h"
@@ -39,9 +40,7 @@ constexpr int ITEM_TITLE = 0, ITEM_SELECT = 1, ITEM_REMOVE = 2, ITEM_INFO = 3, I
               ITEM_AUTO_HOST_LABEL = 5, ITEM_SELECT_ALL = 6, ITEM_SELECT_ALL_LABEL = 7,
               ITEM_BACK = 8, ITEM_CONTINUE = 9, ITEM_CHAT = 10, ITEM_SETTINGS = 11,
               ITEM_RECORDS = 12;
-constexpr uint32_t CHAT_BLINK_MS = 500;
 constexpr uint32_t RANDOM_GAME_PAUSE_MS = 1000;
-constexpr uint32_t CHAT_NORMAL = 0xCEE8FF, CHAT_BLINK = 0xFF6464;
 // The thresholds the automatic host's countdown is announced at.
 constexpr int32_t ANNOUNCE_AT[] = {90, 60, 30};
 constexpr int32_t STUCK_RETRY_SECONDS = 2;
@@ -365,20 +364,7 @@ private:
 
     void chatBlink(GameServer* host) {
         if (settings_screen_width() >= 1280) return;
-        const uint32_t now = g_gameTime;
-        if (host->chatQueueSize() == 0) {
-            if (blinkOn_) setChatColour(CHAT_NORMAL);
-            blinkOn_ = false;
-            return;
-        }
-        if (now - lastBlink_ < CHAT_BLINK_MS) return;
-        lastBlink_ = now;
-        blinkOn_ = !blinkOn_;
-        setChatColour(blinkOn_ ? CHAT_BLINK : CHAT_NORMAL);
-    }
-    void setChatColour(uint32_t colour) {
-        if (auto* chat = dynamic_cast<fontitem*>(m_->get_item(ITEM_CHAT)))
-            chat->normalColour = colour;
+        chatBlink_.step(m_, ITEM_CHAT, host->chatQueueSize() > 0);
     }
 
     void selectionRules(GameServer* host) {
@@ -576,8 +562,7 @@ private:
 
     menu* m_ = nullptr;
     bool fromPause_ = false;
-    bool blinkOn_ = false;
-    uint32_t lastBlink_ = 0;
+    HostChatBlink chatBlink_;
     uint32_t lastRandomPick_ = 0;
 };
 

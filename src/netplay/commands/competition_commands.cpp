@@ -50,10 +50,11 @@ bool piece_number(const std::vector<std::string>& pieces, size_t i, int32_t* val
     return i < pieces.size() && command_number(pieces[i], value);
 }
 
-// The lakes every remote player in the game has in the host's version.
+// The host's lakes that every remote player in the game has in the host's
+// version.
 std::vector<LakeListEntry*> common_lakes(GameServer& host) {
     std::vector<LakeListEntry*> out;
-    host.listCommonLakes(&g_lakeList, &out);
+    host.listCommonLakes(host.hostLakes(), &out);
     return out;
 }
 
@@ -239,7 +240,7 @@ void lake(CommandCall& c) {
         }
         return;
     }
-    LakeListEntry* entry = c.host.findCommonLake(&g_lakeList, pieces[0].c_str());
+    LakeListEntry* entry = c.host.findCommonLake(c.host.hostLakes(), pieces[0].c_str());
     if (!entry) {
         c.reply = command_format("No matching lake found (%s)", pieces[0].c_str());
         return;

@@ -259,6 +259,7 @@ MenuChatLayout menu_chat_layout_for_state(int32_t stateId) {
     switch (stateId) {
     case 8:
     case 9:
+    case 45: // as the other set-up screens: the start-place map stays clear
     case 59:
         l.x = static_cast<int32_t>(0.1 * (W - 700) + 700);
         l.paneWidth = l.inputWidth = static_cast<int32_t>(0.8 * (W - 700));

@@ -1,0 +1,242 @@
+// The host without a window, in its own process, through a competition on
+// the ice: the automatic host takes the players into the game (at most 31
+// with the hosting player), loads the lake and starts; then every player on
+// the ice walks once every 2 s for 20 s, while the others wait in the
+// lobby. Counters: the host's CPU over the walking time as a fraction of
+// one core (from /proc/<pid>/stat), the time from a walk to its arrival at
+// each other player on the ice (p50, p99) and the players on the ice, with
+// 2 clients against 64.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "../tests/app/host_process.h"
+#include "core/file_utils.h"
+#include "core/list.h"
+#include "lake/lake_file.h"
+#include "net/messages/game_messages.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int64_t now_us() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch())
+        .count();
+}
+
+constexpr int64_t WALK_EVERY_MS = 2000;
+constexpr int64_t WALKING_MS = 20000;
+constexpr int MAX_HUMANS = 64;
+// A walk's heading numbers it: the walker's walks cannot come round again
+// within the run.
+constexpr int HEADINGS = 360;
+
+// Every lake of the installation, as a client that has them all tells.
+std::vector<ChallengeLake> installed_lakes() {
+    set_installation_folder(PV2_GAME_DIR);
+    content_path_cache_clear();
+    List list;
+    lake_list_scan(&list, 100, nullptr);
+    std::vector<ChallengeLake> out;
+    for (int32_t i = 0; i < list.count; ++i)
+        if (auto* e = static_cast<LakeListEntry*>(list.itemAt(i))) {
+            out.push_back({e->displayName, e->version});
+            delete e;
+        }
+    list.clear();
+    return out;
+}
+
+// The players from joining to the start on the ice: those the host takes
+// into the game are reset, report their lake loaded, take their start
+// positions and get the start.
+struct Field {
+    enum Step { LOBBY, LOADING, PLACED, ON_ICE };
+
+    bool join(int port, int players, const std::vector<ChallengeLake>& lakes) {
+        for (int i = 0; i < players; ++i) {
+            peers.push_back(std::make_unique<RemotePeer>());
+            peers.back()->lakes = lakes;
+            if (!peers.back()->connect(port, 2 + i) ||
+                !peers.back()->join(("Pelaaja" + std::to_string(i)).c_str()))
+                return false;
+        }
+        steps.assign(peers.size(), LOBBY);
+        return true;
+    }
+
+    // Steps each player through the start; true once every player taken
+    // into the game is on the ice.
+    bool start(int limitMs) {
+        return wait_until(
+            [&] {
+                bool waiting = false;
+                for (size_t i = 0; i < peers.size(); ++i) {
+                    RemotePeer& p = *peers[i];
+                    p.drain();
+                    for (auto it = p.inbox.begin(); it != p.inbox.end(); it = p.inbox.erase(it)) {
+                        const uint16_t id = payload_id(*it);
+                        if (id == RESET_GAME_MSG) {
+                            p.send(value_message_write(LOADING_PROGRESS_MSG, 100));
+                            steps[i] = LOADING;
+                        } else if (id == SET_INIT_POSITIONS_REQ) {
+                            p.send(header_message_write(SET_INIT_POSITIONS_RESP));
+                            steps[i] = PLACED;
+                        } else if (id == GAME_START_MSG) {
+                            steps[i] = ON_ICE;
+                        }
+                    }
+                    if (steps[i] == LOADING || steps[i] == PLACED) waiting = true;
+                }
+                return !waiting && onIce().size() > 0;
+            },
+            limitMs);
+    }
+
+    std::vector<RemotePeer*> onIce() {
+        std::vector<RemotePeer*> out;
+        for (size_t i = 0; i < peers.size(); ++i)
+            if (steps[i] == ON_ICE) out.push_back(peers[i].get());
+        return out;
+    }
+
+    std::vector<std::unique_ptr<RemotePeer>> peers;
+    std::vector<Step> steps;
+};
+
+WalkBody walk_of(int32_t human, int serial) {
+    WalkBody walk;
+    walk.human = human;
+    walk.heading = serial % HEADINGS;
+    const int32_t x = 1000 + 40 * (serial % 7);
+    walk.points = {{x, 1000}, {x + 200, 1100}, {x + 300, 1300}};
+    return walk;
+}
+
+// Each player on the ice walks once to learn its human's number: another
+// player reads it off the relayed walk, found by its heading.
+bool learn_humans(const std::vector<RemotePeer*>& walkers, std::vector<int32_t>* humans) {
+    humans->assign(walkers.size(), -1);
+    if (walkers.size() < 2 || walkers.size() > HEADINGS) return false;
+    for (size_t i = 0; i < walkers.size(); ++i) {
+        RemotePeer& listener = *walkers[(i + 1) % walkers.size()];
+        const int heading = static_cast<int>(i);
+        walkers[i]->send(walk_write(walk_of(-1, heading)));
+        const bool seen = wait_until(
+            [&] {
+                listener.drain();
+                for (const auto& m : listener.inbox) {
+                    WalkBody read;
+                    if (payload_id(m) == PLAYER_COMMAND_WALK_MSG &&
+                        walk_read(m.data(), m.size(), &read) == MESSAGE_OK &&
+                        read.heading == heading && read.human >= 0 && read.human < MAX_HUMANS)
+                        (*humans)[i] = read.human;
+                }
+                listener.inbox.clear();
+                return (*humans)[i] >= 0;
+            },
+            5000);
+        if (!seen) return false;
+    }
+    // What the others got of these walks is read off.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (RemotePeer* p : walkers)
+        p->discard();
+    return true;
+}
+
+void BM_HeadlessHostOnTheIce(benchmark::State& state) {
+    const int players = static_cast<int>(state.range(0));
+    const std::vector<ChallengeLake> lakes = installed_lakes();
+    for (auto _ : state) {
+        HostProcess host;
+        // The automatic host waits long enough for every player to join.
+        if (!host.start("MaxNetworkPlayers = 31\r\nAutomaticHostWaitTime = 20\r\n"))
+            return state.SkipWithError("the host did not start");
+        Field field;
+        if (!field.join(host.port, players, lakes))
+            return state.SkipWithError("a player could not join");
+        if (!field.start(120000)) return state.SkipWithError("the competition did not start");
+        const std::vector<RemotePeer*> walkers = field.onIce();
+        std::vector<int32_t> humans;
+        if (!learn_humans(walkers, &humans)) return state.SkipWithError("a walk was not relayed");
+
+        // Each player on the ice reads in a thread of its own and walks on
+        // its own schedule; the others in the lobby are read off alike.
+        static std::array<std::array<std::atomic<int64_t>, HEADINGS>, MAX_HUMANS> sentAt;
+        for (auto& row : sentAt)
+            for (auto& t : row)
+                t = 0;
+        std::atomic<bool> stop{false};
+        std::vector<std::vector<double>> latencies(field.peers.size());
+        std::vector<std::thread> threads;
+        const double cpuBefore = host.cpuSeconds();
+        const Clock::time_point start = Clock::now();
+        for (size_t i = 0; i < field.peers.size(); ++i) {
+            RemotePeer* p = field.peers[i].get();
+            const auto w = std::find(walkers.begin(), walkers.end(), p);
+            const int64_t k = w - walkers.begin();
+            const int32_t human = w == walkers.end() ? -1 : humans[static_cast<size_t>(k)];
+            threads.emplace_back([&, p, i, k, human] {
+                int serial = 1;
+                // The walkers' walks spread evenly over the 2 s.
+                int64_t next = human < 0 ? INT64_MAX
+                                         : k * WALK_EVERY_MS / static_cast<int64_t>(walkers.size());
+                while (!stop) {
+                    const int64_t elapsed =
+                        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start)
+                            .count();
+                    if (elapsed >= next) {
+                        sentAt[human][serial % HEADINGS] = now_us();
+                        p->send(walk_write(walk_of(human, serial++)));
+                        next += WALK_EVERY_MS;
+                    }
+                    p->drain();
+                    for (const auto& m : p->inbox) {
+                        WalkBody read;
+                        if (payload_id(m) != PLAYER_COMMAND_WALK_MSG ||
+                            walk_read(m.data(), m.size(), &read) != MESSAGE_OK || read.human < 0 ||
+                            read.human >= MAX_HUMANS || read.heading < 0 ||
+                            read.heading >= HEADINGS)
+                            continue;
+                        const int64_t sent = sentAt[read.human][read.heading];
+                        if (sent > 0) latencies[i].push_back((now_us() - sent) / 1000.0);
+                    }
+                    p->inbox.clear();
+                }
+            });
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(WALKING_MS));
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        const double cpu = host.cpuSeconds() - cpuBefore;
+        stop = true;
+        for (std::thread& t : threads)
+            t.join();
+
+        std::vector<double> all;
+        for (const auto& l : latencies)
+            all.insert(all.end(), l.begin(), l.end());
+        std::sort(all.begin(), all.end());
+        state.counters["on_ice"] = static_cast<double>(walkers.size());
+        state.counters["host_cpu_core"] = cpu / wall;
+        state.counters["relays"] = static_cast<double>(all.size());
+        if (!all.empty()) {
+            state.counters["relay_p50_ms"] = all[all.size() / 2];
+            state.counters["relay_p99_ms"] = all[std::min(all.size() - 1, all.size() * 99 / 100)];
+        }
+        state.counters["host_rss_mb"] = static_cast<double>(host.residentKb()) / 1024.0;
+        if (host.stop() != 0) state.SkipWithError("the host did not end in order");
+    }
+}
+BENCHMARK(BM_HeadlessHostOnTheIce)
+    ->Arg(2)
+    ->Arg(64)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+} // namespace
