@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "net/http_method.h"
 #include "net/tcp_client.h"
 
 // The longest reply a service may send.
@@ -23,8 +24,6 @@ constexpr int64_t HTTP_REPLY_LIMIT = 1024 * 1024;
 constexpr uint32_t HTTP_EXCHANGE_LIMIT_MS = 15000;
 // The three bytes "check" starts from, shared with the web services.
 constexpr uint8_t HTTP_CHECK_SEED[3] = {0x5b, 0xc3, 0x2e};
-
-enum HttpMethod : int32_t { HTTP_GET = 0, HTTP_POST = 1 };
 
 // One poll of an exchange that is connecting.
 enum HttpConnectPoll : int32_t { HTTP_CONNECT_WAITING, HTTP_CONNECT_SENT, HTTP_CONNECT_FAILED };

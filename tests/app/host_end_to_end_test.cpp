@@ -208,10 +208,11 @@ TEST_F(HostEndToEnd, TwoPlayersFishACompetitionThatTheWebAdminStops) {
     write_file_bytes(peerFile, knowledge + ",\"admin\":" + json_text(ADMIN_PASSWORD) + ",\"pin\":" +
                                    json_text(PIN) + ",\"results\":" + json_text(resultsPath) + "}");
 
-    pid = spawn_program(home.path,
-                        {"-host_no_window", "-nopublic", "-playername", "Host", "-adminpassword",
-                         ADMIN_PASSWORD, "-hostpassword", HOST_PASSWORD},
-                        home.path + "/stderr");
+    // The passwords come through the environment, as on a shared server.
+    pid = spawn_program(home.path, {"-host_no_window", "-nopublic", "-playername", "Host"},
+                        home.path + "/stderr",
+                        {std::string("PV2_ADMIN_PASSWORD=") + ADMIN_PASSWORD,
+                         std::string("PV2_HOST_PASSWORD=") + HOST_PASSWORD});
     ASSERT_GT(pid, 0);
     const std::string listening = "Host listening on port " + std::to_string(port);
     ASSERT_TRUE(wait_until([&] { return log().find(listening) != std::string::npos; }, 30))

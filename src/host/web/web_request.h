@@ -7,14 +7,9 @@
 #include <cstdint>
 #include <string>
 
-class NetMessage;
+#include "net/http_method.h"
 
-enum HttpMethod : int32_t {
-    HTTP_GET = 0,
-    HTTP_POST = 1,
-    HTTP_HEAD = 2,
-    HTTP_OTHER = 3,
-};
+class NetMessage;
 
 // (The web services' outgoing request block is online/http_request.h.)
 struct WebRequest {
