@@ -5,16 +5,18 @@
 // (lake, people, shadows, HUD, name tags) and the present, at the game's
 // screen size, as fast as frames go. Cases, in the order of the road: the
 // empty frame; mode 20 looking over the start area (trees, houses, the
-// fishermen at the start); mode 20 out on the ice after the player has
-// walked there; mode 21, the hole view, once the player fishes there. Each
-// game case reports x_present, its frame's processor time (every thread of
-// the process, the renderer's too) over the empty frame's, and keeps
-// its last frame under the build folder (game_frame_*.png). Goal: each
-// x_present at most 3.
+// fishermen at the start); mode 20 while the player walks out (the view
+// moves every frame); mode 20 out on the ice after the player has walked
+// there; mode 21, the hole view, once the player fishes there. Each game
+// case reports x_present, its frame's processor time (every thread of the
+// process, the renderer's too) over the empty frame's, and keeps its last
+// frame under the build folder (game_frame_*.png). Goal: x_present at most 3
+// in the views that hold still (start area, on the ice, hole view).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -23,6 +25,7 @@
 #include "platform/d3d/direct_draw.h"
 #include "render/display_device.h"
 #include "session/game.h"
+#include "session/in_game_camera.h"
 
 namespace {
 
@@ -143,7 +146,7 @@ BENCHMARK(BM_LakeFrameStartArea)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A walk order to open water some way out from the start toward the lake's
 // middle, as a click on the ice gives it.
-bool walk_out(GameRoad& r) {
+bool order_walk_out() {
     human* own = g_ownHuman;
     if (!own || !g_lake) return false;
     const double dx = g_lake->xExtent / 2.0 - own->x, dy = g_lake->yExtent / 2.0 - own->y;
@@ -155,20 +158,58 @@ bool walk_out(GameRoad& r) {
         shore += 100;
     const int32_t tx = static_cast<int32_t>(own->x + dx / len * (shore + 2500));
     const int32_t ty = static_cast<int32_t>(own->y + dy / len * (shore + 2500));
-    if (!g_lake->is_water(tx, ty) || own->request_walk(tx, ty) != 1) return false;
+    return g_lake->is_water(tx, ty) && own->request_walk(tx, ty) == 1;
+}
+
+bool walk_out(GameRoad& r) {
+    if (!order_walk_out()) return false;
     r.frame();
     return step_until(
         r, [] { return own_standing() != nullptr; }, 3000);
 }
 
+// The view following the player while they walk out from the start: every
+// frame differs from the last, so nothing of it is kept.
+void BM_LakeFrameWalking(benchmark::State& state) {
+    if (!started(state)) return;
+    GameRoad& r = game_road();
+    if (!r.toGame() || !order_walk_out()) {
+        state.SkipWithError("the player did not set out");
+        return;
+    }
+    r.frames(5);
+    game_frames(state, "game_frame_walking.png", APP_MODE_ICE);
+    if (own_standing()) state.SkipWithError("the walk ended while measured");
+}
+BENCHMARK(BM_LakeFrameWalking)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
+
+// Frames until the view over the player has held still for a while (the
+// camera's lead-ahead glides back after a walk), at most `most`.
+void settle_view(GameRoad& r, int most) {
+    int32_t last[6] = {};
+    int still = 0;
+    for (int i = 0; i < most && still < 20; ++i) {
+        r.frame();
+        const int32_t now[6] = {g_view.focusX,    g_view.minusFocusY, g_view.minusFocusHeight,
+                                g_view.offset[0], g_view.offset[1],   g_view.offset[2]};
+        still = std::equal(now, now + 6, last) ? still + 1 : 0;
+        std::copy(now, now + 6, last);
+    }
+}
+
 void BM_LakeFrameOnTheIce(benchmark::State& state) {
     if (!started(state)) return;
     GameRoad& r = game_road();
-    if (!r.toGame() || !walk_out(r)) {
+    // The walk the case before set out on goes on to its end.
+    const bool there =
+        r.toGame() && (own_standing() ? walk_out(r)
+                                      : step_until(
+                                            r, [] { return own_standing() != nullptr; }, 3000));
+    if (!there) {
         state.SkipWithError("the player did not get out onto the ice");
         return;
     }
-    r.frames(30); // the view settles over the player
+    settle_view(r, 600);
     game_frames(state, "game_frame_on_the_ice.png", APP_MODE_ICE);
 }
 BENCHMARK(BM_LakeFrameOnTheIce)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -893,3 +893,144 @@ TEST_F(D3DGl, AScenePartlyChangedShowsTheChangeAndKeepsTheRest) {
             EXPECT_EQ(at(p, px.x, px.y), rgb565(px.rgb)) << px.x << "," << px.y;
     }
 }
+
+// A scene whose first part repeats the last scene's (a still ground of
+// vertex-buffer draws, then something that moves) starts from a copy of the
+// target after that part: the moved quad leaves no trace, stays behind the
+// ground as the depth says, and a change to the ground's vertices, even one
+// made while the scene is drawn, shows as it would drawn whole.
+TEST_F(D3DGl, ARepeatedFirstPartShowsWhatTheWholeSceneWouldDraw) {
+    constexpr int kGroundQuads = 20;
+    auto make_buffer = [&](uint32_t vertices) {
+        D3DVERTEXBUFFERDESC desc;
+        desc.dwFVF = kFvfScreen;
+        desc.dwNumVertices = vertices;
+        Direct3DVertexBuffer* vb = nullptr;
+        EXPECT_EQ(d3d_->CreateVertexBuffer(&desc, &vb, 0), D3D_OK);
+        return vb;
+    };
+    auto fill = [](Direct3DVertexBuffer* vb, int quad, float x0, float y0, float x1, float y1,
+                   float z, D3DCOLOR colour) {
+        void* data = nullptr;
+        ASSERT_EQ(vb->Lock(0, &data, nullptr), D3D_OK);
+        screen_quad(static_cast<ScreenVertex*>(data) + 4 * quad, x0, y0, x1, y1, z, colour);
+        ASSERT_EQ(vb->Unlock(), D3D_OK);
+    };
+    // The ground: a row of red quads 20 pixels wide over y 0..39, near.
+    Direct3DVertexBuffer* ground = make_buffer(4 * kGroundQuads);
+    Direct3DVertexBuffer* mover = make_buffer(4);
+    ASSERT_TRUE(ground && mover);
+    for (int i = 0; i < kGroundQuads; ++i)
+        fill(ground, i, 20.0f * i, 0, 20.0f * i + 20, 40, 0.3f, 0xFFFF0000);
+    device_->SetRenderState(D3DRENDERSTATE_ZENABLE, D3DZB_TRUE);
+    device_->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 1);
+    device_->SetRenderState(D3DRENDERSTATE_ZFUNC, D3DCMP_LESSEQUAL);
+
+    // The mover: a blue quad farther than the ground, over y 20..59, so
+    // its upper half is hidden behind it.
+    std::function<void()> during = [] {};
+    auto frame = [&](float moverX) {
+        fill(mover, 0, moverX, 20, moverX + 30, 60, 0.6f, 0xFF0000FF);
+        ASSERT_EQ(device_->BeginScene(), D3D_OK);
+        clear(0xFF000000);
+        for (int i = 0; i < kGroundQuads; ++i)
+            ASSERT_EQ(device_->DrawPrimitiveVB(D3DPT_TRIANGLESTRIP, ground, 4 * i, 4, 0), D3D_OK);
+        during();
+        ASSERT_EQ(device_->DrawPrimitiveVB(D3DPT_TRIANGLESTRIP, mover, 0, 4, 0), D3D_OK);
+        ASSERT_EQ(device_->EndScene(), D3D_OK);
+    };
+    struct Step {
+        const char* what;
+        float moverX;
+        std::function<void()> change, during;
+        struct {
+            int x, y;
+            uint32_t rgb;
+        } pixels[5];
+    } steps[] = {
+        {"first",
+         100,
+         [] {},
+         [] {},
+         {{110, 50, 0x0000FF},
+          {110, 30, 0xFF0000},
+          {210, 50, 0},
+          {250, 10, 0xFF0000},
+          {500, 300, 0}}},
+        {"moved",
+         200,
+         [] {},
+         [] {},
+         {{110, 50, 0},
+          {210, 50, 0x0000FF},
+          {210, 30, 0xFF0000},
+          {250, 10, 0xFF0000},
+          {500, 300, 0}}},
+        {"moved again",
+         300,
+         [] {},
+         [] {},
+         {{210, 50, 0},
+          {310, 50, 0x0000FF},
+          {310, 30, 0xFF0000},
+          {250, 10, 0xFF0000},
+          {110, 50, 0}}},
+        {"a ground quad recoloured",
+         300,
+         [&] { fill(ground, 12, 240, 0, 260, 40, 0.3f, 0xFF00FF00); },
+         [] {},
+         {{250, 10, 0x00FF00},
+          {310, 50, 0x0000FF},
+          {310, 30, 0xFF0000},
+          {210, 50, 0},
+          {500, 300, 0}}},
+        {"the same again",
+         100,
+         [] {},
+         [] {},
+         {{250, 10, 0x00FF00},
+          {110, 50, 0x0000FF},
+          {110, 30, 0xFF0000},
+          {310, 50, 0},
+          {500, 300, 0}}},
+        // Written after the scene drew it: this scene shows the old colour.
+        {"a drawn ground quad written in the scene",
+         100,
+         [] {},
+         [&] { fill(ground, 12, 240, 0, 260, 40, 0.3f, 0xFFFFFFFF); },
+         {{250, 10, 0x00FF00},
+          {110, 50, 0x0000FF},
+          {110, 30, 0xFF0000},
+          {310, 50, 0},
+          {500, 300, 0}}},
+        {"after it",
+         200,
+         [] {},
+         [] {},
+         {{250, 10, 0xFFFFFF},
+          {210, 50, 0x0000FF},
+          {210, 30, 0xFF0000},
+          {110, 50, 0},
+          {500, 300, 0}}},
+        {"and again",
+         300,
+         [] {},
+         [] {},
+         {{250, 10, 0xFFFFFF},
+          {310, 50, 0x0000FF},
+          {310, 30, 0xFF0000},
+          {210, 50, 0},
+          {500, 300, 0}}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        during = s.during;
+        frame(s.moverX);
+        std::vector<uint16_t> p = read_back();
+        for (const auto& px : s.pixels)
+            EXPECT_EQ(at(p, px.x, px.y), rgb565(px.rgb)) << px.x << "," << px.y;
+    }
+    ground->Release();
+    mover->Release();
+}

@@ -14,6 +14,8 @@ namespace {
 
 // Beyond this a scene is drawn as it comes: holding it costs more than it saves.
 constexpr size_t kMostHeldBytes = 8u << 20;
+// A repeated part shorter than this is drawn again: the copy costs more.
+constexpr size_t kLeastCopied = 16;
 
 template <class T> bool same_bytes(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
@@ -40,7 +42,9 @@ bool same_command(const FrameRecord::Command& a, const FrameRecord::Command& b) 
         for (size_t i = 0; i < a.rects.size(); ++i)
             if (!same_bytes(a.rects[i], b.rects[i])) return false;
     } else if (a.type != b.type || a.fvf != b.fvf || a.vertexCount != b.vertexCount ||
-               a.vertices != b.vertices || a.indices != b.indices) {
+               a.bufferId != b.bufferId || a.bufferContent != b.bufferContent ||
+               a.startVertex != b.startVertex || a.vertices != b.vertices ||
+               a.indices != b.indices) {
         return false;
     }
     return same_state(a.state, b.state);
@@ -57,7 +61,7 @@ uint64_t uploaded_content(GlContext& gl, SurfaceImpl& texture) {
 // Widens the box by the pixels a screen-space draw can touch; false for a
 // clear or a draw in world space, whose pixels are not known here.
 bool screen_box(const FrameRecord::Command& c, RECT& box) {
-    if (c.clear) return false;
+    if (c.clear || c.bufferId) return false;
     const FvfLayout layout = fvf_layout(c.fvf);
     if (!layout.valid || !layout.pretransformed || layout.stride < 2 * sizeof(float)) return false;
     const size_t count = c.vertices.size() / layout.stride;
@@ -82,6 +86,25 @@ void release_surfaces(FrameRecord::Command& c) {
     }
     if (c.state.target) c.state.target->Release();
     c.state.target = nullptr;
+    if (c.buffer) c.buffer->Release();
+    c.buffer = nullptr;
+}
+
+// Whether the commands clear the whole target's colour and depth before
+// their first draw, so that what they draw does not build on what was there.
+bool clear_whole_first(const std::vector<FrameRecord::Command>& commands, SurfaceImpl& target) {
+    bool colour = false, depth = target.zbuffer == nullptr;
+    for (const FrameRecord::Command& c : commands) {
+        if (!c.clear) break;
+        std::vector<RECT> rects = clear_rects(c.state.viewport, target.width, target.height,
+                                              c.count, c.rects.empty() ? nullptr : c.rects.data());
+        bool whole = rects.size() == 1 && rects[0].left == 0 && rects[0].top == 0 &&
+                     rects[0].right == static_cast<int32_t>(target.width) &&
+                     rects[0].bottom == static_cast<int32_t>(target.height);
+        if (whole && (c.flags & D3DCLEAR_TARGET)) colour = true;
+        if (whole && (c.flags & D3DCLEAR_ZBUFFER)) depth = true;
+    }
+    return colour && depth;
 }
 
 } // namespace
@@ -126,6 +149,7 @@ bool FrameRecord::add(GlContext& gl, Command&& c, const DeviceState& state) {
     for (DirectDrawSurface*& t : c.state.textures)
         if (t) t->AddRef();
     c.state.target->AddRef();
+    if (c.buffer) c.buffer->AddRef();
     held_.push_back(std::move(c));
     return true;
 }
@@ -145,23 +169,28 @@ bool FrameRecord::addClear(GlContext& gl, const DeviceState& state, uint32_t cou
 
 bool FrameRecord::addDraw(GlContext& gl, const DeviceState& state, const DrawRequest& draw) {
     if (!holding_) return false;
-    if (draw.buffer) {
-        // A vertex buffer's memory may change before the end of the scene.
-        flush(gl);
-        return false;
-    }
     Command c;
     c.type = draw.type;
     c.fvf = draw.fvf;
     c.vertexCount = draw.vertexCount;
-    c.vertices.assign(draw.vertices,
-                      draw.vertices + static_cast<size_t>(draw.vertexCount) * draw.layout.stride);
+    if (draw.buffer) {
+        // Drawn from the buffer's bytes as they are when the held draw is
+        // drawn: a lock of the buffer draws the held scene first.
+        c.buffer = draw.buffer;
+        c.bufferId = draw.buffer->id();
+        c.bufferContent = draw.buffer->generation();
+        c.startVertex = draw.startVertex;
+    } else {
+        c.vertices.assign(draw.vertices, draw.vertices + static_cast<size_t>(draw.vertexCount) *
+                                                             draw.layout.stride);
+    }
     if (draw.indices) c.indices.assign(draw.indices, draw.indices + draw.indexCount);
     return add(gl, std::move(c), state);
 }
 
-void FrameRecord::replay(GlContext& gl) {
-    for (Command& c : held_) {
+void FrameRecord::replay(GlContext& gl, size_t from, size_t to) {
+    for (size_t i = from; i < to && i < held_.size(); ++i) {
+        Command& c = held_[i];
         SurfaceImpl& target = c.state.target->impl();
         if (c.clear) {
             gl_clear(gl, c.state, target, c.count, c.rects.empty() ? nullptr : c.rects.data(),
@@ -172,22 +201,67 @@ void FrameRecord::replay(GlContext& gl) {
         r.type = c.type;
         r.fvf = c.fvf;
         r.layout = fvf_layout(c.fvf);
-        r.vertices = c.vertices.data();
+        r.vertices = c.buffer ? nullptr : c.vertices.data();
+        r.buffer = c.buffer;
+        r.startVertex = c.startVertex;
         r.vertexCount = c.vertexCount;
+        // Bytes written since the draw was held (another thread's lock): the
+        // draw is not known to repeat the next scene's.
+        if (c.buffer && (c.buffer->generation() != c.bufferContent || c.buffer->locked()))
+            c.bufferContent = ~uint64_t{0};
         r.indices = c.indices.empty() ? nullptr : c.indices.data();
         r.indexCount = static_cast<uint32_t>(c.indices.size());
         gl_draw(gl, c.state, target, r);
     }
 }
 
+size_t FrameRecord::repeatedPart(GlContext& gl) const {
+    if (held_.empty() || !clear_whole_first(held_, held_.front().state.target->impl())) return 0;
+    const uint32_t target = held_.front().targetId;
+    size_t n = 0;
+    for (; n < held_.size() && n < last_.size(); ++n) {
+        const Command& c = held_[n];
+        if (c.targetId != target || !same_command(c, last_[n])) break;
+        bool uploaded = true;
+        for (uint32_t s = 0; s < D3D_MAX_TEXTURE_STAGES && uploaded; ++s)
+            if (c.state.textures[s])
+                uploaded = uploaded_content(gl, c.state.textures[s]->impl()) == c.textureContent[s];
+        if (!uploaded) break;
+    }
+    return n;
+}
+
+void FrameRecord::replayWhole(GlContext& gl) {
+    const size_t repeated = repeatedPart(gl);
+    size_t from = 0;
+    if (copiedCount_ > 0 && copiedCount_ <= repeated &&
+        gl.restoreTargetCopy(held_.front().state.target->impl(), copyNumber_))
+        from = copiedCount_;
+    else
+        copiedCount_ = 0;
+    if (repeated > from && repeated >= kLeastCopied) {
+        replay(gl, from, repeated);
+        copyNumber_ = gl.saveTargetCopy(held_.front().state.target->impl());
+        copiedCount_ = copyNumber_ ? repeated : 0;
+        from = repeated;
+    }
+    replay(gl, from, held_.size());
+}
+
 void FrameRecord::flush(GlContext& gl) {
     if (!holding_) return;
     holding_ = false;
-    replay(gl);
-    forget(held_);
-    // The target now holds more than one scene's draws.
+    if (held_.empty()) {
+        forget(last_);
+        lastValid_ = false;
+        copiedCount_ = 0;
+        return;
+    }
+    replayWhole(gl);
+    // The target now holds more than one scene's draws; the next scene
+    // compares with what was held.
+    keepAsLast(gl);
     lastValid_ = false;
-    forget(last_);
 }
 
 FrameRecord::Likeness FrameRecord::likeLast(GlContext& gl, RECT& changed) const {
@@ -198,18 +272,7 @@ FrameRecord::Likeness FrameRecord::likeLast(GlContext& gl, RECT& changed) const 
         return Likeness::Differs;
     // The scene must not build on what the target held before it: its whole
     // colour and depth are cleared before its first draw.
-    bool colour = false, depth = target.zbuffer == nullptr;
-    for (const Command& c : held_) {
-        if (!c.clear) break;
-        std::vector<RECT> rects = clear_rects(c.state.viewport, target.width, target.height,
-                                              c.count, c.rects.empty() ? nullptr : c.rects.data());
-        bool whole = rects.size() == 1 && rects[0].left == 0 && rects[0].top == 0 &&
-                     rects[0].right == static_cast<int32_t>(target.width) &&
-                     rects[0].bottom == static_cast<int32_t>(target.height);
-        if (whole && (c.flags & D3DCLEAR_TARGET)) colour = true;
-        if (whole && (c.flags & D3DCLEAR_ZBUFFER)) depth = true;
-    }
-    if (!colour || !depth) return Likeness::Differs;
+    if (!clear_whole_first(held_, target)) return Likeness::Differs;
     RECT box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     bool any = false;
     for (size_t i = 0; i < held_.size(); ++i) {
@@ -271,9 +334,15 @@ void FrameRecord::end(GlContext& gl) {
         return;
     }
     // Where only a part changed, the target keeps the rest of the last scene.
-    if (likeness == Likeness::InPart) gl.limitDrawing(&changed);
-    replay(gl);
-    gl.limitDrawing(nullptr);
+    if (likeness == Likeness::InPart) {
+        // The copy stays true only while the part it holds repeats.
+        if (copiedCount_ > repeatedPart(gl)) copiedCount_ = 0;
+        gl.limitDrawing(&changed);
+        replay(gl, 0, held_.size());
+        gl.limitDrawing(nullptr);
+    } else {
+        replayWhole(gl);
+    }
     keepAsLast(gl);
 }
 
@@ -282,6 +351,8 @@ void FrameRecord::drop() {
     forget(held_);
     forget(last_);
     lastValid_ = false;
+    copiedCount_ = 0;
+    copyNumber_ = 0;
 }
 
 void FrameRecord::forget(std::vector<Command>& commands) {

@@ -5,10 +5,14 @@
 // the same vertices with the same states and the same texture contents, and
 // nothing else has written the target since, the target already holds the
 // picture. When only screen-space draws differ (a pulsing text), the scene is
-// drawn again only over the pixels they touch. Anything else that needs the
-// target on the way (a lock, a blit, a vertex buffer, a second target, a
-// texture changed on the render thread) draws what is held and lets the rest
-// of the scene draw at once. Inside the d3d layer only, render thread only.
+// drawn again only over the pixels they touch. When the scene's first part
+// repeats the last scene's (a still view: the ground, then what moves), the
+// target's colour and depth after that part are kept in a copy, and the next
+// scene that repeats it starts from the copy. Anything else that needs the
+// target on the way (a lock, a blit, a vertex buffer written, a second
+// target, a texture changed on the render thread) draws what is held and
+// lets the rest of the scene draw at once. Inside the d3d layer only, render
+// thread only.
 
 #include "platform/d3d/d3d_internal.h"
 
@@ -55,11 +59,24 @@ public:
         uint32_t type = 0, fvf = 0, vertexCount = 0;
         std::vector<uint8_t> vertices;
         std::vector<uint16_t> indices;
+        // A draw from a vertex buffer: the buffer (referenced while held),
+        // its id and the content it was drawn with.
+        Direct3DVertexBuffer* buffer = nullptr;
+        uint64_t bufferId = 0, bufferContent = 0;
+        uint32_t startVertex = 0;
     };
 
 private:
     bool add(GlContext& gl, Command&& command, const DeviceState& state);
-    void replay(GlContext& gl);
+    // Draws held_[from, to).
+    void replay(GlContext& gl, size_t from, size_t to);
+    // Draws the whole held scene, from the target copy where the scene
+    // repeats the part it holds, and keeps a new copy where the scene
+    // repeats a longer part of the last one.
+    void replayWhole(GlContext& gl);
+    // How many leading held commands repeat the last scene's, when the scene
+    // starts from a cleared target; 0 otherwise.
+    size_t repeatedPart(GlContext& gl) const;
     // How the held scene compares with the last one drawn: the same, changed
     // only inside `changed` (screen-space draws), or changed beyond that.
     enum class Likeness { Same, InPart, Differs };
@@ -75,8 +92,14 @@ private:
     std::unordered_map<uint32_t, uint64_t> heldContent_;
     size_t heldBytes_ = 0;
     // The last scene drawn whole, and what its target held after it.
+    // Kept as the commands of the last scene (up to a flush) for the next to
+    // compare with; lastValid_: the target holds that scene's picture alone.
     std::vector<Command> last_;
     bool lastValid_ = false;
+    // The target copy holds the picture after the last scene's first
+    // copiedCount_ commands (0: no copy).
+    size_t copiedCount_ = 0;
+    uint64_t copyNumber_ = 0;
     uint64_t lastTargetContent_ = 0, lastZContent_ = 0;
 };
 

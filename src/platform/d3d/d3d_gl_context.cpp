@@ -102,6 +102,7 @@ std::shared_ptr<GlContext> GlContext::create(SDL_Window* window, std::string& er
 }
 
 GlContext::~GlContext() {
+    if (context_ && SDL_GL_GetCurrentContext() == context_) dropTargetCopy();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
 }
 
@@ -348,6 +349,96 @@ uint32_t GlContext::bufferFor(Direct3DVertexBuffer& buffer) {
                   buffer.data(), GL_STATIC_DRAW);
     b->uploaded = generation;
     return b->name;
+}
+
+namespace {
+
+// The whole of one framebuffer's colour and depth onto another's of the same
+// size and formats: a plain copy, outside every draw state but the scissor.
+void copy_framebuffer(GlContext& ctx, uint32_t from, uint32_t to, uint32_t width, uint32_t height,
+                      bool depth) {
+    auto& gl = ctx.gl;
+    ctx.setCap(CapScissor, false);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    ctx.setValue(ValDepthMask, 2, [&] { gl.DepthMask(GL_TRUE); });
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    const auto w = static_cast<GLint>(width), h = static_cast<GLint>(height);
+    gl.BlitFramebuffer(0, 0, w, h, 0, 0, w, h,
+                       GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0u), GL_NEAREST);
+    ctx.cache.framebuffer = ~0u;
+}
+
+} // namespace
+
+void GlContext::dropTargetCopy() {
+    if (copy_.framebuffer) {
+        if (cache.framebuffer == copy_.framebuffer) cache.framebuffer = ~0u;
+        gl.DeleteFramebuffers(1, &copy_.framebuffer);
+    }
+    if (copy_.texture) {
+        for (uint32_t& bound : cache.boundTexture)
+            if (bound == copy_.texture) bound = ~0u;
+        gl.DeleteTextures(1, &copy_.texture);
+    }
+    if (copy_.depth) gl.DeleteRenderbuffers(1, &copy_.depth);
+    copy_ = TargetCopy();
+}
+
+uint64_t GlContext::saveTargetCopy(SurfaceImpl& target) {
+    if (!bindTarget(target)) return 0;
+    SurfaceImpl* z = target.zbuffer ? &target.zbuffer->impl() : nullptr;
+    const uint32_t zId = z ? z->id : 0;
+    if (copy_.framebuffer && (copy_.targetId != target.id || copy_.zbufferId != zId ||
+                              copy_.width != target.width || copy_.height != target.height))
+        dropTargetCopy();
+    if (!copy_.framebuffer) {
+        GlTextureFormat f = gl_texture_format(target.pixels, rgb565);
+        if (!f.internal) return 0;
+        copy_.targetId = target.id;
+        copy_.zbufferId = zId;
+        copy_.width = target.width;
+        copy_.height = target.height;
+        gl.GenTextures(1, &copy_.texture);
+        bindTexture(0, copy_.texture);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(f.internal),
+                      static_cast<GLsizei>(target.width), static_cast<GLsizei>(target.height), 0,
+                      f.format, f.type, nullptr);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        gl.GenFramebuffers(1, &copy_.framebuffer);
+        bindFramebuffer(copy_.framebuffer);
+        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy_.texture,
+                                0);
+        if (z) {
+            gl.GenRenderbuffers(1, &copy_.depth);
+            gl.BindRenderbuffer(GL_RENDERBUFFER, copy_.depth);
+            gl.RenderbufferStorage(GL_RENDERBUFFER, gl_depth_format(z->zDepth),
+                                   static_cast<GLsizei>(z->width), static_cast<GLsizei>(z->height));
+            gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                       copy_.depth);
+        }
+        if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            dropTargetCopy();
+            return 0;
+        }
+    }
+    copy_framebuffer(*this, target.gl.framebuffer, copy_.framebuffer, target.width, target.height,
+                     z != nullptr);
+    copy_.number = ++copies_;
+    return copy_.number;
+}
+
+bool GlContext::restoreTargetCopy(SurfaceImpl& target, uint64_t number) {
+    SurfaceImpl* z = target.zbuffer ? &target.zbuffer->impl() : nullptr;
+    if (number == 0 || copy_.number != number || copy_.targetId != target.id ||
+        copy_.zbufferId != (z ? z->id : 0) || copy_.width != target.width ||
+        copy_.height != target.height || !bindTarget(target))
+        return false;
+    copy_framebuffer(*this, copy_.framebuffer, target.gl.framebuffer, target.width, target.height,
+                     z != nullptr);
+    ++target.glContent;
+    if (z) ++z->glContent;
+    return true;
 }
 
 void GlContext::beginWindowFrame(bool coversWindow) {

@@ -132,6 +132,14 @@ public:
         apply();
     }
 
+    // A copy of a render target's colour and depth, made and put back
+    // whole (a scene's part that repeats the last frame's is not drawn
+    // again). Saving gives the copy's number (0 when it cannot be made);
+    // restoring is false unless the copy is still that one, of that target.
+    uint64_t saveTargetCopy(SurfaceImpl& target);
+    bool restoreTargetCopy(SurfaceImpl& target, uint64_t number);
+    void dropTargetCopy();
+
     // While set, clears and draws touch only this rectangle of their target
     // (a scene drawn again where it changed); null lifts the limit.
     void limitDrawing(const RECT* rect) {
@@ -196,6 +204,14 @@ private:
     bool repeating_ = false;         // this frame repeats the shown one so far
     bool limited_ = false;
     RECT limit_{};
+    // The target copy: its framebuffer, colour texture and depth, and what
+    // it was made from (target and z-buffer ids, size).
+    struct TargetCopy {
+        uint32_t framebuffer = 0, texture = 0, depth = 0;
+        uint32_t targetId = 0, zbufferId = 0, width = 0, height = 0;
+        uint64_t number = 0; // 0: holds nothing
+    } copy_;
+    uint64_t copies_ = 0;
 };
 
 // The window lost what it showed (uncovered, redrawn by the system): the

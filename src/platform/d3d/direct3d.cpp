@@ -1,5 +1,6 @@
 #include "platform/d3d/direct3d.h"
 
+#include "platform/d3d/d3d_frame_record.h"
 #include "platform/d3d/d3d_gl_context.h"
 #include "platform/d3d/d3d_internal.h"
 #include "platform/d3d/direct3d_device.h"
@@ -61,7 +62,8 @@ HRESULT Direct3D::CreateVertexBuffer(D3DVERTEXBUFFERDESC* desc, Direct3DVertexBu
     // A million vertices is far beyond any mesh of the game; more is a fault.
     if (!layout.valid || desc->dwNumVertices == 0 || desc->dwNumVertices > (1u << 20))
         return DDERR_INVALIDPARAMS;
-    *out = new Direct3DVertexBuffer(desc->dwCaps, desc->dwFVF, desc->dwNumVertices, layout.stride);
+    *out = new Direct3DVertexBuffer(core_, desc->dwCaps, desc->dwFVF, desc->dwNumVertices,
+                                    layout.stride);
     return D3D_OK;
 }
 
@@ -90,10 +92,14 @@ HRESULT Direct3D::EvictManagedTextures() {
 
 // ---- vertex buffers ----
 
-Direct3DVertexBuffer::Direct3DVertexBuffer(uint32_t caps, uint32_t fvf, uint32_t count,
-                                           uint32_t stride)
-    : caps_(caps), fvf_(fvf), count_(count), stride_(stride),
-      bytes_(static_cast<size_t>(count) * stride, 0) {}
+namespace {
+std::atomic<uint64_t> g_nextBufferId{1};
+} // namespace
+
+Direct3DVertexBuffer::Direct3DVertexBuffer(std::shared_ptr<DirectDrawCore> core, uint32_t caps,
+                                           uint32_t fvf, uint32_t count, uint32_t stride)
+    : core_(std::move(core)), id_(g_nextBufferId++), caps_(caps), fvf_(fvf), count_(count),
+      stride_(stride), bytes_(static_cast<size_t>(count) * stride, 0) {}
 
 Direct3DVertexBuffer::~Direct3DVertexBuffer() = default;
 
@@ -109,6 +115,7 @@ uint32_t Direct3DVertexBuffer::Release() {
 
 HRESULT Direct3DVertexBuffer::Lock(uint32_t flags, void** data, uint32_t* size) {
     if (!data) return DDERR_INVALIDPARAMS;
+    if (std::shared_ptr<DirectDrawCore> core = core_.lock()) flush_held_scene(*core);
     std::lock_guard<std::mutex> lock(mutex_);
     if (locked_) return D3DERR_VERTEXBUFFERLOCKED;
     locked_ = true;

@@ -66,6 +66,8 @@ public:
 
     // ---- our own (the device's side) ----
     uint32_t fvf() const { return fvf_; }
+    // Unique among every buffer made while the program runs.
+    uint64_t id() const { return id_; }
     uint32_t vertexCount() const { return count_; }
     uint32_t stride() const { return stride_; }
     // What Unlock has made current so far: bumped by every Unlock.
@@ -83,9 +85,13 @@ public:
 
 private:
     friend class Direct3D;
-    Direct3DVertexBuffer(uint32_t caps, uint32_t fvf, uint32_t count, uint32_t stride);
+    Direct3DVertexBuffer(std::shared_ptr<DirectDrawCore> core, uint32_t caps, uint32_t fvf,
+                         uint32_t count, uint32_t stride);
     ~Direct3DVertexBuffer();
 
+    // A lock draws first what a held scene drew from the old bytes.
+    std::weak_ptr<DirectDrawCore> core_;
+    const uint64_t id_;
     std::atomic<uint32_t> refs_{1};
     const uint32_t caps_, fvf_, count_, stride_;
     mutable std::mutex mutex_;

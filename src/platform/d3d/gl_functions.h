@@ -92,7 +92,8 @@ namespace platform {
     X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage, "glRenderbufferStorage",                  \
       "glRenderbufferStorageEXT")                                                                  \
     X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers, "glDeleteRenderbuffers",                  \
-      "glDeleteRenderbuffersEXT")
+      "glDeleteRenderbuffersEXT")                                                                  \
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer, "glBlitFramebuffer", "glBlitFramebufferEXT")
 
 // Optional: null when the driver lacks it.
 #define PV2_GL_OPTIONAL_FUNCTIONS(X)                                                               \
