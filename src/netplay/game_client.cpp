@@ -195,6 +195,10 @@ int GameClient::update() {
         reconnectAllowed = 0;
         windowDeadline_ = 0;
     }
+    if (hostCountdownFrom_ > 0) {
+        const uint32_t gone = (t - hostCountdownStart_) / 1000;
+        hostCountdownSeconds = gone < hostCountdownFrom_ ? hostCountdownFrom_ - gone : 0;
+    }
     if (connectionState == GAME_CLIENT_CONNECTED && t - lastActivity > CLIENT_PING_IDLE_MS) {
         debug_log_line("Nework activity timeout: send ping");
         sendPing();
@@ -564,6 +568,8 @@ void GameClient::sendClosedLake(int32_t humanIndex) {
     send(m);
     // A set-up for a game the player has left is of no use.
     rodSetup_.reset();
+    // The player is out of the game: the lobby offers to join it again.
+    joinState = 0;
 }
 
 void GameClient::sendGameTimeRequest(int32_t stamp) {
@@ -822,7 +828,8 @@ void GameClient::onHostStatus(NetMessage* m) {
                     sizeof s.hostName);
     text_field_copy(hostBreakText, sizeof hostBreakText,
                     reinterpret_cast<const uint8_t*>(s.breakText), sizeof s.breakText);
-    hostCountdownSeconds = s.seconds;
+    hostCountdownSeconds = hostCountdownFrom_ = s.seconds;
+    hostCountdownStart_ = now();
     hostStatusReceived = 1;
     if (s.flags & HOST_STATUS_FLAGS_SENT)
         dailyRecords = (s.flags & HOST_STATUS_DAILY_RECORDS) ? 1 : 0;

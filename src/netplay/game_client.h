@@ -222,6 +222,8 @@ public:
     char hostLake[50] = {};
     char hostName[50] = {};
     char hostBreakText[100] = {};
+    // The host's countdown, run down on the own clock from the seconds of
+    // its last status report.
     uint32_t hostCountdownSeconds = 0;
     uint8_t hostReportsRecords = 0;
     uint8_t showNames = 1, showTeams = 1;
@@ -323,8 +325,10 @@ protected:
     TcpClient* active_ = nullptr;
     TcpClient* old_ = nullptr;
     std::deque<ChatLine> chatLines_;
-    uint32_t windowDeadline_ = 0;    // 0: no reconnect window
-    uint32_t reconnectDeadline_ = 0; // 0: no reconnect timer
+    uint32_t windowDeadline_ = 0;     // 0: no reconnect window
+    uint32_t hostCountdownFrom_ = 0;  // the seconds of the last host status
+    uint32_t hostCountdownStart_ = 0; // when that status arrived
+    uint32_t reconnectDeadline_ = 0;  // 0: no reconnect timer
     uint32_t progressDeadline_ = 0;
     uint32_t secretReplyUntil_ = 0;
     char hostVersionText_[16] = "0.0";

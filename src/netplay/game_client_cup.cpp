@@ -173,6 +173,8 @@ void GameClient::onAddPlayers(NetMessage* m) {
         if (stored) {
             cut_copy(stored->name, sizeof stored->name, received.name, 99);
             cut_copy(stored->teamName, sizeof stored->teamName, received.teamName, 99);
+            // A player coming back takes his own human again.
+            if (std::strcmp(received.name, playerName) == 0) stored->humanPlayer = 1;
             Player* p = game->findPlayerByCupIndex(stored->id);
             if (!p) continue;
             const bool arriving = p->gone || !p->person;

@@ -400,7 +400,9 @@ void GameServer::handleClosedLake(GameClientInfo* sender, NetMessage* message) {
 void GameServer::handleJoinGame(GameClientInfo* sender, NetMessage*) {
     if (!sender) return;
     uint32_t answer = 0;
-    PlayerSeat* seat = protocolLevel >= 53 ? findSeat(sender) : nullptr;
+    // A spectator takes no participant's place, even from the machine of a
+    // player who has just left.
+    PlayerSeat* seat = protocolLevel >= 53 && !sender->spectator ? findSeat(sender) : nullptr;
     const int32_t now = static_cast<int32_t>(gameTimer ? gameTimer->currentTime : 0);
     const bool saved = seat && seat->flag;
     const int32_t secondsLeft = linkedGame ? linkedGame->clock / 100 : 0;

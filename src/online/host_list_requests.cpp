@@ -171,9 +171,23 @@ bool additional_data_name_bare(const char* name) {
     return std::strstr(name, "..") == nullptr;
 }
 
+bool additional_data_name_inside(const char* name) {
+    if (!name || !*name || std::strlen(name) > 200) return false;
+    if (name[0] == '.' || name[0] == '/' || name[0] == '\\') return false;
+    for (const char* c = name; *c; ++c)
+        if (static_cast<unsigned char>(*c) < 32 || *c == ':') return false;
+    return std::strstr(name, "..") == nullptr;
+}
+
 int32_t additional_data_store(const AdditionalGameDataFile& entry, const char* reply,
                               int32_t length) {
-    if (!additional_data_name_bare(text_of(entry.fileName))) return ADDITIONAL_DATA_BAD_NAME;
+    // The announced name is the one the loaders ask for (it may name a
+    // folder of the installation); the copy itself goes under a bare name.
+    const char* local = text_of(entry.tempPath);
+    const char* slash = std::strrchr(local, '/');
+    if (!additional_data_name_inside(text_of(entry.fileName)) ||
+        !additional_data_name_bare(slash ? slash + 1 : local))
+        return ADDITIONAL_DATA_BAD_NAME;
     const char* url = text_of(entry.url);
     if (std::strncmp(url, "http:", 5) != 0 && !additional_data_name_bare(url))
         return ADDITIONAL_DATA_BAD_NAME;

@@ -65,6 +65,9 @@ std::string additional_data_address(const AdditionalGameDataFile& entry, const c
 // A bare file name: no folder part, no "..", none of the characters a
 // path or a device name needs, at most 100 characters.
 bool additional_data_name_bare(const char* name);
+// A name of a file inside the installation, as the loaders ask for it:
+// folders allowed, but no absolute path, drive, ".." or control byte.
+bool additional_data_name_inside(const char* name);
 
 enum AdditionalDataResult : int32_t {
     ADDITIONAL_DATA_STORED = 0,

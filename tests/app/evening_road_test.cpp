@@ -514,3 +514,30 @@ TEST_F(EveningPlay, ThePlayLogTellsTheEvening) {
     // A single-player game writes no day files.
     EXPECT_TRUE(std::filesystem::is_empty(static_path("/resultlogs")));
 }
+
+// The program ended and started again in the same process, as a test binary
+// runs many: the second run logs its own start line.
+TEST_F(EveningPlay, AProgramStartedAgainLogsItsOwnStart) {
+    auto starts = [] {
+        std::ifstream in(static_path("/playlog.txt"), std::ios::binary);
+        const std::string log((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+        size_t n = 0;
+        for (size_t at = log.find("NEW GAME STARTS"); at != std::string::npos;
+             at = log.find("NEW GAME STARTS", at + 1))
+            ++n;
+        return n;
+    };
+    start_program();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(starts(), 1u);
+    release_graph();
+    app_shutdown();
+    g_mainWindow = nullptr;
+    platform::video_shutdown();
+    platform::unregister_window_classes();
+    reset_app_globals();
+    start_program();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(starts(), 2u);
+}

@@ -19,7 +19,12 @@
 #include "../netplay/host_test_support.h"
 #include "../online/service_double.h"
 #include "career/cups/cup.h"
+#include "core/dyn_string.h"
+#include "core/folders.h"
+#include "core/net_host_address.h"
+#include "core/sha1.h"
 #include "core/text_table.h"
+#include "join_road.h"
 #include "lake/lake.h"
 #include "lake/lake_file.h"
 #include "menus/frontend/main_menus.h"
@@ -34,7 +39,6 @@
 #include "online/host_list.h"
 #include "online/host_list_requests.h"
 #include "online/network_game_info.h"
-#include "program_road.h"
 #include "session/game.h"
 #include "session/game_hud.h"
 #include "session/message_pane.h"
@@ -43,15 +47,13 @@
 
 namespace {
 
-constexpr int SELECT_HOST_PORT_ITEM = 5;
-
-class JoinRoad : public ProgramRoad {
+class JoinRoad : public JoinRoadBase {
 protected:
     void TearDown() override {
         host_.reset();
         std::error_code ec;
         std::filesystem::remove_all(hostFolder_, ec);
-        ProgramRoad::TearDown();
+        JoinRoadBase::TearDown();
     }
 
     // A host on a loopback port the system picks; the frame loop below
@@ -67,104 +69,13 @@ protected:
         if (gamePassword) host_->setGamePassword(gamePassword);
         ASSERT_TRUE(host_->startAndWait());
     }
-    void frame() {
+    void before_frame() override {
         if (host_ && !hostClosing_) host_->update();
-        ProgramRoad::frame();
-        const int32_t id = current();
-        if (trace_.empty() || trace_.back() != id) trace_.push_back(id);
-    }
-    bool passed_through(int32_t id) const {
-        return std::find(trace_.begin(), trace_.end(), id) != trace_.end();
-    }
-    void key(int code) {
-        key_queue_push(code, false);
-        frame();
-    }
-    void type(const std::string& text) {
-        for (char c : text)
-            key_queue_push(static_cast<uint8_t>(c), false);
-        frame();
-    }
-    void erase(int count) {
-        for (int i = 0; i < count; ++i)
-            key_queue_push(8, false);
-        frame();
-    }
-    void run_until(int32_t id, int limit = 4000) {
-        for (int i = 0; i < limit; ++i) {
-            if (running(id)) return;
-            frame();
-            if (HasFatalFailure()) return;
-        }
-        FAIL() << "state " << id << " not reached; at " << current();
-    }
-    void to_main_menu() {
-        start_program();
-        if (HasFatalFailure()) return;
-        frame();
-        key(27);
-        run_until(74);
-        click_item(g_currentMenu, 0);
-        run_until(MENU_MAIN);
-    }
-    // Main menu to the host selection by the entry screen's join item.
-    void to_host_selection(const char* entryPicture = nullptr) {
-        to_main_menu();
-        if (HasFatalFailure()) return;
-        ASSERT_EQ(g_currentMenu->get_item(MAIN_ITEM_MULTI)->selectable, 1)
-            << "Multi player is enabled";
-        click_item(g_currentMenu, MAIN_ITEM_MULTI);
-        run_until(MENU_MULTI_PLAYER);
-        frames(3);
-        if (entryPicture) picture(entryPicture);
-        click_item(g_currentMenu, NETWORK_ITEM_JOIN);
-        // No host-list service is set: the join goes to the address entry.
-        run_until(MENU_LAN_CLIENT_SELECT_HOST);
-        frames(3);
-    }
-    // From the main menu on to the host selection.
-    void to_host_selection_from_main() {
-        click_item(g_currentMenu, MAIN_ITEM_MULTI);
-        run_until(MENU_MULTI_PLAYER);
-        click_item(g_currentMenu, NETWORK_ITEM_JOIN);
-        run_until(MENU_LAN_CLIENT_SELECT_HOST);
-        frames(3);
-    }
-    // The port typed in the port box, then the address in the field.
-    void type_host(int32_t port, const char* address, const char* picturePort = nullptr) {
-        click_item(g_currentMenu, SELECT_HOST_PORT_ITEM);
-        ASSERT_NE(g_portEntryBox, nullptr);
-        ASSERT_TRUE(g_portEntryBox->shown);
-        erase(6);
-        type(std::to_string(port));
-        if (picturePort) picture(picturePort);
-        key(13);
-        ASSERT_FALSE(g_portEntryBox->shown);
-        EXPECT_EQ(g_settings->ServerTargetPort, port);
-        erase(40);
-        type(address);
-        EXPECT_EQ(g_joinAddress, address);
-    }
-    // The answer of a message of the question dialog; its lines first.
-    std::string answer_message() {
-        run_until(MENU_QUESTION);
-        frames(2);
-        const std::string text = question_texts[0] + "|" + question_texts[1];
-        key(13);
-        return text;
-    }
-    // The name screen: the name typed and accepted.
-    void give_name(const char* name) {
-        run_until(MENU_SELECT_PLAYER);
-        erase(60);
-        type(name);
-        key(13);
     }
     bool host_has(const char* name) { return host_->findClientByName(name) != nullptr; }
 
     std::unique_ptr<TestHost> host_;
     std::string hostFolder_;
-    std::vector<int32_t> trace_;
     std::atomic<bool> hostClosing_{false};
 };
 
@@ -308,6 +219,76 @@ TEST_F(JoinRoad, SavedHostsAreChosenAndRemoved) {
     EXPECT_EQ(g_settings->ServerTargetPort, 4600);
     ASSERT_NE(g_focusedTextArea, nullptr);
     EXPECT_EQ(g_focusedTextArea->text, "10.1.2.3");
+}
+
+// A host that announces extra game data: a lake file the player lacks. The
+// registration goes on to the download screen, the file comes from the
+// records service, and only a copy whose SHA-1 is the announced one is
+// kept: the player then waits in the lobby. A copy that differs is refused
+// and the player leaves the host.
+TEST_F(JoinRoad, AnnouncedGameDataIsDownloadedAndCheckedBeforeTheLobby) {
+    // The service answers after a second: the download screen shows a while.
+    ServiceDouble services("delay", 1.0);
+    ASSERT_GT(services.port, 0);
+    const std::string announced = "Lake of the host, version 2";
+    write_file_bytes(services.folder() + "/hostlake.lak", announced);
+    DynString digest;
+    ASSERT_TRUE(file_sha1_hex((services.folder() + "/hostlake.lak").c_str(), digest));
+    const std::string sha1 = digest.text;
+    to_main_menu();
+    if (HasFatalFailure()) return;
+    ServiceAddresses& s = g_settings->services;
+    std::snprintf(s.netRecordsHost, SERVICE_TEXT_SIZE, "%s", "127.0.0.1");
+    s.netRecordsPort = services.port;
+    const std::string copy = data_temp_path("/hostlake.lak");
+    const struct {
+        const char* served; // what the service gives for the file
+        bool kept;
+    } cases[] = {{"as announced", true}, {"changed on the way", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.served);
+        std::error_code ec;
+        std::filesystem::remove(copy, ec);
+        write_file_bytes(services.folder() + "/hostlake.lak",
+                         c.kept ? announced : std::string("Another lake"));
+        start_host();
+        host_->textList = {{"lakes/hostlake.lak", "hostlake.lak", "hostlake.lak", sha1}};
+        if (!running(MENU_LAN_CLIENT_SELECT_HOST)) to_host_selection_from_main();
+        type_host(host_->port(), "127.0.0.1");
+        key(13);
+        EXPECT_EQ(answer_message(), get_text(199) + std::string("| "));
+        give_name(c.kept ? "Lataaja" : "Toinen");
+        run_until(MENU_HTTP_CONNECT);
+        frames(20);
+        if (c.kept) picture("join_13_download.png");
+        if (c.kept) {
+            run_until(MENU_LAN_CLIENT_WAITING_GAME);
+            ASSERT_NE(g_gameClient, nullptr);
+            EXPECT_EQ(read_file_bytes(copy), announced);
+            ASSERT_NE(g_gameClient->findDownloadedFile("lakes/hostlake.lak"), nullptr);
+            EXPECT_EQ(g_gameClient->findDownloadedFile("lakes/hostlake.lak"), copy);
+            click_item(g_lobbyButtonRow, 0);
+            run_until(MENU_QUESTION);
+            key(13);
+            run_until(MENU_SELECT_PLAYER);
+            key(27);
+        } else {
+            // The wait screen asks whether to try again; no.
+            run_until(MENU_QUESTION);
+            frames(2);
+            key(27);
+            for (int i = 0; i < 4000 && !running(MENU_LAN_CLIENT_SELECT_HOST) &&
+                            !running(MENU_SELECT_PLAYER) && !HasFatalFailure();
+                 ++i)
+                frame();
+            EXPECT_FALSE(file_is_there(copy)) << "nothing of a changed file is kept";
+            EXPECT_TRUE(passed_through(MENU_LAN_CLIENT_REGISTERING_OUT));
+            EXPECT_TRUE(host_->hasLine("Toinen was not able to download")) << "the host is told";
+            if (running(MENU_SELECT_PLAYER)) key(27);
+        }
+        run_until(MENU_LAN_CLIENT_SELECT_HOST);
+        host_.reset();
+    }
 }
 
 // The public list from the service double: sorted by a clicked header,

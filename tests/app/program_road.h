@@ -28,6 +28,7 @@
 #include "fake_services.h"
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/lake_list_menu.h"
+#include "menus/online/host_list_menu_requests.h"
 #include "platform/window.h"
 #include "render/display_device.h"
 #include "render/pcx_pixels.h"
@@ -44,6 +45,9 @@ protected:
     void SetUp() override {
         ProgramTest<AppTestHome>::SetUp();
         g_startOptions = StartOptions();
+        // The network menus' last choice, as a fresh program has it.
+        g_joinInternetGame = true;
+        g_joinLocalGame = false;
         g_lakeCheckRun = 0;
         g_crashReportFile.clear();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);

@@ -202,14 +202,22 @@ TEST_F(AdditionalData, OnlyTheAnnouncedFileIsStoredAndReplacesAStaleCopy) {
     EXPECT_EQ(files, 1u);
 }
 
-TEST_F(AdditionalData, NamesWithAFolderPartAreRefused) {
+// The announced name is the installation's name of the file, as the
+// loaders ask for it: a folder inside is fine, one outside is not; the copy
+// itself only ever goes under a bare local name.
+TEST_F(AdditionalData, NamesOutsideTheInstallationAreRefused) {
     const std::string body = "x";
     entry.setSha1(sha1_of(body).c_str());
-    for (const char* name :
-         {"../settings.dat", "sub/file.dat", "c:\\x.dat", ".hidden", "a..b", ""}) {
+    for (const char* name : {"../settings.dat", "/etc/file.dat", "\\x.dat", "c:\\x.dat", ".hidden",
+                             "a..b", "a\tb", ""}) {
         entry.setFileName(name);
         EXPECT_EQ(store("HTTP/1.1 200 OK\r\n\r\n" + body), ADDITIONAL_DATA_BAD_NAME) << name;
     }
+    entry.setFileName("gfx\\3ds/human2_t.3ds");
+    EXPECT_EQ(store("HTTP/1.1 200 OK\r\n\r\n" + body), ADDITIONAL_DATA_STORED);
+    EXPECT_EQ(read_all(folder + "/lake_extra.dat"), body);
+    std::filesystem::remove(folder + "/lake_extra.dat");
+    entry.setFileName("lake_extra.dat");
     entry.setFileName("ok.dat");
     entry.setUrl("../../etc/passwd");
     EXPECT_EQ(store("HTTP/1.1 200 OK\r\n\r\n" + body), ADDITIONAL_DATA_BAD_NAME);

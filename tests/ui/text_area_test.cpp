@@ -200,6 +200,21 @@ TEST_F(TextAreaTest, WrappingKeepsTheCursorOnItsCharacter) {
     EXPECT_EQ(area->cursor, 9);
 }
 
+// The lobby's fields draw their text at 0.65 of the menu font: a text that
+// wraps at full size fits on one line, and the shared font keeps its own
+// scale for everything else drawn with it.
+TEST_F(TextAreaTest, AScaledFieldMeasuresAtItsScaleAndLeavesTheFontAsItWas) {
+    area->wordWrap = true;
+    area->width = 7 * (GLYPH_W + 1);
+    area->setText("aaaa bbbb", true);
+    EXPECT_NE(area->text.find('\n'), std::string::npos) << "full size wraps";
+    area->textScale = 0.65f;
+    area->setText("aaaa bbbb", true);
+    EXPECT_EQ(area->text, "aaaa bbbb") << "at 0.65 the text fits";
+    area->run();
+    EXPECT_EQ(testFont.scale, 1.0f);
+}
+
 TEST_F(TextAreaTest, TapInTouchUseSlidesTheKeyboardIn) {
     select_keyboard_font();
     area->x = 100;

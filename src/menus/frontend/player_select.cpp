@@ -58,6 +58,7 @@ public:
         area_->width = 280;
         area_->height = 35;
         area_->maxLength = 190;
+        area_->textScale = 0.65f;
         area_->enterInsertsBreak = false;
         area_->setText(g_playerNameField, true);
         g_focusedTextArea = area_;

@@ -199,6 +199,7 @@ public:
         area_->width = 500;
         area_->height = 35;
         area_->maxLength = 280;
+        area_->textScale = 0.65f;
         area_->textColour[0] = 206;
         area_->textColour[1] = 232;
         area_->textColour[2] = 255;

@@ -336,7 +336,9 @@ public:
                               race->lakeDisplayName);
                 g_startPlaceIndex = race->startPlace;
             }
-            g_game = cup->createRaceGame(index, true);
+            // The participants come with their humans as the lake loads;
+            // made here as well, each would stand in the standings twice.
+            g_game = cup->createRaceGame(index, false);
             if (g_game) {
                 CupRace* race = cup->race(index);
                 g_game->scheduleWeather(race ? &race->weather : nullptr, true, true);
@@ -428,6 +430,8 @@ private:
         } else if (phase == 3) {
             fade_loading_loop(10000);
             game_resume();
+            // The host starts from the bait amounts the player brought.
+            if (g_ownHuman) c->sendBaitUsage(g_ownHuman->tackle);
             goToState(MENU_PLAY);
         }
     }

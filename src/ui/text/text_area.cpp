@@ -37,6 +37,23 @@ int32_t line_end(const std::string& t, int32_t pos) {
     return pos;
 }
 
+// The font at a field's text scale for one scope.
+class ScaledFont {
+public:
+    ScaledFont(font* f, float scale) : f_(f), old_(f ? f->scale : 1.0f) {
+        if (f_) f_->set_scale(scale);
+    }
+    ~ScaledFont() {
+        if (f_) f_->set_scale(old_);
+    }
+    ScaledFont(const ScaledFont&) = delete;
+    ScaledFont& operator=(const ScaledFont&) = delete;
+
+private:
+    font* f_;
+    float old_;
+};
+
 } // namespace
 
 // ---- TextArea ----
@@ -95,7 +112,10 @@ void TextArea::wrapLines() {
     std::vector<char> buffer(text.size() + static_cast<size_t>(room) + 1, '\0');
     std::memcpy(buffer.data(), text.data(), text.size());
     int32_t before = 0;
-    fnt->word_wrap(buffer.data(), room, width, cursor, &before);
+    {
+        const ScaledFont scaled(fnt, textScale);
+        fnt->word_wrap(buffer.data(), room, width, cursor, &before);
+    }
     text = buffer.data();
     cursor = std::clamp(cursor + before, 0, length());
 }
@@ -390,6 +410,17 @@ void TextArea::draw() {
         draw_rect_outline(x - 15, y - 15, x + width + 5, y + height + 10, 0);
     }
     if (!fnt) return;
+    {
+        const ScaledFont scaled(fnt, textScale);
+        drawText();
+    }
+    if (popupState != TEXT_POPUP_CLOSED)
+        drawPopup();
+    else
+        drawNotice();
+}
+
+void TextArea::drawText() {
     const int32_t step = fnt->line_height() + fnt->lineSpacing;
     const int32_t top = bottomAnchored ? y - (lineCount() - 1) * step : y;
     const std::string shown = shownText();
@@ -417,10 +448,6 @@ void TextArea::draw() {
         const auto h = static_cast<int32_t>(fnt->line_height() * cursorHeightFactor);
         fill_rect_2d(cx, cy, cx + 1, cy + h - 1, ui_rgb565(cursorColour), 0.0f, 1.0f);
     }
-    if (popupState != TEXT_POPUP_CLOSED)
-        drawPopup();
-    else
-        drawNotice();
 }
 
 void text_area_cursor_to_column(int32_t n) {

@@ -81,6 +81,9 @@ public:
     int32_t cursor = 0;
     int32_t height = 20, width = 200, x = 0, y = 0;
     int32_t maxLength = -1;
+    // The scale the field's text and cursor are drawn and wrapped at; the
+    // font's own scale is put back afterwards.
+    float textScale = 1.0f;
     uint8_t textColour[3] = {255, 255, 255};
     uint8_t cursorColour[3] = {255, 255, 255};
     uint32_t blinkTime = 0;
@@ -103,6 +106,8 @@ protected:
     bool fieldHit() const;
     void drawPopup();
     void drawNotice();
+    // The text and the cursor, with the font at the text scale.
+    void drawText();
 };
 
 // The field that receives keys.

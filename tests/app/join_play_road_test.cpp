@@ -1,0 +1,310 @@
+// A joining player's whole road on the real frame loop against the real
+// program started as an automatic host without a window, in a process and
+// a data folder of its own: the network entry, the host's address, the
+// lobby, the game started by the player as the host's administrator from
+// the lobby's chat, the lake loading, play on the ice with a walk, and the
+// game left through the pause menu; back in the lobby the running game
+// counts down and Join now takes the player back onto his own human. Then
+// he comes back to the host as a spectator, watches the running game and,
+// as the administrator, stops it: the results, then the lobby. The lobby,
+// the loading, the ice and the results are kept as pictures under the
+// build folder.
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "career/cups/cup.h"
+#include "core/text_table.h"
+#include "join_host_process.h"
+#include "join_road.h"
+#include "lake/lake.h"
+#include "menus/lobby/host_players_screens.h"
+#include "menus/lobby/lobby_tables.h"
+#include "menus/lobby/network_session.h"
+#include "menus/lobby/waiting_screens.h"
+#include "net/tcp_client.h"
+#include "netplay/game_client.h"
+#include "people/human.h"
+#include "people/human_list.h"
+#include "session/game.h"
+#include "session/game_hud.h"
+#include "session/message_pane.h"
+#include "ui/widgets/table_view.h"
+
+namespace {
+
+class JoinPlayRoad : public JoinRoadBase {
+protected:
+    void TearDown() override {
+        if (host_) {
+            EXPECT_EQ(host_->stop(), 0) << "the host ends in order";
+        }
+        host_.reset();
+        // The typed spectator password is kept for the next password screen.
+        g_joinPassword.clear();
+        JoinRoadBase::TearDown();
+    }
+
+    // The automatic host, with a wait before its games longer than the
+    // road: the player, as its administrator, starts the game himself.
+    void start_host() {
+        host_ = std::make_unique<JoinHostProcess>(home.path + "/host");
+        ASSERT_TRUE(host_->start("AutomaticHost = Yes\r\nAutomaticHostWaitTime = 600\r\n"
+                                 "SpectatorPassword = katso\r\n",
+                                 {"-playername", "Isanta", "-adminpassword", "Vahti77"}))
+            << host_->log();
+    }
+    // A line typed into the chat input and sent with Enter.
+    void say(const std::string& line) {
+        type(line);
+        key(13);
+    }
+    bool chat_shows(const std::string& part) const {
+        if (!g_hud || !g_hud->chatPaneView) return false;
+        for (const auto& line : g_hud->chatPaneView->lines)
+            if (line->text.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    // From the host selection to the lobby under the name.
+    void join(const char* name) {
+        type_host(host_->port(), "127.0.0.1");
+        key(13);
+        EXPECT_EQ(answer_message(), get_text(199) + std::string("| "));
+        give_name(name);
+        run_until(MENU_LAN_CLIENT_WAITING_GAME);
+        ASSERT_NE(g_gameClient, nullptr);
+        EXPECT_EQ(g_gameClient->connectionState, GAME_CLIENT_CONNECTED);
+    }
+
+    // Frames until the test holds (bounded by wall clock: the host runs on
+    // its own clock).
+    bool frames_until(const std::function<bool()>& done, int seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (done()) return true;
+            frame();
+            if (HasFatalFailure()) return false;
+        }
+        return done();
+    }
+
+    // Frames from the loading screen until play on the ice; the count of
+    // acknowledged messages sent on the frame the game started.
+    int32_t to_the_ice() {
+        int32_t startAcks = -1;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (g_appMode != APP_MODE_ICE && std::chrono::steady_clock::now() < end) {
+            const bool loading = running(MENU_LAN_CLIENT_LOADING_LAKE);
+            const int32_t acks = g_gameClient ? g_gameClient->ackCounter : 0;
+            frame();
+            if (HasFatalFailure()) return -1;
+            // The frame on which the loading screen went on to play.
+            if (loading && !running(MENU_LAN_CLIENT_LOADING_LAKE) && g_gameClient)
+                startAcks = (g_gameClient->ackCounter - acks + 50) % 50;
+        }
+        EXPECT_EQ(g_appMode, APP_MODE_ICE) << "at " << current() << "\n" << host_->log();
+        if (g_appMode != APP_MODE_ICE) return -1;
+        EXPECT_NE(g_game, nullptr);
+        EXPECT_NE(g_lake, nullptr);
+        if (!g_gameClient || !g_gameClient->spectator) EXPECT_NE(g_ownHuman, nullptr);
+        return startAcks;
+    }
+    // Every acknowledged message of the client was acknowledged by the host
+    // (bounded wait).
+    bool host_took_everything() {
+        return frames_until(
+            [] {
+                TcpClient* link = g_gameClient ? g_gameClient->activeConnection() : nullptr;
+                if (!link) return false;
+                std::lock_guard<std::mutex> hold(link->connection.queueLock);
+                return !link->connection.awaited && link->connection.normalQueue.empty() &&
+                       link->connection.urgentQueue.empty();
+            },
+            5);
+    }
+    // The own human walks to a clicked spot of free ice beside him: the
+    // player tries around himself until one is.
+    void walk() {
+        human* own = g_ownHuman;
+        ASSERT_NE(own, nullptr);
+        const int32_t x0 = own->x, y0 = own->y;
+        const auto moved = [&] { return std::abs(own->x - x0) + std::abs(own->y - y0) > 50; };
+        const int32_t cx = g_settings->screenWidth / 2, cy = g_settings->screenHeight / 2;
+        const int32_t tries[][2] = {{120, 120}, {-120, 120}, {120, -60}, {-120, -60}, {0, 160}};
+        for (const auto& t : tries) {
+            click_at(cx + t[0], cy + t[1]);
+            if (frames_until(moved, 3)) break;
+        }
+        ASSERT_TRUE(moved()) << "the own human walks";
+        point_at(cx, cy);
+    }
+    static int32_t participants() {
+        int32_t n = 0;
+        if (g_game)
+            for (ListNode* p = g_game->standings.head->next; p != g_game->standings.tail;
+                 p = p->next)
+                ++n;
+        return n;
+    }
+
+    std::unique_ptr<JoinHostProcess> host_;
+};
+
+TEST_F(JoinPlayRoad, AJoiningPlayerPlaysOnAHeadlessHostAndJoinsAgain) {
+    start_host();
+    if (HasFatalFailure()) return;
+    to_host_selection();
+    if (HasFatalFailure()) return;
+    join("Lahna");
+    if (HasFatalFailure()) return;
+
+    // The automatic host sets a race up for everyone's lakes.
+    const auto race_shown = [] {
+        return g_gameClient && g_gameClient->cup && g_gameClient->cup->raceCount() > 0 &&
+               g_gameInfoPanel && g_lobbyPlayersTable && g_lobbyPlayersTable->rowCount >= 2;
+    };
+    ASSERT_TRUE(frames_until(race_shown, 30)) << host_->log();
+    frames(30);
+    picture("join_play_01_lobby.png");
+
+    // The player takes the admin rights in the lobby's chat and starts the
+    // game: the lake loads.
+    say("/admin Vahti77");
+    ASSERT_TRUE(frames_until([&] { return chat_shows("You have admin rights."); }, 10));
+    say("/start");
+    ASSERT_TRUE(frames_until([&] { return running(MENU_LAN_CLIENT_LOADING_LAKE); }, 60))
+        << "at " << current() << "\n"
+        << host_->log();
+    frames(3);
+    picture("join_play_02_loading.png");
+
+    const int32_t startAcks = to_the_ice();
+    if (HasFatalFailure()) return;
+    EXPECT_GE(startAcks, 1) << "the bait usage goes to the host as the game starts";
+    EXPECT_TRUE(host_took_everything()) << "the host acknowledged what was sent";
+    frames(2);
+    picture("join_play_03_ice.png");
+    EXPECT_EQ(participants(), 2) << "each participant stands once in the standings";
+
+    // Once the start is given the player clicks the ice beside himself and
+    // walks there.
+    const auto started = [] {
+        return g_game &&
+               (g_game->countdown == COUNTDOWN_STARTED || g_game->countdown == COUNTDOWN_NONE);
+    };
+    ASSERT_TRUE(frames_until(started, 30));
+    walk();
+    if (HasFatalFailure()) return;
+    picture("join_play_04_walk.png");
+    const int32_t leftX = g_ownHuman->x, leftY = g_ownHuman->y;
+
+    // The player leaves the running game through the pause menu and is
+    // back in the lobby, which shows the game's time running down.
+    key(27);
+    run_until(MENU_PAUSE);
+    frame();
+    click_item(g_currentMenu, 1); // Quit
+    run_until(MENU_LAN_CLIENT_WAITING_GAME);
+    EXPECT_EQ(g_game, nullptr);
+    ASSERT_NE(g_lobbyButtonRow, nullptr);
+    const auto join_offered = [&] {
+        return g_lobbyButtonRow && g_lobbyButtonRow->get_item(g_lobbyJoinNowButton)->visible;
+    };
+    ASSERT_TRUE(frames_until(join_offered, 10)) << "Join now is offered";
+    const auto time_left = [] {
+        return g_gameInfoPanel && g_gameInfoPanel->item_count() > 1
+                   ? std::string(static_cast<fontitem*>(g_gameInfoPanel->get_item(1))->text)
+                   : std::string();
+    };
+    const std::string before = time_left();
+    ASSERT_TRUE(frames_until([&] { return time_left() != before; }, 3)) << before;
+    picture("join_play_05_lobby_running.png");
+
+    // Join now takes him back into the running game, onto his own human,
+    // once the host lets him (a few seconds after he left).
+    for (int attempt = 0; attempt < 10 && !running(MENU_LAN_CLIENT_LOADING_LAKE); ++attempt) {
+        if (join_offered()) click_item(g_lobbyButtonRow, g_lobbyJoinNowButton);
+        frames_until([&] { return running(MENU_LAN_CLIENT_LOADING_LAKE); }, 4);
+    }
+    ASSERT_TRUE(running(MENU_LAN_CLIENT_LOADING_LAKE));
+    point_at(g_settings->screenWidth / 2, g_settings->screenHeight / 2);
+    frames(2);
+    picture("join_play_06_joining.png");
+    to_the_ice();
+    if (HasFatalFailure()) return;
+    frames(30);
+    picture("join_play_07_ice_again.png");
+    ASSERT_NE(g_ownHuman, nullptr);
+    EXPECT_STREQ(g_ownHuman->name, "Lahna");
+    EXPECT_EQ(g_ownHuman->controlKind, HUMAN_CONTROL_LOCAL);
+    EXPECT_EQ(participants(), 2);
+    EXPECT_EQ(g_humanList->count(), 2) << "the returning player has one human";
+    EXPECT_LT(std::abs(g_ownHuman->x - leftX) + std::abs(g_ownHuman->y - leftY), 1500)
+        << "he is back where he left";
+    walk();
+    if (HasFatalFailure()) return;
+
+    // He leaves the game and the host, and comes back as a spectator with
+    // the spectator password: Join now takes him onto the running game
+    // without a human of his own.
+    key(27);
+    run_until(MENU_PAUSE);
+    frame();
+    click_item(g_currentMenu, 1); // Quit
+    run_until(MENU_LAN_CLIENT_WAITING_GAME);
+    click_item(g_lobbyButtonRow, 0); // Quit
+    run_until(MENU_QUESTION);
+    key(13);
+    give_name("Spectator Lahna");
+    run_until(MENU_LAN_CLIENT_PASSWORD);
+    g_joinPassword.clear();
+    type("katso");
+    key(13);
+    run_until(MENU_LAN_CLIENT_WAITING_GAME);
+    ASSERT_NE(g_gameClient, nullptr);
+    EXPECT_EQ(g_gameClient->spectator, 1);
+    ASSERT_TRUE(frames_until(join_offered, 10)) << "Join now is offered to the spectator";
+    click_item(g_lobbyButtonRow, g_lobbyJoinNowButton);
+    ASSERT_TRUE(frames_until([&] { return running(MENU_LAN_CLIENT_LOADING_LAKE); }, 10))
+        << "the spectator takes no seat of the player who left";
+    to_the_ice();
+    if (HasFatalFailure()) return;
+    frames(60);
+    picture("join_play_08_spectator.png");
+    EXPECT_EQ(g_ownHuman, nullptr);
+    EXPECT_EQ(participants(), 2);
+    ASSERT_NE(g_humanList, nullptr);
+    EXPECT_EQ(g_humanList->count(), 2) << "both players stand on the ice";
+
+    // As the host's administrator again he stops the game from the ice:
+    // the results come, and then the lobby.
+    say("/admin Vahti77");
+    ASSERT_TRUE(frames_until([&] { return chat_shows("You have admin rights."); }, 10));
+    say("/stop");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool pictured = false;
+    while (!running(MENU_LAN_CLIENT_WAITING_GAME) && std::chrono::steady_clock::now() < end &&
+           !HasFatalFailure()) {
+        if (running(MENU_RESULTS_START) || running(MENU_RESULTS_TOTAL)) {
+            frames(30);
+            if (!pictured && running(MENU_RESULTS_TOTAL)) {
+                picture("join_play_09_results.png");
+                pictured = true;
+            }
+            // On with the results screen's first item, as the player would.
+            if (g_currentMenu && g_currentMenu->item_count() > 0) click_item(g_currentMenu, 0);
+        } else {
+            frame();
+        }
+    }
+    ASSERT_TRUE(running(MENU_LAN_CLIENT_WAITING_GAME)) << "at " << current();
+    EXPECT_TRUE(passed_through(MENU_RESULTS_TOTAL));
+    EXPECT_EQ(g_game, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+#pragma once
+// A joining player's road on the real frame loop: the main menu's Multi
+// player, the network entry, the host's address and port typed on the host
+// selection, the connect message and the player's name. Shared by the roads
+// against a host in the same process and a host in a process of its own.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "menus/frontend/main_menus.h"
+#include "menus/frontend/question_dialog.h"
+#include "menus/lobby/host_select_screens.h"
+#include "menus/lobby/network_entry.h"
+#include "program_road.h"
+#include "ui/text/text_area.h"
+
+class JoinRoadBase : public ProgramRoad {
+protected:
+    static constexpr int SELECT_HOST_PORT_ITEM = 5;
+
+    // Work of the test's own before each frame (a host in the same process).
+    virtual void before_frame() {}
+
+    void frame() {
+        before_frame();
+        ProgramRoad::frame();
+        const int32_t id = current();
+        if (trace_.empty() || trace_.back() != id) trace_.push_back(id);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n && !HasFatalFailure(); ++i)
+            frame();
+    }
+    bool passed_through(int32_t id) const {
+        return std::find(trace_.begin(), trace_.end(), id) != trace_.end();
+    }
+    void key(int code) {
+        key_queue_push(code, false);
+        frame();
+    }
+    void type(const std::string& text) {
+        for (char c : text)
+            key_queue_push(static_cast<uint8_t>(c), false);
+        frame();
+    }
+    void erase(int count) {
+        for (int i = 0; i < count; ++i)
+            key_queue_push(8, false);
+        frame();
+    }
+    void click_at(int32_t x, int32_t y) {
+        point_at(x, y);
+        frame();
+        g_leftHeld = 1;
+        frame();
+        g_leftHeld = 0;
+        frame();
+    }
+    void click_item(menu* m, int index) {
+        ASSERT_NE(m, nullptr);
+        menuitem* item = m->get_item(index);
+        ASSERT_NE(item, nullptr);
+        click_at(item->absX + item->width() / 2, item->absY + item->height() / 2);
+    }
+    void run_until(int32_t id, int limit = 4000) {
+        for (int i = 0; i < limit; ++i) {
+            if (running(id)) return;
+            frame();
+            if (HasFatalFailure()) return;
+        }
+        FAIL() << "state " << id << " not reached; at " << current();
+    }
+    void run_until_mode(int32_t mode, int limit = 4000) {
+        for (int i = 0; i < limit; ++i) {
+            if (g_appMode == mode) return;
+            frame();
+            if (HasFatalFailure()) return;
+        }
+        FAIL() << "mode " << mode << " not reached; at " << g_appMode;
+    }
+    void to_main_menu(const char* resolution = nullptr) {
+        start_program(resolution);
+        if (HasFatalFailure()) return;
+        frame();
+        key(27);
+        run_until(74);
+        click_item(g_currentMenu, 0);
+        run_until(MENU_MAIN);
+    }
+    // From the main menu on to the host selection.
+    void to_host_selection_from_main(const char* entryPicture = nullptr) {
+        ASSERT_EQ(g_currentMenu->get_item(MAIN_ITEM_MULTI)->selectable, 1)
+            << "Multi player is enabled";
+        click_item(g_currentMenu, MAIN_ITEM_MULTI);
+        run_until(MENU_MULTI_PLAYER);
+        frames(3);
+        if (entryPicture) picture(entryPicture);
+        click_item(g_currentMenu, NETWORK_ITEM_JOIN);
+        // No host-list service is set: the join goes to the address entry.
+        run_until(MENU_LAN_CLIENT_SELECT_HOST);
+        frames(3);
+    }
+    // Main menu to the host selection by the entry screen's join item.
+    void to_host_selection(const char* entryPicture = nullptr) {
+        to_main_menu();
+        if (HasFatalFailure()) return;
+        to_host_selection_from_main(entryPicture);
+    }
+    // The port typed in the port box, then the address in the field.
+    void type_host(int32_t port, const char* address, const char* picturePort = nullptr) {
+        click_item(g_currentMenu, SELECT_HOST_PORT_ITEM);
+        ASSERT_NE(g_portEntryBox, nullptr);
+        ASSERT_TRUE(g_portEntryBox->shown);
+        erase(6);
+        type(std::to_string(port));
+        if (picturePort) picture(picturePort);
+        key(13);
+        ASSERT_FALSE(g_portEntryBox->shown);
+        EXPECT_EQ(g_settings->ServerTargetPort, port);
+        erase(40);
+        type(address);
+        EXPECT_EQ(g_joinAddress, address);
+    }
+    // The answer of a message of the question dialog; its lines first.
+    std::string answer_message(int limit = 4000) {
+        run_until(MENU_QUESTION, limit);
+        frames(2);
+        const std::string text = question_texts[0] + "|" + question_texts[1];
+        key(13);
+        return text;
+    }
+    // The name screen: the name typed and accepted.
+    void give_name(const char* name) {
+        run_until(MENU_SELECT_PLAYER);
+        erase(60);
+        type(name);
+        key(13);
+    }
+
+    std::vector<int32_t> trace_;
+};
