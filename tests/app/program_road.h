@@ -154,6 +154,22 @@ protected:
         return all ? static_cast<double>(dark) / all : 0.0;
     }
 
+    // The back buffer's RGB565 pixels, row by row; its width in *width.
+    std::vector<uint16_t> back_buffer_pixels(int32_t* width) {
+        std::vector<uint16_t> out;
+        void* memory = nullptr;
+        int32_t pitch = 0, height = 0;
+        *width = 0;
+        if (!lock_back_buffer(&memory, &pitch, width, &height)) return out;
+        const auto* pixels = static_cast<const uint8_t*>(memory);
+        out.reserve(static_cast<size_t>(*width) * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < *width; ++x)
+                out.push_back(pcx_pixels::load16(pixels + int64_t{y} * pitch + x * 2));
+        unlock_back_buffer();
+        return out;
+    }
+
     // The back buffer as a PNG under the build folder, for review.
     void picture(const std::string& name) {
         void* memory = nullptr;
