@@ -131,7 +131,7 @@ TEST_F(AccountRoad, RegistrationOverPlainHttpIsToldOnceARunBeforeAnythingGoes) {
 
     // Told once: the next registration goes at once.
     click_row(ROW_ACCOUNT + 3);
-    run_until(MENU_HTTP_CONNECT);
+    run_until_shown(MENU_HTTP_CONNECT);
     EXPECT_EQ(back_to_edit(), get_text(987));
     EXPECT_EQ(services.count("reg"), 1u);
     EXPECT_EQ(profile->accountState, ACCOUNT_KNOWN);
@@ -152,13 +152,13 @@ TEST_F(AccountRoad, ANewAccountIsRegisteredSignedInAndItsNickChanged) {
     EXPECT_TRUE(plain_http_notice_shows());
     EXPECT_EQ(services.count("reg"), 0u) << "nothing goes before the answer";
     key(13);
-    run_until(MENU_HTTP_CONNECT);
+    run_until_shown(MENU_HTTP_CONNECT);
     EXPECT_EQ(back_to_edit(), get_text(987));
     EXPECT_EQ(profile->accountState, ACCOUNT_KNOWN);
     EXPECT_EQ(services.count("reg"), 1u);
 
     click_row(ROW_ACCOUNT + 4); // <SIGN IN>
-    run_until(MENU_HTTP_CONNECT);
+    run_until_shown(MENU_HTTP_CONNECT);
     EXPECT_EQ(back_to_edit(), "");
     EXPECT_EQ(profile->accountState, ACCOUNT_SIGNED_IN);
     EXPECT_EQ(services.count("login_init"), 1u);
@@ -196,7 +196,7 @@ TEST_F(AccountRoad, ANewAccountIsRegisteredSignedInAndItsNickChanged) {
     frame();
     type("Hauki");
     key(13);
-    run_until(MENU_HTTP_CONNECT);
+    run_until_shown(MENU_HTTP_CONNECT);
     EXPECT_EQ(back_to_edit(), get_text(989));
     EXPECT_EQ(profile->nick, "Hauki");
     EXPECT_EQ(services.count("nick"), 1u);
@@ -233,7 +233,7 @@ TEST_F(AccountRoad, AKnownEmailAtRegistrationAsksToSignInWithIt) {
     run_until(MENU_QUESTION);
     if (plain_http_notice_shows()) {
         key(13);
-        run_until(MENU_HTTP_CONNECT);
+        run_until_shown(MENU_HTTP_CONNECT);
         run_until(MENU_QUESTION);
     }
     EXPECT_EQ(question_texts[0], "Account exists");
@@ -262,7 +262,7 @@ void AccountRoad::sign_in_with_adverts(const char* mode, std::string pictures[3]
     profile->accountState = ACCOUNT_KNOWN;
     go(MENU_MAIN);
     g_menuMachine->currentState->goToState(campaign_net_start_login(MENU_MAIN, MENU_MAIN));
-    run_until(MENU_HTTP_CONNECT);
+    run_until_shown(MENU_HTTP_CONNECT);
     run_until(MENU_MAIN);
     EXPECT_EQ(profile->accountState, ACCOUNT_SIGNED_IN);
     EXPECT_EQ(campaign_net_advert_stage(), 4) << "the downloads have ended";

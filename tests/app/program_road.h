@@ -82,6 +82,15 @@ protected:
     bool running(int32_t id) const {
         return current() == id && g_menuMachine->currentState->phase == State::PHASE_RUNNING;
     }
+    // The state is on screen: fading in or running. A reply that comes at
+    // once can end an exchange in the very step its waiting screen starts
+    // running, so between frames that screen may never be seen running; its
+    // fade-in always spans frames.
+    bool shown(int32_t id) const {
+        if (current() != id) return false;
+        const int32_t phase = g_menuMachine->currentState->phase;
+        return phase == State::PHASE_ENTERING || phase == State::PHASE_RUNNING;
+    }
 
     void frame() {
         ASSERT_EQ(app_frame(), APP_FRAME_GO_ON);
@@ -99,6 +108,15 @@ protected:
             if (HasFatalFailure()) return;
         }
         FAIL() << "state " << id << " not reached; at " << current();
+    }
+    // Frames until the state is on screen (bounded).
+    void run_until_shown(int32_t id, int limit = 4000) {
+        for (int i = 0; i < limit; ++i) {
+            if (shown(id)) return;
+            frame();
+            if (HasFatalFailure()) return;
+        }
+        FAIL() << "state " << id << " not shown; at " << current();
     }
     // Frames until the application runs the mode (bounded).
     void run_until_mode(int32_t mode, int limit = 4000) {
