@@ -23,8 +23,9 @@
 
 namespace {
 
-// Sprites above this are read but not set up, so each run stays fast.
-constexpr int64_t FUZZ_MAX_IMAGE_BYTES = 1 << 20;
+// Sprites above this are read but not set up, so each run stays fast; the
+// largest shipped font (fnt_large.spr) holds about 400 KB of pixels.
+constexpr int64_t FUZZ_MAX_IMAGE_BYTES = 1 << 19;
 
 bool set_up() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);

@@ -90,6 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         timers[0] = g_realTimer = new Timer();
         timers[1] = g_gameTimer = new Timer();
         lk = new lake("", nullptr, nullptr, nullptr, 0);
+        // The lake gives its pictures back to the surface handler as it goes;
+        // left to the end of the process they would be lost with its list.
+        std::atexit([] {
+            delete lk;
+            lk = nullptr;
+        });
     }
     if (size < 2) return 0;
     g_humanList = new HumanList();

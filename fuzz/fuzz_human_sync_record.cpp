@@ -36,6 +36,12 @@ struct World {
         person->join_lake(lk);
         person->create_tackle_box(600);
     }
+    // The person and the lake give their pictures back to the surface
+    // handler, whose list would otherwise lose them at the end of the process.
+    ~World() {
+        delete person;
+        delete lk;
+    }
     lake* lk;
     human* person;
 };

@@ -24,8 +24,11 @@
 #include "core/text_table.h"
 #include "core/timer.h"
 #include "icewin/external_controller.h"
+#include "menus/campaign/challenge_screens.h"
+#include "menus/online/campaign_net.h"
 #include "netplay/game_client.h"
 #include "netplay/game_server.h"
+#include "netplay/web/play_log.h"
 #include "people/human.h"
 #include "people/human_list.h"
 #include "records/records.h"
@@ -247,6 +250,8 @@ void app_shutdown() {
     stop_update_thread();
     // Writers get to finish before their objects and files go away.
     file_tasks_finish(FATAL_EXIT_WAIT_MS);
+    // The challenge screens' models hold textures that go below.
+    challenge_screens_close();
 
     if (g_soundSystem) {
         if (g_soundSystem->ready) {
@@ -276,6 +281,8 @@ void app_shutdown() {
     release_directx();
     // Clients still registered lose their registration with the list.
     message_router_shutdown();
+    playlog_end_run();
+    campaign_net_end_run();
 
     // Nothing of the above exists any more: later frames must not run.
     g_appReady = 0;

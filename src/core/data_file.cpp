@@ -54,13 +54,6 @@ struct Cursor {
 
     int64_t remaining() const { return size - pos; }
 
-    int get() {
-        if (pos >= size) return EOF;
-        // The stream is this cursor's alone: no lock per byte.
-        int c = file ? getc_unlocked(file) : mem[pos];
-        if (c != EOF) ++pos;
-        return c;
-    }
     bool read(void* out, int64_t n) {
         if (n < 0 || n > remaining()) return false;
         if (n == 0) return true;
@@ -91,30 +84,92 @@ struct Cursor {
 
 enum class TagResult { Found, End, TooLong };
 
+// The tag scan's state between pieces of the source.
+struct TagScan {
+    bool inTag = false;
+    std::string* name = nullptr;
+};
+
+// Scans bytes [p, end) of the source; sets *used to the bytes taken and
+// returns true when the scan ended there with *result. False: all taken,
+// the scan goes on in the next piece. Runs are found with memchr, not byte
+// by byte: the bytes outside a tag up to the next "<", and a name up to its
+// first "<" or ">" within the limit (a damaged file is mostly such runs).
+bool scan_tag_piece(TagScan& scan, const uint8_t* p, const uint8_t* end, bool stopOnLong,
+                    size_t* used, TagResult* result) {
+    const uint8_t* const begin = p;
+    std::string& name = *scan.name;
+    while (p < end) {
+        if (!scan.inTag) {
+            const auto* open = static_cast<const uint8_t*>(std::memchr(p, '<', end - p));
+            if (!open) break;
+            scan.inTag = true;
+            name.clear();
+            p = open + 1;
+            continue;
+        }
+        // At most kMaxTagChars - 1 name bytes; the byte after them must close
+        // the tag or open another.
+        const size_t room = kMaxTagChars - 1 - name.size();
+        const size_t window = std::min<size_t>(end - p, room + 1);
+        const auto* close = static_cast<const uint8_t*>(std::memchr(p, '>', window));
+        const auto* again = static_cast<const uint8_t*>(
+            std::memchr(p, '<', close ? static_cast<size_t>(close - p) : window));
+        if (again) {
+            name.clear();
+            p = again + 1;
+        } else if (close) {
+            name.append(reinterpret_cast<const char*>(p), close - p);
+            *used = close + 1 - begin;
+            *result = TagResult::Found;
+            return true;
+        } else if (window == room + 1) {
+            name.append(reinterpret_cast<const char*>(p), room);
+            p += window;
+            if (stopOnLong) {
+                *used = p - begin;
+                *result = TagResult::TooLong;
+                return true;
+            }
+            scan.inTag = false;
+        } else {
+            name.append(reinterpret_cast<const char*>(p), window);
+            p += window;
+        }
+    }
+    *used = end - begin;
+    return false;
+}
+
 // Scans to the next complete tag and returns the name between "<" and ">".
 // Outside a tag every byte but "<" is skipped; a "<" inside a tag restarts
 // it. A tag running past the limit is abandoned (scanning goes on outside a
-// tag) or, with stopOnLong, reported.
+// tag) or, with stopOnLong, reported. Memory is scanned in one piece, a file
+// in pieces read into a buffer; the cursor ends right after the tag.
 TagResult next_tag(Cursor& in, std::string& name, bool stopOnLong) {
-    bool inTag = false;
+    TagScan scan;
+    scan.name = &name;
     name.clear();
-    for (;;) {
-        int c = in.get();
-        if (c == EOF) return TagResult::End;
-        if (c == '<') {
-            inTag = true;
-            name.clear();
-        } else if (!inTag) {
-            continue;
-        } else if (c == '>') {
-            return TagResult::Found;
-        } else if (name.size() + 1 >= static_cast<size_t>(kMaxTagChars)) {
-            if (stopOnLong) return TagResult::TooLong;
-            inTag = false;
-        } else {
-            name.push_back(static_cast<char>(c));
+    TagResult result = TagResult::End;
+    size_t used = 0;
+    if (in.mem) {
+        const bool ended =
+            scan_tag_piece(scan, in.mem + in.pos, in.mem + in.size, stopOnLong, &used, &result);
+        in.pos = ended ? in.pos + static_cast<int64_t>(used) : in.size;
+        return ended ? result : TagResult::End;
+    }
+    uint8_t piece[1024];
+    while (in.remaining() > 0) {
+        const int64_t start = in.pos;
+        const int64_t n = std::min<int64_t>(in.remaining(), sizeof piece);
+        if (!in.read(piece, n)) break;
+        if (scan_tag_piece(scan, piece, piece + n, stopOnLong, &used, &result)) {
+            if (!in.seek(start + static_cast<int64_t>(used))) in.end();
+            return result;
         }
     }
+    in.end();
+    return TagResult::End;
 }
 
 // Reads the length, data and checksum of the entry whose tag was just

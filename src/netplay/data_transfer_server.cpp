@@ -32,7 +32,7 @@ bool dotted_ipv4(const char* text, uint32_t* out) {
 
 } // namespace
 
-DataTransferServer::DataTransferServer() : GameServer(false, false) {
+DataTransferServer::DataTransferServer() : GameServer(false, false, false) {
     protocolLevel = DATA_TRANSFER_PROTOCOL;
     // The base constructor filled the game host's table.
     registerHandlers();

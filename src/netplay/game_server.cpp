@@ -58,10 +58,11 @@ std::string start_password(const char* option, const char* variable) {
 
 } // namespace
 
-GameServer::GameServer(bool withWebServer, bool withDailyRecords) : lan_(new LanServer) {
+GameServer::GameServer(bool withWebServer, bool withDailyRecords, bool withBanFile)
+    : lan_(new LanServer) {
     if (withWebServer) web_ = std::make_unique<HostWebServer>(this);
     hostLakes_ = std::make_unique<List>();
-    banFilePath = static_path("/ban.dat");
+    if (withBanFile) banFilePath = static_path("/ban.dat");
     chatLogPath = static_path("/chatlog.txt");
     autohostPath = static_path("/autohost.ini");
     autoscriptPath = static_path("/autoscript.txt");

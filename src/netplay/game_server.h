@@ -91,8 +91,10 @@ enum RegisterResult : uint32_t {
 class GameServer : public HostRelay {
 public:
     // The host lobby passes true and true; the records exchange's file
-    // server neither.
-    explicit GameServer(bool withWebServer = true, bool withDailyRecords = true);
+    // server neither, and keeps its bans (if any) in memory only: it is no
+    // game host, so it neither reads nor writes the host's ban.dat.
+    explicit GameServer(bool withWebServer = true, bool withDailyRecords = true,
+                        bool withBanFile = true);
     ~GameServer() override;
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
@@ -514,7 +516,8 @@ public:
     std::string maxClientVersion;
     std::string helloText;
     std::string adminHelloText;
-    // Where the ban list lives; the static folder's ban.dat by default.
+    // Where the ban list lives; the static folder's ban.dat by default, empty
+    // (nothing read or written) for a host made without the ban file.
     std::string banFilePath;
     std::string chatLogPath;
     // The Timers the host's countdowns run on.

@@ -214,10 +214,16 @@ bool StatsRecord::parse(const std::string& text) {
             value.pop_back();
         at = end + 1;
         if (key == 'N') {
-            number = static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10));
-            hasN = true;
+            // A record number is never negative; one past the range would
+            // wrap (to -1, the merge's "keep none", among others).
+            const long long n = std::strtoll(value.c_str(), nullptr, 10);
+            if (n >= 0 && n <= INT32_MAX) {
+                number = static_cast<int32_t>(n);
+                hasN = true;
+            }
         } else if (key == 'D') {
-            if (value.size() == 8) std::memcpy(date, value.c_str(), 9);
+            if (value.size() == 8 && value.find('\0') == std::string::npos)
+                std::memcpy(date, value.c_str(), 9);
             hasD = true;
         } else if (key == 'V') {
             version = value.substr(0, 29);

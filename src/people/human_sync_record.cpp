@@ -165,7 +165,20 @@ bool HumanSyncRecord::read(const uint8_t* buffer, int32_t* available) {
         p.y = r.i32();
     }
     drill = static_cast<int8_t>(r.u8());
-    return r.ok();
+    if (!r.ok()) return false;
+    // Places far off any lake would overflow the sums of the walk, the drill
+    // spot and the drawing: a record with one is stepped over, not applied.
+    auto on_earth = [](int32_t v) {
+        return v > -HUMAN_SYNC_PLACE_LIMIT && v < HUMAN_SYNC_PLACE_LIMIT;
+    };
+    bool sound = on_earth(x) && on_earth(y) && on_earth(z) && on_earth(augerX) &&
+                 on_earth(augerY) && on_earth(augerZ) && on_earth(augerBias) &&
+                 on_earth(backpackX) && on_earth(backpackY) && on_earth(backpackZ) &&
+                 on_earth(holeX) && on_earth(holeY);
+    for (const SyncPoint& p : route)
+        sound = sound && on_earth(p.x) && on_earth(p.y);
+    if (!sound) route.clear();
+    return sound;
 }
 
 void human::fill_sync_record(HumanSyncRecord* rec) {

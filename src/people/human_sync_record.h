@@ -20,6 +20,9 @@
 
 constexpr int32_t HUMAN_SYNC_RECORD_TYPE = 3;
 constexpr int32_t HUMAN_SYNC_RECORD_BASE = 110;
+// Every place in a record lies within this many lake units of the origin,
+// far beyond the largest lake and far below where sums overflow.
+constexpr int32_t HUMAN_SYNC_PLACE_LIMIT = 1 << 24;
 // A record's length is an int16: at most this many route points fit.
 constexpr int32_t HUMAN_SYNC_MAX_POINTS = (32767 - HUMAN_SYNC_RECORD_BASE) / 8;
 

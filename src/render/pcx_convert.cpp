@@ -45,12 +45,28 @@ class BleedWindow {
 public:
     BleedWindow(const std::vector<uint8_t>& open, int32_t w, int32_t h)
         : open_(open), w_(w), h_(h), first_(static_cast<size_t>(w), -1) {}
+    // The window moves down a row at a time (rows y - 2 .. y + 1), so each
+    // column's first mark carries over: only a mark that left the window,
+    // or none with a new row below, needs a look.
     void startRow(int32_t y) {
+        const bool moved = started_ && y == y_ + 1;
         y_ = y;
-        for (int32_t c = 0; c < w_; ++c)
-            first_[static_cast<size_t>(c)] = firstOpen(c);
+        started_ = true;
+        const int32_t top = std::max(y - 2, 0), bottom = y + 1;
+        for (int32_t c = 0; c < w_; ++c) {
+            int32_t& first = first_[static_cast<size_t>(c)];
+            if (!moved || (first >= 0 && first < top))
+                first = firstOpen(c);
+            else if (first < 0 && bottom < h_ && isOpen(bottom, c))
+                first = bottom;
+        }
     }
-    void changed(int32_t x) { first_[static_cast<size_t>(x)] = firstOpen(x); }
+    // The pixel of column x in the current row was just decided: marked or
+    // not (it was not before).
+    void changed(int32_t x) {
+        int32_t& first = first_[static_cast<size_t>(x)];
+        if (isOpen(y_, x) && (first < 0 || first > y_)) first = y_;
+    }
     int64_t neighbour(int32_t x) const {
         const int32_t x0 = std::max(x - 2, 0), x1 = std::min(x + 1, w_ - 1);
         for (int32_t cx = x1; cx >= x0; --cx) {
@@ -61,16 +77,19 @@ public:
     }
 
 private:
+    bool isOpen(int32_t row, int32_t c) const {
+        return open_[static_cast<size_t>(row) * static_cast<size_t>(w_) + static_cast<size_t>(c)];
+    }
     int32_t firstOpen(int32_t c) const {
         const int32_t y0 = std::max(y_ - 2, 0), y1 = std::min(y_ + 1, h_ - 1);
         for (int32_t cy = y0; cy <= y1; ++cy)
-            if (open_[static_cast<size_t>(cy) * static_cast<size_t>(w_) + static_cast<size_t>(c)])
-                return cy;
+            if (isOpen(cy, c)) return cy;
         return -1;
     }
 
     const std::vector<uint8_t>& open_;
     int32_t w_, h_, y_ = 0;
+    bool started_ = false;
     std::vector<int32_t> first_;
 };
 

@@ -27,10 +27,18 @@ bool decode_runs(ByteReader& in, uint8_t* out, int64_t total, int bytesPerPixel)
         const uint8_t count = in.u8();
         if (!in.ok()) return false;
         if (count > total - filled) return false;
-        for (int i = 0; i < count; ++i) {
-            std::memcpy(out + filled * bytesPerPixel, value, static_cast<size_t>(bytesPerPixel));
-            ++filled;
+        // The run's first pixel, then the filled part copied onto the rest,
+        // doubling each time: a few copies a run, not one a pixel.
+        uint8_t* run = out + filled * bytesPerPixel;
+        const size_t runBytes = static_cast<size_t>(count) * static_cast<size_t>(bytesPerPixel);
+        if (bytesPerPixel == 1) {
+            std::memset(run, value[0], runBytes);
+        } else if (runBytes > 0) {
+            std::memcpy(run, value, 2);
+            for (size_t done = 2; done < runBytes; done *= 2)
+                std::memcpy(run + done, run, std::min(done, runBytes - done));
         }
+        filled += count;
     }
     return true;
 }

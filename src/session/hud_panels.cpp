@@ -132,6 +132,20 @@ int32_t wide_info_line_spacing(const font* f) {
     return std::clamp(room, 0, INFO_LINE_SPACING);
 }
 
+// The narrow info pane shows a label over its value in 30 px. When two lines
+// of the main font are taller than that, the small font shows them, and the
+// lines close up over the font's blank rows so that the label is not pushed
+// out of the pane's top.
+font* narrow_info_font() {
+    const bool mainFits = g_mainFont && 2 * g_mainFont->line_height() <= hud_info_pane_height();
+    return mainFits || !g_smallFont ? g_mainFont : g_smallFont;
+}
+
+int32_t narrow_info_line_spacing(const font* f) {
+    const int32_t room = hud_info_pane_height() / 2 - (f ? f->line_height() : 8);
+    return std::min(room, INFO_LINE_SPACING);
+}
+
 bool has_counted_fish(const pussi* bag) {
     return bag->counters[PUSSI_COUNTER_FISH] > 0;
 }
@@ -172,10 +186,11 @@ void GameHud::updateInfoPane(int32_t x, int32_t y) {
         return;
     skyIndexShown = sky;
     infoChangeTime = std::max<uint32_t>(now(), 1);
-    font* f = wide ? large() : g_mainFont;
+    font* f = wide ? large() : narrow_info_font();
     const uint32_t colour = wide ? HUD_RULE_TEAL : INFO_NARROW_COLOUR;
     infoPane->fnt = f ? f : large();
-    infoPane->lineSpacing = wide ? wide_info_line_spacing(infoPane->fnt) : INFO_LINE_SPACING;
+    infoPane->lineSpacing =
+        wide ? wide_info_line_spacing(infoPane->fnt) : narrow_info_line_spacing(infoPane->fnt);
     const WeatherState& w = game->weather;
     switch (infoContent) {
     case 0:

@@ -29,6 +29,7 @@
 #include "session/game_hud.h"
 #include "session/hud_bar.h"
 #include "session/message_pane.h"
+#include "text_rows.h"
 
 namespace {
 
@@ -345,7 +346,7 @@ TEST_P(EndOfAGame, AwayFromTheStartAreaTheWarningTheEndAndTheResults) {
     g_fixedStepMs = 100;
     const std::string name = "evening_end_" + std::to_string(static_cast<int>(where));
     uint32_t overAt = 0, resultsAt = 0;
-    bool warned = false, over = false;
+    bool warned = false, settled = false, over = false;
     for (int i = 0; i < 3000 && !running(MENU_RESULTS_START); ++i) {
         frame();
         if (!warned && pane_shows(get_text(1337))) {
@@ -355,7 +356,25 @@ TEST_P(EndOfAGame, AwayFromTheStartAreaTheWarningTheEndAndTheResults) {
                 std::string at;
                 EXPECT_TRUE(lure_inside_water_disc(&at)) << "lure at " << at;
             }
+        }
+        // Once its lines have scrolled in, the warning's two lines stand
+        // whole inside the main pane.
+        if (warned && !settled && !g_hud->mainPane->isScrolling()) {
+            settled = true;
             picture(name + "_warning.png");
+            int32_t width = 0;
+            const std::vector<uint16_t> screen = back_buffer_pixels(&width);
+            ASSERT_EQ(width, 1280);
+            const int32_t paneX = g_hud->originX + hud_main_pane_x(),
+                          paneY = g_hud->originY + hud_main_pane_y(),
+                          paneBottom = paneY + hud_main_pane_height();
+            const std::vector<int32_t> rows = text_rows::rows_with_colour(
+                screen, width, paneX + 3, paneY, paneX + hud_main_pane_width() - 3, paneBottom,
+                HUD_INFO_GREEN);
+            ASSERT_FALSE(rows.empty());
+            EXPECT_GT(rows.front(), paneY) << "the first line is cut at the pane's top";
+            EXPECT_LT(rows.back(), paneBottom - 1) << "the last line is cut at the pane's bottom";
+            EXPECT_EQ(text_rows::bands(rows), 2);
         }
         if (!overAt && g_gameOverStage == 1) overAt = g_gameOverTime;
         if (overAt && !over && pane_shows(get_text(1328))) {
@@ -366,6 +385,7 @@ TEST_P(EndOfAGame, AwayFromTheStartAreaTheWarningTheEndAndTheResults) {
     }
     g_fixedStepMode = 0;
     EXPECT_TRUE(warned);
+    EXPECT_TRUE(settled) << "the warning comes to rest in the pane";
     EXPECT_TRUE(over) << "the end of the competition is on screen while the game waits";
     ASSERT_NE(overAt, 0u);
     ASSERT_NE(resultsAt, 0u);
@@ -493,4 +513,31 @@ TEST_F(EveningPlay, ThePlayLogTellsTheEvening) {
     }
     // A single-player game writes no day files.
     EXPECT_TRUE(std::filesystem::is_empty(static_path("/resultlogs")));
+}
+
+// The program ended and started again in the same process, as a test binary
+// runs many: the second run logs its own start line.
+TEST_F(EveningPlay, AProgramStartedAgainLogsItsOwnStart) {
+    auto starts = [] {
+        std::ifstream in(static_path("/playlog.txt"), std::ios::binary);
+        const std::string log((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+        size_t n = 0;
+        for (size_t at = log.find("NEW GAME STARTS"); at != std::string::npos;
+             at = log.find("NEW GAME STARTS", at + 1))
+            ++n;
+        return n;
+    };
+    start_program();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(starts(), 1u);
+    release_graph();
+    app_shutdown();
+    g_mainWindow = nullptr;
+    platform::video_shutdown();
+    platform::unregister_window_classes();
+    reset_app_globals();
+    start_program();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(starts(), 2u);
 }

@@ -27,7 +27,13 @@ constexpr int64_t LINE_EVERY_MS = 2000;
 // The host without a window takes about 64 MiB idle and about 92 MiB with
 // these connections' threads, buffers and queues; a queue that grows
 // without bound passes the limit within the run.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+// A sanitizer's shadow memory and its kept stacks take several times the
+// program's own (about 710 MiB at the peak under ThreadSanitizer).
+constexpr int64_t RESIDENT_LIMIT_KB = 1536 * 1024;
+#else
 constexpr int64_t RESIDENT_LIMIT_KB = 192 * 1024;
+#endif
 
 // A web request that never ends: its first line and one header byte at a
 // time.

@@ -311,12 +311,26 @@ protected:
         ASSERT_TRUE(additional_data_request(additional_data_next(), 0, 2));
         g_menuMachine->currentState->goToState(MENU_HTTP_CONNECT);
     }
+    // The state is on screen: fading in or running. A reply that comes at
+    // once can end the exchange in the very step the screen starts running,
+    // so between frames it may never be seen running; its fade-in always
+    // spans frames.
+    bool shown(int32_t id) const {
+        if (current() != id) return false;
+        const int32_t phase = g_menuMachine->currentState->phase;
+        return phase == State::PHASE_ENTERING || phase == State::PHASE_RUNNING;
+    }
     // The wait texts shown until the machine leaves the waiting screen.
     std::vector<std::string> wait_texts() {
         std::vector<std::string> texts;
-        run_until(MENU_HTTP_CONNECT);
+        for (int i = 0; i < 4000 && !shown(MENU_HTTP_CONNECT) && !HasFatalFailure(); ++i)
+            frame();
+        if (!shown(MENU_HTTP_CONNECT)) {
+            ADD_FAILURE() << "the waiting screen did not come; at " << current();
+            return texts;
+        }
         for (int i = 0; i < 4000 && !HasFatalFailure(); ++i) {
-            if (running(MENU_HTTP_CONNECT) &&
+            if (shown(MENU_HTTP_CONNECT) &&
                 (texts.empty() || texts.back() != g_httpRequest.waitText))
                 texts.push_back(g_httpRequest.waitText);
             if (current() != MENU_HTTP_CONNECT && current() != MENU_MAIN) break;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "../icewin/picture_test.h"
 #include "app/graphics_startup.h"
@@ -25,6 +26,7 @@
 #include "session/game.h"
 #include "session/game_hud.h"
 #include "session/hud_bar.h"
+#include "text_rows.h"
 #include "ui/widgets/menu.h"
 #include "ui/widgets/menuitem.h"
 
@@ -117,6 +119,24 @@ TEST_F(HudPicture, NarrowTopBarWithAnActionRunning) {
     EXPECT_FALSE(hud->overlayFinished());
     // The action face covers the dial's place.
     EXPECT_FALSE(surface_test::near_colour(screen[41 * 1280 + 196], 0xB8, 0xC8, 0xD8, 6));
+
+    // Once the weather pane's lines have scrolled in, its label and value
+    // both stand whole inside the pane.
+    g_gameTime = 64000;
+    g_gameTimer->update(64000);
+    begin_picture(0xB8C8D8);
+    hud->draw(hud->originX, hud->originY);
+    const surface_test::Pixels16 settled = end_picture("hud_640_weather.png");
+    const int32_t paneX = hud->originX + hud_info_pane_x(),
+                  paneY = hud->originY + hud_info_pane_y();
+    std::vector<int32_t> rows = text_rows::rows_with_colour(
+        settled, 1280, paneX + 3, paneY, paneX + hud_info_pane_width() - 3,
+        paneY + hud_info_pane_height(), 0x2A696B);
+    ASSERT_FALSE(rows.empty()) << "the weather pane shows its lines";
+    EXPECT_GT(rows.front(), paneY) << "the label is cut at the pane's top";
+    EXPECT_LT(rows.back(), paneY + hud_info_pane_height() - 1)
+        << "the value is cut at the pane's bottom";
+    EXPECT_GE(text_rows::bands(rows), 2) << "label and value";
 }
 
 // A team-captain race of the lake Peräjärvi cup on a 1280 x 720 screen: the

@@ -1244,6 +1244,22 @@ TEST_F(MenuRoad, ChallengeFromNoProfileToABronzeStarKeptOverARestart) {
     click_item(campaign_menu, 0); // OK
     run_until(MENU_MAIN);
     EXPECT_EQ(g_currentCampaignPlayer, profile);
+
+    // The level list again in the new run, its star drawn from the new run's
+    // textures: the first run ended with the challenge screens open.
+    frame();
+    click_item(g_currentMenu, 1);
+    run_until(MENU_SINGLE_PLAYER);
+    frame();
+    click_item(g_currentMenu, 5);
+    run_until(MENU_QUESTION); // the hint about a network records account
+    frame();
+    click_item(g_currentMenu, g_currentMenu->item_count() - 1); // OK
+    run_until(MENU_CHALLENGE_LEVELS);
+    ASSERT_FALSE(HasFatalFailure());
+    for (int i = 0; i < 3; ++i)
+        frame();
+    picture("challenge_road_77_after_restart.png");
 }
 
 // Profiles made the way the selection screen makes them, A and B with

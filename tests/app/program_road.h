@@ -28,6 +28,7 @@
 #include "fake_services.h"
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/lake_list_menu.h"
+#include "menus/online/host_list_menu_requests.h"
 #include "platform/window.h"
 #include "render/display_device.h"
 #include "render/pcx_pixels.h"
@@ -44,6 +45,9 @@ protected:
     void SetUp() override {
         ProgramTest<AppTestHome>::SetUp();
         g_startOptions = StartOptions();
+        // The network menus' last choice, as a fresh program has it.
+        g_joinInternetGame = true;
+        g_joinLocalGame = false;
         g_lakeCheckRun = 0;
         g_crashReportFile.clear();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -148,6 +152,22 @@ protected:
             }
         unlock_back_buffer();
         return all ? static_cast<double>(dark) / all : 0.0;
+    }
+
+    // The back buffer's RGB565 pixels, row by row; its width in *width.
+    std::vector<uint16_t> back_buffer_pixels(int32_t* width) {
+        std::vector<uint16_t> out;
+        void* memory = nullptr;
+        int32_t pitch = 0, height = 0;
+        *width = 0;
+        if (!lock_back_buffer(&memory, &pitch, width, &height)) return out;
+        const auto* pixels = static_cast<const uint8_t*>(memory);
+        out.reserve(static_cast<size_t>(*width) * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < *width; ++x)
+                out.push_back(pcx_pixels::load16(pixels + int64_t{y} * pitch + x * 2));
+        unlock_back_buffer();
+        return out;
     }
 
     // The back buffer as a PNG under the build folder, for review.

@@ -25,7 +25,10 @@
 #include "core/text_table.h"
 #include "netplay/game_client.h"
 #include "netplay/game_server.h"
+#include "platform/d3d/frame_pacer.h"
+#include "platform/dsound/direct_sound_device.h"
 #include "platform/window.h"
+#include "render/display_device.h"
 #include "ui/states/menu_states.h"
 #include "ui/text/screen_keyboard.h"
 
@@ -507,6 +510,11 @@ TEST_F(MainWindowTest, DestroyingTheWindowAsksForExit) {
 
 TEST(MainWindowWithout, HostWithoutWindowCreatesNone) {
     AppTestHome home;
+    // A program without a window draws and plays nowhere; the next test's
+    // program has the usual devices again.
+    const platform::D3DBackend backend = g_displayBackend;
+    const int frameRate = platform::recording_frame_rate();
+    const platform::DirectSoundOutput output = platform::dsound_default_output();
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     debug_log_init_paths();
     g_settings = new Settings();
@@ -521,10 +529,14 @@ TEST(MainWindowWithout, HostWithoutWindowCreatesNone) {
     bool quitPosted = false;
     main_loop_pass(counting_frame, quitPosted);
     EXPECT_EQ(g_appNextMode, APP_MODE_EXIT);
+    EXPECT_EQ(g_displayBackend, platform::D3DBackend::Recording);
     g_startOptions.windowFlag = 1;
     delete g_settings;
     g_settings = nullptr;
     g_appNextMode = 0;
+    g_displayBackend = backend;
+    platform::set_recording_frame_rate(frameRate);
+    platform::dsound_set_default_output(output);
 }
 
 } // namespace

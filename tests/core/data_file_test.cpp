@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -617,6 +618,67 @@ INSTANTIATE_TEST_SUITE_P(FileAndMemory, DataFileSequential, ::testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {
                              return info.param ? "Memory" : "File";
                          });
+
+// Bytes in memory are scanned for tags in one piece, a file in pieces of a
+// buffer: over damaged files made of stray brackets, names around the
+// 199-character limit (across the pieces' edges too), cut tags and good
+// entries, both find the same entries with the same statuses, by name and
+// in order.
+TEST_F(DataFileTest, MemoryAndFileScansAgreeOnDamagedFiles) {
+    std::mt19937 random(33);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); };
+    const std::string names[] = {"A", "B", "INFO", std::string(198, 'N'), std::string(199, 'N')};
+    for (int file = 0; file < 400; ++file) {
+        SCOPED_TRACE(file);
+        FileBuilder b;
+        for (int piece = 5 + pick(40); piece > 0; --piece) {
+            switch (pick(5)) {
+            case 0:
+            case 1: {
+                Bytes data(1 + pick(40));
+                for (uint8_t& byte : data)
+                    byte = static_cast<uint8_t>(random());
+                b.entry(names[pick(3)], data);
+                break;
+            }
+            case 2: // a name at, below or over the limit
+                b.entry(std::string(196 + pick(7), 'N'), bytes_of("x"));
+                break;
+            case 3: // stray bytes, brackets among them
+                for (int i = pick(400); i > 0; --i)
+                    b.bytes.push_back(pick(1000) == 0 ? '>' : "<<ABx N"[pick(7)]);
+                break;
+            default: // a tag that is never closed
+                b.bytes.push_back('<');
+                b.bytes.insert(b.bytes.end(), 150 + pick(100), 'N');
+                break;
+            }
+        }
+        const Bytes content = pick(3) ? b.finished() : b.bytes;
+        const std::string p = save("scan.dat", content);
+        for (const std::string& name : names) {
+            int fromFile = -1, fromMemory = -1;
+            const Bytes a = datafile_read_entry(p.c_str(), name.c_str(), &fromFile);
+            const Bytes m = datafile_read_entry_memory(content.data(), content.size(), name.c_str(),
+                                                       &fromMemory);
+            EXPECT_EQ(fromMemory, fromFile) << name;
+            EXPECT_EQ(m, a) << name;
+        }
+        DataFile onDisk, inMemory;
+        ASSERT_TRUE(onDisk.openRead(p.c_str()));
+        ASSERT_TRUE(inMemory.openMemory(content.data(), content.size()));
+        for (int guard = 0; guard < 100; ++guard) {
+            char fileName[256] = {}, memoryName[256] = {};
+            int fileStatus = -1, memoryStatus = -1;
+            const Bytes a = onDisk.readNextEntry(fileName, sizeof fileName, &fileStatus);
+            const Bytes m = inMemory.readNextEntry(memoryName, sizeof memoryName, &memoryStatus);
+            ASSERT_EQ(memoryStatus, fileStatus) << guard;
+            EXPECT_STREQ(memoryName, fileName);
+            EXPECT_EQ(m, a);
+            if (fileStatus == DATAFILE_NOT_FOUND) break;
+        }
+    }
+}
 
 TEST_F(DataFileTest, SequentialReadingNeedsAnOpenFile) {
     DataFile in;

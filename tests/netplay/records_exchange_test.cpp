@@ -13,6 +13,7 @@
 #include "core/atomic_file.h"
 #include "core/dyn_string.h"
 #include "core/sha1.h"
+#include "host/ban_list.h"
 #include "host_test_support.h"
 #include "net/messages/file_chunk_messages.h"
 #include "net/records_discovery.h"
@@ -202,6 +203,28 @@ TEST_F(RecordsExchange, TheRecordsArriveMergedAndASecondImportBringsNothingNew) 
     start_import();
     EXPECT_EQ(run(RECORDS_IMPORT_NOTHING_NEW), RECORDS_IMPORT_NOTHING_NEW);
     EXPECT_EQ(merged_records, nullptr);
+}
+
+// The exporter is no game host: the host's ban list on the same machine
+// neither turns a receiver away nor loses an entry to the exporter's steps.
+TEST_F(RecordsExchange, TheExporterLeavesTheHostsBanListAlone) {
+    fs::create_directories(static_path(""));
+    const std::string banPath = static_path("/ban.dat");
+    {
+        BanList host;
+        host.add("127.0.0.1", 60, "Pekka", "", 0);
+        host.add("10.1.2.3", 0, "Ended", "", 0); // the host's next step would drop it
+        ASSERT_EQ(host.save(banPath), 0);
+    }
+    const std::string banText = read_file_bytes(banPath);
+    start_export(fill_exporter);
+    become_importer(fill_importer);
+    start_import();
+    EXPECT_EQ(run(RECORDS_IMPORT_MERGED), RECORDS_IMPORT_MERGED) << world.log.text();
+    for (int i = 0; i < 20; ++i)
+        records_export_step();
+    records_exchange_release();
+    EXPECT_EQ(read_file_bytes(banPath), banText);
 }
 
 TEST_F(RecordsExchange, AReceivedFileWithOneChangedByteIsNotMerged) {

@@ -85,6 +85,8 @@ TEST_F(PlayStatsTest, LinesReadAsTheirFieldsSay) {
         {"xxN=8&D=01022026&V=1.9.3&C=1/5", true, 8, 3, 1, 5},
         {"N=7&D=01022026&I=2/30", false, 7, 0, 2, 30},
         {"D=01022026&V=1.9.3", false, 0, 0, 0, 0},
+        {"N=3022222222222&D=01022026&V=1.9.3&I=2/30", false, 0, 0, 2, 30},
+        {"N=-1&D=01022026&V=1.9.3&I=2/30", false, 0, 0, 2, 30},
         {"", false, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -102,6 +104,11 @@ TEST_F(PlayStatsTest, LinesReadAsTheirFieldsSay) {
     StatsRecord shortDate;
     EXPECT_TRUE(shortDate.parse("N=1&D=0102026&V=1.9.3"));
     EXPECT_STREQ(shortDate.date, "");
+    // Eight bytes with a zero among them are no date: the line written back
+    // would carry a shorter one.
+    StatsRecord zeroInDate;
+    EXPECT_TRUE(zeroInDate.parse(std::string("N=1&D=0220=\0\0\0&V=1.9.3", 22)));
+    EXPECT_STREQ(zeroInDate.date, "");
 }
 
 TEST_F(PlayStatsTest, SameDayRecordsMergeAndOnlyTheNewest200Stay) {
@@ -148,8 +155,9 @@ TEST_F(PlayStatsTest, AnUploadRemovesItsRecordsOnlyOnA200) {
         stats_wait_upload();
         ASSERT_EQ(service.count("stats"), 1u);
         const std::string sent = service.requests()[0];
-        EXPECT_NE(sent.find("stats N=1&D=01022026&V=1.9.3&U=0&I=1/10|N=2&D=02022026&V=1.9.3&U=0&G=1/60|"),
-                  std::string::npos)
+        EXPECT_NE(
+            sent.find("stats N=1&D=01022026&V=1.9.3&U=0&I=1/10|N=2&D=02022026&V=1.9.3&U=0&G=1/60|"),
+            std::string::npos)
             << sent;
         stats_event(STATS_EXIT);
         std::vector<std::string> kept = fileLines();

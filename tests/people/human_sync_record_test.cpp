@@ -3,6 +3,7 @@
 // reader refuses, and a client's human put where the host's stands.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 
 #include "core/byte_reader.h"
@@ -180,6 +181,39 @@ TEST_F(HumanSyncRecordTest, MalformedRecordsAreRefusedAndStopTheWalk) {
         EXPECT_FALSE(r.read(c.data.data(), &available));
         EXPECT_EQ(available, c.step);
         EXPECT_TRUE(r.route.empty());
+    }
+    // A place far off any lake, in the human or its route, is stepped over.
+    auto with_place = [&](size_t offset, int32_t value) {
+        std::vector<uint8_t> b = base;
+        for (int i = 0; i < 4; ++i)
+            b[offset + static_cast<size_t>(i)] =
+                static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+        return b;
+    };
+    struct Far {
+        const char* what;
+        size_t offset;
+        int32_t value;
+    } fars[] = {
+        {"x at the top of the range", 12, INT32_MAX},
+        {"y at the bottom", 16, INT32_MIN},
+        {"the last route point", 141, HUMAN_SYNC_PLACE_LIMIT},
+    };
+    for (const Far& f : fars) {
+        SCOPED_TRACE(f.what);
+        std::vector<uint8_t> data = with_place(f.offset, f.value);
+        HumanSyncRecord r;
+        int32_t available = 150;
+        EXPECT_FALSE(r.read(data.data(), &available));
+        EXPECT_EQ(available, 150);
+        EXPECT_TRUE(r.route.empty());
+    }
+    {
+        std::vector<uint8_t> data = with_place(12, HUMAN_SYNC_PLACE_LIMIT - 1);
+        HumanSyncRecord r;
+        int32_t available = 150;
+        EXPECT_TRUE(r.read(data.data(), &available));
+        EXPECT_EQ(r.x, HUMAN_SYNC_PLACE_LIMIT - 1);
     }
     // Another type with a sound length is stepped over.
     std::vector<uint8_t> other = base;

@@ -139,7 +139,10 @@ TEST(CrashHandler, ExistingDumpIsReplacedNotOverwrittenInPlace) {
     write_bytes(tmp.file("crash.dmp"), std::string(100000, 'z'));
     expect_exit_255(run_crashing_child(tmp, [] { write_to(0x10); }));
     std::string dump = read_bytes(tmp.file("crash.dmp"));
-    EXPECT_EQ(dump.find('z'), std::string::npos);
+    // Nothing of the old bytes is left (a single 'z' may be in a path the
+    // dump names, such as the random temporary folder's).
+    EXPECT_EQ(dump.find(std::string(16, 'z')), std::string::npos);
+    EXPECT_LT(dump.size(), 100000u);
     // The dump and the log are the player's own: mode 0600, whatever the
     // old file had.
     for (const char* name : {"crash.dmp", "debug.log"}) {

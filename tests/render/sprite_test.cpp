@@ -71,6 +71,20 @@ std::vector<RoundTripCase> round_trip_cases() {
         image.alphaMode = 2;
         cases.push_back({"16-bit, odd width", image});
     }
+    // 16-bit runs of 1, 18, 35.. pixels, past 255: each is filled whole and
+    // nothing past it.
+    {
+        SprImage image = make_image(1, 61, 48, 2, [](int, int x, int y) {
+            int i = y * 61 + x, run = 1;
+            while (i >= run) {
+                i -= run;
+                run += 17;
+            }
+            return (run * 0x0101) ^ 0xA55A;
+        });
+        image.alphaMode = 2;
+        cases.push_back({"16-bit runs of growing length", image});
+    }
     // ARGB4444 pixels; frames that stay the same make long pixel-order runs.
     {
         SprImage image =

@@ -261,6 +261,10 @@ void set_plain_registration_texts() {
 
 } // namespace
 
+void campaign_net_end_run() {
+    g_plainRegistrationNoticeShown = false;
+}
+
 int32_t campaign_net_start_register(int32_t returnState) {
     if (!campaign_net_requests_available()) return returnState;
     if (!g_plainRegistrationNoticeShown && registration_over_plain_http()) {

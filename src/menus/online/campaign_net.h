@@ -27,6 +27,9 @@ bool campaign_net_request_register();
 // account state 2 when sent. The state to go to: 71, the notice (35), or
 // returnState when nothing can be sent.
 int32_t campaign_net_start_register(int32_t returnState);
+// At shutdown: a program started again in the same process tells its first
+// registration about plain HTTP again.
+void campaign_net_end_run();
 // Sets the current profile's sign-in purpose (7 sign-in, 8 nick change, 9
 // records-host application) and account state 6, and prepares login_init.
 bool campaign_net_request_login_init(int32_t purpose);

@@ -30,6 +30,8 @@ namespace {
 uint32_t g_sessionStart = 0;
 uint32_t g_competitionStart = 0;
 int32_t g_competitions = 0;
+// The start line of this run is written (the start screen comes back).
+bool g_runLogged = false;
 
 uint32_t game_clock_now() {
     return g_gameTime.load();
@@ -76,9 +78,8 @@ void append_chat_log(const char* text) {
 } // namespace
 
 void playlog_init() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    if (g_runLogged) return;
+    g_runLogged = true;
     play_log_set_paths();
     stats_set_folder(data_root_path());
     stats_event(STATS_START);
@@ -87,6 +88,13 @@ void playlog_init() {
                              "-------------------";
     playlog_write_line(line.c_str());
     g_sessionStart = game_clock_now();
+}
+
+void playlog_end_run() {
+    g_runLogged = false;
+    g_sessionStart = g_competitionStart = 0;
+    g_competitions = 0;
+    g_playLogPath.clear();
 }
 
 void playlog_game_exit() {

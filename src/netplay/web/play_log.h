@@ -13,6 +13,9 @@ struct ResultCompetition;
 void playlog_init();
 // At program exit: the play time and the number of competitions.
 void playlog_game_exit();
+// At shutdown: a program started again in the same process is a new run,
+// with its own start line, paths and counts.
+void playlog_end_run();
 // A network or cup competition starts loading.
 void playlog_competition_started(Cup* cup);
 // A single game or practice starts loading, with the set-up screens'
