@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/folders.h"
@@ -59,7 +60,13 @@ Settings::Settings() {
     settingsChanged = 1;
     gameDataChanged = 1;
     readSettingsFile();
+    // The profiles read their passwords from the secret store of the
+    // settings that load them; before the constructor returns that is this
+    // object, not yet g_settings.
+    Settings* const current = g_settings;
+    g_settings = this;
     loadGameData();
+    g_settings = current;
     readLanguageFile();
     ensureEmptyTeamInfoSlot();
     settingsChanged = 0;
@@ -186,6 +193,35 @@ void Settings::setServicePage(const char* text) {
     char copy[SERVICE_TEXT_SIZE];
     text_copy_cut(copy, text, SERVICE_TEXT_SIZE - 1);
     services.servicePage.assign(copy);
+}
+
+void Settings::setServiceUrls(const char* host) {
+    char name[SERVICE_TEXT_SIZE];
+    text_copy_cut(name, host ? host : "", SERVICE_TEXT_SIZE - 1);
+    struct Address {
+        char* host;
+        int32_t* port;
+        char* page;
+        const char* target;
+    };
+    const Address addresses[] = {
+        {services.netHost, &services.netHostPort, services.netHostPage,
+         "/provetrki2/VT_hostlist/VT_hostlist.php"},
+        {services.netRecordsHost, &services.netRecordsPort, services.netRecordsPage,
+         "/provetrki2/DO_zodavar/DO_zodavar_server.php"},
+        {services.netReportHost, &services.netReportPort, services.netReportPage,
+         "/provetrki2/VT_report/VT_report.php"},
+        {services.netHost2, &services.netHost2Port, services.netHost2Page,
+         "/provetrki2/VT_hostlist/VT_hostlist.php"},
+    };
+    for (const Address& a : addresses) {
+        text_copy_cut(a.host, name, SERVICE_TEXT_SIZE - 1);
+        *a.port = SERVICE_DEFAULT_PORT;
+        text_copy_cut(a.page, (std::string("http://") + name + a.target).c_str(),
+                      SERVICE_TEXT_SIZE - 1);
+    }
+    setServiceHost(name);
+    readNetHostAddressFile();
 }
 
 bool Settings::readNetHostAddressFile() {

@@ -100,6 +100,11 @@ public:
     void setNetHostPage(const char* text);
     void setServiceHost(const char* text);
     void setServicePage(const char* text);
+    // The plain service addresses of a service host: the host list, the
+    // records and report services and the second host list at that host,
+    // port 80 and their default pages; then data\NetHostAddress.dat again,
+    // so that its entries override them.
+    void setServiceUrls(const char* host);
 
     // Queries.
     bool isAutomaticClientSelect() const { return AutomaticClientSelect || AutomaticHost; }
@@ -167,7 +172,7 @@ public:
     int32_t MaxNetworkPlayers = 64; // held as 3 x players + 1
     uint8_t RecordsResetedNoteOnStartup = 0;
     uint8_t NetRecordsInfoOnStartup = 1;
-    uint8_t LicenseAccepted = 0; // the terms of use were accepted once
+    uint8_t LicenseAccepted = 0;  // the terms of use were accepted once
     int32_t FlashLightDetail = 1; // 1..2
     int32_t BanLevel = 2;         // 1..2
     uint8_t ShowAllNames = 1;

@@ -29,10 +29,6 @@ void copy_into(char* field, const std::string& text) {
     std::snprintf(field, SERVICE_TEXT_SIZE, "%s", text.c_str());
 }
 
-std::string host_list_page(const std::string& host) {
-    return "http://" + host + SERVICE_LOCATOR_TARGET;
-}
-
 // The answer of a locator as the settings' service addresses: the host list
 // at the host, and the secure addresses at the secure host or cleared.
 void apply_answer(const ServiceLocator& l, const std::string& fixedAddress) {
@@ -51,13 +47,13 @@ void apply_answer(const ServiceLocator& l, const std::string& fixedAddress) {
                   "https://" + secure + "/provetrki2/DO_zodavar/DO_zodavar_server.php");
         s.secureNetHostPort = s.secureRecordsPort = SERVICE_SECURE_PORT;
     }
+    // Every plain service at the located host (the records service too),
+    // with data\NetHostAddress.dat over them; a named locator's answer also
+    // gives the host list's own address.
     if (!fixedAddress.empty()) {
-        g_settings->setServiceHost(fixedAddress.c_str());
-        copy_into(s.netHost, fixedAddress);
-        copy_into(s.netHostPage, host_list_page(fixedAddress));
-        s.netHostPort = SERVICE_DEFAULT_PORT;
+        g_settings->setServiceUrls(fixedAddress.c_str());
     } else {
-        g_settings->setServiceHost(l.host.c_str());
+        g_settings->setServiceUrls(l.host.c_str());
         g_settings->setServicePage(l.page.c_str());
         copy_into(s.netHost, l.host);
         copy_into(s.netHostPage, l.page);

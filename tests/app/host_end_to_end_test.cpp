@@ -2,11 +2,15 @@
 // automatic host on a generated lake, two scripted players joining over
 // loopback, walking, chatting and fishing, the web administrator stopping
 // the game over HTTP, and the results read back from the host's web site,
-// play log and day files before SIGTERM ends it.
+// play log and day files before SIGTERM ends it. The hosting player and both
+// players are signed in to their accounts at the records service double, so
+// the end of the game reports each player's catch there and hands each its
+// own answer.
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,7 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "../online/service_double.h"
 #include "app_test_home.h"
+#include "career/profiles/campaign_manager.h"
+#include "career/profiles/campaign_player.h"
 #include "core/atomic_file.h"
 #include "core/file_utils.h"
 #include "core/folders.h"
@@ -25,6 +32,7 @@
 #include "core/settings.h"
 #include "lake/lake.h"
 #include "lake/lake_file.h"
+#include "online/account_requests.h"
 #include "platform/secret.h"
 #include "program_process.h"
 #include "session/game.h"
@@ -38,6 +46,69 @@ constexpr int32_t COMPETITION_TYPE = 1;
 const char* const ADMIN_PASSWORD = "Ahti-Admin7";
 const char* const HOST_PASSWORD = "Vesi-Host8";
 const char* const PIN = "4711";
+
+// The accounts at the records service: the hosting player's, a trusted
+// records host, and the two players', each with the server value of its own
+// earlier sign-in.
+struct Account {
+    const char* name;
+    const char* mail;
+    const char* piece;
+    const char* s;
+};
+const Account HOST_ACCOUNT{"Host", "isanta@example.org", "Isannan-pala-91", ""};
+const Account PLAYER_ACCOUNTS[] = {
+    {"PyAhven", "ahven@example.org", "ahvenen-pala", "ahvenen-arvo"},
+    {"PyKiiski", "kiiski@example.org", "kiisken-pala", "kiisken-arvo"}};
+
+// The digests a signed-in player's client gives a records host.
+std::string login_digest(const Account& a) {
+    return account_sha1_hex(std::string(a.piece) + a.s);
+}
+
+// The installation of the test: the built program and its content, with
+// data\NetHostAddress.dat of its own that points the services' locator and
+// every service port at the double on loopback.
+std::string install_with_services(const std::string& folder, int servicePort) {
+    namespace fs = std::filesystem;
+    const fs::path game = PV2_GAME_DIR;
+    fs::create_directories(folder + "/data");
+    for (const auto& e : fs::directory_iterator(game)) {
+        const std::string name = e.path().filename().string();
+        if (name == "provetrki2")
+            fs::copy_file(e.path(), folder + "/" + name);
+        else if (name != "data")
+            fs::create_symlink(e.path(), folder + "/" + name);
+    }
+    if (fs::is_directory(game / "data"))
+        for (const auto& e : fs::directory_iterator(game / "data"))
+            if (strcasecmp(e.path().filename().c_str(), "NetHostAddress.dat") != 0)
+                fs::create_symlink(e.path(), folder + "/data/" + e.path().filename().string());
+    const std::string port = std::to_string(servicePort);
+    write_file_bytes(folder + "/data/NetHostAddress.dat",
+                     "NetLocatorAddress=127.0.0.1\r\nNetLocatorPort=" + port +
+                         "\r\nNetRecordsPort=" + port + "\r\nNetHostPort=" + port +
+                         "\r\nNetReportPort=" + port + "\r\n");
+    return folder;
+}
+
+// The hosting player's profile in game.dat as the game keeps it: its
+// account known with the password piece in the secret store, so that the
+// automatic host signs in when it starts.
+void save_host_profile() {
+    Settings settings;
+    Settings* before = g_settings;
+    g_settings = &settings;
+    CampaignPlayer* p = settings.campaignManager->createPlayer();
+    p->setName(HOST_ACCOUNT.name);
+    p->setMail(HOST_ACCOUNT.mail);
+    p->setPassword(HOST_ACCOUNT.piece);
+    p->accountState = ACCOUNT_KNOWN;
+    p->dirty = 1;
+    EXPECT_TRUE(settings.commit());
+    g_settings = before;
+    g_currentCampaignPlayer = nullptr;
+}
 
 std::string json_text(const std::string& text) {
     std::string out = "\"";
@@ -189,9 +260,22 @@ TEST_F(HostEndToEnd, TwoPlayersFishACompetitionThatTheWebAdminStops) {
     const int port = free_loopback_port();
     ASSERT_GT(port, 0);
 
-    // The data root: settings, the PIN in the secret store, autohost.ini.
+    std::vector<std::string> accounts = {"--trusted", HOST_ACCOUNT.mail, "--account",
+                                         std::string(HOST_ACCOUNT.mail) + "," + HOST_ACCOUNT.piece +
+                                             "," + HOST_ACCOUNT.name};
+    for (const Account& a : PLAYER_ACCOUNTS) {
+        accounts.push_back("--account");
+        accounts.push_back(std::string(a.mail) + "," + a.piece + "," + a.name + "," + a.s);
+    }
+    ServiceDouble service("ok", 1.0, accounts);
+    ASSERT_GT(service.port, 0) << "python3 could not start the service double";
+    const std::string install = install_with_services(home.path + "/install", service.port);
+
+    // The data root: the hosting player's profile, settings, the PIN in the
+    // secret store, autohost.ini.
     const std::string staticFolder = static_path();
     std::filesystem::create_directories(staticFolder);
+    save_host_profile();
     write_file_bytes(staticFolder + "/settings.dat",
                      "Language = EN\r\nServerPort = " + std::to_string(port) +
                          "\r\nHostHttpPage = Yes\r\nAutomaticHost = Yes\r\n"
@@ -204,19 +288,26 @@ TEST_F(HostEndToEnd, TwoPlayersFishACompetitionThatTheWebAdminStops) {
     write_file_bytes(staticFolder + "/autohost.ini",
                      "/lake " + lakeName + ",2,1,1\r\n/players 8\r\n");
     const std::string resultsPath = home.path + "/results.json";
+    std::string peer_accounts;
+    for (const Account& a : PLAYER_ACCOUNTS)
+        peer_accounts += std::string(peer_accounts.empty() ? "" : ",") + json_text(a.name) + ":[" +
+                         json_text(account_sha1_hex(a.mail)) + "," + json_text(login_digest(a)) +
+                         "]";
     const std::string peerFile = home.path + "/peer.json";
     write_file_bytes(peerFile, knowledge + ",\"admin\":" + json_text(ADMIN_PASSWORD) + ",\"pin\":" +
-                                   json_text(PIN) + ",\"results\":" + json_text(resultsPath) + "}");
+                                   json_text(PIN) + ",\"results\":" + json_text(resultsPath) +
+                                   ",\"accounts\":{" + peer_accounts + "}}");
 
     // The passwords come through the environment, as on a shared server.
     pid = spawn_program(home.path, {"-host_no_window", "-nopublic", "-playername", "Host"},
                         home.path + "/stderr",
                         {std::string("PV2_ADMIN_PASSWORD=") + ADMIN_PASSWORD,
-                         std::string("PV2_HOST_PASSWORD=") + HOST_PASSWORD});
+                         std::string("PV2_HOST_PASSWORD=") + HOST_PASSWORD},
+                        install);
     ASSERT_GT(pid, 0);
     const std::string listening = "Host listening on port " + std::to_string(port);
     ASSERT_TRUE(wait_until([&] { return log().find(listening) != std::string::npos; }, 30))
-        << log();
+        << log() << ::testing::PrintToString(service.requests());
     const double listeningAt = seconds_now();
 
     // The players' whole road; they say on stdout where they are.
@@ -274,6 +365,52 @@ TEST_F(HostEndToEnd, TwoPlayersFishACompetitionThatTheWebAdminStops) {
         << dayJson;
     EXPECT_NE(dayText.find("Lake=" + lakeName + "\r\n"), std::string::npos) << dayText;
     EXPECT_NE(dayText.find("Position=1;" + grams + ";PyAhven\r\n"), std::string::npos) << dayText;
+
+    // The hosting player signed in at the start; the end of the game sent
+    // one report for each player, named by the digests its client gave, and
+    // each player got its own answer: taken, with its caught fish for A.
+    EXPECT_NE(text.find("ServiceLocator (selected)  1"), std::string::npos) << text;
+    EXPECT_EQ(service.count("login_init"), 2u) << "the start's and the reports' sign-in";
+    for (const Account& a : PLAYER_ACCOUNTS) {
+        SCOPED_TRACE(a.name);
+        int reports = 0;
+        for (const std::string& line : service.requests())
+            if (line.rfind("rec ", 0) == 0 &&
+                line.find("player_mail=" + account_sha1_hex(a.mail)) != std::string::npos)
+                ++reports;
+        EXPECT_EQ(reports, 1);
+    }
+    EXPECT_NE(peerOut.find("EVENT records_PyAhven 0 " + grams + "\n"), std::string::npos)
+        << peerOut;
+    EXPECT_NE(peerOut.find("EVENT records_PyKiiski 0 \n"), std::string::npos) << peerOut;
+
+    // The hosting player's password and the session the service gave it lie
+    // in no file of the data folder but the secret store, nor in any log;
+    // nor does a player's login digest, which stands in for its password.
+    std::string session;
+    for (const std::string& line : service.requests()) {
+        const size_t at = line.find("session=");
+        if (line.rfind("rec ", 0) == 0 && at != std::string::npos)
+            session = line.substr(at + 8, line.find('&', at) - at - 8);
+    }
+    ASSERT_FALSE(session.empty());
+    std::vector<std::string> secrets = {HOST_ACCOUNT.piece, session};
+    for (const Account& a : PLAYER_ACCOUNTS)
+        secrets.push_back(login_digest(a));
+    int files = 0;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(home.path)) {
+        const std::string path = f.path().string();
+        if (!f.is_regular_file() || f.is_symlink() || path.rfind(install, 0) == 0 ||
+            path == home.path + "/peer.json" || path == home.path + "/peer.out")
+            continue;
+        if (f.path().parent_path() == staticFolder && f.path().extension() == ".secret")
+            continue; // the secret store
+        ++files;
+        const std::string bytes = read_file_bytes(path);
+        for (const std::string& secret : secrets)
+            EXPECT_EQ(bytes.find(secret), std::string::npos) << path;
+    }
+    EXPECT_GT(files, 5) << "game.dat, settings.dat, the logs and the results at least";
 
     kill(pid, SIGTERM);
     EXPECT_EQ(wait_program_exit(pid, 30), 0);

@@ -19,10 +19,12 @@
 extern char** environ;
 
 // Starts the program with the words, its stderr into errPath. Entries of
-// extraEnv ("NAME=value") replace the test's own. -1 when it cannot start.
+// extraEnv ("NAME=value") replace the test's own. installFolder holds the
+// program and its content. -1 when it cannot start.
 inline pid_t spawn_program(const std::string& homePath, const std::vector<std::string>& words,
                            const std::string& errPath,
-                           const std::vector<std::string>& extraEnv = {}) {
+                           const std::vector<std::string>& extraEnv = {},
+                           const std::string& installFolder = PV2_GAME_DIR) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string v = *e;
@@ -48,7 +50,7 @@ inline pid_t spawn_program(const std::string& homePath, const std::vector<std::s
         envp.push_back(v.data());
     envp.push_back(nullptr);
 
-    std::string program = PV2_GAME_DIR "/provetrki2";
+    std::string program = installFolder + "/provetrki2";
     std::vector<std::string> args = {program};
     args.insert(args.end(), words.begin(), words.end());
     std::vector<char*> argv;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/temp_home.h"
 #include "career/challenge/challenge_game.h"
 #include "career/cups/cup.h"
 #include "career/profiles/campaign_manager.h"
@@ -397,6 +398,29 @@ TEST_F(ProfileTest, ProfilePasswordsAreSaltedDigests) {
     p.setPlayerPassword("");
     EXPECT_FALSE(p.hasPlayerPassword());
     EXPECT_TRUE(p.checkPlayerPassword(""));
+}
+
+// The settings read game.dat while they are made, before g_settings points
+// at them: the profiles must still find their passwords in the store.
+TEST(ProfileRestart, TheAccountPasswordIsThereWhenTheGameStartsAgain) {
+    TempHome home;
+    std::filesystem::create_directories(home.root() + "/static");
+    Settings* const before = g_settings;
+    {
+        Settings first;
+        g_settings = &first;
+        CampaignPlayer* p = first.campaignManager->createPlayer();
+        p->setName("Ahti");
+        p->setMail("ahti@example.org");
+        p->setPassword("account-pass");
+        ASSERT_TRUE(first.commit());
+        g_settings = nullptr;
+    }
+    Settings second;
+    g_settings = before;
+    ASSERT_EQ(second.campaignManager->players.size(), 1u);
+    EXPECT_EQ(second.campaignManager->players[0]->accountPassword, "account-pass");
+    g_currentCampaignPlayer = nullptr;
 }
 
 } // namespace

@@ -120,6 +120,12 @@ TEST_F(ServiceLocatorTest, TheFirstLocatorWinsWhenBothAnswer) {
     EXPECT_EQ(s.netHostPort, 8080);
     EXPECT_STREQ(s.netHostPage, "http://primary.example/list.php");
     EXPECT_STREQ(s.serviceHost.text, "primary.example");
+    // The other services follow the located host.
+    EXPECT_STREQ(s.netRecordsHost, "primary.example");
+    EXPECT_EQ(s.netRecordsPort, 80);
+    EXPECT_STREQ(s.netRecordsPage,
+                 "http://primary.example/provetrki2/DO_zodavar/DO_zodavar_server.php");
+    EXPECT_STREQ(s.netReportHost, "primary.example");
     EXPECT_STREQ(s.secureNetHost, "secure.primary.example");
     EXPECT_EQ(s.secureNetHostPort, 443);
     EXPECT_NE(log.text().find("ServiceLocator (selected)  0"), std::string::npos);
@@ -143,6 +149,8 @@ TEST_F(ServiceLocatorTest, OnlyTheFallbackAnsweringMakesItsAddressTheHost) {
     EXPECT_EQ(s.netHostPort, 80);
     EXPECT_STREQ(s.netHostPage, "http://127.0.0.1/provetrki2/VT_hostlist/VT_hostlist.php");
     EXPECT_STREQ(s.secureNetHost, ""); // cleared
+    EXPECT_STREQ(s.netRecordsHost, "127.0.0.1");
+    EXPECT_STREQ(s.netReportPage, "http://127.0.0.1/provetrki2/VT_report/VT_report.php");
     EXPECT_NE(log.text().find("Error: Connection failed."), std::string::npos);
 }
 

@@ -107,11 +107,15 @@ class Client:
                     return p
         raise TimeoutError("no message %d" % msg_id)
 
-    def register(self, name, lakes=()):
-        # Body offsets are frame offsets less 12.
+    def register(self, name, lakes=(), digests=None):
+        # Body offsets are frame offsets less 12. A signed-in player's client
+        # marks the request online and gives its account's two digests.
         body = bytearray(284)
-        struct.pack_into("<III", body, 0, 0, 53, 0)
+        struct.pack_into("<III", body, 0, 0, 53, 1 if digests else 0)
         body[12:12 + len(name)] = name.encode()
+        if digests:
+            body[180:180 + 40] = digests[0].encode("ascii")
+            body[221:221 + 40] = digests[1].encode("ascii")
         struct.pack_into("<II", body, 172, 0xBEEF, 0)
         body[262:262 + 9] = b"v1.9.3 XP"
         self.send(12, body)
@@ -283,10 +287,11 @@ def competition(path):
     this script reads the host's side: its log, results and files."""
     know = json.load(open(path))
     lakes = [(name.encode("latin-1"), version) for name, version in know["lakes"]]
+    accounts = know.get("accounts", {})
     a = Client("127.0.0.2")
-    a.register("PyAhven", lakes)
+    a.register("PyAhven", lakes, accounts.get("PyAhven"))
     b = Client("127.0.0.3")
-    b.register("PyKiiski", lakes)
+    b.register("PyKiiski", lakes, accounts.get("PyKiiski"))
     both = [a, b]
     say("registered with %d lakes" % len(lakes))
 
@@ -422,10 +427,40 @@ def competition(path):
         status, results = web(PORT, "GET", "/results.json?pin=" + know["pin"], None, None)
         pump_all(both, 0.5)
     open(know["results"], "wb").write(results)
+    if accounts:
+        records_answers(both, ["PyAhven", "PyKiiski"])
     for c in both:
         c.sock.close()
     print("host peer: competition ok")
     return 0
+
+
+def records_answers(clients, names):
+    """Signed-in players: each gets its own answer of the records service
+    in NET_RECORDS_IMPROVEMENTS_MSG (value and scale -1 mark the block after
+    the progress reports): its status and the fish it improved."""
+    got = {}
+
+    def done():
+        for c in clients:
+            for mid, p in c.inbox:
+                if mid == 56 and len(p) >= 36 and struct.unpack_from("<hh", p, 8) == (-1, -1):
+                    got.setdefault(c, p)
+        return len(got) == len(clients)
+
+    assert pump_all(clients, 40, done), "no records answer for %d players" % (len(clients) - len(got))
+    for c, name in zip(clients, names):
+        p = got[c]
+        size, version, status, fish, totals, ranks = struct.unpack_from("<IIHHHH", p, 12)
+        assert version == 0 and 12 + size <= len(p), (size, version, len(p))
+        weights = []
+        for n in range(fish):
+            # scope, area and species bytes, then old and new value, old and new rank.
+            weights.append(struct.unpack_from("<i", p, 12 + 24 + 19 * n + 3 + 4)[0])
+        print("EVENT records_%s %d %s" % (name, status, ",".join(str(w) for w in weights)),
+              flush=True)
+        progress = [struct.unpack_from("<hh", q, 8) for mid, q in c.inbox if mid == 56]
+        say("%s: records status %d, fish %s, progress %s" % (name, status, weights, progress))
 
 
 def main():

@@ -30,7 +30,8 @@ login_init hands out fresh s, c and session, the later requests must bring
 p = SHA1(SHA1(piece+s)+c) and that session (a rec report names its player
 by that SHA-1 and SHA1(SHA1(piece+s)+c) with the player's s and the host's
 c, the digests the player's client gave the host), and
-login_ext2's "V" must match its values. Replies carry the kept progress
+login_ext2's "V" must match its values. --trusted MAIL makes that
+account a trusted records host from the start. Replies carry the kept progress
 words and the advertisement block, with "check" last; with --adverts the
 block names three pictures, /files/ad1.pcx to ad3.pcx.
 """
@@ -328,6 +329,7 @@ def main():
     parser.add_argument("--delay", type=float, default=1.0)
     parser.add_argument("--files", default=".")
     parser.add_argument("--account", action="append", default=[])
+    parser.add_argument("--trusted", action="append", default=[])
     parser.add_argument("--adverts", action="store_true")
     args = parser.parse_args()
     server = Server(("127.0.0.1", 0), Handler)
@@ -340,6 +342,8 @@ def main():
         accounts[sha1(mail)] = new_account(mail, piece, nick)
         if len(fields) > 3:
             accounts[sha1(mail)]["s"] = fields[3]
+    for mail in args.trusted:
+        accounts[sha1(mail)]["trusted"] = "1"
     open(args.log, "w").close()
     with open(args.port_file + ".tmp", "w") as f:
         f.write(str(server.server_address[1]))
