@@ -336,6 +336,9 @@ TEST_F(RouteTest, TeardownStopsRunningSearches) {
         ask(w, 2000, 3000, 7000, 3000, tag);
         message_router_dispatch();
     }
+    // A search the newer asks stopped may have answered before the lake goes.
+    w.collect();
+    const size_t answeredBefore = w.answers.size();
     lk.reset(); // waits for every thread; their answers are freed with the queue
     // No search outlives the lake (a finished thread may take a moment to go)
     // and no answer reaches the walker afterwards.
@@ -344,7 +347,7 @@ TEST_F(RouteTest, TeardownStopsRunningSearches) {
     EXPECT_EQ(thread_count(), threadsBefore);
     message_router_dispatch();
     w.collect();
-    EXPECT_TRUE(w.answers.empty());
+    EXPECT_EQ(w.answers.size(), answeredBefore);
     MessageRouter::unregisterClient(&w);
 }
 
