@@ -19,25 +19,13 @@ class JoinRoadBase : public ProgramRoad {
 protected:
     static constexpr int SELECT_HOST_PORT_ITEM = 5;
 
-    // Work of the test's own before each frame (a host in the same process).
-    virtual void before_frame() {}
-
-    void frame() {
-        before_frame();
-        ProgramRoad::frame();
+    // The states the road passed through.
+    void after_frame() override {
         const int32_t id = current();
         if (trace_.empty() || trace_.back() != id) trace_.push_back(id);
     }
-    void frames(int n) {
-        for (int i = 0; i < n && !HasFatalFailure(); ++i)
-            frame();
-    }
     bool passed_through(int32_t id) const {
         return std::find(trace_.begin(), trace_.end(), id) != trace_.end();
-    }
-    void key(int code) {
-        key_queue_push(code, false);
-        frame();
     }
     void type(const std::string& text) {
         for (char c : text)
@@ -48,36 +36,6 @@ protected:
         for (int i = 0; i < count; ++i)
             key_queue_push(8, false);
         frame();
-    }
-    void click_at(int32_t x, int32_t y) {
-        point_at(x, y);
-        frame();
-        g_leftHeld = 1;
-        frame();
-        g_leftHeld = 0;
-        frame();
-    }
-    void click_item(menu* m, int index) {
-        ASSERT_NE(m, nullptr);
-        menuitem* item = m->get_item(index);
-        ASSERT_NE(item, nullptr);
-        click_at(item->absX + item->width() / 2, item->absY + item->height() / 2);
-    }
-    void run_until(int32_t id, int limit = 4000) {
-        for (int i = 0; i < limit; ++i) {
-            if (running(id)) return;
-            frame();
-            if (HasFatalFailure()) return;
-        }
-        FAIL() << "state " << id << " not reached; at " << current();
-    }
-    void run_until_mode(int32_t mode, int limit = 4000) {
-        for (int i = 0; i < limit; ++i) {
-            if (g_appMode == mode) return;
-            frame();
-            if (HasFatalFailure()) return;
-        }
-        FAIL() << "mode " << mode << " not reached; at " << g_appMode;
     }
     void to_main_menu(const char* resolution = nullptr) {
         start_program(resolution);

@@ -92,9 +92,15 @@ protected:
         return phase == State::PHASE_ENTERING || phase == State::PHASE_RUNNING;
     }
 
+    // A road's own work around each frame (a host in the same process, a
+    // trace of the states passed).
+    virtual void before_frame() {}
+    virtual void after_frame() {}
     void frame() {
+        before_frame();
         ASSERT_EQ(app_frame(), APP_FRAME_GO_ON);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        after_frame();
     }
     void frames(int n) {
         for (int i = 0; i < n && !HasFatalFailure(); ++i)
