@@ -84,7 +84,7 @@ Game::Game() {
 
 Game::~Game() {
     if (saveTask) {
-        // The save reads the bags; it must have ended before they go.
+        // The task must not go while its thread still runs.
         saveTask->waitDone(10);
         program_unregister_file_task(saveTask);
         delete saveTask;

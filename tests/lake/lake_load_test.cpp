@@ -13,6 +13,7 @@
 #include "core/message_router.h"
 #include "core/thread_task.h"
 #include "lake/lake.h"
+#include "lake/route_task.h"
 #include "lake_test_env.h"
 
 namespace {
@@ -199,7 +200,10 @@ TEST_F(LakeTest, RouteRequestsStartTasksAndTeardownWaitsForThem) {
     EXPECT_EQ(first->arg(ROUTE_ARG_REQUESTER), ROUTER_ID_HUMAN_BASE);
     EXPECT_EQ(first->arg(1), 100);
     message_router_dispatch();
-    EXPECT_EQ(lk->inQueue.count, 0);
+    // Every ask is taken, one a frame. A search that has ended may have
+    // posted its own note to the lake meanwhile.
+    for (int32_t i = 0; i < lk->inQueue.count; ++i)
+        EXPECT_EQ(static_cast<RouterMessage*>(lk->inQueue.itemAt(i))->type(), ROUTE_MSG_TASK_DONE);
     // A finished route task is freed on its message.
     auto* done = new RouterMessage;
     done->type() = 0;

@@ -414,6 +414,28 @@ TEST_F(GameSave, StoresTheLocalParticipantsAndSaves) {
     EXPECT_EQ(records->saves, 1);
 }
 
+// Under the menus of a network game the game goes on while its save runs:
+// the save stores what the game held when it began, and its thread never
+// reads what the game thread changes (checked under ThreadSanitizer).
+TEST_F(GameSave, StoresTheGameAsItWasWhenTheSaveBegan) {
+    FakeServer* server = new FakeServer();
+    g_gameServer = server;
+    FakeRecords daily;
+    server->dailyRecords = &daily;
+    int progress = g_game->saveResultsAsync(0, 0, 7);
+    add_fish(g_game->findPlayerByName("Me")->person->bag, 2, 900, 12);
+    human* late = join("Late");
+    add_fish(late->bag, 3, 700, 13);
+    g_game->findPlayerByHuman(late)->qualified = 1;
+    g_game->hourOfDay = 23.5;
+    for (int i = 0; i < 200 && progress != 100 && progress != -1; ++i)
+        progress = g_game->saveResultsAsync(0, 0, 7);
+    EXPECT_EQ(progress, 100);
+    EXPECT_EQ(records->fishAdded(), std::vector<std::string>{"Me/7/500"});
+    EXPECT_EQ(daily.fishAdded(), std::vector<std::string>{"Me/0/500"});
+    server->dailyRecords = nullptr;
+}
+
 TEST_F(GameSave, ADamagedBagIsLoggedAndTheOthersAreSavedFirst) {
     LogCapture log;
     human* second = join("Second");
