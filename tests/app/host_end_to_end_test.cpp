@@ -306,7 +306,7 @@ TEST_F(HostEndToEnd, TwoPlayersFishACompetitionThatTheWebAdminStops) {
                         install);
     ASSERT_GT(pid, 0);
     const std::string listening = "Host listening on port " + std::to_string(port);
-    ASSERT_TRUE(wait_until([&] { return log().find(listening) != std::string::npos; }, 30))
+    ASSERT_TRUE(wait_seconds_until([&] { return log().find(listening) != std::string::npos; }, 30))
         << log() << ::testing::PrintToString(service.requests());
     const double listeningAt = seconds_now();
 

@@ -85,7 +85,12 @@ int address_of(int third, int last) {
 
 TEST(HostLoadBinary, SixtyFourPlayersChatThroughFloodsBrokenFramesAndSlowRequests) {
     HostProcess host;
-    ASSERT_TRUE(host.start("HostAttackDetection = Yes\r\n")) << host.log();
+    // The host stays in its lobby for the whole test. A game started by the
+    // automatic host's countdown (it may run out while the players still
+    // join) would send the lobby no more game information, and with it no
+    // acknowledgement for the player that stops reading to leave unanswered.
+    ASSERT_TRUE(host.start("HostAttackDetection = Yes\r\nAutomaticHostWaitTime = 3600\r\n"))
+        << host.log();
     const int64_t residentIdle = host.residentKb();
     ASSERT_GT(residentIdle, 0);
 
@@ -208,13 +213,18 @@ TEST(HostLoadBinary, SixtyFourPlayersChatThroughFloodsBrokenFramesAndSlowRequest
     EXPECT_EQ(webDuringLoad, "HTTP/1.1 200 OK");
     EXPECT_LT(residentPeak, RESIDENT_LIMIT_KB) << "idle " << residentIdle << " KiB";
 
-    // The player that stopped reading is let go once its acknowledgements
-    // stay away; the honest ones stay.
+    // A newcomer is still taken. The lobby's change sends every player its
+    // game information to acknowledge: the player that stopped reading is
+    // let go once its acknowledgement stays away; the honest ones stay.
+    RemotePeer late;
+    ASSERT_TRUE(late.connect(host.port, address_of(0, 200)));
+    ASSERT_TRUE(late.join("Myohainen"));
     std::vector<uint8_t> unread(1 << 16);
     EXPECT_TRUE(wait_until(
         [&] {
             for (auto& p : peers)
                 p->discard();
+            late.discard();
             const int n = platform::socket_receive(sleeper.raw.fd, unread.data(), unread.size(), 5);
             return n == 0 || n == platform::SOCKET_FAILED;
         },
@@ -224,11 +234,9 @@ TEST(HostLoadBinary, SixtyFourPlayersChatThroughFloodsBrokenFramesAndSlowRequest
         peers[i]->discard();
         EXPECT_FALSE(peers[i]->closed) << i;
     }
+    EXPECT_FALSE(late.closed);
 
-    // A newcomer is still taken and hears the others.
-    RemotePeer late;
-    ASSERT_TRUE(late.connect(host.port, address_of(0, 200)));
-    ASSERT_TRUE(late.join("Myohainen"));
+    // The newcomer hears the others.
     peers[0]->chat("tervetuloa");
     EXPECT_TRUE(wait_until([&] {
         late.drain();

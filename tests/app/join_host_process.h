@@ -40,7 +40,7 @@ public:
         pid_ = spawn_program(home_, all, home_ + "/stderr");
         if (pid_ <= 0) return false;
         const std::string listening = "Host listening on port " + std::to_string(port_);
-        return wait_until([&] { return log().find(listening) != std::string::npos; }, 30);
+        return wait_seconds_until([&] { return log().find(listening) != std::string::npos; }, 30);
     }
 
     // SIGTERM, then the exit code (-1 for a signal, -2 when killed after the

@@ -11,7 +11,10 @@
 
 #include "program_spawn.h"
 
-inline bool wait_until(const std::function<bool()>& done, int seconds) {
+// Named apart from the network tests' wait_until, which counts milliseconds:
+// two inline functions of one name and signature are one to the linker,
+// which would give every test of the binary either one's unit.
+inline bool wait_seconds_until(const std::function<bool()>& done, int seconds) {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < end) {
         if (done()) return true;
@@ -23,7 +26,7 @@ inline bool wait_until(const std::function<bool()>& done, int seconds) {
 // The exit code, -1 for a signal, -2 when the program did not end in time.
 inline int wait_program_exit(pid_t pid, int seconds) {
     int status = 0;
-    bool ended = wait_until([&] { return waitpid(pid, &status, WNOHANG) == pid; }, seconds);
+    bool ended = wait_seconds_until([&] { return waitpid(pid, &status, WNOHANG) == pid; }, seconds);
     if (!ended) return -2;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -75,7 +75,7 @@ protected:
     // Waits until the program has written its log header and opened its window
     // (or, without one, logged past the header).
     bool wait_started(const std::string& marker = "g_hWnd-handle:") {
-        return wait_until([&] { return log().find(marker) != std::string::npos; }, 20);
+        return wait_seconds_until([&] { return log().find(marker) != std::string::npos; }, 20);
     }
 
     std::string log() const { return read_file_bytes(home.logPath()); }
@@ -108,7 +108,7 @@ TEST_F(ProgramTest, RunsRefusesASecondCopyAndEndsInOrderOnSigterm) {
     // The locks ended with the program: a new start runs.
     std::filesystem::remove(home.logPath());
     pid_t third = start({});
-    ASSERT_TRUE(wait_until([&] { return log().find("g_hWnd-handle:") != std::string::npos; }, 20));
+    ASSERT_TRUE(wait_seconds_until([&] { return log().find("g_hWnd-handle:") != std::string::npos; }, 20));
     kill(third, SIGINT); // as the close button
     EXPECT_EQ(wait_exit(third), 0);
     EXPECT_NE(log().find("Close\r\n"), std::string::npos) << log();
@@ -131,7 +131,7 @@ TEST_F(ProgramTest, ASecondCopyWithAnotherRuntimeFolderButTheSameDataIsRefused) 
     pid_t third = start({}, "third",
                         {"XDG_RUNTIME_DIR=" + otherRun, "XDG_DATA_HOME=" + home.path + "/share2"});
     const std::string otherLog = home.path + "/share2/Talvero/ProVetrki2/logs/debug.log";
-    EXPECT_TRUE(wait_until(
+    EXPECT_TRUE(wait_seconds_until(
         [&] { return read_file_bytes(otherLog).find("g_hWnd-handle:") != std::string::npos; }, 20))
         << err("third");
     kill(third, SIGTERM);
@@ -221,7 +221,7 @@ TEST_F(ProgramTest, AfterAFaultTheNextStartShowsTheApologyOnce) {
     EXPECT_NE(crashed.find("Exception: "), std::string::npos) << crashed;
 
     pid_t second = start({}, "second");
-    ASSERT_TRUE(wait_until(
+    ASSERT_TRUE(wait_seconds_until(
         [&] {
             std::string now = log();
             return now != crashed && now.find("g_hWnd-handle:") != std::string::npos;
@@ -272,7 +272,7 @@ TEST_F(ProgramTest, AKilledRunLeavesAnUncleanLogThatTheNextStartKeeps) {
     EXPECT_FALSE(ends_with(unclean, CLOSING));
 
     pid_t second = start({});
-    ASSERT_TRUE(wait_until([&] { return log().size() < unclean.size() || log() != unclean; }, 20));
+    ASSERT_TRUE(wait_seconds_until([&] { return log().size() < unclean.size() || log() != unclean; }, 20));
     ASSERT_TRUE(wait_started()) << log();
     std::string kept = read_file_bytes(home.root() + "/logs/debug_crash1.log");
     EXPECT_EQ(kept.rfind(unclean, 0), 0u) << kept;
@@ -296,7 +296,7 @@ TEST_F(ProgramTest, HostWithoutWindowServesPeersAndEndsInOrderOnSigterm) {
     pid_t pid = start({"-host_no_window", "-nopublic", "-playername", "Host"});
     const std::string listening = "Host listening on port " + std::to_string(port) +
                                   ", web page http://127.0.0.1:" + std::to_string(port) + "/";
-    ASSERT_TRUE(wait_until([&] { return log().find(listening) != std::string::npos; }, 30))
+    ASSERT_TRUE(wait_seconds_until([&] { return log().find(listening) != std::string::npos; }, 30))
         << log();
     EXPECT_EQ(log().find("g_hWnd-handle:"), std::string::npos);
     EXPECT_NE(log().find("Running without a window."), std::string::npos);
@@ -323,7 +323,7 @@ TEST_F(ProgramTest, HostWithoutWindowRunsUntilSigterm) {
     write_host_settings(free_loopback_port());
     pid_t pid = start({"-host_no_window", "-nopublic"});
     // The quit signal is taken as a message once the start-up is through.
-    ASSERT_TRUE(wait_until([&] { return log().find(HEADER) == 0; }, 20)) << log();
+    ASSERT_TRUE(wait_seconds_until([&] { return log().find(HEADER) == 0; }, 20)) << log();
     kill(pid, SIGTERM);
     EXPECT_EQ(wait_exit(pid), 0);
     std::string text = log();
