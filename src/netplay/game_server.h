@@ -691,6 +691,9 @@ private:
     // A message of the payload to one client or to all.
     void sendPayload(GameClientInfo* client, const std::vector<uint8_t>& payload, bool urgent,
                      bool acked);
+    // An acknowledged message that carries a whole state: it replaces a copy
+    // of its id that still waits (LanServer::sendLatest).
+    void sendLatestPayload(GameClientInfo* client, const std::vector<uint8_t>& payload);
     void refuseGuess(const char* address);
     void writeChatLog(const ChatLine& line, bool blankAfter);
     // Remote clients in client order: group 1 waiting, 2 everybody (in the
