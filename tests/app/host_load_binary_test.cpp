@@ -83,10 +83,20 @@ TEST(HostLoadBinary, SixtyFourPlayersChatThroughFloodsBrokenFramesAndSlowRequest
     ASSERT_GT(residentIdle, 0);
 
     std::vector<std::unique_ptr<RemotePeer>> peers;
+    Clock::time_point answered = Clock::now();
     for (int i = 0; i < HONEST; ++i) {
         peers.push_back(std::make_unique<RemotePeer>());
         ASSERT_TRUE(peers.back()->connect(host.port, address_of(0, 2 + i))) << i;
         ASSERT_TRUE(peers.back()->join(("Kalastaja" + std::to_string(i)).c_str())) << i;
+        // A player reads while the others come. The joins take a few
+        // seconds, but far longer under a sanitizer, where an early player
+        // would otherwise leave its game information unacknowledged until
+        // the host lets it go.
+        if (ms_since(answered) > 5000) {
+            for (auto& p : peers)
+                p->discard();
+            answered = Clock::now();
+        }
     }
     RemotePeer flooder, breaker, sleeper;
     ASSERT_TRUE(flooder.connect(host.port, address_of(0, 100)));
