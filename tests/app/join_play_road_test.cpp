@@ -32,7 +32,11 @@
 #include "people/human_list.h"
 #include "session/game.h"
 #include "session/game_hud.h"
+#include "session/hud_bar.h"
+#include "session/in_game_camera.h"
 #include "session/message_pane.h"
+#include "ui/widgets/menu.h"
+#include "ui/widgets/menuitem.h"
 #include "ui/widgets/table_view.h"
 
 namespace {
@@ -280,6 +284,32 @@ TEST_F(JoinPlayRoad, AJoiningPlayerPlaysOnAHeadlessHostAndJoinsAgain) {
     EXPECT_EQ(participants(), 2);
     ASSERT_NE(g_humanList, nullptr);
     EXPECT_EQ(g_humanList->count(), 2) << "both players stand on the ice";
+    // He only watches: the bar has no drill, tackle or hole action for him,
+    // the view follows the game by itself, and the spectator menu stands
+    // in the tackle's place; its last button steps on to the next
+    // participant (the host, the only one on the lake) and ends the
+    // automatic following.
+    EXPECT_EQ(g_gameClient->clientMode, 1);
+    EXPECT_EQ(g_view.cameraMode, VIEW_MODE_AUTO_SPECTATOR);
+    ASSERT_NE(g_hudBar, nullptr);
+    for (int item : {HUD_BAR_DRILL, HUD_BAR_LURE, HUD_BAR_BAIT, HUD_BAR_ROD, HUD_BAR_HOLE_ACTION,
+                     HUD_BAR_BITE})
+        EXPECT_FALSE(g_hudBar->get_item(item)->visible) << "bar item " << item;
+    for (int item : {HUD_BAR_HOLE, HUD_BAR_LAKE_MAP, HUD_BAR_VIEW_MODE})
+        EXPECT_TRUE(g_hudBar->get_item(item)->visible) << "bar item " << item;
+    ASSERT_NE(g_hud->spectatorMenu, nullptr);
+    EXPECT_EQ(g_hud->spectatorMenuShown, 1);
+    menuitem* next = g_hud->spectatorMenu->get_item(2);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(g_view.autoSwitch, 1);
+    click_at(g_hud->spectatorMenuPos[0] + next->x + next->width() / 2,
+             g_hud->spectatorMenuPos[1] + next->y + next->height() / 2);
+    frames(20);
+    picture("join_play_08_spectator_next.png");
+    const human* watched = followed_human();
+    ASSERT_NE(watched, nullptr) << "a participant is followed";
+    EXPECT_STREQ(watched->name, "Isanta");
+    EXPECT_EQ(g_view.autoSwitch, 0) << "the view no longer switches by itself";
 
     // As the host's administrator again he stops the game from the ice:
     // the results come, and then the lobby.
