@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "career/cups/cup.h"
 #include "core/text_table.h"
@@ -35,6 +36,7 @@
 #include "session/hud_bar.h"
 #include "session/in_game_camera.h"
 #include "session/message_pane.h"
+#include "text_rows.h"
 #include "ui/widgets/menu.h"
 #include "ui/widgets/menuitem.h"
 #include "ui/widgets/table_view.h"
@@ -323,8 +325,20 @@ TEST_F(JoinPlayRoad, AJoiningPlayerPlaysOnAHeadlessHostAndJoinsAgain) {
         if (running(MENU_RESULTS_START) || running(MENU_RESULTS_TOTAL)) {
             frames(30);
             if (!pictured && running(MENU_RESULTS_TOTAL)) {
+                // The game's chat goes on beside the results: a line typed
+                // there comes back from the host and stands in the pane.
+                say("Kiitos pelista!");
+                EXPECT_TRUE(frames_until([&] { return chat_shows("Kiitos pelista!"); }, 10));
+                EXPECT_TRUE(frames_until([&] { return !g_hud->chatPaneView->isScrolling(); }, 5));
                 picture("join_play_09_results.png");
                 pictured = true;
+                int32_t width = 0;
+                const std::vector<uint16_t> screen = back_buffer_pixels(&width);
+                const MessagePane& pane = *g_hud->chatPaneView;
+                const std::vector<int32_t> rows = text_rows::rows_with_colour(
+                    screen, width, pane.homeX, pane.homeY, pane.homeX + pane.width,
+                    pane.homeY + pane.height, g_hud->chatColours[1]);
+                EXPECT_GE(text_rows::bands(rows), 1) << "chat text in the results' chat pane";
             }
             // On with the results screen's first item, as the player would.
             if (g_currentMenu && g_currentMenu->item_count() > 0) click_item(g_currentMenu, 0);
