@@ -160,11 +160,16 @@ int MessagePane::addText(const char* text, uint32_t colour, sprite* icon, int32_
 void MessagePane::addLine(const char* piece, uint32_t colour, bool first, const char* whole,
                           sprite* icon, int32_t iconFrame, int32_t iconX, int32_t iconY) {
     auto line = std::make_unique<MessageLine>();
+    line->text.assign(piece, std::min<size_t>(std::strlen(piece), MESSAGE_LINE_TEXT_MAX));
     line->lineHeight = line_height_of(fnt) + lineSpacing;
+    const int32_t room = width - 2 * marginX, textWidth = text_width_of(fnt, line->text.c_str());
+    // The line keeps its height, so that the pane's lines stand where they
+    // would at full size.
+    if (shrinkToFit && room > 0 && textWidth > room)
+        line->scale = static_cast<float>(room) / static_cast<float>(textWidth);
     line->fullHeight = line->lineHeight;
     line->colour = colour;
     line->fnt = fnt;
-    line->text.assign(piece, std::min<size_t>(std::strlen(piece), MESSAGE_LINE_TEXT_MAX));
     line->firstLine = first;
     if (whole) {
         line->hasFullText = true;
@@ -410,6 +415,9 @@ int MessagePane::draw(int32_t x, int32_t y) {
         } else {
             leading = false;
             font* f = l->fnt;
+            // A shrunk line draws at its own scale; the font is shared.
+            const float fontScale = f ? f->scale : 1.0f;
+            if (f && l->scale != 1.0f) f->set_scale(fontScale * l->scale);
             const int32_t tw = text_width_of(f, l->text.c_str());
             int32_t tx = x + marginX + l->indent;
             if (alignment == PANE_ALIGN_CENTRE)
@@ -450,6 +458,7 @@ int MessagePane::draw(int32_t x, int32_t y) {
                 l->icon->draw_scaled(x + marginX + l->indent + l->iconX, ty + l->iconY,
                                      l->icon->scaleX, l->icon->scaleY);
             }
+            if (f) f->set_scale(fontScale);
             content += l->lineHeight;
             if (!l->inView && ty >= y && ty + l->lineHeight <= y + height) {
                 l->inView = true;

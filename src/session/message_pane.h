@@ -49,6 +49,8 @@ struct MessageLine {
     std::string fullText; // the whole message, on its first line only
     std::string text;     // this line, at most 254 characters
     bool removeMark = false;
+    // The font's scale for this line, below 1 for a line shrunk to fit.
+    float scale = 1.0f;
     sprite* icon = nullptr;
     int32_t iconFrame = -1; // -1 leaves the sprite's frame alone
     int32_t iconX = 0, iconY = 0;
@@ -119,6 +121,10 @@ public:
     int32_t capacity = MESSAGE_PANE_CAPACITY;
     std::unique_ptr<menu> scrollButton;
     bool wordWrap = false;
+    // A line wider than the pane is drawn smaller, so that it shows whole
+    // (a pane too narrow to wrap its value, as the info pane on small
+    // screens).
+    bool shrinkToFit = false;
     // ms a line of the newest message stands whole in view before the
     // message's later lines may push it out of the top; 0 scrolls every line
     // in at once.
