@@ -165,8 +165,10 @@ void MessagePane::addLine(const char* piece, uint32_t colour, bool first, const 
     const int32_t room = width - 2 * marginX, textWidth = text_width_of(fnt, line->text.c_str());
     // The line keeps its height, so that the pane's lines stand where they
     // would at full size.
-    if (shrinkToFit && room > 0 && textWidth > room)
+    if (shrinkToFit && fnt && room > 0 && textWidth > room) {
         line->scale = static_cast<float>(room) / static_cast<float>(textWidth);
+        line->scaledFont = fnt->scaled_copy(fnt->scale * line->scale);
+    }
     line->fullHeight = line->lineHeight;
     line->colour = colour;
     line->fnt = fnt;
@@ -414,10 +416,7 @@ int MessagePane::draw(int32_t x, int32_t y) {
             leading = false;
         } else {
             leading = false;
-            font* f = l->fnt;
-            // A shrunk line draws at its own scale; the font is shared.
-            const float fontScale = f ? f->scale : 1.0f;
-            if (f && l->scale != 1.0f) f->set_scale(fontScale * l->scale);
+            font* f = l->scaledFont ? l->scaledFont.get() : l->fnt;
             const int32_t tw = text_width_of(f, l->text.c_str());
             int32_t tx = x + marginX + l->indent;
             if (alignment == PANE_ALIGN_CENTRE)
@@ -458,7 +457,6 @@ int MessagePane::draw(int32_t x, int32_t y) {
                 l->icon->draw_scaled(x + marginX + l->indent + l->iconX, ty + l->iconY,
                                      l->icon->scaleX, l->icon->scaleY);
             }
-            if (f) f->set_scale(fontScale);
             content += l->lineHeight;
             if (!l->inView && ty >= y && ty + l->lineHeight <= y + height) {
                 l->inView = true;

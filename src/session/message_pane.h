@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "core/timer.h"
+#include "render/font.h"
 
-class font;
 class menu;
 class sprite;
 struct scrollbar;
@@ -49,8 +49,10 @@ struct MessageLine {
     std::string fullText; // the whole message, on its first line only
     std::string text;     // this line, at most 254 characters
     bool removeMark = false;
-    // The font's scale for this line, below 1 for a line shrunk to fit.
+    // A line shrunk to fit: its scale and its own copy of the font at that
+    // scale, which draws it (fnt stays the pane's font for a new layout).
     float scale = 1.0f;
+    std::unique_ptr<font> scaledFont;
     sprite* icon = nullptr;
     int32_t iconFrame = -1; // -1 leaves the sprite's frame alone
     int32_t iconX = 0, iconY = 0;
