@@ -339,6 +339,21 @@ TEST_F(JoinPlayRoad, AJoiningPlayerPlaysOnAHeadlessHostAndJoinsAgain) {
                     screen, width, pane.homeX, pane.homeY, pane.homeX + pane.width,
                     pane.homeY + pane.height, g_hud->chatColours[1]);
                 EXPECT_GE(text_rows::bands(rows), 1) << "chat text in the results' chat pane";
+                // A click on the first name opens that player's results,
+                // with the chat beside them as well; Esc goes back.
+                click_at(140, 100);
+                ASSERT_TRUE(frames_until([&] { return running(MENU_RESULTS_PLAYER); }, 5));
+                frames(20);
+                picture("join_play_10_results_player.png");
+                const std::vector<uint16_t> player = back_buffer_pixels(&width);
+                EXPECT_GE(text_rows::bands(text_rows::rows_with_colour(
+                              player, width, pane.homeX, pane.homeY, pane.homeX + pane.width,
+                              pane.homeY + pane.height, g_hud->chatColours[1])),
+                          1)
+                    << "chat text beside a player's results";
+                key(27);
+                ASSERT_TRUE(frames_until([&] { return running(MENU_RESULTS_TOTAL); }, 5));
+                frames(30);
             }
             // On with the results screen's first item, as the player would.
             if (g_currentMenu && g_currentMenu->item_count() > 0) click_item(g_currentMenu, 0);
