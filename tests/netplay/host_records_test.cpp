@@ -20,6 +20,7 @@
 #include "core/game_clock.h"
 #include "core/text_table.h"
 #include "core/thread_task.h"
+#include "host_lake_list.h"
 #include "host_test_support.h"
 #include "lake/lake.h"
 #include "lake/lake_file.h"
@@ -37,8 +38,6 @@
 #include "session/player.h"
 
 namespace {
-
-constexpr int32_t LAKES = 42;
 
 struct Account {
     const char* name;
@@ -97,17 +96,8 @@ protected:
         host = std::make_unique<TestHost>(world.log.folder);
         g_gameServer = host.get();
         ASSERT_TRUE(host->startAndWait());
-        for (int32_t i = 0; i < LAKES; ++i) {
-            auto* e = new LakeListEntry;
-            std::snprintf(e->displayName, sizeof e->displayName, "Lake %02d", i);
-            std::snprintf(e->fileName, sizeof e->fileName, "lake%02d.lak", i);
-            e->version = 1.0;
-            e->gameTypes[1] = 1;
-            lakes.append(e);
-            peerLakes.push_back(ChallengeLake{e->displayName, 1.0});
-        }
         host->addLocalPlayer(CLIENT_KIND_HOST, HOST.name, 0, true, "");
-        host->setHostLakes(lakes);
+        host->setHostLakes(lakes.list);
         ASSERT_TRUE(joinSignedIn(a, AINO));
         ASSERT_TRUE(joinSignedIn(b, BEATA));
         ASSERT_TRUE(host->moveWaitingPlayersIn(0, 0));
@@ -143,9 +133,6 @@ protected:
         delete g_lake;
         g_lake = nullptr;
         g_ownHuman = nullptr;
-        for (ListNode* n = lakes.head->next; n != lakes.tail; n = n->next)
-            delete static_cast<LakeListEntry*>(n->item);
-        lakes.clear();
         text_table_free();
         platform::message_box_take_shown();
         platform::message_box_set_answer(0);
@@ -156,7 +143,7 @@ protected:
     // Registers as a signed-in player's client does for a host listed with
     // network records: the account's digests ride in the request.
     bool joinSignedIn(HostPeer& p, const Account& account) {
-        p.lakes = peerLakes;
+        p.lakes = lakes.claimed();
         if (!p.connect(host->port())) return false;
         RegisterRequest r = p.request(account.name);
         r.online = 1;
@@ -255,8 +242,7 @@ protected:
     CampaignPlayer profile{false};
     std::unique_ptr<TestHost> host;
     HostPeer a, b;
-    List lakes;
-    std::vector<ChallengeLake> peerLakes;
+    HostLakeList lakes;
     GameHud* hud = nullptr;
 };
 
