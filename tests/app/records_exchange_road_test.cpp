@@ -93,11 +93,7 @@ protected:
         folders_reset();
         g_dataTransferBindAddress = platform::IPV4_LOOPBACK;
         write_settings(port);
-        start_program();
-        key(27);
-        run_until(74);
-        click_item(g_currentMenu, 0);
-        run_until(MENU_MAIN);
+        start_to_main_menu();
         own_catches("Liisa", {450, 1300, 2210});
         click_item(g_currentMenu, MAIN_ITEM_IMPORT);
         run_until(MENU_IMPORT_EXPORT);
@@ -153,11 +149,7 @@ TEST_F(RecordsExchangeRoad, OneMachineSendsAndTheOtherMergesAndAcceptsTheRecords
 
     g_recordsProbeTargets = {platform::IPV4_LOOPBACK};
     write_settings(port);
-    start_program();
-    key(27);
-    run_until(74);
-    click_item(g_currentMenu, 0);
-    run_until(MENU_MAIN);
+    start_to_main_menu();
     own_catches("Pekka", {900});
     // The main menu offers the exchange now that its screen exists.
     ASSERT_EQ(g_currentMenu->get_item(MAIN_ITEM_IMPORT)->selectable, 1);
