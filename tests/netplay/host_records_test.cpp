@@ -20,7 +20,7 @@
 #include "core/game_clock.h"
 #include "core/text_table.h"
 #include "core/thread_task.h"
-#include "host_lake_list.h"
+#include "host_game_fixture.h"
 #include "host_test_support.h"
 #include "lake/lake.h"
 #include "lake/lake_file.h"
@@ -102,37 +102,18 @@ protected:
         ASSERT_TRUE(joinSignedIn(b, BEATA));
         ASSERT_TRUE(host->moveWaitingPlayersIn(0, 0));
 
-        g_humanList = new HumanList();
-        g_game = new Game();
-        g_game->setGameType(1, 0, 1);
-        g_game->setLength(600, 0, true);
-        g_lake = new lake("", nullptr, nullptr, nullptr, 0);
-        std::snprintf(g_lake->stringsFi.name, sizeof g_lake->stringsFi.name, "Haukilahti");
-        give_start_area(g_lake);
-        game_attach_lake();
-        host->linkedGame = g_game;
-        host->linkedLake = g_lake;
-        host->setRaceSetup(15, 1, 0, 9, 20, 10, "Lake 01", "/lake01.lak", 1.0, 1, 0);
-        ThreadTask task(load_host_participants);
-        ASSERT_EQ(load_host_participants(&task), 0);
+        host_game_begin(*host, true, "Haukilahti");
+        if (HasFatalFailure()) return;
         g_game->hud = hud = new GameHud();
     }
     void TearDown() override {
-        host->linkedGame = nullptr;
-        host->linkedLake = nullptr;
+        host_game_unlink(*host);
         host.reset();
         g_gameServer = nullptr;
         g_currentCampaignPlayer = nullptr;
-        free_prepared_human();
         if (g_game) g_game->hud = nullptr;
         delete hud;
-        delete g_game;
-        g_game = nullptr;
-        delete g_humanList;
-        g_humanList = nullptr;
-        delete g_lake;
-        g_lake = nullptr;
-        g_ownHuman = nullptr;
+        host_game_end();
         text_table_free();
         platform::message_box_take_shown();
         platform::message_box_set_answer(0);
