@@ -91,6 +91,28 @@ protected:
             key_queue_push(static_cast<uint8_t>(*c), false);
         frame();
     }
+    // From the main menu: single player, a single game and the player as
+    // the name field has it, up to the lake screen.
+    void single_game_to_lake_screen() {
+        click_item(g_currentMenu, MAIN_ITEM_SINGLE);
+        run_until(MENU_SINGLE_PLAYER);
+        click_item(g_currentMenu, 3);
+        run_until(MENU_SELECT_PLAYER);
+        key(13);
+        run_until(MENU_SELECT_LAKE);
+    }
+    // From the lake screen: its Start and the game type's on to the ice, and
+    // after a few frames of play the pause menu.
+    void play_and_pause() {
+        click_item(g_currentMenu, 15);
+        run_until(MENU_SELECT_GAME_TYPE);
+        frame();
+        start_from_game_type();
+        frames(5);
+        key(27);
+        run_until(MENU_PAUSE);
+        frame();
+    }
     // A click on row `row` of a table's first column.
     void click_row(TableView* t, int row) {
         ASSERT_NE(t, nullptr);
@@ -693,12 +715,7 @@ TEST_F(MenuRoad, CupAsAGuestFromTheSinglePlayerMenuToItsEnd) {
 TEST_F(MenuRoad, LakeInfoFromTheLakeScreenAndThePauseMenu) {
     start_to_main_menu();
     ASSERT_FALSE(HasFatalFailure());
-    click_item(g_currentMenu, 1);
-    run_until(MENU_SINGLE_PLAYER);
-    click_item(g_currentMenu, 3);
-    run_until(MENU_SELECT_PLAYER);
-    key(13);
-    run_until(MENU_SELECT_LAKE);
+    single_game_to_lake_screen();
     ASSERT_NE(g_lakeListMenu, nullptr);
     click_item(g_lakeListMenu, 0);
     frame();
@@ -754,15 +771,7 @@ TEST_F(MenuRoad, LakeInfoFromTheLakeScreenAndThePauseMenu) {
     frame();
 
     // On to the ice, then the pause menu's Lake info.
-    click_item(g_currentMenu, 15); // Start...
-    run_until(MENU_SELECT_GAME_TYPE);
-    frame();
-    start_from_game_type();
-    for (int i = 0; i < 5; ++i)
-        frame();
-    key(27);
-    run_until(MENU_PAUSE);
-    frame();
+    play_and_pause();
     ASSERT_GE(g_currentMenu->item_count(), 5);
     ASSERT_TRUE(g_currentMenu->get_item(4)->selectable);
     click_item(g_currentMenu, 4);
@@ -806,12 +815,7 @@ TEST_F(MenuRoad, LakeInfoOfALakeWithoutADepthPicture) {
     content_path_cache_clear();
     start_to_main_menu();
     ASSERT_FALSE(HasFatalFailure());
-    click_item(g_currentMenu, 1);
-    run_until(MENU_SINGLE_PLAYER);
-    click_item(g_currentMenu, 3);
-    run_until(MENU_SELECT_PLAYER);
-    key(13);
-    run_until(MENU_SELECT_LAKE);
+    single_game_to_lake_screen();
     ASSERT_NE(g_lakeListMenu, nullptr);
     ASSERT_EQ(g_lakeList.count, 1);
     click_item(g_lakeListMenu, 0);
@@ -980,23 +984,10 @@ TEST_F(MenuRoad, SettingsFromTheMainMenuAndThePauseMenu) {
               std::string::npos);
 
     // The pause menu's settings over the game.
-    click_item(g_currentMenu, MAIN_ITEM_SINGLE);
-    run_until(MENU_SINGLE_PLAYER);
-    click_item(g_currentMenu, 3);
-    run_until(MENU_SELECT_PLAYER);
-    key(13);
-    run_until(MENU_SELECT_LAKE);
+    single_game_to_lake_screen();
     click_item(g_lakeListMenu, 0);
     frame();
-    click_item(g_currentMenu, 15);
-    run_until(MENU_SELECT_GAME_TYPE);
-    frame();
-    start_from_game_type();
-    for (int i = 0; i < 5; ++i)
-        frame();
-    key(27);
-    run_until(MENU_PAUSE);
-    frame();
+    play_and_pause();
     ASSERT_TRUE(g_currentMenu->get_item(2)->selectable);
     click_item(g_currentMenu, 2);
     run_until(MENU_SETTINGS);
