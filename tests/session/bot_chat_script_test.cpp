@@ -26,17 +26,18 @@ protected:
     }
     void TearDown() override { g_settings = nullptr; }
     void load(const std::string& text) { script.loadText(text.data(), text.size(), &firstDelay); }
-    // The texts of every line taken until the script falls silent (bounded).
+    // The texts of every line taken until the script falls silent (bounded);
+    // an entry with no line to show says nothing, and the talk goes on.
     std::vector<std::string> talk(int most = 100) {
         std::vector<std::string> out;
         for (int i = 0; i < most; ++i) {
             int32_t delay = 0;
             const ChatLine* line = script.takeLine(&delay);
-            if (!line) {
-                EXPECT_EQ(delay, -1);
+            if (delay == -1) {
+                EXPECT_EQ(line, nullptr);
                 break;
             }
-            out.push_back(line->text);
+            if (line) out.push_back(line->text);
         }
         return out;
     }
@@ -199,6 +200,14 @@ TEST_F(BotChatScriptTest, TheSettingsLanguageChoosesTheLine) {
     EXPECT_LE(delay, 899);
     EXPECT_GE(firstDelay, 60);
     EXPECT_LE(firstDelay, 899);
+    // An entry with neither a Russian nor a Finnish line shows nothing, and
+    // its conversation goes on after its delay.
+    load("###***\nNEW\nFI: alku\n\nDELAY: 5\nEN: only English\n\nFI: loppu\n");
+    EXPECT_EQ(talk(), (std::vector<std::string>{"alku", "loppu"}));
+    load("###***\nNEW\nFI: alku\n\nDELAY: 5\nEN: only English\n\nFI: loppu\n");
+    script.takeLine(&delay);
+    EXPECT_EQ(script.takeLine(&delay), nullptr);
+    EXPECT_EQ(delay, 5);
 }
 
 TEST_F(BotChatScriptTest, AMissingFileGivesASilentScript) {
