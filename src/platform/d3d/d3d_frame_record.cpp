@@ -260,10 +260,16 @@ bool FrameRecord::addDraw(GlContext& gl, const DeviceState& state, const DrawReq
     return add(gl, std::move(c), state);
 }
 
-void FrameRecord::replay(GlContext& gl, size_t from, size_t to) {
+void FrameRecord::replay(GlContext& gl, size_t from, size_t to, const RECT* only) {
+    gl.limitDrawing(only);
     for (size_t i = from; i < to && i < held_.size(); ++i) {
         Command& c = held_[i];
         SurfaceImpl& target = c.state.target->impl();
+        // A draw that touches nothing inside the limit is not sent at all.
+        if (only && c.boxed &&
+            (empty_box(c.box) || c.box.right <= only->left || c.box.left >= only->right ||
+             c.box.bottom <= only->top || c.box.top >= only->bottom))
+            continue;
         if (c.clear) {
             gl_clear(gl, c.state, target, c.count, c.rects.empty() ? nullptr : c.rects.data(),
                      c.flags, c.colour, c.z);
@@ -285,6 +291,7 @@ void FrameRecord::replay(GlContext& gl, size_t from, size_t to) {
         r.indexCount = static_cast<uint32_t>(c.indices.size());
         gl_draw(gl, c.state, target, r);
     }
+    gl.limitDrawing(nullptr);
 }
 
 bool FrameRecord::sameAsLast(GlContext& gl, size_t i, size_t j) const {
@@ -405,9 +412,7 @@ void FrameRecord::replayWhole(GlContext& gl) {
         // the last one's, they are drawn again over the copy.
         from = copiedCount_ = w.heldAt;
         if (!empty_box(w.within)) {
-            gl.limitDrawing(&w.within);
-            replay(gl, 0, from);
-            gl.limitDrawing(nullptr);
+            replay(gl, 0, from, &w.within);
             redrawn = true;
         }
     } else {
@@ -490,9 +495,7 @@ void FrameRecord::end(GlContext& gl) {
     if (likeness == Likeness::InPart) {
         // The copy stays true only while the part it holds repeats.
         if (copiedCount_ > repeatedPart(gl)) copiedCount_ = 0;
-        gl.limitDrawing(&changed);
-        replay(gl, 0, held_.size());
-        gl.limitDrawing(nullptr);
+        replay(gl, 0, held_.size(), &changed);
     } else {
         replayWhole(gl);
     }

@@ -74,8 +74,8 @@ public:
 
 private:
     bool add(GlContext& gl, Command&& command, const DeviceState& state);
-    // Draws held_[from, to).
-    void replay(GlContext& gl, size_t from, size_t to);
+    // Draws held_[from, to), only inside `only` when it is given.
+    void replay(GlContext& gl, size_t from, size_t to, const RECT* only = nullptr);
     // Draws the whole held scene, from the target copy where the scene
     // repeats the part it holds, and keeps a new copy where the scene
     // repeats a longer part of the last one.
