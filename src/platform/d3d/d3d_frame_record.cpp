@@ -105,6 +105,9 @@ void multiply(const D3DMATRIX& a, const D3DMATRIX& b, D3DMATRIX& out) {
 bool draw_box(const FrameRecord::Command& c, const FvfLayout& layout, const uint8_t* base,
               size_t count, const SurfaceImpl& target, RECT& box) {
     if (c.type == D3DPT_POINTLIST || layout.stride < 3 * sizeof(float)) return false;
+    // Indices reach only the vertices looked at here.
+    for (uint16_t index : c.indices)
+        if (index >= count) return false;
     D3DMATRIX toClip;
     if (!layout.pretransformed) {
         D3DMATRIX worldView;
