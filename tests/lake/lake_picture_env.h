@@ -85,9 +85,10 @@ protected:
             rgb.insert(rgb.end(), {static_cast<uint8_t>(surface_test::red_of(p)),
                                    static_cast<uint8_t>(surface_test::green_of(p)),
                                    static_cast<uint8_t>(surface_test::blue_of(p))});
-        if (width > 0)
+        if (width > 0) {
             EXPECT_TRUE(ui_test::write_png(std::string(PV2_BINARY_DIR) + "/" + name, width,
                                            static_cast<int>(screen.size() / width), rgb));
+        }
     }
     std::unique_ptr<lake> lk;
 };
