@@ -1117,8 +1117,10 @@ TEST_F(D3DGl, ScenesChangedInSmallPlacesShowWhatTheyWouldDrawWhole) {
         device_->SetTransform(D3DTRANSFORMSTATE_WORLD, &identity);
         ASSERT_EQ(device_->DrawPrimitiveVB(D3DPT_TRIANGLESTRIP, figure, 0, 4, 0), D3D_OK);
         device_->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
-        for (float x : {-4.0f, 2.0f, 5.0f})
-            world_quad(x, -0.5f, 6, 2, 3, 0x8020A020);
+        // The trees together cover more than the target once, as a shore
+        // does: worth keeping in the copy though the figure behind changes.
+        for (int k = 0; k < 9; ++k)
+            world_quad(-9.0f + 2 * k, -3, 6, 4, 6, 0x8020A020);
         if (s.snow) {
             uint32_t seed = static_cast<uint32_t>(s.snow) * 2654435761u;
             for (int i = 0; i < 60; ++i) {
