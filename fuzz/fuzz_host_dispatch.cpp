@@ -3,6 +3,7 @@
 // its challenge, and an accepted client. The first byte picks the sender,
 // the second the message id; the rest is the body behind the header. Every
 // handler must refuse what does not fit and keep the host's lists bounded.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -20,7 +21,7 @@ namespace {
 NetMessage* framed(const std::vector<uint8_t>& body, uint16_t id, uint16_t index, uint8_t ack,
                    int32_t connection) {
     std::vector<uint8_t> p(8 + body.size(), 0);
-    std::memcpy(p.data() + 8, body.data(), body.size());
+    std::copy(body.begin(), body.end(), p.begin() + 8);
     p[0] = static_cast<uint8_t>(id);
     p[1] = static_cast<uint8_t>(id >> 8);
     p[2] = static_cast<uint8_t>(index);
