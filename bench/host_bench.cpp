@@ -1,16 +1,20 @@
 // The game host's costs on loopback. Compare within one run: the time from
 // one player's chat line (or walk) to its arrival at another (p50 and p99)
 // and the host's CPU time per relayed line or walk, with 2 players against
-// 64; the start positions of 32 humans against one host update; the
-// listener's poll over 200 connections; and one broadcast to 200
-// connections.
+// 64; a far player's wait for a line right after a burst of joins; the
+// start positions of 32 humans against one host update; the listener's poll
+// over 200 connections; and one broadcast to 200 connections.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../tests/netplay/host_test_support.h"
@@ -86,6 +90,118 @@ void BM_ChatRelay(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ChatRelay)->Arg(2)->Arg(64)->Iterations(300)->UseRealTime();
+
+// A far player's wait for a chat line right after a burst of joins. Each
+// join changes the lobby, and the lobby's game information goes to every
+// player again, acknowledged; the far player acknowledges each numbered
+// message 80 ms after it arrives, and what waits behind that message waits
+// too. Timed from the speaker's line to its arrival at the far player; the
+// count of game-information messages that reached it is reported. Arg: the
+// players that join in the burst.
+struct FarReader {
+    FarReader(HostPeer& peer, int delayMs) : peer(peer), delayMs(delayMs) {
+        thread = std::thread([this] { run(); });
+    }
+    ~FarReader() {
+        stop = true;
+        thread.join();
+    }
+    // The time the line arrived, or none yet.
+    bool arrived(const std::string& text, std::chrono::steady_clock::time_point* at) {
+        std::lock_guard<std::mutex> hold(lock);
+        for (const auto& line : lines)
+            if (line.first == text) {
+                *at = line.second;
+                return true;
+            }
+        return false;
+    }
+    void run() {
+        using Clock = std::chrono::steady_clock;
+        std::deque<std::pair<Clock::time_point, uint8_t>> acks;
+        while (!stop) {
+            peer.drain(false);
+            const Clock::time_point now = Clock::now();
+            for (const std::vector<uint8_t>& p : peer.inbox) {
+                if (payload_id(p) == GAME_INFO_MSG) ++gameInfos;
+                if (p[6] != 0 && payload_id(p) != ACK_MSG_ID)
+                    acks.emplace_back(now + std::chrono::milliseconds(delayMs), p[6]);
+                PublicChat line;
+                if (payload_id(p) == PUBLIC_CHAT_MSG &&
+                    public_chat_read(p.data(), p.size(), &line) == MESSAGE_OK) {
+                    std::lock_guard<std::mutex> hold(lock);
+                    lines.emplace_back(line.text, now);
+                }
+            }
+            peer.inbox.clear();
+            while (!acks.empty() && acks.front().first <= now) {
+                std::vector<uint8_t> ack = message_payload(ACK_MSG_ID, ACK_MSG_PAYLOAD);
+                put_u32(ack, 8, acks.front().second);
+                peer.send(ack);
+                acks.pop_front();
+            }
+        }
+    }
+    HostPeer& peer;
+    const int delayMs;
+    std::atomic<bool> stop{false};
+    std::atomic<int> gameInfos{0};
+    std::mutex lock;
+    std::vector<std::pair<std::string, std::chrono::steady_clock::time_point>> lines;
+    std::thread thread;
+};
+
+void BM_ChatAfterJoinBurst(benchmark::State& state) {
+    const int joining = static_cast<int>(state.range(0));
+    double waitedMs = 0.0, gameInfos = 0.0;
+    int runs = 0;
+    for (auto _ : state) {
+        HostWorld world;
+        LobbyHost host(world.log.folder);
+        if (!host.startAndWait()) return state.SkipWithError("no listening port");
+        HostPeer far, speaker;
+        if (!far.connect(host.port(), 2) || !far.join(host, "Kaukana") ||
+            !speaker.connect(host.port(), 3) || !speaker.join(host, "Puhuja"))
+            return state.SkipWithError("a player could not join");
+        host.client(speaker.slot)->admin = 1; // never muted for flooding
+        far.inbox.clear();
+        std::vector<std::unique_ptr<HostPeer>> burst;
+        {
+            FarReader reader(far, 80);
+            for (int i = 0; i < joining; ++i) {
+                burst.push_back(std::make_unique<HostPeer>());
+                if (!burst.back()->connect(host.port(), 4 + i) ||
+                    !burst.back()->join(host, ("Pelaaja" + std::to_string(i)).c_str()))
+                    return state.SkipWithError("a player could not join");
+            }
+            const std::string text = "burst " + std::to_string(runs);
+            const auto start = std::chrono::steady_clock::now();
+            speaker.chat(text);
+            std::chrono::steady_clock::time_point at;
+            while (!reader.arrived(text, &at)) {
+                host.update();
+                for (auto& p : burst) {
+                    p->drain();
+                    p->inbox.clear();
+                }
+                speaker.drain();
+                speaker.inbox.clear();
+                if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30))
+                    return state.SkipWithError("the line never reached the far player");
+            }
+            const double ms = std::chrono::duration<double, std::milli>(at - start).count();
+            state.SetIterationTime(ms / 1000.0);
+            waitedMs += ms;
+            gameInfos += reader.gameInfos;
+        }
+        ++runs;
+    }
+    if (runs) {
+        state.counters["chat_wait_ms"] = waitedMs / runs;
+        state.counters["game_infos_at_far_player"] = gameInfos / runs;
+    }
+}
+BENCHMARK(BM_ChatAfterJoinBurst)->Arg(8)->Arg(64)->Iterations(3)->UseManualTime();
 
 // A running competition on a blank lake: a human per player, every player
 // on the ice.

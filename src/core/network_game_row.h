@@ -26,4 +26,8 @@ public:
     char* hostName = nullptr; // heap text, never null; game character set
     int32_t port = 4500;
     uint8_t addressHidden = 0;
+    // The public host list showed this host with network records on when it
+    // was last joined from there, and the host said it reports them: a
+    // signed-in player's account digests may go to it again.
+    uint8_t recordsHost = 0;
 };

@@ -239,8 +239,17 @@ NetworkGameRow* Settings::findFavourite(const char* name) {
     return nullptr;
 }
 
+NetworkGameRow* Settings::findFavouriteAt(const char* address, int port) {
+    if (!address) return nullptr;
+    for (int32_t i = 0; i < favourites.count; ++i) {
+        auto* row = static_cast<NetworkGameRow*>(favourites.itemAt(i));
+        if (row && std::strcmp(row->address, address) == 0 && row->port == port) return row;
+    }
+    return nullptr;
+}
+
 void Settings::setFavouriteNetworkGame(const char* address, int port, const char* name,
-                                       int hiddenMode) {
+                                       int hiddenMode, int recordsMode) {
     if (!address) address = "";
     NetworkGameRow* row = findFavourite(name);
     if (!row) {
@@ -249,19 +258,23 @@ void Settings::setFavouriteNetworkGame(const char* address, int port, const char
         row->port = port;
         row->setHostName(name);
         row->addressHidden = hiddenMode == 1 ? 1 : 0;
+        row->recordsHost = recordsMode == 1 ? 1 : 0;
         row->changed = 1;
         favourites.append(row);
         settingsChanged = 1;
         return;
     }
     uint8_t hidden = hiddenMode == 1 ? 1 : hiddenMode == 0 ? 0 : row->addressHidden;
-    if (std::strcmp(row->address, address) == 0 && row->port == port &&
-        row->addressHidden == hidden)
-        return;
+    const bool moved = std::strcmp(row->address, address) != 0 || row->port != port;
+    // A flag kept for a name that now stands for another address would hand
+    // the digests to a host nobody vouched for.
+    uint8_t records = recordsMode == 1 ? 1 : recordsMode == 0 ? 0 : moved ? 0 : row->recordsHost;
+    if (!moved && row->addressHidden == hidden && row->recordsHost == records) return;
     row->port = port;
     row->changed = 1;
     row->setAddress(address);
     if (row->addressHidden != hidden) row->addressHidden = hidden;
+    row->recordsHost = records;
     settingsChanged = 1;
 }
 
@@ -283,14 +296,8 @@ bool Settings::isServerAddressHidden(const char** nameOut) {
     if (nameOut) *nameOut = nullptr;
     if (!serverNameHidden) return false;
     if (nameOut) {
-        for (int32_t i = 0; i < favourites.count; ++i) {
-            auto* row = static_cast<NetworkGameRow*>(favourites.itemAt(i));
-            if (row && std::strcmp(row->address, ServerName) == 0 &&
-                row->port == ServerTargetPort) {
-                *nameOut = row->hostName;
-                break;
-            }
-        }
+        NetworkGameRow* row = findFavouriteAt(ServerName, ServerTargetPort);
+        if (row) *nameOut = row->hostName;
     }
     return true;
 }

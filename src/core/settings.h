@@ -92,8 +92,10 @@ public:
     void setSpectatorPassword(const char* text); // null is ignored; "0" means none
     void setResultLogPin(const char* text);      // at most 31 characters; "0" means none
     void setHostMinAllowedClientVersion(const char* text);
-    // Hidden mode 1 hidden, 0 shown, any other value keeps a found row's flag.
-    void setFavouriteNetworkGame(const char* address, int port, const char* name, int hiddenMode);
+    // Hidden mode 1 hidden, 0 shown, any other value keeps a found row's
+    // flag; the records mode sets the row's records-host flag the same way.
+    void setFavouriteNetworkGame(const char* address, int port, const char* name, int hiddenMode,
+                                 int recordsMode = -1);
     void removeFavouriteNetworkGame(NetworkGameRow* row);
     // Service addresses (at most 199 characters; null sets empty); no mark.
     void setNetHost(const char* text);
@@ -114,6 +116,8 @@ public:
     bool isServerAddressHidden(const char** nameOut);
     // The favourite of exactly that name, null when none.
     NetworkGameRow* findFavourite(const char* name);
+    // The first favourite with exactly that address and port, null when none.
+    NetworkGameRow* findFavouriteAt(const char* address, int port);
 
     // Sets the logical screen size from Resolution.
     void updateScreenSize();

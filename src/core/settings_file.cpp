@@ -8,7 +8,8 @@
 //   [Network Games]
 //   <empty line>           per favourite: an empty line, then
 //   NetworkGameName = ...  (Latin-1), NetworkGameAddress = ... or
-//   NetworkGameAddressH = ... (scrambled), NetworkGamePort = ...
+//   NetworkGameAddressH = ... (scrambled), NetworkGameRecords = Yes (only
+//   for a known network records host), NetworkGamePort = ...
 //   <empty line>
 //   ControllerComPort = ...
 //   ControllerComDevice = ... only when set: the rod's serial device path
@@ -546,6 +547,7 @@ struct FavouriteBuilder {
     bool hasAddress = false;
     bool hidden = false;
     bool portSeen = false;
+    bool records = false;
     std::string name;
     std::string address;
 
@@ -586,6 +588,10 @@ void read_favourite_line(Settings& s, FavouriteBuilder& fav, const char* key, co
         fav.hidden = scrambledAddress;
         return;
     }
+    if (text_equals_ignore_case(key, "NetworkGameRecords")) {
+        fav.records = text_equals_ignore_case(value, "Yes");
+        return;
+    }
     if (!text_equals_ignore_case(key, "NetworkGamePort")) return;
     if (!fav.hasAddress) {
         if (fav.portSeen) {
@@ -599,7 +605,8 @@ void read_favourite_line(Settings& s, FavouriteBuilder& fav, const char* key, co
     if (port < 1) port = 1;
     std::string name = fav.name;
     charset_latin1_to_game(name.data());
-    s.setFavouriteNetworkGame(fav.address.c_str(), port, name.c_str(), fav.hidden ? 1 : 0);
+    s.setFavouriteNetworkGame(fav.address.c_str(), port, name.c_str(), fav.hidden ? 1 : 0,
+                              fav.records ? 1 : 0);
     fav.discard();
 }
 
@@ -723,6 +730,7 @@ bool Settings::writeSettingsFile() {
             } else {
                 put_line(out, "NetworkGameAddress", row->address ? row->address : "");
             }
+            if (row->recordsHost) put_line(out, "NetworkGameRecords", "Yes");
             put_number(out, "NetworkGamePort", row->port);
         }
     }

@@ -250,6 +250,17 @@ void LanServer::sendTo(int32_t clientId, NetMessage* message, bool urgent) {
     c->queueSend(message, urgent);
 }
 
+void LanServer::sendLatest(int32_t clientId, NetMessage* message, int32_t* ackCounter) {
+    std::lock_guard<std::recursive_mutex> hold(tableLock);
+    LanServerConnection* c = connection(clientId);
+    if (!c) {
+        NetMessage::release(message);
+        debug_log_text_int("LAN server: Can't send - client does not exist. id:", clientId);
+        return;
+    }
+    c->queueSendLatest(message, ackCounter);
+}
+
 void LanServer::ackReceived(int32_t clientId, int32_t number) {
     std::lock_guard<std::recursive_mutex> hold(tableLock);
     LanServerConnection* c = connection(clientId);

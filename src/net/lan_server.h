@@ -91,6 +91,8 @@ public:
     void peerAddress(int32_t clientId, char out[16]);
     // Queues on one connection; without one the message is freed and logged.
     void sendTo(int32_t clientId, NetMessage* message, bool urgent);
+    // NetConnection::queueSendLatest on one connection.
+    void sendLatest(int32_t clientId, NetMessage* message, int32_t* ackCounter);
     void ackReceived(int32_t clientId, int32_t number);
     // The number of connections the message was queued on.
     int32_t broadcast(NetMessage* message);

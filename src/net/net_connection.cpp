@@ -10,6 +10,7 @@
 #include "core/system.h"
 #include "core/thread_task.h"
 #include "net/frame_reader.h"
+#include "net/game_message_header.h"
 #include "net/http_request_end.h"
 #include "platform/net/socket.h"
 
@@ -128,6 +129,43 @@ bool NetConnection::queueSend(NetMessage* message, bool urgent) {
     }
     wake();
     return true;
+}
+
+bool NetConnection::queueSendLatest(NetMessage* message, int32_t* ackCounter) {
+    if (!message) return false;
+    message->latestState = 1;
+    NetMessage* replaced = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(queueLock);
+        // From the back: a waiting message of the id is replaced when only
+        // other whole states wait behind it. Any other acknowledged message
+        // behind it (a reset of the game behind the game's set-up) must
+        // still find that older state delivered first.
+        for (auto it = normalQueue.rbegin(); it != normalQueue.rend(); ++it) {
+            NetMessage* m = *it;
+            if (!m->needsAck) continue;
+            if (m->messageId() == message->messageId()) {
+                replaced = m;
+                message->needsAck = 1;
+                message->ackNumber = m->ackNumber;
+                NetMessage::setChecksum(message);
+                sendQueueBytes += message->frameSize() - m->frameSize();
+                *it = message;
+                break;
+            }
+            if (!m->latestState) break;
+        }
+    }
+    if (replaced) {
+        NetMessage::release(replaced);
+        wake();
+        return true;
+    }
+    // Only the owner's thread takes numbers from the counter, never the
+    // send thread: taking one outside the lock is safe.
+    game_message_request_ack(message, ackCounter);
+    NetMessage::setChecksum(message);
+    return queueSend(message, false);
 }
 
 NetMessage* NetConnection::popReceived() {

@@ -72,6 +72,16 @@ public:
     // Hands the message to the urgent or the normal queue. False when the
     // queues are full: the message is released and the connection closed.
     bool queueSend(NetMessage* message, bool urgent);
+    // Queues an acknowledged message that carries a whole state (the lobby's
+    // game information), so that a newer one makes a waiting older one
+    // pointless: a message of the same id that waits in the normal queue,
+    // with no acknowledged message behind it but other such states, gets
+    // replaced in its place and keeps its number; the counter is left alone,
+    // so the numbers that do go out never repeat the last one. Otherwise the
+    // message takes the counter's next number and goes to the back. Its
+    // client index must be set; the checksum is set here. False as for
+    // queueSend.
+    bool queueSendLatest(NetMessage* message, int32_t* ackCounter);
     // The oldest received message (the caller frees it), null when none.
     NetMessage* popReceived();
     // The peer acknowledged the number: releases the awaited message when it

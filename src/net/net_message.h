@@ -58,6 +58,9 @@ public:
     uint8_t closeAfterSend = 0;
     uint8_t needsAck = 0;
     int32_t ackNumber = 0;
+    // Queued by NetConnection::queueSendLatest: a whole state, which a newer
+    // message of its id replaces while it waits.
+    uint8_t latestState = 0;
     // On a sent message: payload only, without the header word. On a
     // received one: an HTTP request.
     uint8_t raw = 0;

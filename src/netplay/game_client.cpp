@@ -835,9 +835,15 @@ void GameClient::onHostStatus(NetMessage* m) {
         dailyRecords = (s.flags & HOST_STATUS_DAILY_RECORDS) ? 1 : 0;
     else if (hostVersion > 1.7999f)
         dailyRecords = 1;
-    // The host goes to the favourites under its own name.
+    // The host goes to the favourites under its own name, its address
+    // hidden when it was chosen hidden. It is kept as a records host only
+    // while the join had the public list's word for it and the host's
+    // registration answer agrees; a later join from the favourites takes
+    // the flag from there.
     if (g_settings && active_->host[0]) {
-        g_settings->setFavouriteNetworkGame(active_->host, active_->port, hostName, -1);
+        g_settings->setFavouriteNetworkGame(active_->host, active_->port, hostName,
+                                            g_settings->serverNameHidden ? 1 : -1,
+                                            hostListedWithRecords && hostReportsRecords ? 1 : 0);
         g_settings->commit();
     }
 }

@@ -210,7 +210,8 @@ public:
     uint8_t accountOnline = 0; // the profile is logged in to the account service
     std::string accountMail, accountPassword;
     // The account digests go only to a host listed in the public list with
-    // network records on, paired with the service's value for that host.
+    // network records on (or saved as such from a join through that list),
+    // paired with the service's value for that host.
     uint8_t hostListedWithRecords = 0;
     std::string recordsServerValue;
     // Local lakes the challenge answer lists and the races are found in.

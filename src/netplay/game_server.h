@@ -328,6 +328,10 @@ public:
     // and starts sending them (nothing while the hosting player is not a
     // signed-in trusted records host or no records address is set).
     virtual void queueRecordReports();
+    // The host reports its players' results to the network records: a
+    // records address is set and the hosting player is a signed-in trusted
+    // records host. The registration answer tells the players so.
+    bool reportsNetworkRecords() const;
     // 0 while queued results are still being sent, 1 when the sending
     // failed, 2 when done; the sent fraction (1 when not sending) goes to
     // *fraction.
@@ -691,6 +695,9 @@ private:
     // A message of the payload to one client or to all.
     void sendPayload(GameClientInfo* client, const std::vector<uint8_t>& payload, bool urgent,
                      bool acked);
+    // An acknowledged message that carries a whole state: it replaces a copy
+    // of its id that still waits (LanServer::sendLatest).
+    void sendLatestPayload(GameClientInfo* client, const std::vector<uint8_t>& payload);
     void refuseGuess(const char* address);
     void writeChatLog(const ChatLine& line, bool blankAfter);
     // Remote clients in client order: group 1 waiting, 2 everybody (in the

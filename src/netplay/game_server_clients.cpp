@@ -255,6 +255,14 @@ void GameServer::sendPayload(GameClientInfo* client, const std::vector<uint8_t>&
     sendToClient(client, m, urgent);
 }
 
+void GameServer::sendLatestPayload(GameClientInfo* client, const std::vector<uint8_t>& payload) {
+    if (!client) return;
+    NetMessage* m = host_message(payload);
+    m->setClientIndex(static_cast<uint16_t>(client->slot));
+    countLanSent(m);
+    lan_->sendLatest(client->connectionId, m, &client->ackCounter);
+}
+
 void GameServer::sendAck(GameClientInfo* client, int32_t number) {
     if (!client) return;
     NetMessage* m = ack_message_new(number, static_cast<uint16_t>(client->slot));

@@ -205,11 +205,14 @@ void GameServer::handleRegisterReq(GameClientInfo* sender, NetMessage* message) 
                 announceJoined(accepted);
                 logJoinBanHint(accepted, version);
                 playlog_player_joined(accepted->displayName(), accepted->address,
-                                      accepted->machineId, accepted->profile.accountDigest, version);
+                                      accepted->machineId, accepted->profile.accountDigest,
+                                      version);
             }
         }
     }
-    response.flag = response.type != REGISTER_OK ? 1 : 0;
+    // An accepted player learns whether its results go to the network
+    // records from here; a refusal carries 1.
+    response.flag = response.type != REGISTER_OK || reportsNetworkRecords() ? 1 : 0;
     if (accepted && spectator) {
         response.type = REGISTER_SPECTATOR;
         accepted->spectator = 1;

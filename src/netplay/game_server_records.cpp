@@ -113,6 +113,11 @@ void GameServer::RecUpdaterDeleter::operator()(RecUpdater* updater) const {
     delete updater;
 }
 
+bool GameServer::reportsNetworkRecords() const {
+    const CampaignPlayer* hostProfile = signed_in_host_profile();
+    return records_service_set() && hostProfile && hostProfile->isTrustedRecordsHost();
+}
+
 void GameServer::queueRecordReports() {
     if (!recUpdater_) recUpdater_.reset(new RecUpdater());
     recUpdater_->clearQueue();
@@ -122,8 +127,7 @@ void GameServer::queueRecordReports() {
     // results screen sees the reports done. Only a trusted records host's
     // results screen waits for the reports and hands out their answers, so
     // only such a host sends them.
-    if (!records_service_set() || !hostProfile || !hostProfile->isTrustedRecordsHost() || !game)
-        return;
+    if (!reportsNetworkRecords() || !game) return;
 
     const uint32_t reference = g_gameTime.load();
     for (GameClientInfo* c : recipients(3)) {

@@ -386,8 +386,11 @@ void GameServer::sendGameInfo(const std::vector<GameClientInfo*>& clients, Cup* 
     }
     const std::vector<uint8_t> payload =
         game_info_write(flagA, flagB, blob.empty() ? nullptr : blob.data(), blob.size());
+    // Each message is the whole lobby: one still waiting for its turn is
+    // replaced, so a burst of changes leaves no queue of stale copies for
+    // the chat to wait behind.
     for (GameClientInfo* c : clients)
-        if (c->kind == CLIENT_KIND_REMOTE) sendPayload(c, payload, false, true);
+        if (c->kind == CLIENT_KIND_REMOTE) sendLatestPayload(c, payload);
 }
 
 void GameServer::sendGameInfoAll() {
@@ -420,7 +423,7 @@ void GameServer::sendLureAvailability(const std::vector<GameClientInfo*>& client
     const std::vector<uint8_t> payload = lure_availability_write(flags);
     for (GameClientInfo* c : clients)
         if (c->kind == CLIENT_KIND_REMOTE && version_compare(c->version, "1.3.6") >= 0)
-            sendPayload(c, payload, false, true);
+            sendLatestPayload(c, payload);
 }
 
 // Seats.

@@ -47,18 +47,6 @@ struct SlowRequest {
     RawPeer peer;
 };
 
-// Reads and answers until nothing has come for half a second.
-void settle(std::vector<std::unique_ptr<RemotePeer>>& peers) {
-    Clock::time_point quietSince = Clock::now();
-    const Clock::time_point start = Clock::now();
-    while (ms_since(quietSince) < 500 && ms_since(start) < 20000)
-        for (auto& p : peers) {
-            p->drain();
-            if (!p->inbox.empty()) quietSince = Clock::now();
-            p->inbox.clear();
-        }
-}
-
 // The status line the host's web site answers a whole request with.
 std::string web_status(int port, int from) {
     RawPeer visitor;
@@ -106,9 +94,9 @@ TEST(HostLoadBinary, SixtyFourPlayersChatThroughFloodsBrokenFramesAndSlowRequest
     for (int i = 0; i < SLOW; ++i)
         ASSERT_TRUE(slow[i].open(host.port, address_of(1, 1 + i))) << i;
     const Clock::time_point slowSince = Clock::now();
-    // The lobby changed with every player that came: its game information
-    // goes out one acknowledgement at a time; it is read off first.
-    settle(peers);
+    // The lobby changed with every player that came, and its game
+    // information is still on its way: a newer copy replaces one that waits,
+    // so the chat below is not held behind a queue of them.
 
     const Clock::time_point start = Clock::now();
     std::vector<std::set<std::string>> received(HONEST);
@@ -196,6 +184,7 @@ TEST(HostLoadBinary, SixtyFourPlayersChatThroughFloodsBrokenFramesAndSlowRequest
     for (int i = 0; i < HONEST; ++i)
         EXPECT_EQ(static_cast<int>(received[i].size()), sent) << "peer " << i;
     EXPECT_LT(worstLatency, 3000);
+    RecordProperty("worst_chat_latency_ms", static_cast<int>(worstLatency));
     // The flooder said a few lines before it was muted, each seen by all.
     EXPECT_LE(flooderLinesSeen, 4 * HONEST);
     EXPECT_GT(flooderLinesSeen, 0);

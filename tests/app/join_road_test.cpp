@@ -19,6 +19,8 @@
 #include "../netplay/host_test_support.h"
 #include "../online/service_double.h"
 #include "career/cups/cup.h"
+#include "career/profiles/campaign_manager.h"
+#include "career/profiles/campaign_player.h"
 #include "core/dyn_string.h"
 #include "core/folders.h"
 #include "core/net_host_address.h"
@@ -375,6 +377,115 @@ TEST_F(JoinRoad, ThePublicListSortsFindsRefreshesAndJoins) {
     EXPECT_EQ(answer_message(), get_text(200) + std::string("|") + get_text(201));
     EXPECT_EQ(g_settings->ServerTargetPort, closedPort) << "the chosen host's port";
     run_until(MENU_LAN_CLIENT_SELECT_HOST);
+    fetched_host_list_clear();
+}
+
+// A signed-in player's account digests go to a host the public list shows
+// with network records, and again when the player comes back to it as a
+// saved host or by its address: the favourite keeps the word of the list
+// and of the host's answer. A typed address of a host the list never
+// vouched for gets none. The host in this process is a trusted records host
+// of the same profile.
+TEST_F(JoinRoad, ASavedRecordsHostGetsASignedInPlayersDigestsAsTheListDid) {
+    ServiceDouble services("ok", 0.0);
+    ASSERT_GT(services.port, 0);
+    start_host();
+    to_main_menu();
+    if (HasFatalFailure()) return;
+    CampaignPlayer* profile = g_settings->campaignManager->createPlayer();
+    profile->setName("Pelaaja");
+    profile->setMail("pelaaja@example.org");
+    profile->accountPassword = "pala";
+    profile->signInTexts[1] = "arvo";
+    profile->accountState = ACCOUNT_SIGNED_IN;
+    profile->trusted = 1;
+    g_settings->campaignManager->selectPlayer(profile);
+    ServiceAddresses& s = g_settings->services;
+    std::snprintf(s.netHost, SERVICE_TEXT_SIZE, "%s", "127.0.0.1");
+    s.netHostPort = services.port;
+    std::snprintf(s.netHostPage, SERVICE_TEXT_SIZE, "%s",
+                  "http://127.0.0.1/provetrki2/VT_hostlist/VT_hostlist.php");
+    s.serviceLocated = 1;
+    // Only read by the reports at the end of a game: never asked here.
+    std::snprintf(s.netRecordsHost, SERVICE_TEXT_SIZE, "%s", "127.0.0.1");
+    {
+        HostList listing;
+        listing.entry.setHostName("Isanta");
+        listing.entry.setPort(host_->port());
+        listing.entry.trusted = "0123abcd"; // listed with records
+        for (int i = 0; i < 2000 && listing.state != HOST_LIST_IDLE && !HasFatalFailure(); ++i) {
+            listing.step();
+            frame();
+        }
+        ASSERT_EQ(listing.state, HOST_LIST_IDLE) << listing.statusText;
+        listing.stop(); // the row stays listed
+    }
+    const std::string mailDigest = SHA1().hexDigestOfText("pelaaja@example.org");
+    // Joined (a profile goes straight on to registering): what the host
+    // took, then Quit back to the address.
+    const auto join_and_leave = [&](const char* road) -> std::string {
+        SCOPED_TRACE(road);
+        EXPECT_EQ(answer_message(), get_text(199) + std::string("| "));
+        run_until(MENU_LAN_CLIENT_WAITING_GAME);
+        GameClientInfo* c = host_->findClientByName("Pelaaja");
+        EXPECT_NE(c, nullptr);
+        const std::string digest =
+            c && c->profile.onlineState == ACCOUNT_SIGNED_IN ? c->profile.accountDigest : "";
+        // The host's status has come: the host is saved.
+        for (int i = 0; i < 400 && !g_settings->findFavourite("Isanta"); ++i)
+            frame();
+        click_item(g_lobbyButtonRow, 0);
+        run_until(MENU_QUESTION);
+        key(13);
+        run_until(MENU_LAN_CLIENT_SELECT_HOST);
+        EXPECT_FALSE(host_has("Pelaaja"));
+        return digest;
+    };
+
+    // The entry goes to the public list; Cancel leads to the address.
+    click_item(g_currentMenu, MAIN_ITEM_MULTI);
+    run_until(MENU_MULTI_PLAYER);
+    click_item(g_currentMenu, NETWORK_ITEM_JOIN);
+    run_until(MENU_LAN_CLIENT_PUBLIC_HOST_LIST);
+    click_item(g_lobbyButtonRow, 0);
+    run_until(MENU_LAN_CLIENT_SELECT_HOST);
+    type_host(host_->port(), "127.0.0.1");
+    key(13);
+    EXPECT_EQ(join_and_leave("a typed address, never listed"), "");
+    ASSERT_NE(g_settings->findFavourite("Isanta"), nullptr);
+    EXPECT_EQ(g_settings->findFavourite("Isanta")->recordsHost, 0);
+
+    click_item(g_currentMenu, 4); // Public hosts
+    run_until(MENU_LAN_CLIENT_PUBLIC_HOST_LIST);
+    ASSERT_NE(g_hostListTable, nullptr);
+    ASSERT_EQ(g_hostListTable->rowCount, 1);
+    click_item(g_hostListTable->firstColumn(), 0);
+    ASSERT_NE(g_chosenHost, nullptr);
+    EXPECT_EQ(g_chosenHost->records, 1);
+    click_item(g_lobbyButtonRow, 1); // Join
+    EXPECT_EQ(join_and_leave("the public list"), mailDigest);
+    EXPECT_EQ(g_settings->findFavourite("Isanta")->recordsHost, 1)
+        << "the list and the host's answer agree";
+
+    click_item(g_currentMenu, 3); // Address list
+    run_until(MENU_LAN_CLIENT_HOST_LIST);
+    ASSERT_NE(g_hostListTable, nullptr);
+    click_item(g_hostListTable->firstColumn(), 0);
+    click_item(g_lobbyButtonRow, 1); // OK: back to the address, filled in
+    run_until(MENU_LAN_CLIENT_SELECT_HOST);
+    EXPECT_EQ(g_joinAddress, "127.0.0.1");
+    key(13);
+    EXPECT_EQ(join_and_leave("the saved host"), mailDigest);
+
+    // The same host no longer reporting records: its answer says so, and
+    // the favourite forgets it.
+    s.netRecordsHost[0] = 0;
+    key(13);
+    EXPECT_EQ(join_and_leave("the saved host, records off"), mailDigest)
+        << "the digests went before the answer";
+    EXPECT_EQ(g_settings->findFavourite("Isanta")->recordsHost, 0);
+    key(13);
+    EXPECT_EQ(join_and_leave("the address again"), "");
     fetched_host_list_clear();
 }
 

@@ -774,6 +774,54 @@ TEST_F(SettingsTest, FavouritesAreAddedUpdatedAndRemoved) {
     EXPECT_EQ(s.settingsChanged, 1);
 }
 
+// A saved host that was joined through the public list as a records host
+// keeps that in settings.dat; the name standing for another address later
+// loses it, and a line that says anything but Yes gives no flag.
+TEST_F(SettingsTest, AKnownRecordsHostIsKeptWithItsFavouriteUntilItMoves) {
+    {
+        Settings s;
+        s.setFavouriteNetworkGame("10.0.0.5", 4500, "Records", 0, 1);
+        s.setFavouriteNetworkGame("10.0.0.6", 4500, "Plain", 0, 0);
+        ASSERT_TRUE(s.commit());
+    }
+    const std::string file = read_file_bytes(settingsFile);
+    EXPECT_NE(file.find("NetworkGameName = Records\r\nNetworkGameAddress = 10.0.0.5\r\n"
+                        "NetworkGameRecords = Yes\r\nNetworkGamePort = 4500\r\n"),
+              std::string::npos)
+        << file;
+    EXPECT_EQ(file.find("NetworkGameRecords", file.find("Plain")), std::string::npos);
+    {
+        Settings s;
+        ASSERT_NE(s.findFavourite("Records"), nullptr);
+        ASSERT_NE(s.findFavourite("Plain"), nullptr);
+        EXPECT_EQ(s.findFavourite("Records")->recordsHost, 1);
+        EXPECT_EQ(s.findFavourite("Plain")->recordsHost, 0);
+        EXPECT_EQ(s.findFavouriteAt("10.0.0.5", 4500), s.findFavourite("Records"));
+        EXPECT_EQ(s.findFavouriteAt("10.0.0.5", 4501), nullptr);
+
+        struct Case {
+            const char* what;
+            const char* address;
+            int port, recordsMode;
+            uint8_t kept;
+        } cases[] = {{"the same place, mode kept", "10.0.0.5", 4500, -1, 1},
+                     {"another port", "10.0.0.5", 4600, -1, 0},
+                     {"back, said again", "10.0.0.5", 4500, 1, 1},
+                     {"another address", "10.9.9.9", 4500, -1, 0}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            s.setFavouriteNetworkGame(c.address, c.port, "Records", 0, c.recordsMode);
+            EXPECT_EQ(s.findFavourite("Records")->recordsHost, c.kept);
+        }
+    }
+    putFile(DEFAULT_FILE + "\r\n[Network Games]\r\n\r\nNetworkGameName = A\r\n"
+                           "NetworkGameAddress = 1.1.1.1\r\nNetworkGameRecords = 1\r\n"
+                           "NetworkGamePort = 10\r\n");
+    Settings s;
+    ASSERT_NE(s.findFavourite("A"), nullptr);
+    EXPECT_EQ(s.findFavourite("A")->recordsHost, 0);
+}
+
 TEST_F(SettingsTest, AutomaticClientSelectFollowsEitherFlag) {
     Settings s;
     EXPECT_FALSE(s.isAutomaticClientSelect());

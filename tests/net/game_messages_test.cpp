@@ -265,7 +265,12 @@ std::vector<Sample> samples() {
             4);
     }
     {
-        add("RECORDS_IMPROVEMENTS progress", records_improvements_write(40, 100, nullptr, 0), 0);
+        // A progress report carries the block unread: 17 bytes still read,
+        // 16 do not.
+        const Bytes unread(24, 0);
+        Bytes progress = records_improvements_write(40, 100, unread.data(), unread.size());
+        const int64_t spare = static_cast<int64_t>(progress.size()) - 17;
+        add("RECORDS_IMPROVEMENTS progress", std::move(progress), spare);
         Bytes block = blob(500, 3);
         // The block runs to n: its own reader sees a cut.
         add("RECORDS_IMPROVEMENTS block",
@@ -363,7 +368,8 @@ TEST(GameMessages, ImprovementsAreAResultOnlyWhenBothValuesAreMinusOne) {
         bool result;
     } cases[] = {{-1, -1, true}, {0, 100, false}, {-1, 100, false}, {40, -1, false}};
     for (const Case& c : cases) {
-        Bytes p = records_improvements_write(c.a, c.b, nullptr, 0);
+        const Bytes block(24, 0);
+        Bytes p = records_improvements_write(c.a, c.b, block.data(), block.size());
         RecordsImprovements r;
         ASSERT_EQ(records_improvements_read(p.data(), p.size(), &r), MESSAGE_OK);
         EXPECT_EQ(r.isResult(), c.result);

@@ -638,6 +638,61 @@ TEST_F(ClientGameTest, TheRecordsAnswerOfTheHostShowsInTheHud) {
     text_table_free();
 }
 
+// Every host writes the improvements block behind the progress values, so
+// a records message of 16 bytes or less is no report: the client drops it
+// unread (and still acknowledges it, as it does every numbered message),
+// where it once took it for progress. Sent by the host over the socket.
+TEST_F(ClientGameTest, ARecordsMessageWithoutItsBlockIsDroppedButAcknowledged) {
+    text_table_create();
+    g_textTable->language = LANG_ENGLISH;
+    auto hud = std::make_unique<GameHud>();
+    game->hud = hud.get();
+    auto mainPane = [&] {
+        std::vector<std::string> out;
+        for (const auto& line : hud->mainPane->lines)
+            out.push_back(line->text);
+        return out;
+    };
+    const Bytes empty = NetRecordsImprovements().buildMessage();
+    const Bytes four(4, 0);
+    struct Case {
+        const char* label;
+        Bytes payload;
+        int16_t progress; // what the client keeps afterwards
+    } cases[] = {
+        {"progress, nothing behind it", records_improvements_write(40, 100, nullptr, 0), -1},
+        {"progress and four spare bytes", records_improvements_write(40, 100, four.data(), 4), -1},
+        {"a result with four bytes", records_improvements_write(-1, -1, four.data(), 4), -1},
+        {"progress with the block", records_improvements_write(40, 100, empty.data(), empty.size()),
+         40},
+    };
+    uint8_t number = 10;
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Bytes& p = c.payload;
+        p[6] = ++number;
+        p[4] = p[5] = 0;
+        const uint16_t sum = net_checksum(p.data(), static_cast<int32_t>(p.size()));
+        p[4] = static_cast<uint8_t>(sum);
+        p[5] = static_cast<uint8_t>(sum >> 8);
+        ASSERT_TRUE(host->sendFrame(p));
+        Bytes ack;
+        ASSERT_TRUE(wait_until([&] {
+            client->update();
+            return host->receiveFrame(&ack, 5) && id_of(ack) == ACK_MSG_ID;
+        })) << "every numbered message is acknowledged";
+        EXPECT_EQ(load_le32(&ack[8]), number);
+        EXPECT_EQ(client->recordsProgress[0], c.progress);
+        const std::vector<std::string> lines = mainPane();
+        const bool shown = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("(40 %)") != std::string::npos;
+        });
+        EXPECT_EQ(shown, c.progress == 40) << ::testing::PrintToString(lines);
+    }
+    game->hud = nullptr;
+    text_table_free();
+}
+
 TEST_F(ClientGameTest, ARejoiningPlayerGetsItsFishBack) {
     human* own = player("Oma", HUMAN_CONTROL_LOCAL);
     g_ownHuman = own;

@@ -15,6 +15,7 @@
 #include "career/cups/cup.h"
 #include "career/profiles/campaign_player.h"
 #include "core/folders.h"
+#include "core/network_game_row.h"
 #include "core/settings.h"
 #include "core/sha1.h"
 #include "net/game_message_header.h"
@@ -252,6 +253,49 @@ TEST_F(GameClientTest, EveryRegistrationAnswerGivesItsStateAndText) {
             EXPECT_EQ(client->teamJoinResult, 0) << "team results above 3 read as 0";
             EXPECT_EQ(client->spectator, c.type == 14 ? 1 : 0);
         }
+    }
+}
+
+// The host's status saves it among the favourites under its own name: its
+// address hidden when the player chose it hidden, and a records host only
+// while the join had the public list's word and the host's answer agrees.
+TEST_F(GameClientTest, TheHostsStatusSavesItHiddenAsChosenAndARecordsHostOnlyWithBothWords) {
+    struct Case {
+        const char* what;
+        uint8_t chosenHidden, listed;
+        uint32_t reports;
+        uint8_t hidden, records;
+    } cases[] = {
+        {"an open host by its address", 0, 0, 1, 0, 0},
+        {"a hidden host of the list", 1, 0, 0, 1, 0},
+        {"listed with records and reporting", 0, 1, 1, 0, 1},
+        {"listed with records, not reporting", 0, 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (NetworkGameRow* old = settings->findFavourite("Isanta"))
+            settings->removeFavouriteNetworkGame(old);
+        settings->serverNameHidden = c.chosenHidden;
+        client = std::make_unique<GameClient>();
+        client->clock = test_clock;
+        client->hostListedWithRecords = c.listed;
+        ASSERT_TRUE(connectClient());
+        client->registerClient();
+        Bytes request;
+        ASSERT_TRUE(nextFrom(host.get(), &request));
+        RegisterResponse r;
+        r.slot = 4;
+        r.flag = c.reports;
+        ASSERT_TRUE(deliver(register_response_write(r)));
+        HostStatusBody status;
+        std::snprintf(status.hostName, sizeof status.hostName, "Isanta");
+        ASSERT_TRUE(deliver(host_status_write(status), 3));
+        const NetworkGameRow* saved = settings->findFavourite("Isanta");
+        ASSERT_NE(saved, nullptr);
+        EXPECT_STREQ(saved->address, "127.0.0.1");
+        EXPECT_EQ(saved->port, listener.port);
+        EXPECT_EQ(saved->addressHidden, c.hidden);
+        EXPECT_EQ(saved->recordsHost, c.records);
     }
 }
 

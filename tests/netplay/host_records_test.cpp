@@ -379,6 +379,42 @@ TEST_F(HostRecords, WithTheServicesOffOrTheHostNotSignedInNothingGoesAndNothingW
     }
 }
 
+// The registration answer tells an accepted player whether its results go
+// to the network records (the client warns a signed-in player when not); a
+// refusal carries 1 whatever the host is.
+TEST_F(HostRecords, TheRegistrationAnswerSaysWhetherTheHostReportsToTheRecords) {
+    struct Case {
+        const char* what;
+        bool address;
+        int32_t hostState, trusted;
+        const char* name;
+        uint32_t type, flag;
+    } cases[] = {
+        {"a trusted records host", true, ACCOUNT_SIGNED_IN, 1, "Cecilia", REGISTER_OK, 1},
+        {"no records address", false, ACCOUNT_SIGNED_IN, 1, "Doris", REGISTER_OK, 0},
+        {"the hosting player not signed in", true, ACCOUNT_KNOWN, 1, "Elina", REGISTER_OK, 0},
+        {"not a trusted records host", true, ACCOUNT_SIGNED_IN, 0, "Fanni", REGISTER_OK, 0},
+        {"a refused name", false, ACCOUNT_KNOWN, 0, AINO.name, REGISTER_NAME_IN_USE, 1},
+    };
+    int from = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::snprintf(world.settings.services.netRecordsHost, SERVICE_TEXT_SIZE, "%s",
+                      c.address ? "127.0.0.1" : "");
+        profile.accountState = c.hostState;
+        profile.trusted = c.trusted;
+        HostPeer p;
+        ASSERT_TRUE(p.connect(host->port(), from++));
+        p.send(register_request_write(p.request(c.name)), false, 0);
+        std::vector<uint8_t> answer;
+        ASSERT_TRUE(p.await(*host, REGISTER_RESP, &answer));
+        RegisterResponse r;
+        ASSERT_EQ(register_response_read(answer.data(), answer.size(), &r), MESSAGE_OK);
+        EXPECT_EQ(r.type, c.type);
+        EXPECT_EQ(r.flag, c.flag);
+    }
+}
+
 void HostRecords::expectEndings(std::initializer_list<Ending> cases) {
     for (const Ending& c : cases) {
         SCOPED_TRACE(c.mode);

@@ -115,6 +115,21 @@ public:
     }
 };
 
+// A host whose every update ends as a frame of the host's lobby screen
+// does: a lobby that changed goes out to the players again.
+class LobbyHost : public TestHost {
+public:
+    using TestHost::TestHost;
+    int update() override {
+        const int result = TestHost::update();
+        if (lobbyChanged) {
+            refreshLobby(0);
+            lobbyChanged = 0;
+        }
+        return result;
+    }
+};
+
 // A scripted client. It steps the host itself while it waits, unless the
 // host is ticked elsewhere (the update thread): then externalTicks is set
 // and the host is read under the update lock.
@@ -151,8 +166,9 @@ struct HostPeer {
     }
 
     // Reads whatever has arrived into the inbox without waiting; answers
-    // every acknowledged message.
-    void drain() {
+    // every acknowledged message unless told not to (a test that answers
+    // them itself, later).
+    void drain(bool acknowledge = true) {
         uint8_t chunk[65536];
         for (;;) {
             int n = platform::socket_receive(raw.fd, chunk, sizeof chunk, 1);
@@ -170,7 +186,8 @@ struct HostPeer {
             std::vector<uint8_t> payload(buffer.begin() + 4,
                                          buffer.begin() + 4 + static_cast<long>(n));
             buffer.erase(buffer.begin(), buffer.begin() + 4 + static_cast<long>(n));
-            if (payload.size() >= 8 && payload[6] != 0 && payload_id(payload) != ACK_MSG_ID) {
+            if (acknowledge && payload.size() >= 8 && payload[6] != 0 &&
+                payload_id(payload) != ACK_MSG_ID) {
                 std::vector<uint8_t> ack = message_payload(ACK_MSG_ID, ACK_MSG_PAYLOAD);
                 put_u32(ack, 8, payload[6]);
                 send(ack);

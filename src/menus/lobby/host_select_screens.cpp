@@ -300,6 +300,13 @@ public:
         if (connect && nextState < 0) {
             g_joinAddress = join_trimmed(g_joinAddress);
             join_store_host(g_joinAddress.c_str(), g_joinHostNameShown, 0);
+            // A typed address or a saved host: the favourite of that address
+            // and port says whether it is a known records host.
+            const NetworkGameRow* saved =
+                g_settings ? g_settings->findFavouriteAt(g_settings->ServerName,
+                                                         g_settings->ServerTargetPort)
+                           : nullptr;
+            g_joinHostListsRecords = saved && saved->recordsHost;
             goToState(join_connect_target());
         }
         if (boxOpen) runPortBox(m);

@@ -20,8 +20,10 @@ extern int32_t g_publicTableFirstRow;
 extern bool g_keepHostTable;
 extern NetworkGameInfo* g_chosenHost;
 extern std::string g_publicListHeading;
-// The chosen host is a row of the public list with network records on:
-// only such a host gets the account digests at registration.
+// The chosen host is a row of the public list with network records on, or
+// a saved host that was one when last joined from there (typed or chosen
+// from the saved hosts): only such a host gets the account digests at
+// registration.
 extern bool g_joinHostListsRecords;
 
 // Layout terms of the join screens: the address row's corner.

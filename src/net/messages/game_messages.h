@@ -189,6 +189,8 @@ int32_t intermediate_results_message_read(const uint8_t* payload, size_t n, Byte
 
 // NET_RECORDS_IMPROVEMENTS_MSG (56), n = 12 + B: 12 progress (i16)
 //   14 100 or -1 (i16)  16 the improvements block, read only when both are -1.
+// Every host writes the block, progress reports too: n of 16 or less is
+// refused (MESSAGE_SHORT) and the client drops it unread.
 struct RecordsImprovements {
     int16_t progress = -1, hundred = -1;
     ByteSpan block;
