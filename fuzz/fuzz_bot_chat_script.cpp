@@ -31,10 +31,17 @@ void run(const std::string& text) {
         check(e->nextCount >= 0 && e->nextCount <= BOT_CHAT_MAX_NEXT);
     }
     if (!script.entries.empty()) check(script.entries.back()->kind == BOT_CHAT_ENDS);
+    // An entry without a line in the game's language (nor a Finnish one)
+    // gives no line but its delay: the talk goes on until the delay is -1.
     size_t taken = 0;
-    while (script.takeLine(&delay))
-        check(++taken <= script.entries.size() * 2);
-    check(delay == -1);
+    for (;;) {
+        const ChatLine* line = script.takeLine(&delay);
+        if (delay == -1) {
+            check(!line);
+            break;
+        }
+        check(++taken <= script.entries.size());
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "core/timer.h"
 #include "fuzz_data_home.h"
+#include "fuzz_host_frames.h"
 #include "host/game_client_info.h"
 #include "net/messages/connection_messages.h"
 #include "net/messages/message_catalogue.h"
@@ -22,26 +23,6 @@
 namespace {
 
 const char MARKER[] = "OUTSIDE-THE-STATIC-FOLDER";
-
-NetMessage* framed(const std::vector<uint8_t>& payload, int32_t connection) {
-    std::vector<uint8_t> p = payload;
-    p[4] = p[5] = 0;
-    const uint16_t sum = net_checksum(p.data(), static_cast<int32_t>(p.size()));
-    p[4] = static_cast<uint8_t>(sum);
-    p[5] = static_cast<uint8_t>(sum >> 8);
-    NetMessage* m = new NetMessage(static_cast<int32_t>(p.size()));
-    std::memcpy(m->payload(), p.data(), p.size());
-    m->clientId = connection;
-    return m;
-}
-
-GameClientInfo* register_on(GameServer& host, int32_t connection, const char* name) {
-    RegisterRequest r;
-    std::snprintf(r.name, sizeof r.name, "%s", name);
-    std::snprintf(r.version, sizeof r.version, "%s", NET_CLIENT_VERSION);
-    host.receive(framed(register_request_write(r), connection));
-    return host.findClientByConnection(connection);
-}
 
 } // namespace
 
@@ -66,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host.banFilePath = fuzz_scratch_folder("commands") + "/ban.dat";
     host.chatLogPath.clear();
     GameClientInfo* me = host.addLocalPlayer(CLIENT_KIND_HOST, "Host", 0, true, "");
-    GameClientInfo* admin = register_on(host, 2, "Admin");
-    GameClientInfo* plain = register_on(host, 3, "Plain");
+    GameClientInfo* admin = fuzz_register(host, 2, "Admin");
+    GameClientInfo* plain = fuzz_register(host, 3, "Plain");
     if (!admin || !plain) std::abort();
     admin->admin = 1;
     host.addLocalPlayer(CLIENT_KIND_BOT, "Botti", 4, true, "");

@@ -14,6 +14,7 @@
 #include "core/file_utils.h"
 #include "core/timer.h"
 #include "fuzz_data_home.h"
+#include "fuzz_host_frames.h"
 #include "lake/lake.h"
 #include "net/game_message_header.h"
 #include "net/messages/lobby_messages.h"
@@ -25,20 +26,6 @@
 #include "session/game.h"
 
 namespace {
-
-NetMessage* framed(const std::vector<uint8_t>& body, uint16_t id, uint8_t ack) {
-    std::vector<uint8_t> p(8 + body.size(), 0);
-    std::memcpy(p.data() + 8, body.data(), body.size());
-    p[0] = static_cast<uint8_t>(id);
-    p[1] = static_cast<uint8_t>(id >> 8);
-    p[6] = ack;
-    const uint16_t sum = net_checksum(p.data(), static_cast<int32_t>(p.size()));
-    p[4] = static_cast<uint8_t>(sum);
-    p[5] = static_cast<uint8_t>(sum >> 8);
-    NetMessage* m = new NetMessage(static_cast<int32_t>(p.size()));
-    std::memcpy(m->payload(), p.data(), p.size());
-    return m;
-}
 
 human* on_ice(lake* lk, Game* game, int32_t control) {
     human* h = new human();
@@ -85,9 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     client->joinState = (data[0] >> 3) % 4;
     const uint16_t id = data[1] % 72;
     std::vector<uint8_t> body(data + 2, data + size);
-    client->receive(framed(body, id, data[0] & 0x80 ? 9 : 0));
+    client->receive(fuzz_framed(body, id, 0, data[0] & 0x80 ? 9 : 0));
     // A second copy finds whatever the first one left behind.
-    client->receive(framed(body, id, 0));
+    client->receive(fuzz_framed(body, id, 0, 0));
     if (client->chatLinesWaiting() > CLIENT_MAX_CHAT_LINES) std::abort();
     if (client->pendingRemovals.size() > 2) std::abort();
     if (client->dataFiles.size() > TEXT_LIST_MAX_TEXTS / 4) std::abort();

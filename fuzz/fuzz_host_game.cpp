@@ -13,6 +13,7 @@
 #include "career/cups/cup.h"
 #include "core/timer.h"
 #include "fuzz_data_home.h"
+#include "fuzz_host_frames.h"
 #include "host/game_client_info.h"
 #include "lake/lake.h"
 #include "net/messages/connection_messages.h"
@@ -39,39 +40,9 @@ const uint16_t IN_GAME_IDS[] = {LOADING_PROGRESS_MSG,
                                 FISH_BAG_ERROR_MSG,
                                 ROD_SETUP_MSG};
 
-NetMessage* framed(const std::vector<uint8_t>& body, uint16_t id, uint16_t index,
-                   int32_t connection) {
-    std::vector<uint8_t> p(8 + body.size(), 0);
-    if (!body.empty()) std::memcpy(p.data() + 8, body.data(), body.size());
-    p[0] = static_cast<uint8_t>(id);
-    p[1] = static_cast<uint8_t>(id >> 8);
-    p[2] = static_cast<uint8_t>(index);
-    p[3] = static_cast<uint8_t>(index >> 8);
-    const uint16_t sum = net_checksum(p.data(), static_cast<int32_t>(p.size()));
-    p[4] = static_cast<uint8_t>(sum);
-    p[5] = static_cast<uint8_t>(sum >> 8);
-    NetMessage* m = new NetMessage(static_cast<int32_t>(p.size()));
-    std::memcpy(m->payload(), p.data(), p.size());
-    m->clientId = connection;
-    return m;
-}
-
 GameClientInfo* accept_client(GameServer& host, int32_t connection, const char* name) {
-    RegisterRequest r;
-    std::snprintf(r.name, sizeof r.name, "%s", name);
-    std::snprintf(r.version, sizeof r.version, "%s", NET_CLIENT_VERSION);
-    std::vector<uint8_t> p = register_request_write(r);
-    host.receive(framed(std::vector<uint8_t>(p.begin() + 8, p.end()), REGISTER_REQ, 0, connection));
-    GameClientInfo* c = host.findClientByConnection(connection);
-    if (!c) std::abort();
-    ChallengeResponse answer;
-    std::snprintf(answer.version, sizeof answer.version, "%s", NET_CLIENT_VERSION);
-    answer.answer1 = challenge_answer_1(c->challengeWords[0], c->challengeWords[1]);
-    answer.answer2 = challenge_answer_2(c->challengeWords[0], c->challengeWords[1]);
-    std::vector<uint8_t> a = challenge_response_write(answer);
-    host.receive(framed(std::vector<uint8_t>(a.begin() + 8, a.end()), CHALLENGE_RESP,
-                        static_cast<uint16_t>(c->slot), connection));
-    if (!c->challengeAnswered) std::abort();
+    GameClientInfo* c = fuzz_register(host, connection, name);
+    fuzz_answer_challenge(host, c);
     return c;
 }
 
@@ -133,8 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<uint8_t> body(data + 2, data + size);
         const int32_t participants = game->standings.count;
         for (int32_t copy = 0; copy < 2; ++copy)
-            host.receive(
-                framed(body, id, static_cast<uint16_t>(sender->slot), sender->connectionId));
+            host.receive(fuzz_framed(body, id, static_cast<uint16_t>(sender->slot), 0,
+                                     sender->connectionId));
 
         if (bag_entries(people[0]) + bag_entries(people[1]) > 2) std::abort();
         if (game->standings.count > participants) std::abort();

@@ -670,6 +670,9 @@ void GameClient::onRegisterResponse(NetMessage* m) {
     case 14:
         setState(GAME_CLIENT_CONNECTED);
         spectator = r.type == 14 ? 1 : 0;
+        // A spectator watches the game: the lake view, the HUD bar and its
+        // spectator menu follow the observing mode.
+        clientMode = spectator;
         teamJoinResult = r.teamResult > 3 ? 0 : static_cast<int32_t>(r.teamResult);
         rejoinKey = static_cast<int32_t>(r.rejoinKey);
         reconnectAllowed = 1;

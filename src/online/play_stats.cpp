@@ -23,10 +23,24 @@ namespace {
 
 const char STATS_VERSION[] = "1.9.3";
 
-// Counts from a damaged file may be huge: a sum stops at the int32 ends.
-int32_t saturated_sum(int32_t a, int32_t b) {
-    const int64_t sum = static_cast<int64_t>(a) + b;
-    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum);
+// A count or a number of seconds as the lines carry it: 0..INT32_MAX, so a
+// long-running program's sums stop at the top instead of wrapping negative.
+int32_t saturated(int64_t value) {
+    return value > INT32_MAX ? INT32_MAX : value < 0 ? 0 : static_cast<int32_t>(value);
+}
+
+int32_t saturated_sum(int32_t a, int64_t b) {
+    return saturated(static_cast<int64_t>(a) + b);
+}
+
+int64_t now_ms() {
+    return platform::clock_now_us() / 1000;
+}
+
+// A count or a number of seconds read from a line; strtoll stops at its own
+// ends, which then saturate too.
+int32_t read_count(const char* text) {
+    return saturated(std::strtoll(text, nullptr, 10));
 }
 
 struct Stats {
@@ -61,17 +75,16 @@ StatsRecord new_record(Stats& s, int32_t kind) {
     std::snprintf(r.date, sizeof r.date, "%02d%02d%d", local.tm_mday % 100,
                   (local.tm_mon + 1) % 100, (local.tm_year + 1900) % 10000);
     r.version = STATS_VERSION;
-    r.stamp = platform::clock_tick_ms();
+    r.stamp = now_ms();
     r.kind = kind;
     return r;
 }
 
 void count_game(StatsRecord& r) {
-    const uint32_t now = platform::clock_tick_ms();
+    const int64_t now = now_ms();
     if (r.kind >= 0 && r.kind < STATS_KINDS) {
         r.counts[r.kind] = saturated_sum(r.counts[r.kind], 1);
-        r.seconds[r.kind] =
-            saturated_sum(r.seconds[r.kind], static_cast<int32_t>((now - r.stamp) / 1000));
+        r.seconds[r.kind] = saturated_sum(r.seconds[r.kind], (now - r.stamp) / 1000);
     }
     r.stamp = now;
 }
@@ -231,11 +244,8 @@ bool StatsRecord::parse(const std::string& text) {
         } else {
             const int k = static_cast<int>(std::strchr(STATS_KIND_NAMES, key) - STATS_KIND_NAMES);
             const size_t slash = value.find('/');
-            counts[k] = static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10));
-            seconds[k] =
-                slash == std::string::npos
-                    ? 0
-                    : static_cast<int32_t>(std::strtol(value.c_str() + slash + 1, nullptr, 10));
+            counts[k] = read_count(value.c_str());
+            seconds[k] = slash == std::string::npos ? 0 : read_count(value.c_str() + slash + 1);
         }
     }
     return hasN && hasD && hasV;
@@ -296,7 +306,7 @@ void stats_event(int32_t event) {
             if (s.hasCurrent) count_game(s.current);
             break;
         case STATS_STAMP:
-            if (s.hasCurrent) s.current.stamp = platform::clock_tick_ms();
+            if (s.hasCurrent) s.current.stamp = now_ms();
             write_file(s);
             break;
         case 6:
@@ -315,8 +325,7 @@ void stats_event(int32_t event) {
             }
             break;
         default:
-            if (event >= 0 && event <= 10 && s.hasCurrent)
-                s.current.stamp = platform::clock_tick_ms();
+            if (event >= 0 && event <= 10 && s.hasCurrent) s.current.stamp = now_ms();
             break;
         }
         if (stopUpload) s.stopTask = true;

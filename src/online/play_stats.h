@@ -22,8 +22,12 @@ struct StatsRecord {
     int32_t number = 0;
     char date[9] = {}; // DDMMYYYY
     std::string version;
-    uint32_t stamp = 0;
+    // Milliseconds on the monotonic clock when counting last advanced; 64
+    // bits, so a game longer than the 32-bit tick's 49 days still counts
+    // its seconds.
+    int64_t stamp = 0;
     int32_t kind = 0;
+    // Never negative: sums and read values stop at INT32_MAX.
     int32_t counts[STATS_KINDS] = {};
     int32_t seconds[STATS_KINDS] = {};
 

@@ -70,6 +70,33 @@ font::~font() {
     free_glyph_maps();
 }
 
+std::unique_ptr<font> font::scaled_copy(float newScale) const {
+    auto copy = std::make_unique<font>();
+    for (int i = 0; i < FONT_MAP_COUNT; ++i)
+        if (glyphMaps[i]) {
+            copy->glyphMaps[i] = std::make_unique<int32_t[]>(FONT_MAP_SIZE);
+            std::copy_n(glyphMaps[i].get(), FONT_MAP_SIZE, copy->glyphMaps[i].get());
+        }
+    copy->mapSelector = mapSelector;
+    copy->depth = depth;
+    copy->depthTest = depthTest;
+    copy->scale = newScale;
+    copy->glyphSprite = glyphSprite;
+    copy->hasGlyphs = hasGlyphs;
+    copy->letterSpacing = letterSpacing;
+    copy->topOffset = topOffset;
+    copy->extraHeight = extraHeight;
+    copy->lineSpacing = lineSpacing;
+    std::copy_n(colour, 3, copy->colour);
+    copy->shadowOffsetX = shadowOffsetX;
+    copy->shadowOffsetY = shadowOffsetY;
+    std::copy_n(shadowColour, 3, copy->shadowColour);
+    copy->shadowOn = shadowOn;
+    copy->ready = ready;
+    std::copy_n(layout, 4, copy->layout);
+    return copy;
+}
+
 void font::free_glyph_maps() {
     for (auto& map : glyphMaps)
         map.reset();

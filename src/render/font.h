@@ -77,6 +77,11 @@ public:
 
     // A new scale clears the mesh cache.
     void set_scale(float newScale);
+    // A font of the same glyphs, layout, colour and shadow at another scale,
+    // with a cache of its own: for text drawn at that scale every frame
+    // beside this font's own text, which would otherwise clear the cache
+    // twice a frame. The glyph sprite stays this font's.
+    std::unique_ptr<font> scaled_copy(float newScale) const;
 
     // The frame of a byte in the selected map; -1 for none.
     int32_t glyph_of(uint8_t byte) const;

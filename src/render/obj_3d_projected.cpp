@@ -168,10 +168,14 @@ int obj_3d::draw_face_projected(float alpha, int32_t index) {
     const bool culled = face.flags == 0 && screen_facing(p0, p1, p2) > 0.0f;
     if (fill && !culled) {
         const int32_t slot = face.slot;
-        if (slot != currentProjectedSlot) {
+        TextureWrapper* held = slot < heldSurfaceCount ? heldSurfaces[slot] : nullptr;
+        // The slot remembered from this model's last face says nothing of
+        // what other drawing has bound since (a frame later the rod's or
+        // the ice's picture), so the bound texture is checked as well.
+        if (slot != currentProjectedSlot || (held ? held->texture : nullptr) != g_currentTexture) {
             if (g_polyBatchCount > 0) flush_poly_3d();
             currentProjectedSlot = slot;
-            set_texture_cached(slot < heldSurfaceCount ? heldSurfaces[slot] : nullptr);
+            set_texture_cached(held);
         }
         if (p0.z >= -700 && p1.z >= -700 && p2.z >= -700) {
             RealColour colour{1.0f, 1.0f, 1.0f, alpha};

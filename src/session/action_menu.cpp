@@ -156,6 +156,9 @@ void open_bar_submenu() {
     if (!g_ownHuman)
         for (int i = HUD_BAR_LURE; i <= HUD_BAR_HOLE_ACTION; ++i)
             set_shown(i, false);
+    // The bar outlives the game: a spectator's hidden drill comes back for
+    // the next game with a human of one's own.
+    set_shown(HUD_BAR_DRILL, g_ownHuman || !spectator_client());
 }
 
 void close_bar_submenu() {
@@ -170,6 +173,8 @@ void set_observer_bar_items(bool spectating) {
     const bool shown = !spectating && g_ownHuman;
     for (int i = HUD_BAR_LURE; i <= HUD_BAR_HOLE_ACTION; ++i)
         set_shown(i, shown);
+    // Without a human on the ice there is nothing to drill with.
+    set_shown(HUD_BAR_DRILL, g_ownHuman != nullptr);
 }
 
 void toggle_flashlight() {

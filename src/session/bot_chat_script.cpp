@@ -102,6 +102,17 @@ void read_next_ids(BotChatEntry* e, const std::string& rest) {
     }
 }
 
+// The entry a conversation walks into. An opener is taken only while it is
+// unused, and is used from then on, so a link into another conversation
+// never has it said a second time. Null for an opener already used.
+BotChatEntry* enter(std::vector<BotChatEntry*>& openers, BotChatEntry* e) {
+    if (!e->opens) return e;
+    const auto unused = std::find(openers.begin(), openers.end(), e);
+    if (unused == openers.end()) return nullptr;
+    openers.erase(unused);
+    return e;
+}
+
 } // namespace
 
 int32_t bot_chat_random_delay() {
@@ -150,6 +161,7 @@ void BotChatScript::loadText(const char* text, size_t size, int32_t* firstDelay)
         }
         if (starts_with(line, "NEW")) {
             e->kind = BOT_CHAT_OPENS;
+            e->opens = true;
             pending.opens = true;
         } else if (starts_with(line, "END")) {
             e->kind = BOT_CHAT_ENDS;
@@ -194,17 +206,26 @@ BotChatEntry* BotChatScript::pickNext() {
         size_t pos = 0;
         while (pos < entries.size() && entries[pos].get() != current)
             ++pos;
+        BotChatEntry* next = nullptr;
         if (current->nextCount == 0) {
-            if (pos + 1 < entries.size()) return entries[pos + 1].get();
+            if (pos + 1 < entries.size()) next = enter(openers, entries[pos + 1].get());
         } else if (pos < entries.size()) {
             const int32_t id = current->nextIds[random_int(current->nextCount)];
             for (size_t k = pos + 1; k < entries.size(); ++k) {
                 BotChatEntry* e = entries[k].get();
-                if (e->id == id) return e;
-                // The search stops at the next conversation.
-                if (e->kind == BOT_CHAT_OPENS) break;
+                // The search stops at the next conversation, which a link
+                // may still name.
+                if (e->opens) {
+                    if (e->id == id) next = enter(openers, e);
+                    break;
+                }
+                if (e->id == id) {
+                    next = e;
+                    break;
+                }
             }
         }
+        if (next) return next;
     }
     if (openers.empty()) return nullptr;
     const size_t k = static_cast<size_t>(random_int(static_cast<int>(openers.size())));

@@ -2,7 +2,9 @@
 // BotChatScript: what the computer participants of a cup of type 13 say in
 // the chat. The script (botinfo.dat) holds short conversations; each starts
 // from a randomly drawn opening entry and follows the entries' NEXT links
-// until an entry that ends it. Each conversation is used once a game.
+// until an entry that ends it. Each conversation is used once a game, also
+// one that a link from another conversation runs into, so no entry is said
+// twice in a game.
 //
 // The file is text, one keyword a line (NEW, END, NAME:, ID:, DELAY:, FI:,
 // EN:, RU:, UA:, NEXT:), entries separated by empty lines. It is plain when
@@ -26,6 +28,9 @@ struct BotChatEntry {
     int32_t id = -1;
     std::unique_ptr<ChatLine> lines[BOT_CHAT_LANGUAGES];
     int32_t kind = BOT_CHAT_ORDINARY;
+    // The block began with NEW: it starts a conversation even when it also
+    // ends it (NEW with END leaves kind at BOT_CHAT_ENDS).
+    bool opens = false;
     int32_t delay = 8; // seconds to the next line, 1..60
     int32_t nextIds[BOT_CHAT_MAX_NEXT] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     int32_t nextCount = 0;

@@ -157,6 +157,9 @@ GameHud::GameHud() {
     infoPane = std::make_unique<MessagePane>();
     infoPane->scrollRate = 20.0;
     infoPane->lineSpacing = 5;
+    // At 640 the pane is 90 pixels wide: a long date or wind is drawn
+    // smaller rather than cut at the pane's edge.
+    infoPane->shrinkToFit = true;
     chatPaneView = std::make_unique<MessagePane>();
     chatPaneView->scrollRate = 20.0 / 3.0;
     chatPaneView->lineSpacing = 5;

@@ -160,11 +160,18 @@ int MessagePane::addText(const char* text, uint32_t colour, sprite* icon, int32_
 void MessagePane::addLine(const char* piece, uint32_t colour, bool first, const char* whole,
                           sprite* icon, int32_t iconFrame, int32_t iconX, int32_t iconY) {
     auto line = std::make_unique<MessageLine>();
+    line->text.assign(piece, std::min<size_t>(std::strlen(piece), MESSAGE_LINE_TEXT_MAX));
     line->lineHeight = line_height_of(fnt) + lineSpacing;
+    const int32_t room = width - 2 * marginX, textWidth = text_width_of(fnt, line->text.c_str());
+    // The line keeps its height, so that the pane's lines stand where they
+    // would at full size.
+    if (shrinkToFit && fnt && room > 0 && textWidth > room) {
+        line->scale = static_cast<float>(room) / static_cast<float>(textWidth);
+        line->scaledFont = fnt->scaled_copy(fnt->scale * line->scale);
+    }
     line->fullHeight = line->lineHeight;
     line->colour = colour;
     line->fnt = fnt;
-    line->text.assign(piece, std::min<size_t>(std::strlen(piece), MESSAGE_LINE_TEXT_MAX));
     line->firstLine = first;
     if (whole) {
         line->hasFullText = true;
@@ -409,7 +416,7 @@ int MessagePane::draw(int32_t x, int32_t y) {
             leading = false;
         } else {
             leading = false;
-            font* f = l->fnt;
+            font* f = l->scaledFont ? l->scaledFont.get() : l->fnt;
             const int32_t tw = text_width_of(f, l->text.c_str());
             int32_t tx = x + marginX + l->indent;
             if (alignment == PANE_ALIGN_CENTRE)

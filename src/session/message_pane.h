@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "core/timer.h"
+#include "render/font.h"
 
-class font;
 class menu;
 class sprite;
 struct scrollbar;
@@ -49,6 +49,10 @@ struct MessageLine {
     std::string fullText; // the whole message, on its first line only
     std::string text;     // this line, at most 254 characters
     bool removeMark = false;
+    // A line shrunk to fit: its scale and its own copy of the font at that
+    // scale, which draws it (fnt stays the pane's font for a new layout).
+    float scale = 1.0f;
+    std::unique_ptr<font> scaledFont;
     sprite* icon = nullptr;
     int32_t iconFrame = -1; // -1 leaves the sprite's frame alone
     int32_t iconX = 0, iconY = 0;
@@ -119,6 +123,10 @@ public:
     int32_t capacity = MESSAGE_PANE_CAPACITY;
     std::unique_ptr<menu> scrollButton;
     bool wordWrap = false;
+    // A line wider than the pane is drawn smaller, so that it shows whole
+    // (a pane too narrow to wrap its value, as the info pane on small
+    // screens).
+    bool shrinkToFit = false;
     // ms a line of the newest message stands whole in view before the
     // message's later lines may push it out of the top; 0 scrolls every line
     // in at once.

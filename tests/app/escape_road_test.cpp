@@ -17,17 +17,8 @@ namespace {
 
 class EscapeRoad : public ProgramRoad {
 protected:
-    void to_main_menu() {
-        start_program("1280x720");
-        if (HasFatalFailure()) return;
-        frame();
-        key(27);
-        run_until(74); // the terms of use
-        click_item(g_currentMenu, 0);
-        run_until(MENU_MAIN);
-    }
     void to_team_screen() {
-        to_main_menu();
+        start_to_main_menu("1280x720");
         if (HasFatalFailure()) return;
         click_item(g_currentMenu, 1);
         run_until(MENU_SINGLE_PLAYER);
@@ -65,7 +56,7 @@ TEST_F(EscapeRoad, TheTeamScreenGoesBackOnEscTypedAfterAnotherKey) {
 }
 
 TEST_F(EscapeRoad, TheResultsGoOnOnEscTypedAfterAnotherKey) {
-    to_main_menu();
+    start_to_main_menu("1280x720");
     if (HasFatalFailure()) return;
     g_game = new Game();
     g_game->setGameType(1, 0, 1);

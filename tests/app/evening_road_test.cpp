@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -19,12 +21,14 @@
 #include "icewin/hole_view.h"
 #include "icewin/ice_win.h"
 #include "lake/lake.h"
+#include "lake/lake_weather.h"
 #include "menus/frontend/main_menus.h"
 #include "people/human.h"
 #include "program_road.h"
 #include "render/hier_obj.h"
 #include "render/obj_3d.h"
 #include "render/render_state.h"
+#include "render/texture_wrapper.h"
 #include "session/game.h"
 #include "session/game_hud.h"
 #include "session/hud_bar.h"
@@ -48,8 +52,8 @@ protected:
 
     // Main menu, single player, the kind of game (practice or a single
     // game), the player, the first lake and the set-up screens, up to the
-    // ice.
-    void set_up_game(int singleItem) {
+    // ice. atLoading runs once as the loading screen starts, the game made.
+    void set_up_game(int singleItem, const std::function<void()>& atLoading = {}) {
         if (running(MENU_MAIN)) {
             frame();
             click_item(g_currentMenu, MAIN_ITEM_SINGLE);
@@ -58,7 +62,7 @@ protected:
         if (HasFatalFailure()) return;
         frame();
         click_item(g_currentMenu, singleItem);
-        bool named = false;
+        bool named = false, loading = false;
         for (int i = 0; i < 3000 && !(running(MENU_PLAY) && g_appMode == APP_MODE_ICE); ++i) {
             if (running(MENU_SELECT_PLAYER)) {
                 if (!named)
@@ -77,6 +81,10 @@ protected:
                 frame();
                 click_item(g_currentMenu, 2); // Start
             } else {
+                if (atLoading && !loading && current() == MENU_LOADING_LAKE && g_game) {
+                    loading = true;
+                    atLoading();
+                }
                 frame();
                 // From the loading screen to the ice every frame shows a
                 // picture: the loading screen, then the lake.
@@ -477,6 +485,78 @@ TEST_F(EveningRoad, LongMessagesAreReadWholeInTheMessagePane) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, EveningRoad, ::testing::Values(2, 3));
+
+// The vertices drawn with the snow flakes' picture in one frame of the
+// program, as the device was given them.
+uint32_t flake_vertices_in_one_frame(const std::function<void()>& frame) {
+    const TextureWrapper* flake = g_lake && g_lake->ambience.flakeModel
+                                      ? g_lake->ambience.flakeModel->heldSurfaces[0]
+                                      : nullptr;
+    if (!flake || !flake->texture) return 0;
+    g_directDraw->EnableCallLog(true);
+    frame();
+    uint32_t vertices = 0;
+    for (const platform::D3DCall& c : g_directDraw->CallLog()->calls())
+        if (c.kind == platform::D3DCallKind::DrawPrimitive && c.texture0 == flake->texture->Id())
+            vertices += c.vertices;
+    g_directDraw->EnableCallLog(false);
+    return vertices;
+}
+
+// Heavy snow, as a race's weather brings it: every flake falls as the
+// flake picture, on the ice and in the hole view, however the frame before
+// left the device's texture; none is drawn as a bare triangle of another
+// picture.
+TEST_F(EveningPlay, SnowFallsAsFlakesOnTheIceAndInTheHoleView) {
+    to_main_menu();
+    ASSERT_FALSE(HasFatalFailure());
+    set_up_game(SINGLE_ITEM_PRACTICE, [] {
+        WeatherState snowing = g_game->weather;
+        snowing.cloudiness = 0;
+        snowing.precipitation = 2;
+        g_game->scheduleWeather(&snowing, false, false);
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(g_game->weather.precipitation, 2);
+    ASSERT_EQ(g_lake->ambience.flakeCount, flake_target_count(2, 1280));
+    frames(5);
+    const int32_t flakes = g_lake->ambience.flakeCount;
+    EXPECT_EQ(flake_vertices_in_one_frame([this] { frame(); }), 3u * flakes) << "on the ice";
+    picture("snow_on_the_ice.png");
+    to_the_hole();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(g_lake->ambience.flakeCount, flakes);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(flake_vertices_in_one_frame([this] { frame(); }), 3u * flakes)
+            << "in the hole view, frame " << i;
+    picture("snow_in_the_hole.png");
+    // The snowfall made the ice slippery: the near ice's mask, one picture
+    // for both ice kinds, meets the hole picture round it without a seam.
+    // Strips of 4 pixels just inside and just outside each edge of the mask
+    // have the same median brightness (flakes cover a few of their pixels).
+    IceWin* view = g_iceWin;
+    ASSERT_EQ(view->pictures.iceKind, 1);
+    const TextureWrapper* mask = view->pictures.mask[view->holeSize == 0 ? 0 : 1];
+    ASSERT_NE(mask, nullptr);
+    int32_t width = 0;
+    const std::vector<uint16_t> screen = back_buffer_pixels(&width);
+    const int32_t x0 = view->viewX + 163, y0 = view->viewY + 335, x1 = x0 + mask->width();
+    const int32_t y1 = y0 + mask->height();
+    auto median = [&](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        std::vector<int> v;
+        for (int32_t y = top; y < bottom; ++y)
+            for (int32_t x = left; x < right; ++x) {
+                const uint16_t p = screen[static_cast<size_t>(y) * width + x];
+                v.push_back(((p >> 11) << 3) + (((p >> 5) & 63) << 2) + ((p & 31) << 3));
+            }
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    const int midTop = y0 + 60;
+    EXPECT_NEAR(median(x0, midTop, x0 + 4, y1), median(x0 - 4, midTop, x0, y1), 12) << "left edge";
+    EXPECT_NEAR(median(x1 - 4, midTop, x1, y1), median(x1, midTop, x1 + 4, y1), 12) << "right edge";
+    leave_game();
+}
 
 } // namespace
 

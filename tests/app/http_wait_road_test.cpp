@@ -51,15 +51,6 @@ int record_reply(void* argument, const char* reply, int32_t length) {
 
 class HttpWaitRoad : public ProgramRoad {
 protected:
-    void to_main_menu() {
-        start_program();
-        if (HasFatalFailure()) return;
-        frame();
-        key(27);
-        run_until(74);
-        click_item(g_currentMenu, 0);
-        run_until(MENU_MAIN);
-    }
     // What a network screen does before it goes to the waiting screen.
     void request(int port, ReaderLog* log, const char* operation = "list") {
         g_httpRequest = HttpRequest();
@@ -98,7 +89,7 @@ TEST_F(HttpWaitRoad, SendsTheRequestHandsTheReplyToTheReaderAndGoesOn) {
     // frames however many steps a loaded machine runs in one.
     ServiceDouble services("delay", 1.0);
     ASSERT_GT(services.port, 0);
-    to_main_menu();
+    start_to_main_menu();
     ReaderLog log;
     request(services.port, &log);
     run_until(MENU_HTTP_CONNECT);
@@ -112,7 +103,7 @@ TEST_F(HttpWaitRoad, SendsTheRequestHandsTheReplyToTheReaderAndGoesOn) {
 
 TEST_F(HttpWaitRoad, AReaderChainsTheNextRequestThroughTheSameScreen) {
     ServiceDouble services;
-    to_main_menu();
+    start_to_main_menu();
     ReaderLog log;
     log.chainLeft = 1;
     request(services.port, &log, "register");
@@ -129,7 +120,7 @@ TEST_F(HttpWaitRoad, AReaderChainsTheNextRequestThroughTheSameScreen) {
 
 TEST_F(HttpWaitRoad, EscCancelsAHangingRequestThroughTheClosingQuestion) {
     ServiceDouble services("never");
-    to_main_menu();
+    start_to_main_menu();
     ReaderLog log;
     request(services.port, &log);
     run_until(MENU_HTTP_CONNECT);
@@ -144,7 +135,7 @@ TEST_F(HttpWaitRoad, EscCancelsAHangingRequestThroughTheClosingQuestion) {
 
 TEST_F(HttpWaitRoad, WithTheCountdownEscWaitsAndTheCancelItemShowsAtZero) {
     ServiceDouble services("never");
-    to_main_menu();
+    start_to_main_menu();
     ReaderLog log;
     request(services.port, &log);
     g_httpRequest.timeoutSeconds = 2;
@@ -173,7 +164,7 @@ TEST_F(HttpWaitRoad, WithTheCountdownEscWaitsAndTheCancelItemShowsAtZero) {
 
 TEST_F(HttpWaitRoad, AFailureAsksAndYesRunsTheRequestAgain) {
     ServiceDouble services("silent");
-    to_main_menu();
+    start_to_main_menu();
     ReaderLog log;
     request(services.port, &log);
     http_wait_set_result_texts(true, "Getting host list from network failed.", "Try again?");
@@ -205,7 +196,7 @@ TEST_F(HttpWaitRoad, APlayerSeesTheRowAHostListedOnTheService) {
     // Every answer takes a second: the waiting screen is seen between frames.
     ServiceDouble services("delay", 1.0);
     ASSERT_GT(services.port, 0);
-    to_main_menu();
+    start_to_main_menu();
     ServiceAddresses& s = g_settings->services;
     std::snprintf(s.netHost, SERVICE_TEXT_SIZE, "%s", "127.0.0.1");
     s.netHostPort = services.port;
@@ -255,7 +246,7 @@ TEST_F(HttpWaitRoad, APlayerSeesTheRowAHostListedOnTheService) {
 
 // With no host-list address set nothing is prepared, so nothing is sent.
 TEST_F(HttpWaitRoad, WithoutAServiceAddressNoListIsAskedFor) {
-    to_main_menu();
+    start_to_main_menu();
     EXPECT_EQ(g_settings->services.netHost[0], 0);
     EXPECT_EQ(g_settings->services.netLocatorHost[0], 0);
     EXPECT_FALSE(host_list_request(HOST_LIST_KIND_CLIENT));
@@ -336,7 +327,7 @@ protected:
 TEST_F(DownloadRoad, TwoMissingFilesOfThreeAreFetchedInTurnAndTheHostIsTold) {
     ServiceDouble services;
     ASSERT_GT(services.port, 0);
-    to_main_menu();
+    start_to_main_menu();
     announce(services, "extra_a.dat", "first file", "first file");
     announce(services, "extra_b.dat", "already here", "already here", true);
     announce(services, "extra_c.dat", std::string(300000, 'c'), std::string(300000, 'c'));
@@ -358,7 +349,7 @@ TEST_F(DownloadRoad, TwoMissingFilesOfThreeAreFetchedInTurnAndTheHostIsTold) {
 TEST_F(DownloadRoad, AFileThatIsNotTheAnnouncedOneIsNotKept) {
     ServiceDouble services;
     ASSERT_GT(services.port, 0);
-    to_main_menu();
+    start_to_main_menu();
     announce(services, "extra_a.dat", "changed on the server", "what the host announced");
     start(services);
     wait_texts();

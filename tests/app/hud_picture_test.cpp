@@ -4,7 +4,9 @@
 // pane, the catch list panes and the close button. Kept for review.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "../icewin/picture_test.h"
@@ -26,6 +28,7 @@
 #include "session/game.h"
 #include "session/game_hud.h"
 #include "session/hud_bar.h"
+#include "session/message_pane.h"
 #include "text_rows.h"
 #include "ui/widgets/menu.h"
 #include "ui/widgets/menuitem.h"
@@ -137,6 +140,97 @@ TEST_F(HudPicture, NarrowTopBarWithAnActionRunning) {
     EXPECT_LT(rows.back(), paneY + hud_info_pane_height() - 1)
         << "the value is cut at the pane's bottom";
     EXPECT_GE(text_rows::bands(rows), 2) << "label and value";
+}
+
+// The ink of one colour in a rectangle of a 1280-wide picture: its bounding
+// box and the rows that hold it.
+struct Ink {
+    int32_t left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+    std::vector<int32_t> rows;
+};
+Ink ink_of(const surface_test::Pixels16& screen, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    Ink ink;
+    for (int32_t y = y0; y < y1; ++y) {
+        bool inRow = false;
+        for (int32_t x = x0; x < x1; ++x)
+            if (surface_test::near_colour(screen[static_cast<size_t>(y) * 1280 + x], 0x2A, 0x69,
+                                          0x6B, 8)) {
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+                inRow = true;
+            }
+        if (inRow) ink.rows.push_back(y);
+    }
+    if (!ink.rows.empty()) ink.top = ink.rows.front(), ink.bottom = ink.rows.back();
+    return ink;
+}
+
+// On a 640 x 480 screen the info pane is 90 pixels wide: a long date, a long
+// wind and a long sky word, each in its turn, stand whole inside the pane
+// under their label. The value's ink in the pane is as wide and as high as
+// the same line drawn in the open beside it, so nothing of it is cut.
+TEST_F(HudPicture, NarrowInfoPaneShowsLongValuesWhole) {
+    open_gl();
+    ASSERT_EQ(init_graph(), 0);
+    g_settings->screenWidth = 640;
+    g_settings->screenHeight = 480;
+    ASSERT_EQ(load_hud_bar_sprites(nullptr), 0);
+    GameHud* hud = g_hud;
+    g_game = new Game();
+    g_game->gameType = 1;
+    g_game->countdown = COUNTDOWN_STARTED;
+    g_game->clock = 754 * 100;
+    g_game->hourOfDay = 12.0;
+    g_game->seasonMonth = 1; // November: the longest month name
+    g_game->seasonDay = 18;
+    g_game->weather.windDirection = 1; // north-east, a whole word in Finnish
+    g_game->weather.windStrength = 7;
+    g_game->weather.cloudiness = 1; // half cloudy
+    g_game->weather.precipitation = 0;
+    hud_start_game();
+    const int32_t paneX = hud->originX + hud_info_pane_x(),
+                  paneY = hud->originY + hud_info_pane_y(), paneW = hud_info_pane_width(),
+                  paneH = hud_info_pane_height();
+    const char* const turns[] = {"date", "temperature", "wind", "sky"};
+    uint32_t at = 60000;
+    for (const char* turn : turns) {
+        SCOPED_TRACE(turn);
+        // The pane turns to its next content, then its lines scroll in.
+        for (int step = 0; step < 2; ++step) {
+            g_gameTime = at;
+            g_gameTimer->update(at);
+            begin_picture(0xB8C8D8);
+            hud->draw(hud->originX, hud->originY);
+            g_inScene = 0;
+            g_d3dDevice->EndScene();
+            at += step == 0 ? 5000 : 21000;
+        }
+        begin_picture(0xB8C8D8);
+        hud->draw(hud->originX, hud->originY);
+        const MessageLine& value = *hud->infoPane->lines.back();
+        ASSERT_NE(value.fnt, nullptr);
+        const float fontScale = value.fnt->scale;
+        value.fnt->set_scale(fontScale * value.scale);
+        value.fnt->set_color(0x2A, 0x69, 0x6B);
+        value.fnt->draw_text(400, 300, value.text.c_str());
+        value.fnt->set_scale(fontScale);
+        const surface_test::Pixels16 screen =
+            end_picture(std::string("hud_640_info_") + turn + ".png");
+        const Ink pane = ink_of(screen, paneX, paneY, paneX + paneW, paneY + paneH);
+        ASSERT_FALSE(pane.rows.empty());
+        EXPECT_EQ(text_rows::bands(pane.rows), 2) << "label and value";
+        EXPECT_GT(pane.top, paneY) << "the label is cut at the pane's top";
+        EXPECT_GE(pane.left, paneX + 2);
+        EXPECT_LT(pane.right, paneX + paneW - 2) << "the text runs to the pane's right edge";
+        // The value's band: the rows below the gap after the label.
+        size_t first = pane.rows.size() - 1;
+        while (first > 0 && pane.rows[first - 1] == pane.rows[first] - 1)
+            --first;
+        const Ink inPane = ink_of(screen, paneX, pane.rows[first], paneX + paneW, paneY + paneH);
+        const Ink open = ink_of(screen, 390, 280, 700, 340);
+        EXPECT_NEAR(inPane.right - inPane.left, open.right - open.left, 1) << value.text;
+        EXPECT_NEAR(inPane.bottom - inPane.top, open.bottom - open.top, 1) << value.text;
+    }
 }
 
 // A team-captain race of the lake Peräjärvi cup on a 1280 x 720 screen: the

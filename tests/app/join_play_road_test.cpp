@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "career/cups/cup.h"
 #include "core/text_table.h"
@@ -32,7 +33,12 @@
 #include "people/human_list.h"
 #include "session/game.h"
 #include "session/game_hud.h"
+#include "session/hud_bar.h"
+#include "session/in_game_camera.h"
 #include "session/message_pane.h"
+#include "text_rows.h"
+#include "ui/widgets/menu.h"
+#include "ui/widgets/menuitem.h"
 #include "ui/widgets/table_view.h"
 
 namespace {
@@ -280,6 +286,32 @@ TEST_F(JoinPlayRoad, AJoiningPlayerPlaysOnAHeadlessHostAndJoinsAgain) {
     EXPECT_EQ(participants(), 2);
     ASSERT_NE(g_humanList, nullptr);
     EXPECT_EQ(g_humanList->count(), 2) << "both players stand on the ice";
+    // He only watches: the bar has no drill, tackle or hole action for him,
+    // the view follows the game by itself, and the spectator menu stands
+    // in the tackle's place; its last button steps on to the next
+    // participant (the host, the only one on the lake) and ends the
+    // automatic following.
+    EXPECT_EQ(g_gameClient->clientMode, 1);
+    EXPECT_EQ(g_view.cameraMode, VIEW_MODE_AUTO_SPECTATOR);
+    ASSERT_NE(g_hudBar, nullptr);
+    for (int item : {HUD_BAR_DRILL, HUD_BAR_LURE, HUD_BAR_BAIT, HUD_BAR_ROD, HUD_BAR_HOLE_ACTION,
+                     HUD_BAR_BITE})
+        EXPECT_FALSE(g_hudBar->get_item(item)->visible) << "bar item " << item;
+    for (int item : {HUD_BAR_HOLE, HUD_BAR_LAKE_MAP, HUD_BAR_VIEW_MODE})
+        EXPECT_TRUE(g_hudBar->get_item(item)->visible) << "bar item " << item;
+    ASSERT_NE(g_hud->spectatorMenu, nullptr);
+    EXPECT_EQ(g_hud->spectatorMenuShown, 1);
+    menuitem* next = g_hud->spectatorMenu->get_item(2);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(g_view.autoSwitch, 1);
+    click_at(g_hud->spectatorMenuPos[0] + next->x + next->width() / 2,
+             g_hud->spectatorMenuPos[1] + next->y + next->height() / 2);
+    frames(20);
+    picture("join_play_08_spectator_next.png");
+    const human* watched = followed_human();
+    ASSERT_NE(watched, nullptr) << "a participant is followed";
+    EXPECT_STREQ(watched->name, "Isanta");
+    EXPECT_EQ(g_view.autoSwitch, 0) << "the view no longer switches by itself";
 
     // As the host's administrator again he stops the game from the ice:
     // the results come, and then the lobby.
@@ -293,8 +325,35 @@ TEST_F(JoinPlayRoad, AJoiningPlayerPlaysOnAHeadlessHostAndJoinsAgain) {
         if (running(MENU_RESULTS_START) || running(MENU_RESULTS_TOTAL)) {
             frames(30);
             if (!pictured && running(MENU_RESULTS_TOTAL)) {
+                // The game's chat goes on beside the results: a line typed
+                // there comes back from the host and stands in the pane.
+                say("Kiitos pelista!");
+                EXPECT_TRUE(frames_until([&] { return chat_shows("Kiitos pelista!"); }, 10));
+                EXPECT_TRUE(frames_until([&] { return !g_hud->chatPaneView->isScrolling(); }, 5));
                 picture("join_play_09_results.png");
                 pictured = true;
+                int32_t width = 0;
+                const std::vector<uint16_t> screen = back_buffer_pixels(&width);
+                const MessagePane& pane = *g_hud->chatPaneView;
+                const std::vector<int32_t> rows = text_rows::rows_with_colour(
+                    screen, width, pane.homeX, pane.homeY, pane.homeX + pane.width,
+                    pane.homeY + pane.height, g_hud->chatColours[1]);
+                EXPECT_GE(text_rows::bands(rows), 1) << "chat text in the results' chat pane";
+                // A click on the first name opens that player's results,
+                // with the chat beside them as well; Esc goes back.
+                click_at(140, 100);
+                ASSERT_TRUE(frames_until([&] { return running(MENU_RESULTS_PLAYER); }, 5));
+                frames(20);
+                picture("join_play_10_results_player.png");
+                const std::vector<uint16_t> player = back_buffer_pixels(&width);
+                EXPECT_GE(text_rows::bands(text_rows::rows_with_colour(
+                              player, width, pane.homeX, pane.homeY, pane.homeX + pane.width,
+                              pane.homeY + pane.height, g_hud->chatColours[1])),
+                          1)
+                    << "chat text beside a player's results";
+                key(27);
+                ASSERT_TRUE(frames_until([&] { return running(MENU_RESULTS_TOTAL); }, 5));
+                frames(30);
             }
             // On with the results screen's first item, as the player would.
             if (g_currentMenu && g_currentMenu->item_count() > 0) click_item(g_currentMenu, 0);

@@ -61,6 +61,7 @@
 #include "people/human.h"
 #include "platform/shell.h"
 #include "platform/window.h"
+#include "program_road.h"
 #include "records/records.h"
 #include "render/display_device.h"
 #include "render/pcx_pixels.h"
@@ -78,84 +79,38 @@
 
 namespace {
 
-class MenuRoad : public ProgramTest<AppTestHome> {
+class MenuRoad : public ProgramRoad {
 protected:
-    // A plain start: no start options or crash report left by earlier tests.
-    void SetUp() override {
-        ProgramTest<AppTestHome>::SetUp();
-        g_startOptions = StartOptions();
-        g_lakeCheckRun = 0;
-        g_crashReportFile.clear();
-    }
-    void TearDown() override {
-        ProgramTest<AppTestHome>::TearDown();
-        g_mainWindow = nullptr;
-        platform::video_shutdown();
-        platform::unregister_window_classes();
-    }
-
-    int32_t current() const { return g_menuMachine ? g_menuMachine->currentIndex : -1; }
-
-    // Starts the program offscreen in a fresh home, waits for the start-up
-    // loader, taps past the start screen and accepts the terms of use.
-    void start_to_main_menu() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        register_main_window_class();
-        g_createWindowHook = create_main_window_hook;
-        ASSERT_TRUE(app_init()) << read_file_bytes(home.logPath());
-        frame();
-        run_until(MENU_START_SCREEN);
-        for (int i = 0; i < 4000 && g_startupLoadingState != STARTUP_LOADING_DONE; ++i)
-            frame();
-        ASSERT_EQ(g_startupLoadingState, STARTUP_LOADING_DONE);
-        frame();
-        key(27);
-        run_until(74);
-        click_item(g_currentMenu, 0);
-        run_until(MENU_MAIN);
-    }
-
-    void frame() {
-        ASSERT_EQ(app_frame(), APP_FRAME_GO_ON);
+    // Every state the menu machine passes, once each time it comes.
+    void after_frame() override {
         const int32_t id = current();
         if (trace.empty() || trace.back() != id) trace.push_back(id);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    // Frames until the menu machine runs the state (bounded).
-    void run_until(int32_t id, int frames = 4000) {
-        for (int i = 0; i < frames; ++i) {
-            if (current() == id && g_menuMachine->currentState->phase == State::PHASE_RUNNING)
-                return;
-            frame();
-            if (HasFatalFailure()) return;
-        }
-        FAIL() << "state " << id << " not reached; at " << current();
-    }
-    // A left click on a menu item: pressed one frame, released the next.
-    void click_item(menu* m, int index) {
-        ASSERT_NE(m, nullptr);
-        menuitem* item = m->get_item(index);
-        ASSERT_NE(item, nullptr);
-        click_at(item->absX + item->width() / 2, item->absY + item->height() / 2);
-    }
-    void click_at(int32_t x, int32_t y) {
-        g_pointerX = x;
-        g_pointerY = y;
-        g_pointerInside = 1;
-        g_pointerUnseen = 0;
-        frame(); // hover
-        g_leftHeld = 1;
-        frame();
-        g_leftHeld = 0;
-        frame();
-    }
-    void key(int code) {
-        key_queue_push(code, false);
-        frame();
     }
     void type(const char* text) {
         for (const char* c = text; *c; ++c)
             key_queue_push(static_cast<uint8_t>(*c), false);
+        frame();
+    }
+    // From the main menu: single player, a single game and the player as
+    // the name field has it, up to the lake screen.
+    void single_game_to_lake_screen() {
+        click_item(g_currentMenu, MAIN_ITEM_SINGLE);
+        run_until(MENU_SINGLE_PLAYER);
+        click_item(g_currentMenu, 3);
+        run_until(MENU_SELECT_PLAYER);
+        key(13);
+        run_until(MENU_SELECT_LAKE);
+    }
+    // From the lake screen: its Start and the game type's on to the ice, and
+    // after a few frames of play the pause menu.
+    void play_and_pause() {
+        click_item(g_currentMenu, 15);
+        run_until(MENU_SELECT_GAME_TYPE);
+        frame();
+        start_from_game_type();
+        frames(5);
+        key(27);
+        run_until(MENU_PAUSE);
         frame();
     }
     // A click on row `row` of a table's first column.
@@ -174,37 +129,10 @@ protected:
         reset_app_globals();
         g_startOptions = StartOptions();
         trace.clear();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        register_main_window_class();
-        g_createWindowHook = create_main_window_hook;
-        ASSERT_TRUE(app_init()) << read_file_bytes(home.logPath());
-        frame();
-        run_until(MENU_START_SCREEN);
-        for (int i = 0; i < 4000 && g_startupLoadingState != STARTUP_LOADING_DONE; ++i)
-            frame();
-        ASSERT_EQ(g_startupLoadingState, STARTUP_LOADING_DONE);
+        start_program();
+        if (HasFatalFailure()) return;
         frame();
         key(27);
-    }
-
-    // The back buffer as a PNG under the build folder, for review.
-    void picture(const char* name) {
-        void* memory = nullptr;
-        int32_t pitch = 0, width = 0, height = 0;
-        ASSERT_TRUE(lock_back_buffer(&memory, &pitch, &width, &height));
-        const auto* pixels = static_cast<const uint8_t*>(memory);
-        std::vector<uint8_t> rgb;
-        rgb.reserve(static_cast<size_t>(width) * height * 3);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const uint16_t p = pcx_pixels::load16(pixels + int64_t{y} * pitch + x * 2);
-                rgb.push_back(static_cast<uint8_t>((p >> 11) << 3));
-                rgb.push_back(static_cast<uint8_t>(((p >> 5) & 63) << 2));
-                rgb.push_back(static_cast<uint8_t>((p & 31) << 3));
-            }
-        unlock_back_buffer();
-        EXPECT_TRUE(
-            ui_test::write_png(std::string(PV2_BINARY_DIR) + "/" + name, width, height, rgb));
     }
 
     // Calls f(r, g, b) for every back-buffer pixel of [x0, x1) x [y0, y1).
@@ -285,16 +213,8 @@ protected:
 };
 
 TEST_F(MenuRoad, SingleGameFromTheStartScreenToTheResultsAndOut) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    register_main_window_class();
-    g_createWindowHook = create_main_window_hook;
-    ASSERT_TRUE(app_init()) << read_file_bytes(home.logPath());
-
-    frame();
-    run_until(MENU_START_SCREEN);
-    for (int i = 0; i < 4000 && g_startupLoadingState != STARTUP_LOADING_DONE; ++i)
-        frame();
-    ASSERT_EQ(g_startupLoadingState, STARTUP_LOADING_DONE);
+    start_program();
+    if (HasFatalFailure()) return;
     frame();
     picture("menu_road_01_start.png");
     key(27);
@@ -795,12 +715,7 @@ TEST_F(MenuRoad, CupAsAGuestFromTheSinglePlayerMenuToItsEnd) {
 TEST_F(MenuRoad, LakeInfoFromTheLakeScreenAndThePauseMenu) {
     start_to_main_menu();
     ASSERT_FALSE(HasFatalFailure());
-    click_item(g_currentMenu, 1);
-    run_until(MENU_SINGLE_PLAYER);
-    click_item(g_currentMenu, 3);
-    run_until(MENU_SELECT_PLAYER);
-    key(13);
-    run_until(MENU_SELECT_LAKE);
+    single_game_to_lake_screen();
     ASSERT_NE(g_lakeListMenu, nullptr);
     click_item(g_lakeListMenu, 0);
     frame();
@@ -856,23 +771,7 @@ TEST_F(MenuRoad, LakeInfoFromTheLakeScreenAndThePauseMenu) {
     frame();
 
     // On to the ice, then the pause menu's Lake info.
-    click_item(g_currentMenu, 15); // Start...
-    run_until(MENU_SELECT_GAME_TYPE);
-    frame();
-    click_item(g_currentMenu, 2);
-    for (int i = 0; i < 200 && current() != MENU_SELECT_START_PLACE && current() != MENU_PLAY; ++i)
-        frame();
-    if (current() == MENU_SELECT_START_PLACE) {
-        run_until(MENU_SELECT_START_PLACE);
-        frame();
-        click_item(g_currentMenu, 2);
-    }
-    run_until(MENU_PLAY);
-    for (int i = 0; i < 5; ++i)
-        frame();
-    key(27);
-    run_until(MENU_PAUSE);
-    frame();
+    play_and_pause();
     ASSERT_GE(g_currentMenu->item_count(), 5);
     ASSERT_TRUE(g_currentMenu->get_item(4)->selectable);
     click_item(g_currentMenu, 4);
@@ -916,12 +815,7 @@ TEST_F(MenuRoad, LakeInfoOfALakeWithoutADepthPicture) {
     content_path_cache_clear();
     start_to_main_menu();
     ASSERT_FALSE(HasFatalFailure());
-    click_item(g_currentMenu, 1);
-    run_until(MENU_SINGLE_PLAYER);
-    click_item(g_currentMenu, 3);
-    run_until(MENU_SELECT_PLAYER);
-    key(13);
-    run_until(MENU_SELECT_LAKE);
+    single_game_to_lake_screen();
     ASSERT_NE(g_lakeListMenu, nullptr);
     ASSERT_EQ(g_lakeList.count, 1);
     click_item(g_lakeListMenu, 0);
@@ -1120,31 +1014,10 @@ TEST_F(MenuRoad, SettingsFromTheMainMenuAndThePauseMenu) {
               std::string::npos);
 
     // The pause menu's settings over the game.
-    click_item(g_currentMenu, MAIN_ITEM_SINGLE);
-    run_until(MENU_SINGLE_PLAYER);
-    click_item(g_currentMenu, 3);
-    run_until(MENU_SELECT_PLAYER);
-    key(13);
-    run_until(MENU_SELECT_LAKE);
+    single_game_to_lake_screen();
     click_item(g_lakeListMenu, 0);
     frame();
-    click_item(g_currentMenu, 15);
-    run_until(MENU_SELECT_GAME_TYPE);
-    frame();
-    click_item(g_currentMenu, 2);
-    for (int i = 0; i < 200 && current() != MENU_SELECT_START_PLACE && current() != MENU_PLAY; ++i)
-        frame();
-    if (current() == MENU_SELECT_START_PLACE) {
-        run_until(MENU_SELECT_START_PLACE);
-        frame();
-        click_item(g_currentMenu, 2);
-    }
-    run_until(MENU_PLAY);
-    for (int i = 0; i < 5; ++i)
-        frame();
-    key(27);
-    run_until(MENU_PAUSE);
-    frame();
+    play_and_pause();
     ASSERT_TRUE(g_currentMenu->get_item(2)->selectable);
     click_item(g_currentMenu, 2);
     run_until(MENU_SETTINGS);

@@ -77,6 +77,31 @@ protected:
             frame();
         ASSERT_EQ(g_startupLoadingState, STARTUP_LOADING_DONE);
     }
+    // The program from its start past the start screen and through the terms
+    // of use, accepted, to the main menu.
+    void start_to_main_menu(const char* resolution = nullptr) {
+        start_program(resolution);
+        if (HasFatalFailure()) return;
+        frame();
+        key(27);
+        run_until(MENU_LICENSE_AGREEMENT);
+        click_item(g_currentMenu, 0);
+        run_until(MENU_MAIN);
+    }
+    // From the game type screen: its Start, then the start place screen's
+    // Start where the lake has one to choose, until the game is played.
+    void start_from_game_type() {
+        click_item(g_currentMenu, 2);
+        for (int i = 0; i < 200 && current() != MENU_SELECT_START_PLACE && current() != MENU_PLAY;
+             ++i)
+            frame();
+        if (current() == MENU_SELECT_START_PLACE) {
+            run_until(MENU_SELECT_START_PLACE);
+            frame();
+            click_item(g_currentMenu, 2);
+        }
+        run_until(MENU_PLAY);
+    }
 
     int32_t current() const { return g_menuMachine ? g_menuMachine->currentIndex : -1; }
     bool running(int32_t id) const {

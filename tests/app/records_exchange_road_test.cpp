@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "../net/net_test_support.h"
 #include "../records/record_fixtures.h"
 #include "core/text_table.h"
 #include "menus/frontend/main_menus.h"
@@ -24,21 +25,6 @@
 #include "records/records_lists.h"
 
 namespace {
-
-int32_t free_port() {
-    for (int tries = 0; tries < 20; ++tries) {
-        int tcp = platform::tcp_socket_open();
-        int udp = platform::udp_socket_open();
-        int port = 0;
-        bool ok = platform::socket_bind(tcp, platform::IPV4_LOOPBACK, 0) &&
-                  platform::socket_local_endpoint(tcp, nullptr, &port) &&
-                  platform::socket_bind(udp, platform::IPV4_LOOPBACK, port);
-        platform::socket_close(tcp);
-        platform::socket_close(udp);
-        if (ok) return port;
-    }
-    return 0;
-}
 
 // One byte from the other process within the frames, which keep running.
 bool byte_came(int fd) {
@@ -93,11 +79,7 @@ protected:
         folders_reset();
         g_dataTransferBindAddress = platform::IPV4_LOOPBACK;
         write_settings(port);
-        start_program();
-        key(27);
-        run_until(74);
-        click_item(g_currentMenu, 0);
-        run_until(MENU_MAIN);
+        start_to_main_menu();
         own_catches("Liisa", {450, 1300, 2210});
         click_item(g_currentMenu, MAIN_ITEM_IMPORT);
         run_until(MENU_IMPORT_EXPORT);
@@ -133,7 +115,7 @@ protected:
 };
 
 TEST_F(RecordsExchangeRoad, OneMachineSendsAndTheOtherMergesAndAcceptsTheRecords) {
-    const int32_t port = free_port();
+    const int32_t port = free_tcp_udp_port();
     ASSERT_GT(port, 0);
     int ready[2], done[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -153,11 +135,7 @@ TEST_F(RecordsExchangeRoad, OneMachineSendsAndTheOtherMergesAndAcceptsTheRecords
 
     g_recordsProbeTargets = {platform::IPV4_LOOPBACK};
     write_settings(port);
-    start_program();
-    key(27);
-    run_until(74);
-    click_item(g_currentMenu, 0);
-    run_until(MENU_MAIN);
+    start_to_main_menu();
     own_catches("Pekka", {900});
     // The main menu offers the exchange now that its screen exists.
     ASSERT_EQ(g_currentMenu->get_item(MAIN_ITEM_IMPORT)->selectable, 1);

@@ -31,6 +31,7 @@
 #include "menus/records/records_tables.h"
 #include "platform/clipboard_picture.h"
 #include "platform/window.h"
+#include "program_road.h"
 #include "records/records.h"
 #include "records/viewer/record_scene.h"
 #include "render/pcx_pixels.h"
@@ -43,36 +44,13 @@
 
 namespace {
 
-class RecordsRoad : public ProgramTest<AppTestHome> {
+class RecordsRoad : public ProgramRoad {
 protected:
-    void SetUp() override {
-        ProgramTest<AppTestHome>::SetUp();
-        g_startOptions = StartOptions();
-        g_lakeCheckRun = 0;
-        g_crashReportFile.clear();
-    }
     void TearDown() override {
         platform::clipboard_set_picture_failure(false);
-        ProgramTest<AppTestHome>::TearDown();
-        g_mainWindow = nullptr;
-        platform::video_shutdown();
-        platform::unregister_window_classes();
+        ProgramRoad::TearDown();
     }
 
-    int32_t current() const { return g_menuMachine ? g_menuMachine->currentIndex : -1; }
-    void frame() {
-        ASSERT_EQ(app_frame(), APP_FRAME_GO_ON);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    void run_until(int32_t id, int frames = 4000) {
-        for (int i = 0; i < frames; ++i) {
-            if (current() == id && g_menuMachine->currentState->phase == State::PHASE_RUNNING)
-                return;
-            frame();
-            if (HasFatalFailure()) return;
-        }
-        FAIL() << "state " << id << " not reached; at " << current();
-    }
     // Frames until the condition holds (bounded by game time as well).
     template <class F> bool frames_until(F done, int frames = 3000) {
         for (int i = 0; i < frames; ++i) {
@@ -82,40 +60,10 @@ protected:
         }
         return done();
     }
-    void point_at(int32_t x, int32_t y) {
-        g_pointerX = x;
-        g_pointerY = y;
-        g_pointerInside = 1;
-        g_pointerUnseen = 0;
-    }
-    void click_at(int32_t x, int32_t y) {
-        point_at(x, y);
-        frame();
-        g_leftHeld = 1;
-        frame();
-        g_leftHeld = 0;
-        frame();
-    }
+    using ProgramRoad::click_item;
     void click_item(menuitem* item) {
         ASSERT_NE(item, nullptr);
         click_at(item->absX + item->width() / 2, item->absY + item->height() / 2);
-    }
-    void picture(const char* name) {
-        void* memory = nullptr;
-        int32_t pitch = 0, width = 0, height = 0;
-        ASSERT_TRUE(lock_back_buffer(&memory, &pitch, &width, &height));
-        const auto* pixels = static_cast<const uint8_t*>(memory);
-        std::vector<uint8_t> rgb;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const uint16_t p = pcx_pixels::load16(pixels + int64_t{y} * pitch + x * 2);
-                rgb.push_back(static_cast<uint8_t>((p >> 11) << 3));
-                rgb.push_back(static_cast<uint8_t>(((p >> 5) & 63) << 2));
-                rgb.push_back(static_cast<uint8_t>((p & 31) << 3));
-            }
-        unlock_back_buffer();
-        EXPECT_TRUE(
-            ui_test::write_png(std::string(PV2_BINARY_DIR) + "/" + name, width, height, rgb));
     }
 
     // Five fish of two species on the first installed lake, the newest a
@@ -150,21 +98,8 @@ protected:
 };
 
 TEST_F(RecordsRoad, IndexStripShareTopTwentyAndOneRecord) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    register_main_window_class();
-    g_createWindowHook = create_main_window_hook;
-    ASSERT_TRUE(app_init()) << read_file_bytes(home.logPath());
-    frame();
-    run_until(MENU_START_SCREEN);
-    for (int i = 0; i < 4000 && g_startupLoadingState != STARTUP_LOADING_DONE; ++i)
-        frame();
-    ASSERT_EQ(g_startupLoadingState, STARTUP_LOADING_DONE);
-    frame();
-    key_queue_push(27, false);
-    frame();
-    run_until(74);
-    click_item(g_currentMenu->get_item(0));
-    run_until(MENU_MAIN);
+    start_to_main_menu();
+    if (HasFatalFailure()) return;
     // Records is offered now that its screen exists; the first visit passes
     // the lake check and finds an empty database.
     ASSERT_NE(g_currentMenu, nullptr);

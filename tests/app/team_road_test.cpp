@@ -31,13 +31,8 @@ namespace {
 class TeamRoad : public ProgramRoad {};
 
 TEST_F(TeamRoad, TeamsAreSetUpDraggedAndTakenOntoTheIce) {
-    start_program("1280x720");
+    start_to_main_menu("1280x720");
     if (HasFatalFailure()) return;
-    frame();
-    key(27);
-    run_until(74); // the terms of use
-    click_item(g_currentMenu, 0);
-    run_until(MENU_MAIN);
     click_item(g_currentMenu, 1);
     run_until(MENU_SINGLE_PLAYER);
     ASSERT_EQ(g_currentMenu->get_item(SINGLE_ITEM_TEAM)->selectable, 1);
@@ -83,14 +78,7 @@ TEST_F(TeamRoad, TeamsAreSetUpDraggedAndTakenOntoTheIce) {
     frame();
     click_item(g_currentMenu, 15); // Start
     run_until(MENU_SELECT_GAME_TYPE);
-    click_item(g_currentMenu, 2); // Start
-    for (int i = 0; i < 200 && current() != MENU_SELECT_START_PLACE && current() != MENU_PLAY; ++i)
-        frame();
-    if (current() == MENU_SELECT_START_PLACE) {
-        run_until(MENU_SELECT_START_PLACE);
-        click_item(g_currentMenu, 2);
-    }
-    run_until(MENU_PLAY);
+    start_from_game_type();
     ASSERT_NE(g_game, nullptr);
     EXPECT_EQ(g_game->teamCaptain, 1);
     EXPECT_EQ(g_game->joinOrder.count, 16);
@@ -140,13 +128,8 @@ protected:
 // The prize pick with the installed lure sheets, a race played out and the
 // cup's final screen, each kept as a picture.
 TEST_F(CupResultsRoad, ThePrizePickTheRaceToItsEndAndTheFinalScreen) {
-    start_program("1280x720");
+    start_to_main_menu("1280x720");
     if (HasFatalFailure()) return;
-    frame();
-    key(27);
-    run_until(74);
-    click_item(g_currentMenu, 0);
-    run_until(MENU_MAIN);
 
     Cup cup;
     for (int32_t r = 0; r < 2; ++r)

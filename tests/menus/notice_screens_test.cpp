@@ -20,6 +20,7 @@
 #include "core/settings.h"
 #include "core/state_machine.h"
 #include "core/text_table.h"
+#include "menu_screen_test.h"
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/question_dialog.h"
 #include "menus/info/notice_screens.h"
@@ -84,10 +85,10 @@ public:
     }
 };
 
-class NoticeScreensTest : public WidgetTest {
+class NoticeScreensTest : public MenuScreenTest {
 protected:
     void SetUp() override {
-        WidgetTest::SetUp();
+        MenuScreenTest::SetUp();
         savedSettings_ = g_settings;
         g_settings = &settings_;
         text_table_create();
@@ -101,44 +102,12 @@ protected:
         g_crashReportFile.clear();
         text_table_free();
         g_settings = savedSettings_;
-        WidgetTest::TearDown();
-    }
-    void open(int32_t id) {
-        menus_register_states();
-        menu_states_create();
-        g_menuMachine->currentIndex = id;
-        g_menuMachine->currentState = g_menuStates[id];
-        g_menuStates[id]->phase = State::PHASE_ENTER;
-        run();
-    }
-    void run() {
-        for (int i = 0; i < 40 && g_menuMachine->currentState->phase != State::PHASE_RUNNING; ++i)
-            step();
-        step();
-    }
-    void step() {
-        clock_ += 50;
-        set_time(clock_);
-        menu_system_update();
-    }
-    void click(menu* m, int index) {
-        menuitem* item = m->get_item(index);
-        ASSERT_NE(item, nullptr);
-        const int32_t x = item->absX + item->width() / 2, y = item->absY + item->height() / 2;
-        hover(x, y);
-        step();
-        press(x, y);
-        step();
-        release(x, y);
-        step();
-        hover(x, y);
-        step();
+        MenuScreenTest::TearDown();
     }
 
     TempHome home;
     Settings settings_;
     Settings* savedSettings_ = nullptr;
-    uint32_t clock_ = 0;
 };
 
 TEST_F(NoticeScreensTest, TheBugReportAsksAgainAfterAFailureAndThanksWhenSent) {
@@ -169,7 +138,7 @@ TEST_F(NoticeScreensTest, TheBugReportAsksAgainAfterAFailureAndThanksWhenSent) {
         }
         settings_.campaignManager = &profiles;
         g_nextAfterBugReport = MENU_MAIN;
-        open(MENU_SEND_BUG_REPORT);
+        enter(MENU_SEND_BUG_REPORT);
         run();
         settings_.campaignManager = own;
         ASSERT_EQ(g_menuMachine->currentIndex, MENU_QUESTION);
@@ -213,7 +182,7 @@ TEST_F(NoticeScreensTest, TheScreenSendsTheCrashReportToTheReportServiceAndThank
     g_lastRunCrashed = true;
     g_bugReportSenderFactory = nullptr; // the real sender
     g_nextAfterBugReport = MENU_MAIN;
-    open(MENU_SEND_BUG_REPORT);
+    enter(MENU_SEND_BUG_REPORT);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (g_menuMachine->currentIndex != MENU_QUESTION && std::chrono::steady_clock::now() < end) {
         step();
@@ -251,7 +220,7 @@ TEST_F(NoticeScreensTest, TheNetworkRecordsNoticeSwitchesItselfOffOnlyWhenChecke
         SCOPED_TRACE(checked);
         settings_.NetRecordsInfoOnStartup = 1;
         g_nextAfterNetRecordsInfo = MENU_MAIN;
-        open(MENU_NET_RECORDS_INFO);
+        enter(MENU_NET_RECORDS_INFO);
         ASSERT_EQ(g_currentMenu->item_count(), 4);
         EXPECT_FALSE(g_currentMenu->get_item(1)->visible);
         if (checked) click(g_currentMenu, 2);
@@ -278,7 +247,7 @@ TEST_F(NoticeScreensTest, TheHelpShowsItsLinksAndGoesBack) {
         info_link_screen_set_texts(2, MENU_MAIN);
         g_infoLinkTexts.linkTexts[0] = c.links[0];
         g_infoLinkTexts.linkTexts[1] = c.links[1];
-        open(MENU_INFO_TEXT_WITH_LINK);
+        enter(MENU_INFO_TEXT_WITH_LINK);
         ASSERT_EQ(g_currentMenu->item_count(), c.items);
         EXPECT_EQ(g_currentMenu->get_item(1)->visible != 0, c.firstVisible);
         if (c.items == 3) {

@@ -16,6 +16,7 @@
 #include "core/settings.h"
 #include "core/state_machine.h"
 #include "core/text_table.h"
+#include "menu_screen_test.h"
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/question_dialog.h"
 #include "menus/menus_register.h"
@@ -40,10 +41,10 @@ struct HookCalls {
 };
 HookCalls g_calls;
 
-class SettingsScreenTest : public WidgetTest {
+class SettingsScreenTest : public MenuScreenTest {
 protected:
     void SetUp() override {
-        WidgetTest::SetUp();
+        MenuScreenTest::SetUp();
         savedSettings_ = g_settings;
         settings_ = new Settings();
         g_settings = settings_;
@@ -72,44 +73,12 @@ protected:
         g_settings = savedSettings_;
         delete settings_;
         platform::shell_set_recording(false);
-        WidgetTest::TearDown();
+        MenuScreenTest::TearDown();
     }
 
     void open(int32_t returnState) {
         g_nextAfterSettings = returnState;
-        menus_register_states();
-        menu_states_create();
-        g_menuMachine->currentIndex = MENU_SETTINGS;
-        g_menuMachine->currentState = g_menuStates[MENU_SETTINGS];
-        g_menuStates[MENU_SETTINGS]->phase = State::PHASE_ENTER;
-        run();
-    }
-    void run() {
-        for (int i = 0; i < 40 && g_menuMachine->currentState->phase != State::PHASE_RUNNING; ++i)
-            step();
-        ASSERT_EQ(g_menuMachine->currentState->phase, State::PHASE_RUNNING);
-        step(); // drawn once, so that the items know where they stand
-    }
-    void step() {
-        clock_ += 50;
-        set_time(clock_);
-        menu_system_update();
-    }
-    void click_at(int32_t x, int32_t y) {
-        hover(x, y);
-        step();
-        press(x, y);
-        step();
-        release(x, y);
-        step();
-        hover(x, y);
-        step();
-    }
-    void click(menu* m, int index) {
-        ASSERT_NE(m, nullptr);
-        menuitem* item = m->get_item(index);
-        ASSERT_NE(item, nullptr);
-        click_at(item->absX + item->width() / 2, item->absY + item->height() / 2);
+        enter(MENU_SETTINGS);
     }
     static checkitem* box(int option) {
         return dynamic_cast<checkitem*>(settings_options_menu()->get_item(option));
@@ -119,7 +88,6 @@ protected:
     TempHome home;
     Settings* settings_ = nullptr;
     Settings* savedSettings_ = nullptr;
-    uint32_t clock_ = 0;
 };
 
 TEST_F(SettingsScreenTest, EachBoxChangesItsSettingAndLeavingSavesThem) {

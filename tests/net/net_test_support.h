@@ -55,6 +55,22 @@ inline bool wait_until(const std::function<bool()>& condition, int limitMs = 300
     return true;
 }
 
+// A loopback port free for TCP and UDP at once, 0 when none was found.
+inline int32_t free_tcp_udp_port() {
+    for (int tries = 0; tries < 20; ++tries) {
+        int tcp = platform::tcp_socket_open();
+        int udp = platform::udp_socket_open();
+        int port = 0;
+        bool ok = platform::socket_bind(tcp, platform::IPV4_LOOPBACK, 0) &&
+                  platform::socket_local_endpoint(tcp, nullptr, &port) &&
+                  platform::socket_bind(udp, platform::IPV4_LOOPBACK, port);
+        platform::socket_close(tcp);
+        platform::socket_close(udp);
+        if (ok) return port;
+    }
+    return 0;
+}
+
 inline uint32_t loopback(int last) {
     return 0x7F000000u | static_cast<uint32_t>(last);
 }

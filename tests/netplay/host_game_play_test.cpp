@@ -14,6 +14,7 @@
 #include "core/list.h"
 #include "core/string_list.h"
 #include "core/thread_task.h"
+#include "host_game_fixture.h"
 #include "host_test_support.h"
 #include "lake/lake.h"
 #include "lake/lake_file.h"
@@ -35,18 +36,6 @@
 
 namespace {
 
-constexpr int32_t LAKES = 42;
-
-std::vector<ChallengeLake> peer_lakes() {
-    std::vector<ChallengeLake> out;
-    for (int32_t i = 0; i < LAKES; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "Lake %02d", i);
-        out.push_back(ChallengeLake{name, 1.0});
-    }
-    return out;
-}
-
 uint32_t value_at(const std::vector<uint8_t>& p) {
     return payload_u32(p, 12);
 }
@@ -61,55 +50,23 @@ protected:
         host = std::make_unique<TestHost>(world.log.folder);
         g_gameServer = host.get();
         ASSERT_TRUE(host->startAndWait());
-        for (int32_t i = 0; i < LAKES; ++i) {
-            auto* e = new LakeListEntry;
-            std::snprintf(e->displayName, sizeof e->displayName, "Lake %02d", i);
-            std::snprintf(e->fileName, sizeof e->fileName, "lake%02d.lak", i);
-            e->version = 1.0;
-            e->gameTypes[1] = 1;
-            lakes.append(e);
-        }
         host->addLocalPlayer(CLIENT_KIND_HOST, "Isanta", 0, true, "");
-        host->setHostLakes(lakes);
+        host->setHostLakes(lakes.list);
         for (HostPeer* p : {&a, &b}) {
-            p->lakes = peer_lakes();
+            p->lakes = lakes.claimed();
             ASSERT_TRUE(p->connect(host->port()));
         }
         ASSERT_TRUE(a.join(*host, "Aino"));
         ASSERT_TRUE(b.join(*host, "Beata"));
         ASSERT_TRUE(host->moveWaitingPlayersIn(0, 0));
 
-        g_humanList = new HumanList();
-        g_game = new Game();
-        g_game->setGameType(1, 0, 1);
-        g_game->setLength(600, 0, false);
-        g_lake = new lake("", nullptr, nullptr, nullptr, 0);
-        give_start_area(g_lake);
-        game_attach_lake();
-        host->linkedGame = g_game;
-        host->linkedLake = g_lake;
-        host->setRaceSetup(15, 1, 0, 9, 20, 10, "Lake 01", "/lake01.lak", 1.0, 1, 0);
-        ASSERT_NE(host->gameSetup(), nullptr);
-        ThreadTask task(load_host_participants);
-        ASSERT_EQ(load_host_participants(&task), 0);
+        host_game_begin(*host, false);
     }
     void TearDown() override {
-        host->linkedGame = nullptr;
-        host->linkedLake = nullptr;
+        host_game_unlink(*host);
         host.reset();
         g_gameServer = nullptr;
-        free_prepared_human();
-        // The game frees its participants' humans.
-        delete g_game;
-        g_game = nullptr;
-        delete g_humanList;
-        g_humanList = nullptr;
-        delete g_lake;
-        g_lake = nullptr;
-        g_ownHuman = nullptr;
-        for (ListNode* n = lakes.head->next; n != lakes.tail; n = n->next)
-            delete static_cast<LakeListEntry*>(n->item);
-        lakes.clear();
+        host_game_end();
         platform::message_box_take_shown();
         platform::message_box_set_answer(0);
         set_installation_folder(nullptr);
@@ -164,7 +121,7 @@ protected:
     HostWorld world;
     std::unique_ptr<TestHost> host;
     HostPeer a, b;
-    List lakes;
+    HostLakeList lakes;
 };
 
 TEST_F(HostGamePlay, TwoPeersStartTogetherAndEachWalkReachesOnlyTheOther) {
@@ -453,10 +410,10 @@ TEST_F(HostGamePlay, APlayerWhoseConnectionStaysLostLeavesTheLake) {
 }
 
 TEST_F(HostGamePlay, ALakeByNameAmongTheCommonLakes) {
-    auto* e = static_cast<LakeListEntry*>(lakes.itemAt(3));
+    auto* e = static_cast<LakeListEntry*>(lakes.list.itemAt(3));
     std::snprintf(e->displayName, sizeof e->displayName, "%s", "P\xe4\xe4j\xe4rvi");
     // The peers registered with the old names: only the host has this one.
-    EXPECT_EQ(host->findCommonLake(&lakes, "jarvi"), nullptr);
+    EXPECT_EQ(host->findCommonLake(&lakes.list, "jarvi"), nullptr);
     for (GameClientInfo* c : {info(a), info(b)})
         c->lakes.push_back(ClientLake{e->displayName, 1.0});
     struct Case {
@@ -470,14 +427,14 @@ TEST_F(HostGamePlay, ALakeByNameAmongTheCommonLakes) {
                           {"none", nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const LakeListEntry* got = host->findCommonLake(&lakes, c.text);
+        const LakeListEntry* got = host->findCommonLake(&lakes.list, c.text);
         if (!c.found)
             EXPECT_EQ(got, nullptr);
         else
             EXPECT_STREQ(got ? got->displayName : "", c.found);
     }
     std::vector<LakeListEntry*> common;
-    EXPECT_EQ(host->listCommonLakes(&lakes, &common), LAKES);
+    EXPECT_EQ(host->listCommonLakes(&lakes.list, &common), HostLakeList::COUNT);
 }
 
 } // namespace
@@ -611,7 +568,7 @@ TEST_F(HostGamePlay, AWaitingPlayerReplacesABotButNotInTheLastMinutes) {
     host->autoBotsEnabled = 1;
     GameClientInfo* bot = host->addLocalPlayer(CLIENT_KIND_BOT, "Botti", 5, true, "");
     HostPeer c;
-    c.lakes = peer_lakes();
+    c.lakes = lakes.claimed();
     ASSERT_TRUE(c.connect(host->port(), 3));
     ASSERT_TRUE(c.join(*host, "Cecilia"));
     g_game->clock = 8900; // 89 s left

@@ -20,6 +20,7 @@
 #include "core/game_clock.h"
 #include "core/text_table.h"
 #include "core/thread_task.h"
+#include "host_game_fixture.h"
 #include "host_test_support.h"
 #include "lake/lake.h"
 #include "lake/lake_file.h"
@@ -37,8 +38,6 @@
 #include "session/player.h"
 
 namespace {
-
-constexpr int32_t LAKES = 42;
 
 struct Account {
     const char* name;
@@ -97,55 +96,24 @@ protected:
         host = std::make_unique<TestHost>(world.log.folder);
         g_gameServer = host.get();
         ASSERT_TRUE(host->startAndWait());
-        for (int32_t i = 0; i < LAKES; ++i) {
-            auto* e = new LakeListEntry;
-            std::snprintf(e->displayName, sizeof e->displayName, "Lake %02d", i);
-            std::snprintf(e->fileName, sizeof e->fileName, "lake%02d.lak", i);
-            e->version = 1.0;
-            e->gameTypes[1] = 1;
-            lakes.append(e);
-            peerLakes.push_back(ChallengeLake{e->displayName, 1.0});
-        }
         host->addLocalPlayer(CLIENT_KIND_HOST, HOST.name, 0, true, "");
-        host->setHostLakes(lakes);
+        host->setHostLakes(lakes.list);
         ASSERT_TRUE(joinSignedIn(a, AINO));
         ASSERT_TRUE(joinSignedIn(b, BEATA));
         ASSERT_TRUE(host->moveWaitingPlayersIn(0, 0));
 
-        g_humanList = new HumanList();
-        g_game = new Game();
-        g_game->setGameType(1, 0, 1);
-        g_game->setLength(600, 0, true);
-        g_lake = new lake("", nullptr, nullptr, nullptr, 0);
-        std::snprintf(g_lake->stringsFi.name, sizeof g_lake->stringsFi.name, "Haukilahti");
-        give_start_area(g_lake);
-        game_attach_lake();
-        host->linkedGame = g_game;
-        host->linkedLake = g_lake;
-        host->setRaceSetup(15, 1, 0, 9, 20, 10, "Lake 01", "/lake01.lak", 1.0, 1, 0);
-        ThreadTask task(load_host_participants);
-        ASSERT_EQ(load_host_participants(&task), 0);
+        host_game_begin(*host, true, "Haukilahti");
+        if (HasFatalFailure()) return;
         g_game->hud = hud = new GameHud();
     }
     void TearDown() override {
-        host->linkedGame = nullptr;
-        host->linkedLake = nullptr;
+        host_game_unlink(*host);
         host.reset();
         g_gameServer = nullptr;
         g_currentCampaignPlayer = nullptr;
-        free_prepared_human();
         if (g_game) g_game->hud = nullptr;
         delete hud;
-        delete g_game;
-        g_game = nullptr;
-        delete g_humanList;
-        g_humanList = nullptr;
-        delete g_lake;
-        g_lake = nullptr;
-        g_ownHuman = nullptr;
-        for (ListNode* n = lakes.head->next; n != lakes.tail; n = n->next)
-            delete static_cast<LakeListEntry*>(n->item);
-        lakes.clear();
+        host_game_end();
         text_table_free();
         platform::message_box_take_shown();
         platform::message_box_set_answer(0);
@@ -156,7 +124,7 @@ protected:
     // Registers as a signed-in player's client does for a host listed with
     // network records: the account's digests ride in the request.
     bool joinSignedIn(HostPeer& p, const Account& account) {
-        p.lakes = peerLakes;
+        p.lakes = lakes.claimed();
         if (!p.connect(host->port())) return false;
         RegisterRequest r = p.request(account.name);
         r.online = 1;
@@ -255,8 +223,7 @@ protected:
     CampaignPlayer profile{false};
     std::unique_ptr<TestHost> host;
     HostPeer a, b;
-    List lakes;
-    std::vector<ChallengeLake> peerLakes;
+    HostLakeList lakes;
     GameHud* hud = nullptr;
 };
 

@@ -34,22 +34,6 @@ uint32_t fake_clock() {
     return g_fakeNow;
 }
 
-// A port free for TCP and UDP at once.
-int32_t free_port() {
-    for (int tries = 0; tries < 20; ++tries) {
-        int tcp = platform::tcp_socket_open();
-        int udp = platform::udp_socket_open();
-        int port = 0;
-        bool ok = platform::socket_bind(tcp, platform::IPV4_LOOPBACK, 0) &&
-                  platform::socket_local_endpoint(tcp, nullptr, &port) &&
-                  platform::socket_bind(udp, platform::IPV4_LOOPBACK, port);
-        platform::socket_close(tcp);
-        platform::socket_close(udp);
-        if (ok) return port;
-    }
-    return 0;
-}
-
 NetMessage* message_of(const std::vector<uint8_t>& payload) {
     auto* m = new NetMessage(static_cast<int32_t>(payload.size()));
     std::memcpy(m->payload(), payload.data(), payload.size());
@@ -84,7 +68,7 @@ protected:
         records_exchange_clock = fake_clock;
         g_recordsProbeTargets = {platform::IPV4_LOOPBACK};
         g_dataTransferBindAddress = platform::IPV4_LOOPBACK;
-        world.settings.ServerPort = free_port();
+        world.settings.ServerPort = free_tcp_udp_port();
         ASSERT_GT(world.settings.ServerPort, 0);
         importerHome = world.log.folder + "/importer";
         fs::create_directories(importerHome);
@@ -353,7 +337,7 @@ class FileServer : public ::testing::Test {
 protected:
     void SetUp() override {
         g_dataTransferBindAddress = platform::IPV4_LOOPBACK;
-        world.settings.ServerPort = free_port();
+        world.settings.ServerPort = free_tcp_udp_port();
         file.resize(40000);
         for (size_t i = 0; i < file.size(); ++i)
             file[i] = static_cast<char>(i * 7);

@@ -1,12 +1,15 @@
 // Play statistics through the play log's events: off by default nothing is
 // read, written or sent; lines lacking N, D or V are dropped; same-day
 // records merge; at most 200 stay; an upload removes its records only on
-// "HTTP/1.1 200", and a 500 keeps them for the next one.
+// "HTTP/1.1 200", and a 500 keeps them for the next one. Counts and seconds
+// stop at INT32_MAX, whether read, summed or counted over a very long run.
 #include "online/play_stats.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +17,7 @@
 
 #include "../net/net_test_support.h"
 #include "core/settings.h"
+#include "platform/clock.h"
 #include "service_double.h"
 
 namespace {
@@ -183,4 +187,48 @@ TEST_F(PlayStatsTest, AnUploadRemovesItsRecordsOnlyOnA200) {
         stats_wait_upload();
         EXPECT_EQ(service.count("stats"), 3u);
     }
+}
+
+TEST_F(PlayStatsTest, CountsAndSecondsStopAtTheTopInsteadOfWrapping) {
+    struct Case {
+        const char* counts;
+        int32_t count, seconds;
+    };
+    const Case cases[] = {
+        {"I=2147483647/2147483647", INT32_MAX, INT32_MAX},
+        {"I=2147483648/4294967297", INT32_MAX, INT32_MAX},
+        {"I=99999999999999999999999/1", INT32_MAX, 1},
+        {"I=-3/-4", 0, 0},
+        {"I=5/-2147483649", 5, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string line = std::string("N=1&D=01022026&V=1.9.3&") + c.counts;
+        StatsRecord r;
+        ASSERT_TRUE(r.parse(line)) << line;
+        EXPECT_EQ(r.counts[0], c.count) << line;
+        EXPECT_EQ(r.seconds[0], c.seconds) << line;
+    }
+
+    // A run that stays 50 days in the menus (past the 32-bit millisecond
+    // tick) and then plays one 70-year game, merged into today's full line.
+    char today[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::snprintf(today, sizeof today, "%02d%02d%d", local.tm_mday, local.tm_mon + 1,
+                  local.tm_year + 1900);
+    writeFile({std::string("N=4&D=") + today + "&V=1.9.3&P=2147483648/-20"});
+    g_statsEnabled = 1;
+    platform::clock_set_manual(true, platform::clock_now_us());
+    constexpr int64_t DAY_US = 86400LL * 1000000;
+    stats_event(STATS_START);
+    platform::clock_advance_us(50 * DAY_US);
+    stats_event(STATS_KIND_FIRST);
+    platform::clock_advance_us(70 * 365 * DAY_US);
+    stats_event(STATS_EXIT);
+    platform::clock_set_manual(false);
+    const std::vector<std::string> written = fileLines();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0],
+              std::string("N=6&D=") + today + "&V=1.9.3&I=1/4320000&P=2147483647/2147483647");
 }

@@ -26,17 +26,18 @@ protected:
     }
     void TearDown() override { g_settings = nullptr; }
     void load(const std::string& text) { script.loadText(text.data(), text.size(), &firstDelay); }
-    // The texts of every line taken until the script falls silent (bounded).
+    // The texts of every line taken until the script falls silent (bounded);
+    // an entry with no line to show says nothing, and the talk goes on.
     std::vector<std::string> talk(int most = 100) {
         std::vector<std::string> out;
         for (int i = 0; i < most; ++i) {
             int32_t delay = 0;
             const ChatLine* line = script.takeLine(&delay);
-            if (!line) {
-                EXPECT_EQ(delay, -1);
+            if (delay == -1) {
+                EXPECT_EQ(line, nullptr);
                 break;
             }
-            out.push_back(line->text);
+            if (line) out.push_back(line->text);
         }
         return out;
     }
@@ -142,6 +143,46 @@ TEST_F(BotChatScriptTest, NextIdsChooseTheFollowingEntryOrEndTheConversation) {
     EXPECT_EQ(std::count(said.begin(), said.end(), "toinen"), said.size() == 3 ? 1 : 0);
 }
 
+// A link may run into the next conversation's opener: that conversation is
+// then used, and no line is said twice in a game, whichever conversation is
+// drawn first. An opener that also ends its conversation still stops the
+// search for a link.
+TEST_F(BotChatScriptTest, ALinkIntoAnotherConversationNeverRepeatsIt) {
+    struct Case {
+        const char* name;
+        const char* script;
+        std::vector<std::string> whenAFirst; // the whole talk
+    };
+    const Case cases[] = {
+        {"linked openers",
+         "###***\n"
+         "NEW\nFI: a1\nNEXT: 2\n\nFI: a2\n\n"
+         "NEW\nID: 2\nFI: b1\nNEXT: 3\n\nFI: b2\n\n"
+         "NEW\nID: 3\nFI: c1\n\nFI: c2\n",
+         {"a1", "b1", "c1", "c2"}},
+        {"an opener that ends",
+         "###***\n"
+         "NEW\nFI: a1\nNEXT: 4\n\nFI: a2\n\n"
+         "NEW\nFI: x\nEND\n\nID: 4\nFI: y\n",
+         {"a1", "x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool aFirstSeen = false;
+        for (uint32_t seed = 1; seed <= 24; ++seed) {
+            pv_srand(seed);
+            load(c.script);
+            const std::vector<std::string> said = talk();
+            EXPECT_EQ(std::set<std::string>(said.begin(), said.end()).size(), said.size())
+                << "seed " << seed;
+            if (said.empty() || said[0] != "a1") continue;
+            aFirstSeen = true;
+            EXPECT_EQ(said, c.whenAFirst) << "seed " << seed;
+        }
+        EXPECT_TRUE(aFirstSeen);
+    }
+}
+
 TEST_F(BotChatScriptTest, TheSettingsLanguageChoosesTheLine) {
     settings.Language = 2;
     load("###***\nNEW\nNAME: Vieno\nFI: hei\nRU: privet\n\nFI: vain suomeksi\n");
@@ -159,6 +200,14 @@ TEST_F(BotChatScriptTest, TheSettingsLanguageChoosesTheLine) {
     EXPECT_LE(delay, 899);
     EXPECT_GE(firstDelay, 60);
     EXPECT_LE(firstDelay, 899);
+    // An entry with neither a Russian nor a Finnish line shows nothing, and
+    // its conversation goes on after its delay.
+    load("###***\nNEW\nFI: alku\n\nDELAY: 5\nEN: only English\n\nFI: loppu\n");
+    EXPECT_EQ(talk(), (std::vector<std::string>{"alku", "loppu"}));
+    load("###***\nNEW\nFI: alku\n\nDELAY: 5\nEN: only English\n\nFI: loppu\n");
+    script.takeLine(&delay);
+    EXPECT_EQ(script.takeLine(&delay), nullptr);
+    EXPECT_EQ(delay, 5);
 }
 
 TEST_F(BotChatScriptTest, AMissingFileGivesASilentScript) {

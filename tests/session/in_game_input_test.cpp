@@ -367,6 +367,28 @@ TEST_F(InputTest, ClosingTheSubMenuEndsTheSpectatorMenuInTheAutomaticView) {
     g_gameClient = nullptr;
 }
 
+// A watcher without a human of his own has no drill on the bar, in the
+// automatic view or the bird view; the bar outlives the game, and the next
+// game with a human of one's own shows the drill again.
+TEST_F(InputTest, AWatcherHasNoDrillOnTheBarAndTheNextOwnGameHasItBack) {
+    withBar();
+    auto drillShown = [] { return g_hudBar->get_item(HUD_BAR_DRILL)->visible != 0; };
+    ASSERT_TRUE(drillShown());
+    GameClient client;
+    client.clientMode = 1;
+    g_gameClient = &client;
+    g_view.cameraMode = VIEW_MODE_AUTO_SPECTATOR;
+    open_bar_submenu();
+    EXPECT_FALSE(drillShown()) << "automatic view";
+    g_view.cameraMode = VIEW_MODE_BIRD;
+    set_observer_bar_items(false);
+    EXPECT_FALSE(drillShown()) << "bird view";
+    g_gameClient = nullptr;
+    own(3500, 5000);
+    open_bar_submenu();
+    EXPECT_TRUE(drillShown()) << "own game";
+}
+
 TEST(EnduranceGauge, GreyToTheShorterLevelAndRedBeyondTheThreshold) {
     struct Case {
         double endurance, threshold;

@@ -24,6 +24,10 @@ constexpr int WOOD = 128;
 constexpr int WOOD_LIGHT = 129;
 constexpr int WOOD_DARK = 130;
 constexpr int PANE = 131;
+// 132..195: the near ice in front of the hole, the same white-blue on both
+// ice kinds. The wide screens' one mask per hole size lies over it on normal
+// and slippery ice alike, so it must not show where the mask ends.
+constexpr int NEAR_ICE = 132;
 constexpr int CLEAR = 254;
 
 void palette(pcx& image, bool slippery) {
@@ -35,6 +39,7 @@ void palette(pcx& image, bool slippery) {
         const Rgb c = slippery ? Rgb{200 - i, 222 - i / 2, 240 - i / 4}
                                : Rgb{240 - i, 246 - i / 2, 252 - i / 4};
         set_palette_entry(image, ICE + i, c);
+        set_palette_entry(image, NEAR_ICE + i, {240 - i, 246 - i / 2, 252 - i / 4});
     }
     set_palette_entry(image, WOOD, {96, 70, 44});
     set_palette_entry(image, WOOD_LIGHT, {150, 114, 72});
@@ -112,7 +117,15 @@ struct HoleShape {
         }
         // The narrow grey-blue edge where the ice falls into the hole.
         const int edge = std::max(0, 40 - static_cast<int>((r - 1.0) * 600));
-        return ICE + std::clamp(std::max(edge, snow(x, y, r)), 0, 63);
+        return (near_ice(x, y) ? NEAR_ICE : ICE) + std::clamp(std::max(edge, snow(x, y, r)), 0, 63);
+    }
+    // The trodden snow where the fisher stands in front of the hole: an
+    // ellipse round the mask's place at the bottom of the picture, its edge
+    // frayed by noise, so that on slippery ice the bare ice shows beyond it.
+    bool near_ice(int x, int y) const {
+        const double u = x * 540.0 / w, v = y * 560.0 / h;
+        const double du = (u - 297) / 215, dv = (v - 560) / 330;
+        return du * du + dv * dv < 1.0 + 0.35 * soft_noise(u / 14, v / 14, 26);
     }
     // Shades added to white ice at a point outside the hole.
     int snow(int x, int y, double r) const {
@@ -217,12 +230,13 @@ int write_rim(const fs::path& root, const std::string& path, int w, int h, bool 
         // The patch's shade is the mean of the ice it covers, so that it
         // does not show where the mask lies over the hole picture.
         int sum = 0;
+        const int base = shape.near_ice(x0, y0 + 32) ? NEAR_ICE : ICE;
         for (int y = 32; y < 42; ++y)
             for (int x = 0; x < 10; ++x)
-                sum += shape.colour(x + x0, y + y0) - ICE;
+                sum += shape.colour(x + x0, y + y0) - base;
         for (int y = 32; y < 42; ++y)
             for (int x = 0; x < 10; ++x)
-                im.put(x, y, ICE + sum / 100);
+                im.put(x, y, base + sum / 100);
     }
     return write_picture(root, path, im.picture);
 }

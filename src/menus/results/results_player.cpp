@@ -179,7 +179,12 @@ public:
         drawScreenBase();
         if (tint_) tint_->draw(0, 0, MIXER_LAYERS_ALL, true);
         step_network();
-        if (panels_) menu_chat_panels_draw();
+        if (panels_) {
+            // The game's chat goes on beside the table: its lines and the
+            // input field over the panels.
+            menu_chat_panels_draw();
+            menu_draw_chat_panel(false);
+        }
         drawHeader();
         drawColumnHeaders();
         for (scroll_menu* c : g_playerColumns)

@@ -311,7 +311,12 @@ public:
         stepCountdowns();
         drawScreenBase();
         if (tint_) tint_->draw(0, 0, MIXER_LAYERS_ALL, true);
-        if (panels_) menu_chat_panels_draw();
+        if (panels_) {
+            // The game's chat goes on beside the table: its lines and the
+            // input field over the panels.
+            menu_chat_panels_draw();
+            menu_draw_chat_panel(false);
+        }
         drawHeader();
         if (countdown_running() && g_resultsCountdown >= 0 && g_resultsCountdown <= 10 &&
             g_smallFont) {

@@ -209,19 +209,26 @@ human* entry_human(GameClientInfo* e) {
     return g_humanList->findByName(e->name);
 }
 
+// An administrator's set-up command: false, with the reply given, for anyone
+// else or while the host is out of the lobby.
+bool admin_in_lobby(CommandCall& c) {
+    if (!c.isAdmin()) {
+        c.reply = NO_RIGHTS;
+        return false;
+    }
+    if (!c.host.isInLobby()) {
+        c.reply = NOT_IN_LOBBY;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 namespace chat_commands {
 
 void lake(CommandCall& c) {
-    if (!c.isAdmin()) {
-        c.reply = NO_RIGHTS;
-        return;
-    }
-    if (!c.host.isInLobby()) {
-        c.reply = NOT_IN_LOBBY;
-        return;
-    }
+    if (!admin_in_lobby(c)) return;
     const std::vector<std::string> pieces = command_comma_pieces(c.line);
     if (pieces.empty()) {
         CupRace* race = c.host.raceRecord();
@@ -277,14 +284,7 @@ void lake(CommandCall& c) {
 }
 
 void gameLength(CommandCall& c) {
-    if (!c.isAdmin()) {
-        c.reply = NO_RIGHTS;
-        return;
-    }
-    if (!c.host.isInLobby()) {
-        c.reply = NOT_IN_LOBBY;
-        return;
-    }
+    if (!admin_in_lobby(c)) return;
     const std::vector<std::string> pieces = command_comma_pieces(c.line);
     CupRace* race = c.host.raceRecord();
     if (pieces.empty()) {
@@ -308,14 +308,7 @@ void gameLength(CommandCall& c) {
 }
 
 void game(CommandCall& c) {
-    if (!c.isAdmin()) {
-        c.reply = NO_RIGHTS;
-        return;
-    }
-    if (!c.host.isInLobby()) {
-        c.reply = NOT_IN_LOBBY;
-        return;
-    }
+    if (!admin_in_lobby(c)) return;
     const std::vector<std::string> pieces = command_comma_pieces(c.line);
     CupRace* race = c.host.raceRecord();
     if (!race) {
