@@ -852,12 +852,7 @@ TEST_F(MenuRoad, LakeInfoOfALakeWithoutADepthPicture) {
 TEST_F(MenuRoad, ClosingTheWindowBehindTheLakeScreenFreesItsKeptList) {
     start_to_main_menu();
     ASSERT_FALSE(HasFatalFailure());
-    click_item(g_currentMenu, 1);
-    run_until(MENU_SINGLE_PLAYER);
-    click_item(g_currentMenu, 3);
-    run_until(MENU_SELECT_PLAYER);
-    key(13);
-    run_until(MENU_SELECT_LAKE);
+    single_game_to_lake_screen();
     ASSERT_NE(g_lakeListMenu, nullptr);
     click_item(g_lakeListMenu, 0);
     frame();
