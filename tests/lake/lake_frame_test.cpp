@@ -152,4 +152,65 @@ TEST_F(LakeFrameTest, ABirchSeenCloseHasAWhiteTrunkWithBlackMarks) {
     EXPECT_GT(black, 20);
 }
 
+// The in-game view from above over a start area, drawn frame after frame
+// with the scene's own clear: where a frame changes only in small places
+// (marks added on the ice in view), the frame shown is exactly the one the
+// same view gives drawn whole. Kept as lake_frame_again.png.
+TEST_F(LakeFrameTest, AViewChangedInSmallPlacesLooksAsDrawnWhole) {
+    LakePoint at;
+    ASSERT_TRUE(lk->start_area_centre(1, &at));
+    Game game;
+    game.weather.cloudiness = 2;
+    lk->game = &game;
+    lk->view.skyView = 0;
+    lk->view.pickMode = PICK_ICE;
+    lk->view.pointerX = 640;
+    lk->view.pointerY = 500;
+    g_lightLevel = 1.0;
+    camera cam;
+    cam.set_projection(1280, 720, 800);
+    const double tx = lk->xExtent / 2.0 - at.x, ty = lk->yExtent / 2.0 - at.y;
+    const double len = std::hypot(tx, ty);
+    aim(cam, at.x - static_cast<int32_t>(tx / len * 3000),
+        at.y - static_cast<int32_t>(ty / len * 3000), 4000, tx / len * 0.6, ty / len * 0.6, 0.8);
+    lk->set_view(&cam);
+    const int32_t light[3] = {-30, -100, 20};
+    auto frame = [&](bool clearedInTheScene) {
+        if (!clearedInTheScene) clear_to(0x000000);
+        g_d3dDevice->BeginScene();
+        g_inScene = 1;
+        if (clearedInTheScene) clear_to(0x000000);
+        lake_draw(&cam, nullptr, light, false, -1, -1, nullptr, nullptr);
+        g_inScene = 0;
+        g_d3dDevice->EndScene();
+        int32_t width = 0;
+        return back_buffer(&width);
+    };
+    // Marks put down one after another round the start, each between a
+    // frame of the view as it was and one of the view with it.
+    const struct {
+        const char* what;
+        int32_t dx, dy, kind;
+    } marks[] = {
+        {"a footprint", 800, 600, ICE_FOOTPRINT},
+        {"a hole", -700, 900, ICE_HOLE_BIG_CHIPS},
+        {"a second footprint", 300, 1500, ICE_FOOTPRINT},
+    };
+    for (const auto& m : marks) {
+        SCOPED_TRACE(m.what);
+        frame(true);
+        lk->add_ice_object(at.x + m.dx, at.y + m.dy, 45, 0, 0, m.kind, m.kind != ICE_FOOTPRINT,
+                           nullptr);
+        const Pixels16 shown = frame(true);
+        const Pixels16 whole = frame(false);
+        ASSERT_EQ(shown.size(), whole.size());
+        size_t differing = 0, first = 0;
+        for (size_t i = 0; i < whole.size(); ++i)
+            if (shown[i] != whole[i] && differing++ == 0) first = i;
+        EXPECT_EQ(differing, 0u) << "first at " << first % 1280 << "," << first / 1280;
+    }
+    keep("lake_frame_again.png", frame(true), 1280);
+    lk->game = nullptr;
+}
+
 } // namespace

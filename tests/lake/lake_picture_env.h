@@ -75,15 +75,20 @@ protected:
         g_lightLevel = 1.0;
         lk->set_view(&cam);
         const surface_test::Pixels16 screen = draw_lake(cam, width);
+        keep(name, screen, *width);
+        return screen;
+    }
+    // Keeps a frame's pixels as the named PNG in the build folder.
+    static void keep(const char* name, const surface_test::Pixels16& screen, int32_t width) {
         std::vector<uint8_t> rgb;
         for (uint16_t p : screen)
             rgb.insert(rgb.end(), {static_cast<uint8_t>(surface_test::red_of(p)),
                                    static_cast<uint8_t>(surface_test::green_of(p)),
                                    static_cast<uint8_t>(surface_test::blue_of(p))});
-        if (*width > 0)
-            EXPECT_TRUE(ui_test::write_png(std::string(PV2_BINARY_DIR) + "/" + name, *width,
-                                           static_cast<int>(screen.size() / *width), rgb));
-        return screen;
+        if (width > 0) {
+            EXPECT_TRUE(ui_test::write_png(std::string(PV2_BINARY_DIR) + "/" + name, width,
+                                           static_cast<int>(screen.size() / width), rgb));
+        }
     }
     std::unique_ptr<lake> lk;
 };

@@ -1034,3 +1034,128 @@ TEST_F(D3DGl, ARepeatedFirstPartShowsWhatTheWholeSceneWouldDraw) {
     ground->Release();
     mover->Release();
 }
+
+// A lake-like scene in world space drawn frame after frame, each frame's
+// picture exactly the one the same scene gives drawn whole on a new device:
+// a still ground, footprints that come and go before the figure (so the
+// scenes' commands no longer pair up by number), a figure from a vertex
+// buffer rewritten every frame, half-transparent trees over it, a screen
+// panel, and snow all over the target that changes every frame (so only the
+// part before it can be kept). A figure reaching past the eye has no box
+// and the scene is drawn whole from there.
+TEST_F(D3DGl, ScenesChangedInSmallPlacesShowWhatTheyWouldDrawWhole) {
+    struct Scene {
+        const char* what;
+        float figureX, figureY;
+        int footprints;
+        int snow; // 0: none, else the flakes' seed
+        bool pastTheEye;
+    };
+    const Scene scenes[] = {
+        {"first", -3, -1, 3, 0, false},
+        {"the figure moved", -1, -1, 3, 0, false},
+        {"a footprint added", -1, -1, 4, 0, false},
+        {"a footprint gone, the figure under a tree", 2.5f, 0, 2, 0, false},
+        {"snow", 2.5f, 0, 2, 1, false},
+        {"the snow and the figure moved", 3, 0.5f, 2, 2, false},
+        {"only the snow moved", 3, 0.5f, 2, 3, false},
+        {"a footprint added in the snow", 3, 0.5f, 3, 4, false},
+        {"the figure past the eye", 3, 0.5f, 3, 5, true},
+        {"back to the start in the snow", -3, -1, 3, 6, false},
+        {"the snow stopped", -2, -1, 3, 0, false},
+    };
+    Direct3DVertexBuffer* figure = nullptr;
+    auto set_up = [&] {
+        D3DVERTEXBUFFERDESC desc;
+        desc.dwFVF = kFvfColoured;
+        desc.dwNumVertices = 4;
+        ASSERT_EQ(d3d_->CreateVertexBuffer(&desc, &figure, 0), D3D_OK);
+        D3DMATRIX projection = perspective(4.0f / 3);
+        D3DMATRIX identity = d3d_identity_matrix();
+        device_->SetTransform(D3DTRANSFORMSTATE_PROJECTION, &projection);
+        device_->SetTransform(D3DTRANSFORMSTATE_VIEW, &identity);
+        device_->SetRenderState(D3DRENDERSTATE_ZENABLE, D3DZB_TRUE);
+        device_->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 1);
+        device_->SetRenderState(D3DRENDERSTATE_ZFUNC, D3DCMP_LESSEQUAL);
+        device_->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+        device_->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+        device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+        device_->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+    };
+    // A world quad of w x h at (x, y, z), placed by the world matrix.
+    auto world_quad = [&](float x, float y, float z, float w, float h, D3DCOLOR c) {
+        D3DMATRIX place = translation(x, y, z);
+        device_->SetTransform(D3DTRANSFORMSTATE_WORLD, &place);
+        ColouredVertex v[4] = {{0, h, 0, c}, {w, h, 0, c}, {0, 0, 0, c}, {w, 0, 0, c}};
+        ASSERT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLESTRIP, kFvfColoured, v, 4, 0), D3D_OK);
+    };
+    auto draw = [&](const Scene& s) {
+        // The figure's vertices are written before the scene, as a merged
+        // mesh is; past the eye its foot lies behind the camera.
+        void* data = nullptr;
+        ASSERT_EQ(figure->Lock(0, &data, nullptr), D3D_OK);
+        const float footZ = s.pastTheEye ? -4.0f : 8.0f;
+        auto* v = static_cast<ColouredVertex*>(data);
+        v[0] = {s.figureX, s.figureY + 2, 8, 0xFF2040E0};
+        v[1] = {s.figureX + 1.5f, s.figureY + 2, 8, 0xFF2040E0};
+        v[2] = {s.figureX, s.figureY, footZ, 0xFF2040E0};
+        v[3] = {s.figureX + 1.5f, s.figureY, footZ, 0xFF2040E0};
+        ASSERT_EQ(figure->Unlock(), D3D_OK);
+
+        ASSERT_EQ(device_->BeginScene(), D3D_OK);
+        clear(0xFF000000);
+        device_->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+        for (int row = 0; row < 6; ++row)
+            for (int col = 0; col < 8; ++col)
+                world_quad(-10 + 2.5f * col, -7.5f + 2.5f * row, 10, 2.5f, 2.5f,
+                           (row + col) % 2 ? 0xFFC0C0C0 : 0xFF909090);
+        for (int i = 0; i < s.footprints; ++i)
+            world_quad(-6 + 1.5f * i, -4, 9.5f, 0.5f, 0.5f, 0xFF604020);
+        D3DMATRIX identity = d3d_identity_matrix();
+        device_->SetTransform(D3DTRANSFORMSTATE_WORLD, &identity);
+        ASSERT_EQ(device_->DrawPrimitiveVB(D3DPT_TRIANGLESTRIP, figure, 0, 4, 0), D3D_OK);
+        device_->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+        // The trees together cover more than the target once, as a shore
+        // does: worth keeping in the copy though the figure behind changes.
+        for (int k = 0; k < 9; ++k)
+            world_quad(-9.0f + 2 * k, -3, 6, 4, 6, 0x8020A020);
+        if (s.snow) {
+            uint32_t seed = static_cast<uint32_t>(s.snow) * 2654435761u;
+            for (int i = 0; i < 60; ++i) {
+                seed = seed * 1103515245u + 12345u;
+                const float x = static_cast<float>((seed >> 8) % 636);
+                seed = seed * 1103515245u + 12345u;
+                const float y = static_cast<float>((seed >> 8) % 476);
+                draw_quad(x, y, x + 4, y + 4, 0.0f, 0xC0FFFFFF);
+            }
+        }
+        device_->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+        draw_quad(20, 20, 120, 50, 0.0f, 0xFFE0E0FF);
+        ASSERT_EQ(device_->EndScene(), D3D_OK);
+    };
+
+    set_up();
+    std::vector<std::vector<uint16_t>> shown;
+    for (const Scene& s : scenes) {
+        draw(s);
+        shown.push_back(read_back());
+    }
+    figure->Release();
+    for (size_t n = 0; n < std::size(scenes); ++n) {
+        SCOPED_TRACE(scenes[n].what);
+        close();
+        open();
+        set_up();
+        draw(scenes[n]);
+        const std::vector<uint16_t> whole = read_back();
+        figure->Release();
+        ASSERT_EQ(shown[n].size(), whole.size());
+        size_t differing = 0, first = 0;
+        for (size_t i = 0; i < whole.size(); ++i)
+            if (shown[n][i] != whole[i] && differing++ == 0) first = i;
+        EXPECT_EQ(differing, 0u) << "first at " << first % 640 << "," << first / 640 << ": "
+                                 << std::hex << shown[n][first] << " drawn whole " << whole[first];
+    }
+}

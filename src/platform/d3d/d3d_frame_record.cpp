@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -16,6 +18,10 @@ namespace {
 constexpr size_t kMostHeldBytes = 8u << 20;
 // A repeated part shorter than this is drawn again: the copy costs more.
 constexpr size_t kLeastCopied = 16;
+// How far ahead the comparison of two scenes looks for the next command they
+// share past draws that only one of them has (a footprint added, a figure
+// gone out of view).
+constexpr size_t kMostSkipped = 16;
 
 template <class T> bool same_bytes(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
@@ -24,7 +30,8 @@ template <class T> bool same_bytes(const T& a, const T& b) {
 // What the draws read of the device's state; the surfaces are compared by
 // their ids and contents elsewhere, the change stamps not at all.
 bool same_state(const DeviceState& a, const DeviceState& b) {
-    return same_bytes(a.rs, b.rs) && same_bytes(a.tss, b.tss) && same_bytes(a.world, b.world) &&
+    // The placement first: of draws that differ, most differ there.
+    return same_bytes(a.world, b.world) && same_bytes(a.rs, b.rs) && same_bytes(a.tss, b.tss) &&
            same_bytes(a.view, b.view) && same_bytes(a.projection, b.projection) &&
            same_bytes(a.lights, b.lights) && same_bytes(a.lightSet, b.lightSet) &&
            same_bytes(a.lightOn, b.lightOn) && same_bytes(a.material, b.material) &&
@@ -36,17 +43,19 @@ bool same_command(const FrameRecord::Command& a, const FrameRecord::Command& b) 
     if (!same_bytes(a.textureIds, b.textureIds) || !same_bytes(a.textureContent, b.textureContent))
         return false;
     if (a.clear) {
+        // A clear reads nothing of the state but the viewport.
         if (a.count != b.count || a.flags != b.flags || a.colour != b.colour ||
-            std::memcmp(&a.z, &b.z, sizeof a.z) != 0 || a.rects.size() != b.rects.size())
+            std::memcmp(&a.z, &b.z, sizeof a.z) != 0 || a.rects.size() != b.rects.size() ||
+            !same_bytes(a.state.viewport, b.state.viewport))
             return false;
         for (size_t i = 0; i < a.rects.size(); ++i)
             if (!same_bytes(a.rects[i], b.rects[i])) return false;
-    } else if (a.type != b.type || a.fvf != b.fvf || a.vertexCount != b.vertexCount ||
-               a.bufferId != b.bufferId || a.bufferContent != b.bufferContent ||
-               a.startVertex != b.startVertex || a.vertices != b.vertices ||
-               a.indices != b.indices) {
-        return false;
+        return true;
     }
+    if (a.type != b.type || a.fvf != b.fvf || a.vertexCount != b.vertexCount ||
+        a.bufferId != b.bufferId || a.bufferContent != b.bufferContent ||
+        a.startVertex != b.startVertex || a.vertices != b.vertices || a.indices != b.indices)
+        return false;
     return same_state(a.state, b.state);
 }
 
@@ -58,23 +67,89 @@ uint64_t uploaded_content(GlContext& gl, SurfaceImpl& texture) {
     return o.uploaded;
 }
 
-// Widens the box by the pixels a screen-space draw can touch; false for a
-// clear or a draw in world space, whose pixels are not known here.
-bool screen_box(const FrameRecord::Command& c, RECT& box) {
-    if (c.clear || c.bufferId) return false;
-    const FvfLayout layout = fvf_layout(c.fvf);
-    if (!layout.valid || !layout.pretransformed || layout.stride < 2 * sizeof(float)) return false;
-    const size_t count = c.vertices.size() / layout.stride;
-    for (size_t i = 0; i < count; ++i) {
-        float xy[2];
-        std::memcpy(xy, c.vertices.data() + i * layout.stride, sizeof xy);
-        if (!(std::fabs(xy[0]) < 1e6f) || !(std::fabs(xy[1]) < 1e6f)) return false;
-        // A pixel whose centre a sloping edge passes may be one beyond.
-        box.left = std::min(box.left, static_cast<int32_t>(std::floor(xy[0])) - 1);
-        box.top = std::min(box.top, static_cast<int32_t>(std::floor(xy[1])) - 1);
-        box.right = std::max(box.right, static_cast<int32_t>(std::ceil(xy[0])) + 1);
-        box.bottom = std::max(box.bottom, static_cast<int32_t>(std::ceil(xy[1])) + 1);
+// A box that holds no pixel yet.
+RECT no_box() {
+    return RECT{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+}
+
+bool empty_box(const RECT& b) {
+    return b.left >= b.right || b.top >= b.bottom;
+}
+
+void add_box(RECT& to, const RECT& b) {
+    if (empty_box(b)) return;
+    to.left = std::min(to.left, b.left);
+    to.top = std::min(to.top, b.top);
+    to.right = std::max(to.right, b.right);
+    to.bottom = std::max(to.bottom, b.bottom);
+}
+
+int64_t box_area(const RECT& b) {
+    return empty_box(b) ? 0 : int64_t{b.right - b.left} * (b.bottom - b.top);
+}
+
+void multiply(const D3DMATRIX& a, const D3DMATRIX& b, D3DMATRIX& out) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += a.m[r][k] * b.m[k][c];
+            out.m[r][c] = sum;
+        }
+}
+
+// The target pixels a draw of `count` vertices from `base` can touch, cut to
+// its viewport; false when they are not known here: a vertex at or behind
+// the eye (the triangle wraps round the screen), points (drawn wider than a
+// pixel), a position that is not a number.
+bool draw_box(const FrameRecord::Command& c, const FvfLayout& layout, const uint8_t* base,
+              size_t count, const SurfaceImpl& target, RECT& box) {
+    if (c.type == D3DPT_POINTLIST || layout.stride < 3 * sizeof(float)) return false;
+    // Indices reach only the vertices looked at here.
+    for (uint16_t index : c.indices)
+        if (index >= count) return false;
+    D3DMATRIX toClip;
+    if (!layout.pretransformed) {
+        D3DMATRIX worldView;
+        multiply(c.state.world, c.state.view, worldView);
+        multiply(worldView, c.state.projection, toClip);
     }
+    const D3DVIEWPORT7& vp = c.state.viewport;
+    float low[2] = {1e30f, 1e30f}, high[2] = {-1e30f, -1e30f};
+    for (size_t i = 0; i < count; ++i) {
+        float p[3];
+        std::memcpy(p, base + i * layout.stride, sizeof p);
+        float x = p[0], y = p[1];
+        if (!layout.pretransformed) {
+            const auto& m = toClip.m;
+            const float cx = p[0] * m[0][0] + p[1] * m[1][0] + p[2] * m[2][0] + m[3][0];
+            const float cy = p[0] * m[0][1] + p[1] * m[1][1] + p[2] * m[2][1] + m[3][1];
+            const float cw = p[0] * m[0][3] + p[1] * m[1][3] + p[2] * m[2][3] + m[3][3];
+            if (!(cw > 1e-6f)) return false;
+            x = static_cast<float>(vp.dwX) +
+                (cx / cw + 1.0f) * 0.5f * static_cast<float>(vp.dwWidth);
+            y = static_cast<float>(vp.dwY) +
+                (1.0f - cy / cw) * 0.5f * static_cast<float>(vp.dwHeight);
+        }
+        if (!(std::fabs(x) < 1e6f) || !(std::fabs(y) < 1e6f)) return false;
+        low[0] = std::min(low[0], x);
+        low[1] = std::min(low[1], y);
+        high[0] = std::max(high[0], x);
+        high[1] = std::max(high[1], y);
+    }
+    // A pixel whose centre a sloping edge or a line passes may be one beyond.
+    box = count == 0 ? RECT{}
+                     : RECT{static_cast<int32_t>(std::floor(low[0])) - 2,
+                            static_cast<int32_t>(std::floor(low[1])) - 2,
+                            static_cast<int32_t>(std::ceil(high[0])) + 2,
+                            static_cast<int32_t>(std::ceil(high[1])) + 2};
+    const int64_t right = std::min<int64_t>(int64_t{vp.dwX} + vp.dwWidth, target.width);
+    const int64_t bottom = std::min<int64_t>(int64_t{vp.dwY} + vp.dwHeight, target.height);
+    box.left = std::max(box.left, static_cast<int32_t>(std::min<uint32_t>(vp.dwX, target.width)));
+    box.top = std::max(box.top, static_cast<int32_t>(std::min<uint32_t>(vp.dwY, target.height)));
+    box.right = std::min(box.right, static_cast<int32_t>(right));
+    box.bottom = std::min(box.bottom, static_cast<int32_t>(bottom));
+    if (empty_box(box)) box = RECT{};
     return true;
 }
 
@@ -188,10 +263,16 @@ bool FrameRecord::addDraw(GlContext& gl, const DeviceState& state, const DrawReq
     return add(gl, std::move(c), state);
 }
 
-void FrameRecord::replay(GlContext& gl, size_t from, size_t to) {
+void FrameRecord::replay(GlContext& gl, size_t from, size_t to, const RECT* only) {
+    gl.limitDrawing(only);
     for (size_t i = from; i < to && i < held_.size(); ++i) {
         Command& c = held_[i];
         SurfaceImpl& target = c.state.target->impl();
+        // A draw that touches nothing inside the limit is not sent at all.
+        if (only && c.boxed &&
+            (empty_box(c.box) || c.box.right <= only->left || c.box.left >= only->right ||
+             c.box.bottom <= only->top || c.box.top >= only->bottom))
+            continue;
         if (c.clear) {
             gl_clear(gl, c.state, target, c.count, c.rects.empty() ? nullptr : c.rects.data(),
                      c.flags, c.colour, c.z);
@@ -213,37 +294,138 @@ void FrameRecord::replay(GlContext& gl, size_t from, size_t to) {
         r.indexCount = static_cast<uint32_t>(c.indices.size());
         gl_draw(gl, c.state, target, r);
     }
+    gl.limitDrawing(nullptr);
+}
+
+bool FrameRecord::sameAsLast(GlContext& gl, size_t i, size_t j) const {
+    const Command& c = held_[i];
+    if (j >= last_.size() || !same_command(c, last_[j])) return false;
+    // The textures hold in OpenGL what the last scene drew with.
+    for (uint32_t s = 0; s < D3D_MAX_TEXTURE_STAGES; ++s)
+        if (c.state.textures[s] &&
+            uploaded_content(gl, c.state.textures[s]->impl()) != c.textureContent[s])
+            return false;
+    return true;
 }
 
 size_t FrameRecord::repeatedPart(GlContext& gl) const {
     if (held_.empty() || !clear_whole_first(held_, held_.front().state.target->impl())) return 0;
     const uint32_t target = held_.front().targetId;
     size_t n = 0;
-    for (; n < held_.size() && n < last_.size(); ++n) {
-        const Command& c = held_[n];
-        if (c.targetId != target || !same_command(c, last_[n])) break;
-        bool uploaded = true;
-        for (uint32_t s = 0; s < D3D_MAX_TEXTURE_STAGES && uploaded; ++s)
-            if (c.state.textures[s])
-                uploaded = uploaded_content(gl, c.state.textures[s]->impl()) == c.textureContent[s];
-        if (!uploaded) break;
-    }
+    while (n < held_.size() && held_[n].targetId == target && sameAsLast(gl, n, n))
+        ++n;
     return n;
 }
 
+void FrameRecord::measureBoxes() {
+    for (Command& c : held_) {
+        c.boxed = false;
+        if (c.clear) continue;
+        const FvfLayout layout = fvf_layout(c.fvf);
+        if (!layout.valid) continue;
+        const SurfaceImpl& target = c.state.target->impl();
+        if (!c.buffer) {
+            c.boxed = draw_box(c, layout, c.vertices.data(), c.vertices.size() / layout.stride,
+                               target, c.box);
+            continue;
+        }
+        // The buffer's bytes as the draw used them; written since (on
+        // another thread), they are not known.
+        std::lock_guard<std::mutex> lock(c.buffer->dataMutex());
+        if (c.buffer->lockedUnderMutex() || c.buffer->generation() != c.bufferContent ||
+            c.buffer->stride() != layout.stride ||
+            uint64_t{c.startVertex} + c.vertexCount > c.buffer->vertexCount())
+            continue;
+        c.boxed = draw_box(c, layout, c.buffer->data() + size_t{c.startVertex} * layout.stride,
+                           c.vertexCount, target, c.box);
+    }
+}
+
+FrameRecord::Walk FrameRecord::walkBeside(GlContext& gl, size_t lastUpTo) const {
+    Walk w;
+    if (held_.empty()) return w;
+    const SurfaceImpl& target = held_.front().state.target->impl();
+    if (!clear_whole_first(held_, held_.front().state.target->impl())) return w;
+    const int64_t most = int64_t{target.width} * target.height / 2;
+    RECT box = no_box();
+    // Adds the boxes of held [i, i + heldCount) and last [j, j + lastCount);
+    // false when one is not known or the box grows beyond its bound.
+    auto grow = [&](size_t i, size_t heldCount, size_t j, size_t lastCount) {
+        RECT grown = box;
+        for (size_t k = i; k < i + heldCount; ++k) {
+            if (!held_[k].boxed || held_[k].targetId != target.id) return false;
+            add_box(grown, held_[k].box);
+        }
+        for (size_t k = j; k < j + lastCount; ++k) {
+            if (!last_[k].boxed) return false;
+            add_box(grown, last_[k].box);
+        }
+        if (box_area(grown) > most) return false;
+        box = grown;
+        return true;
+    };
+    const size_t held = held_.size(), last = last_.size();
+    size_t i = 0, j = 0;
+    size_t shared = 0; // past the last command the two scenes share
+    auto mark = [&] {
+        if (w.heldAt == kNowhere && j >= lastUpTo) {
+            w.heldAt = i;
+            w.within = empty_box(box) ? RECT{} : box;
+        }
+    };
+    for (; i < held && j < last; mark()) {
+        mark();
+        if (held_[i].targetId != target.id) break;
+        if (sameAsLast(gl, i, j)) {
+            ++i, ++j;
+            shared = i;
+            continue;
+        }
+        w.differs = true;
+        // Draws only this scene has, or only the last one had, before the
+        // next they share; else the two differ in place.
+        size_t added = 0, dropped = 0;
+        for (size_t d = 1; d <= kMostSkipped && !added && !dropped; ++d) {
+            if (i + d < held && sameAsLast(gl, i + d, j))
+                added = d;
+            else if (j + d < last && sameAsLast(gl, i, j + d))
+                dropped = d;
+        }
+        if (added ? !grow(i, added, j, 0) : dropped ? !grow(i, 0, j, dropped) : !grow(i, 1, j, 1))
+            break;
+        i += added ? added : dropped ? 0 : 1;
+        j += dropped ? dropped : added ? 0 : 1;
+    }
+    mark();
+    // The part to keep ends where the scenes last agree: what changes at
+    // its end (the first flakes of the snow) changes again next time.
+    w.part = shared;
+    w.whole = i == held && j == last;
+    w.box = empty_box(box) ? RECT{} : box;
+    return w;
+}
+
 void FrameRecord::replayWhole(GlContext& gl) {
-    const size_t repeated = repeatedPart(gl);
+    SurfaceImpl& target = held_.front().state.target->impl();
+    const Walk w = walkBeside(gl, copiedCount_);
     size_t from = 0;
-    if (copiedCount_ > 0 && copiedCount_ <= repeated &&
-        gl.restoreTargetCopy(held_.front().state.target->impl(), copyNumber_))
-        from = copiedCount_;
-    else
+    bool redrawn = false; // the copied part changed and was drawn again where it did
+    if (copiedCount_ > 0 && w.heldAt != kNowhere && gl.restoreTargetCopy(target, copyNumber_)) {
+        // Where this scene's commands before the copy's place differ from
+        // the last one's, they are drawn again over the copy.
+        from = copiedCount_ = w.heldAt;
+        if (!empty_box(w.within)) {
+            replay(gl, 0, from, &w.within);
+            redrawn = true;
+        }
+    } else {
         copiedCount_ = 0;
-    if (repeated > from && repeated >= kLeastCopied) {
-        replay(gl, from, repeated);
-        copyNumber_ = gl.saveTargetCopy(held_.front().state.target->impl());
-        copiedCount_ = copyNumber_ ? repeated : 0;
-        from = repeated;
+    }
+    if (w.part >= kLeastCopied && (w.part > from || redrawn)) {
+        replay(gl, from, w.part);
+        copyNumber_ = gl.saveTargetCopy(target);
+        copiedCount_ = copyNumber_ ? w.part : 0;
+        from = w.part;
     }
     replay(gl, from, held_.size());
 }
@@ -257,6 +439,7 @@ void FrameRecord::flush(GlContext& gl) {
         copiedCount_ = 0;
         return;
     }
+    measureBoxes();
     replayWhole(gl);
     // The target now holds more than one scene's draws; the next scene
     // compares with what was held.
@@ -265,7 +448,7 @@ void FrameRecord::flush(GlContext& gl) {
 }
 
 FrameRecord::Likeness FrameRecord::likeLast(GlContext& gl, RECT& changed) const {
-    if (!lastValid_ || held_.empty() || held_.size() != last_.size()) return Likeness::Differs;
+    if (!lastValid_ || held_.empty()) return Likeness::Differs;
     SurfaceImpl& target = held_.front().state.target->impl();
     if (target.glContent != lastTargetContent_) return Likeness::Differs;
     if (target.zbuffer && target.zbuffer->impl().glContent != lastZContent_)
@@ -273,34 +456,11 @@ FrameRecord::Likeness FrameRecord::likeLast(GlContext& gl, RECT& changed) const 
     // The scene must not build on what the target held before it: its whole
     // colour and depth are cleared before its first draw.
     if (!clear_whole_first(held_, target)) return Likeness::Differs;
-    RECT box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    bool any = false;
-    for (size_t i = 0; i < held_.size(); ++i) {
-        const Command& c = held_[i];
-        if (c.targetId != target.id) return Likeness::Differs;
-        bool same = same_command(c, last_[i]);
-        // The textures hold in OpenGL what the last scene drew with.
-        for (uint32_t s = 0; s < D3D_MAX_TEXTURE_STAGES && same; ++s)
-            if (c.state.textures[s] &&
-                uploaded_content(gl, c.state.textures[s]->impl()) != c.textureContent[s])
-                same = false;
-        if (same) continue;
-        // A draw in screen space changes only the pixels under its vertices,
-        // then and now.
-        if (!screen_box(c, box) || !screen_box(last_[i], box)) return Likeness::Differs;
-        any = true;
-    }
-    if (!any) return Likeness::Same;
-    box.left = std::max(box.left, 0);
-    box.top = std::max(box.top, 0);
-    box.right = std::min(box.right, static_cast<int32_t>(target.width));
-    box.bottom = std::min(box.bottom, static_cast<int32_t>(target.height));
-    if (box.right < box.left) box.right = box.left;
-    if (box.bottom < box.top) box.bottom = box.top;
     // Beyond half the target the scene is as cheap drawn whole.
-    const int64_t area = int64_t{box.right - box.left} * (box.bottom - box.top);
-    if (area * 2 > int64_t{target.width} * target.height) return Likeness::Differs;
-    changed = box;
+    const Walk w = walkBeside(gl, last_.size());
+    if (!w.whole) return Likeness::Differs;
+    if (!w.differs) return Likeness::Same;
+    changed = w.box;
     return Likeness::InPart;
 }
 
@@ -327,6 +487,7 @@ void FrameRecord::end(GlContext& gl) {
     if (!holding_) return;
     holding_ = false;
     if (held_.empty()) return; // nothing drawn: the target is as it was
+    measureBoxes();
     RECT changed{};
     const Likeness likeness = likeLast(gl, changed);
     if (likeness == Likeness::Same) {
@@ -337,9 +498,7 @@ void FrameRecord::end(GlContext& gl) {
     if (likeness == Likeness::InPart) {
         // The copy stays true only while the part it holds repeats.
         if (copiedCount_ > repeatedPart(gl)) copiedCount_ = 0;
-        gl.limitDrawing(&changed);
-        replay(gl, 0, held_.size());
-        gl.limitDrawing(nullptr);
+        replay(gl, 0, held_.size(), &changed);
     } else {
         replayWhole(gl);
     }

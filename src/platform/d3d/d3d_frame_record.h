@@ -4,11 +4,13 @@
 // clears its whole target (colour and depth), draws the same primitives from
 // the same vertices with the same states and the same texture contents, and
 // nothing else has written the target since, the target already holds the
-// picture. When only screen-space draws differ (a pulsing text), the scene is
-// drawn again only over the pixels they touch. When the scene's first part
-// repeats the last scene's (a still view: the ground, then what moves), the
-// target's colour and depth after that part are kept in a copy, and the next
-// scene that repeats it starts from the copy. Anything else that needs the
+// picture. When only some draws differ and the pixels they can touch, then
+// and now, make a small box (a pulsing text, a walking figure), the scene is
+// drawn again only inside the box. When the scene's first part repeats the
+// last scene's that way (a still view: the ground, the trees, the people on
+// it, then the falling snow), the target's colour and depth after that part
+// are kept in a copy, and the next scene starts from the copy, drawing that
+// part again only where it changed. Anything else that needs the
 // target on the way (a lock, a blit, a vertex buffer written, a second
 // target, a texture changed on the render thread) draws what is held and
 // lets the rest of the scene draw at once. Inside the d3d layer only, render
@@ -64,12 +66,16 @@ public:
         Direct3DVertexBuffer* buffer = nullptr;
         uint64_t bufferId = 0, bufferContent = 0;
         uint32_t startVertex = 0;
+        // The target pixels the command can touch, when known (its
+        // vertices in front of the eye, or pre-transformed).
+        bool boxed = false;
+        RECT box{};
     };
 
 private:
     bool add(GlContext& gl, Command&& command, const DeviceState& state);
-    // Draws held_[from, to).
-    void replay(GlContext& gl, size_t from, size_t to);
+    // Draws held_[from, to), only inside `only` when it is given.
+    void replay(GlContext& gl, size_t from, size_t to, const RECT* only = nullptr);
     // Draws the whole held scene, from the target copy where the scene
     // repeats the part it holds, and keeps a new copy where the scene
     // repeats a longer part of the last one.
@@ -77,6 +83,26 @@ private:
     // How many leading held commands repeat the last scene's, when the scene
     // starts from a cleared target; 0 otherwise.
     size_t repeatedPart(GlContext& gl) const;
+    // Whether held command i is drawn as the last scene's command j was.
+    bool sameAsLast(GlContext& gl, size_t i, size_t j) const;
+    // Finds each held command's box.
+    void measureBoxes();
+    // The held scene compared with the last one, command by command in
+    // order, past commands that only one of them has, while what differs
+    // fits one box of at most half the target. Only for a scene that starts
+    // by clearing its whole target.
+    static constexpr size_t kNowhere = ~size_t{0};
+    struct Walk {
+        size_t part = 0;    // the held commands walked
+        bool whole = false; // both scenes walked to their ends
+        bool differs = false;
+        RECT box{}; // what differs among them (empty: nothing)
+        // The held command where the last scene's `lastUpTo` first commands
+        // had been walked, and the box of the changes up to there.
+        size_t heldAt = kNowhere;
+        RECT within{};
+    };
+    Walk walkBeside(GlContext& gl, size_t lastUpTo) const;
     // How the held scene compares with the last one drawn: the same, changed
     // only inside `changed` (screen-space draws), or changed beyond that.
     enum class Likeness { Same, InPart, Differs };
