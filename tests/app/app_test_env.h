@@ -23,6 +23,7 @@
 #include "core/state_machine.h"
 #include "icewin/ice_win.h"
 #include "lake/lake.h"
+#include "lake/lake_file.h"
 #include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "platform/window.h"
@@ -30,6 +31,7 @@
 #include "session/in_game_camera.h"
 #include "session/in_game_input.h"
 #include "session/in_game_view.h"
+#include "ui/states/menu_services.h"
 #include "ui/states/menu_states.h"
 #include "ui/text/screen_keyboard.h"
 
@@ -107,6 +109,10 @@ inline void reset_app_globals() {
     delete g_iceWin;
     g_iceWin = nullptr;
     g_lake = nullptr;
+    // The lake screen takes a last chosen lake's name with its path; a test
+    // that set the path alone (the whole-game harness) leaves no pair.
+    g_selectedLakePath.clear();
+    g_lastChosenLakeName[0] = 0;
     g_appMode = g_appNextMode = APP_MODE_START;
     g_appModePhase = APP_PHASE_ENTER;
     g_resumeMode = APP_MODE_ICE;

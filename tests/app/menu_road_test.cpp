@@ -846,6 +846,31 @@ TEST_F(MenuRoad, LakeInfoOfALakeWithoutADepthPicture) {
     content_path_cache_clear();
 }
 
+// The lake screen keeps its list for the way back from the game type
+// screen; the window closed there ends the program with that list freed,
+// so that nothing is left holding the fonts and lake entries that go.
+TEST_F(MenuRoad, ClosingTheWindowBehindTheLakeScreenFreesItsKeptList) {
+    start_to_main_menu();
+    ASSERT_FALSE(HasFatalFailure());
+    single_game_to_lake_screen();
+    ASSERT_NE(g_lakeListMenu, nullptr);
+    click_item(g_lakeListMenu, 0);
+    frame();
+    click_item(g_currentMenu, 15); // Start...
+    run_until(MENU_SELECT_GAME_TYPE);
+    ASSERT_EQ(g_lakeScreenKept, 1);
+    ASSERT_NE(g_lakeListMenu, nullptr);
+    platform::post_message(g_mainWindow, platform::WM_CLOSE, 0, 0);
+    bool quitPosted = false;
+    int exitCode = MAIN_LOOP_GO_ON;
+    for (int i = 0; i < 200 && exitCode == MAIN_LOOP_GO_ON; ++i)
+        exitCode = main_loop_pass(app_frame, quitPosted);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(g_menuMachine, nullptr);
+    EXPECT_EQ(g_lakeListMenu, nullptr);
+    EXPECT_EQ(g_lakeScreenKept, 0);
+}
+
 // The main menu's Support: the support notice, a click on its text opens the
 // page of the current language from the data folder, Esc goes back.
 TEST_F(MenuRoad, SupportNoticeOpensTheShippedPage) {

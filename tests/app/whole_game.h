@@ -92,14 +92,16 @@ public:
         for (size_t i = 0; i < fishermen.size(); ++i)
             if (fishermen[i]->ai.currentIndex == AI_ID_FISHING) fished[i] = true;
         // Where each computer fisherman starts a hole, and whether that lies
-        // in the area active then.
+        // in the area active then. The hole is drilled ahead of the
+        // fisherman, who may stand just outside the area's edge.
         for (size_t i = 0; i < fishermen.size(); ++i) {
             const bool drilling = fishermen[i]->ai.currentIndex == AI_ID_DRILLING;
             if (drilling && !wasDrilling[i]) {
                 ++holesStarted;
+                int32_t hx = 0, hy = 0;
+                fishermen[i]->auger_spot(&hx, &hy, false);
                 if (g_game->isAreaGame() &&
-                    !(g_game->currentArea &&
-                      g_game->currentArea->contains(fishermen[i]->x, fishermen[i]->y)))
+                    !(g_game->currentArea && g_game->currentArea->contains(hx, hy)))
                     ++holesOutsideArea;
             }
             wasDrilling[i] = drilling;

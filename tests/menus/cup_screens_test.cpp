@@ -82,7 +82,6 @@ protected:
         g_cupResultsReview = 0;
         g_teamCupRequested = 0;
         g_cupRaceGames = CupRaceGames();
-        g_cupBagOps = nullptr;
         question_reset_request();
         delete profile_;
         profile_ = nullptr;

@@ -130,6 +130,7 @@ TEST_F(NoticeScreensTest, TheBugReportAsksAgainAfterAFailureAndThanksWhenSent) {
         g_crashReportFile = "/tmp/debug_crash1.log";
         std::snprintf(settings_.GuestName, sizeof settings_.GuestName, "Vieras");
         CampaignManager profiles;
+        CampaignManager* const own = settings_.campaignManager;
         if (c.profile) {
             auto* first = new CampaignPlayer();
             std::snprintf(first->name, sizeof first->name, "Eka");
@@ -139,7 +140,7 @@ TEST_F(NoticeScreensTest, TheBugReportAsksAgainAfterAFailureAndThanksWhenSent) {
         g_nextAfterBugReport = MENU_MAIN;
         enter(MENU_SEND_BUG_REPORT);
         run();
-        settings_.campaignManager = nullptr;
+        settings_.campaignManager = own;
         ASSERT_EQ(g_menuMachine->currentIndex, MENU_QUESTION);
         ASSERT_EQ(g_script.names.size(), 1u);
         EXPECT_EQ(g_script.names[0], c.uploadName);

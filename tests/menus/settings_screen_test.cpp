@@ -26,6 +26,7 @@
 #include "ui/states/menu_background.h"
 #include "ui/states/menu_placeholder_state.h"
 #include "ui/states/menu_states.h"
+#include "ui/text/screen_keyboard.h"
 #include "ui/widgets/menu.h"
 #include "ui/widgets/menuitem.h"
 #include "ui/widgets/popup_box.h"
@@ -62,6 +63,8 @@ protected:
     }
     void TearDown() override {
         if (g_menuMachine) menu_states_free();
+        // A display mode or language change builds the screen keyboard.
+        screen_keyboard_shutdown();
         delete g_soundSystem;
         g_soundSystem = nullptr;
         g_menuMusicInstance = 0;

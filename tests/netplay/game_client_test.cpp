@@ -181,12 +181,9 @@ TEST_F(GameClientTest, TheProfileFillsTheRegistrationAndAChangedProfileIsTold) {
     std::strcpy(profile.teamName, "Hauet");
     profile.teamPassword = "salainen";
     std::strcpy(profile.nationality, "SWE");
-    CupPlayer looks;
-    looks.clothes = 12;
-    looks.voice = 3;
-    profile.cupPlayer = &looks;
+    profile.cupPlayer->clothes = 12;
+    profile.cupPlayer->voice = 3;
     client->copyProfile("Liisa", &profile);
-    profile.cupPlayer = nullptr;
     EXPECT_EQ(client->clothesColour, 12);
     EXPECT_EQ(client->speechSet, 3);
     client->registerClient();

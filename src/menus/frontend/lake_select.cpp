@@ -121,7 +121,13 @@ namespace {
 class LakeSelectState : public MenuScreen {
 public:
     LakeSelectState() : MenuScreen(MENU_SELECT_LAKE) {}
-    ~LakeSelectState() override { exit(); }
+    ~LakeSelectState() override {
+        exit();
+        // The menus end: no screen comes back to a list kept for the way
+        // back, and its rows hold the fonts and lake entries that go now.
+        g_lakeScreenKept = 0;
+        menu_scroll_list_free();
+    }
 
     void enter() override {
         const int32_t W = settings_screen_width(), H = settings_screen_height();
