@@ -239,26 +239,24 @@ void LanServer::peerAddress(int32_t clientId, char out[16]) {
     if (c) copy_address(out, c->peerAddress);
 }
 
-void LanServer::sendTo(int32_t clientId, NetMessage* message, bool urgent) {
-    std::lock_guard<std::recursive_mutex> hold(tableLock);
+LanServerConnection* LanServer::sendTarget(int32_t clientId, NetMessage* message) {
     LanServerConnection* c = connection(clientId);
     if (!c) {
         NetMessage::release(message);
         debug_log_text_int("LAN server: Can't send - client does not exist. id:", clientId);
-        return;
     }
-    c->queueSend(message, urgent);
+    return c;
+}
+
+void LanServer::sendTo(int32_t clientId, NetMessage* message, bool urgent) {
+    std::lock_guard<std::recursive_mutex> hold(tableLock);
+    if (LanServerConnection* c = sendTarget(clientId, message)) c->queueSend(message, urgent);
 }
 
 void LanServer::sendLatest(int32_t clientId, NetMessage* message, int32_t* ackCounter) {
     std::lock_guard<std::recursive_mutex> hold(tableLock);
-    LanServerConnection* c = connection(clientId);
-    if (!c) {
-        NetMessage::release(message);
-        debug_log_text_int("LAN server: Can't send - client does not exist. id:", clientId);
-        return;
-    }
-    c->queueSendLatest(message, ackCounter);
+    if (LanServerConnection* c = sendTarget(clientId, message))
+        c->queueSendLatest(message, ackCounter);
 }
 
 void LanServer::ackReceived(int32_t clientId, int32_t number) {

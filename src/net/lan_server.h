@@ -121,6 +121,9 @@ public:
     // The connection of an id, null when none or while it is being
     // stopped; use under the table lock.
     LanServerConnection* connection(int32_t clientId);
+    // The client's connection for a send (table lock held); when there is
+    // none the message is released and the failure logged.
+    LanServerConnection* sendTarget(int32_t clientId, NetMessage* message);
     int32_t connectionCount();
 
     // Attack records: one accepted socket from the address (the record, or

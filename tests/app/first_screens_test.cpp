@@ -175,12 +175,7 @@ TEST_F(FirstScreens, ClosingTheWindowWithAQuestionOpenShutsDownInOrder) {
     click_item(g_currentMenu, 0);
     run_until(MENU_QUESTION);
     frames(3);
-    platform::post_message(g_mainWindow, platform::WM_CLOSE, 0, 0);
-    bool quitPosted = false;
-    int exitCode = MAIN_LOOP_GO_ON;
-    for (int i = 0; i < 200 && exitCode == MAIN_LOOP_GO_ON; ++i)
-        exitCode = main_loop_pass(app_frame, quitPosted);
-    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(close_window(), 0);
     EXPECT_EQ(g_menuMachine, nullptr);
     EXPECT_NE(read_file_bytes(home.logPath()).find("Application closed succesfully."),
               std::string::npos);

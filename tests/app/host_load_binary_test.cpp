@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 
 #include "host_process.h"
 
@@ -114,13 +113,13 @@ TEST(HostLoadBinary, SixtyFourPlayersChatThroughFloodsBrokenFramesAndSlowRequest
     // so the chat below is not held behind a queue of them.
 
     const Clock::time_point start = Clock::now();
-    std::vector<std::set<std::string>> received(HONEST);
+    ChatLoadTally tally(HONEST);
     std::vector<int> said(HONEST, 0);
     std::vector<int64_t> next(HONEST);
     for (int i = 0; i < HONEST; ++i)
         next[i] = i * LINE_EVERY_MS / HONEST;
-    int sent = 0, serial = 0, flooderLinesSeen = 0;
-    int64_t worstLatency = 0, residentPeak = residentIdle, slowClosedAfterMs = -1;
+    int sent = 0, serial = 0;
+    int64_t residentPeak = residentIdle, slowClosedAfterMs = -1;
     bool breakerDropped = false;
     std::string webDuringLoad;
     std::vector<bool> slowClosed(SLOW, false);
@@ -171,21 +170,8 @@ TEST(HostLoadBinary, SixtyFourPlayersChatThroughFloodsBrokenFramesAndSlowRequest
 
         bool all = !talking;
         for (int i = 0; i < HONEST; ++i) {
-            peers[i]->drain();
-            for (const PublicChat& line : peers[i]->chats()) {
-                if (line.text.rfind("flood", 0) == 0) {
-                    ++flooderLinesSeen;
-                    continue;
-                }
-                int who = 0, number = 0;
-                long long sentAt = 0;
-                if (std::sscanf(line.text.c_str(), "p%d n%d t%lld", &who, &number, &sentAt) != 3)
-                    continue;
-                worstLatency = std::max<int64_t>(worstLatency, ms_since(start) - sentAt);
-                received[i].insert(line.text);
-            }
-            peers[i]->inbox.clear();
-            if (static_cast<int>(received[i].size()) < sent) all = false;
+            tally.read(*peers[i], i, ms_since(start));
+            if (static_cast<int>(tally.received[i].size()) < sent) all = false;
         }
         // A visitor of the web site is served beside the slow requests.
         if (webDuringLoad.empty() && now > 4000)
@@ -197,12 +183,12 @@ TEST(HostLoadBinary, SixtyFourPlayersChatThroughFloodsBrokenFramesAndSlowRequest
 
     ASSERT_EQ(sent, HONEST * LINES_EACH);
     for (int i = 0; i < HONEST; ++i)
-        EXPECT_EQ(static_cast<int>(received[i].size()), sent) << "peer " << i;
-    EXPECT_LT(worstLatency, 3000);
-    RecordProperty("worst_chat_latency_ms", static_cast<int>(worstLatency));
+        EXPECT_EQ(static_cast<int>(tally.received[i].size()), sent) << "peer " << i;
+    EXPECT_LT(tally.worstLatency, 3000);
+    RecordProperty("worst_chat_latency_ms", static_cast<int>(tally.worstLatency));
     // The flooder said a few lines before it was muted, each seen by all.
-    EXPECT_LE(flooderLinesSeen, 4 * HONEST);
-    EXPECT_GT(flooderLinesSeen, 0);
+    EXPECT_LE(tally.flooderLinesSeen, 4 * HONEST);
+    EXPECT_GT(tally.flooderLinesSeen, 0);
     EXPECT_TRUE(breakerDropped);
     EXPECT_TRUE(host.logHas("LAN MESSAGE CHECKSUM ERROR!"));
     EXPECT_TRUE(host.logHas("GameServer::Invalid message id(69)"));

@@ -112,13 +112,7 @@ struct RemotePeer : HostPeer {
         return wait_until(
                    [&] {
                        drain();
-                       for (auto it = inbox.begin(); it != inbox.end(); ++it)
-                           if (payload_id(*it) == id) {
-                               if (out) *out = *it;
-                               inbox.erase(it);
-                               return true;
-                           }
-                       return closed;
+                       return take(id, out) || closed;
                    },
                    limitMs) &&
                !closed;

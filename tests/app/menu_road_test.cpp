@@ -860,12 +860,7 @@ TEST_F(MenuRoad, ClosingTheWindowBehindTheLakeScreenFreesItsKeptList) {
     run_until(MENU_SELECT_GAME_TYPE);
     ASSERT_EQ(g_lakeScreenKept, 1);
     ASSERT_NE(g_lakeListMenu, nullptr);
-    platform::post_message(g_mainWindow, platform::WM_CLOSE, 0, 0);
-    bool quitPosted = false;
-    int exitCode = MAIN_LOOP_GO_ON;
-    for (int i = 0; i < 200 && exitCode == MAIN_LOOP_GO_ON; ++i)
-        exitCode = main_loop_pass(app_frame, quitPosted);
-    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(close_window(), 0);
     EXPECT_EQ(g_menuMachine, nullptr);
     EXPECT_EQ(g_lakeListMenu, nullptr);
     EXPECT_EQ(g_lakeScreenKept, 0);

@@ -14,6 +14,7 @@
 #include "../ui/png_writer.h"
 #include "app/app_modes.h"
 #include "app/main_window.h"
+#include "app/program_entry.h"
 #include "app/startup_loader.h"
 #include "app_test_env.h"
 #include "app_test_home.h"
@@ -157,6 +158,17 @@ protected:
             if (HasFatalFailure()) return;
         }
         FAIL() << "mode " << mode << " not reached; at " << g_appMode;
+    }
+
+    // The window closed as a player closes it: main loop passes until the
+    // program ends (bounded); the program's exit code.
+    int close_window() {
+        platform::post_message(g_mainWindow, platform::WM_CLOSE, 0, 0);
+        bool quitPosted = false;
+        int exitCode = MAIN_LOOP_GO_ON;
+        for (int i = 0; i < 200 && exitCode == MAIN_LOOP_GO_ON; ++i)
+            exitCode = main_loop_pass(app_frame, quitPosted);
+        return exitCode;
     }
 
     void point_at(int32_t x, int32_t y) {

@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,9 +63,7 @@ TEST(HostLoad, SixtyFourPlayersChatBesideAFlooderAndBrokenPeers) {
 
     const Clock::time_point start = Clock::now();
     std::atomic<bool> peersDone{false};
-    std::vector<std::set<std::string>> received(HONEST);
-    int64_t worstLatency = 0;
-    int flooderLinesSeen = 0;
+    ChatLoadTally tally(HONEST);
     int sentLines = 0;
     std::thread peerThread([&] {
         std::vector<int64_t> next(HONEST);
@@ -105,22 +102,8 @@ TEST(HostLoad, SixtyFourPlayersChatBesideAFlooderAndBrokenPeers) {
             }
             bool all = !talking;
             for (int i = 0; i < HONEST; ++i) {
-                peers[i]->drain();
-                for (const PublicChat& line : peers[i]->chats()) {
-                    if (line.text.rfind("flood", 0) == 0) {
-                        ++flooderLinesSeen;
-                        continue;
-                    }
-                    int who = 0, number = 0;
-                    long long sentAt = 0;
-                    if (std::sscanf(line.text.c_str(), "p%d n%d t%lld", &who, &number, &sentAt) !=
-                        3)
-                        continue;
-                    worstLatency = std::max<int64_t>(worstLatency, ms_since(start) - sentAt);
-                    received[i].insert(line.text);
-                }
-                peers[i]->inbox.clear();
-                if (static_cast<int>(received[i].size()) < sentLines) all = false;
+                tally.read(*peers[i], i, ms_since(start));
+                if (static_cast<int>(tally.received[i].size()) < sentLines) all = false;
             }
             if (all) break;
         }
@@ -136,10 +119,10 @@ TEST(HostLoad, SixtyFourPlayersChatBesideAFlooderAndBrokenPeers) {
 
     ASSERT_EQ(sentLines, HONEST * static_cast<int>(RUN_MS / LINE_EVERY_MS));
     for (int i = 0; i < HONEST; ++i)
-        EXPECT_EQ(static_cast<int>(received[i].size()), sentLines) << "peer " << i;
-    EXPECT_LT(worstLatency, 3000);
+        EXPECT_EQ(static_cast<int>(tally.received[i].size()), sentLines) << "peer " << i;
+    EXPECT_LT(tally.worstLatency, 3000);
     // The flooder said a few lines before it was muted, each seen by all.
-    EXPECT_LE(flooderLinesSeen, 4 * HONEST);
+    EXPECT_LE(tally.flooderLinesSeen, 4 * HONEST);
     GameClientInfo* f = host.client(flooder.slot);
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->isMuted());

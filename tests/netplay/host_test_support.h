@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -196,21 +199,27 @@ struct HostPeer {
         }
     }
 
-    // Steps the host until a message of the id arrives (taken out of the
-    // inbox into out, the ones before it kept); false after limitMs.
+    // Takes the first message of the id out of the inbox into out (the ones
+    // before it kept); false when none has come.
+    bool take(uint16_t id, std::vector<uint8_t>* out) {
+        for (auto it = inbox.begin(); it != inbox.end(); ++it)
+            if (payload_id(*it) == id) {
+                if (out) *out = *it;
+                inbox.erase(it);
+                return true;
+            }
+        return false;
+    }
+
+    // Steps the host until a message of the id arrives (taken as by take);
+    // false after limitMs.
     bool await(GameServer& host, uint16_t id, std::vector<uint8_t>* out = nullptr,
                int limitMs = 3000) {
         return wait_until(
             [&] {
                 stepHost(host);
                 drain();
-                for (auto it = inbox.begin(); it != inbox.end(); ++it)
-                    if (payload_id(*it) == id) {
-                        if (out) *out = *it;
-                        inbox.erase(it);
-                        return true;
-                    }
-                return false;
+                return take(id, out);
             },
             limitMs);
     }
@@ -295,4 +304,35 @@ struct HostPeer {
     bool closed = false;
     std::vector<uint8_t> buffer;
     std::deque<std::vector<uint8_t>> inbox;
+};
+
+// The honest players' lines of a chat load test ("p<who> n<number> t<ms>",
+// t on the run's clock) as each peer reads them under a flood: every line
+// once per peer, the worst delay from sending to reading, and how many
+// flood lines got through.
+struct ChatLoadTally {
+    explicit ChatLoadTally(int peers) : received(peers) {}
+
+    // Reads what peer i has, at nowMs on the run's clock; the rest of its
+    // inbox is dropped.
+    void read(HostPeer& peer, int i, int64_t nowMs) {
+        peer.drain();
+        for (const PublicChat& line : peer.chats()) {
+            if (line.text.rfind("flood", 0) == 0) {
+                ++flooderLinesSeen;
+                continue;
+            }
+            int who = 0, number = 0;
+            long long sentAt = 0;
+            if (std::sscanf(line.text.c_str(), "p%d n%d t%lld", &who, &number, &sentAt) != 3)
+                continue;
+            worstLatency = std::max<int64_t>(worstLatency, nowMs - sentAt);
+            received[i].insert(line.text);
+        }
+        peer.inbox.clear();
+    }
+
+    std::vector<std::set<std::string>> received;
+    int64_t worstLatency = 0;
+    int flooderLinesSeen = 0;
 };
