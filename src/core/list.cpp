@@ -41,6 +41,7 @@ void List::adoptNodes(List* other) {
         nodesHandedOver = 1;
     }
     count = other->count;
+    ++changes;
     head = other->head;
     tail = other->tail;
     if (count > 0) {
@@ -66,6 +67,7 @@ static ListNode* link_after(ListNode* prev, void* item) {
 ListNode* List::append(void* item) {
     ListNode* node = link_after(tail->prev, item);
     ++count;
+    ++changes;
     return node;
 }
 
@@ -81,6 +83,7 @@ void List::appendAll(List* other) {
 ListNode* List::pushFront(void* item) {
     ListNode* node = link_after(head, item);
     ++count;
+    ++changes;
     cursorNode = node;
     cursorIndex = 0;
     return node;
@@ -91,6 +94,7 @@ ListNode* List::insertBeforeCurrent(void* item) {
     if (count == 0 || !cursorNode) return append(item);
     ListNode* node = link_after(cursorNode->prev, item);
     ++count;
+    ++changes;
     cursorNode = node; // the index stays: the new node took the old one's place
     return node;
 }
@@ -203,6 +207,7 @@ void List::removeCurrent() {
     after->prev = before;
     delete node;
     --count;
+    ++changes;
     if (count == 0) {
         cursorNode = nullptr;
         cursorIndex = -1;
@@ -242,6 +247,7 @@ void List::clear() {
     head->next = tail;
     tail->prev = head;
     count = 0;
+    ++changes;
     cursorNode = nullptr;
     cursorIndex = -1;
 }

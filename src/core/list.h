@@ -78,6 +78,10 @@ public:
     void quickSortByIntField(int32_t lo, int32_t hi, int32_t word);
 
     int32_t count = 0;
+    // Counts every change of the list's membership (adding, removing,
+    // clearing, adopting), so an index kept beside a list can tell it is
+    // stale; sorts leave it alone.
+    uint32_t changes = 0;
     ListNode* cursorNode = nullptr;
     int32_t cursorIndex = -1;
     ListNode* head = nullptr;

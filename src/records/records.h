@@ -25,6 +25,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/list.h"
@@ -175,6 +176,16 @@ protected:
     bool runRepairs();
 
     bool salvage_ = false; // reading a damaged file: its own checks decide per record
+
+private:
+    // The stored fish's weights by lake and species, ascending, so that a
+    // new catch is ranked without walking the whole database. Rebuilt when
+    // the fish list's membership changed or a merge moved fish to another
+    // lake.
+    const std::vector<int32_t>* rankGroup(int32_t lakeId, int32_t species);
+    std::unordered_map<int64_t, std::vector<int32_t>> rankIndex_;
+    uint32_t rankIndexChanges_ = 0;
+    bool rankIndexStale_ = true;
 };
 
 // A host's records of one day: index 1 the current day, 0 the previous one.

@@ -559,27 +559,35 @@ int32_t Records::rankNewCatch(int32_t species, int32_t weight) {
     return rankNewCatch(lakeName.c_str(), species, weight);
 }
 
+const std::vector<int32_t>* Records::rankGroup(int32_t lakeId, int32_t species) {
+    if (rankIndexStale_ || rankIndexChanges_ != fish.changes) {
+        rankIndex_.clear();
+        each_entry(&fish, [&](Entry* e) {
+            FishEntry* f = static_cast<FishEntry*>(e);
+            rankIndex_[group_key(f->lake, f->species)].push_back(f->weight());
+        });
+        for (auto& [key, weights] : rankIndex_)
+            std::sort(weights.begin(), weights.end());
+        rankIndexChanges_ = fish.changes;
+        rankIndexStale_ = false;
+    }
+    auto it = rankIndex_.find(group_key(lakeId, species));
+    return it == rankIndex_.end() ? nullptr : &it->second;
+}
+
 int32_t Records::rankNewCatch(const char* lakeName, int32_t species, int32_t weight) {
     if (!lakeName) return -1;
     int32_t lakeId = findOrAddLake(lakeName);
-    std::vector<FishEntry*> group;
-    each_entry(&fish, [&](Entry* e) {
-        FishEntry* f = static_cast<FishEntry*>(e);
-        if (f->lake == lakeId && f->species == species) group.push_back(f);
-    });
+    // Sort values are the weight plus a fraction under one gram, so the
+    // place is one more than the number of fish at least as heavy.
+    int32_t place = 1;
+    if (const std::vector<int32_t>* weights = rankGroup(lakeId, species))
+        place += static_cast<int32_t>(weights->end() -
+                                      std::lower_bound(weights->begin(), weights->end(), weight));
     each_entry(&currentGameCatches, [&](Entry* e) {
         FishEntry* f = static_cast<FishEntry*>(e);
-        if (f->species == species) group.push_back(f);
+        if (f->species == species && f->weight() >= weight) ++place;
     });
-    for (FishEntry* f : group)
-        f->storedValue = f->sortValue();
-    std::sort(group.begin(), group.end(),
-              [](FishEntry* a, FishEntry* b) { return a->storedValue > b->storedValue; });
-    int32_t place = 1;
-    for (FishEntry* f : group) {
-        if (f->weight() < weight) break;
-        ++place;
-    }
     FishEntry* landed = new FishEntry();
     landed->species = species;
     landed->setWeight(weight);
@@ -647,6 +655,7 @@ int32_t Records::mergeLakes(int32_t keptId, int32_t droppedId) {
     });
     records_remove_flagged(&lakes, ENTRY_FLAG_PASS, true, -1);
     modified = 1;
+    rankIndexStale_ = true;
     return 1;
 }
 

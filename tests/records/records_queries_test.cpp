@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "../core/temp_home.h"
 #include "core/random.h"
@@ -61,6 +62,13 @@ RaceResultsSource a_game() {
     g.speciesCount[6] = 1;
     g.speciesWeight[6] = 700;
     return g;
+}
+
+// Ranks a catch and takes it back out of this game's catches.
+int32_t rank_and_forget(Records& db, const char* lakeName, int32_t species, int32_t weight) {
+    int32_t place = db.rankNewCatch(lakeName, species, weight);
+    delete static_cast<Entry*>(db.currentGameCatches.popBack());
+    return place;
 }
 
 } // namespace
@@ -129,6 +137,79 @@ TEST(RecordsRank, ANewFishComesAfterFishOfEqualWeightAndOnlyTheBest20Rank) {
     EXPECT_EQ(full.rankNewCatch(nullptr, 5, 1000), -1);
     // Outside a game (no lake handed over) nothing ranks.
     EXPECT_EQ(full.rankNewCatch(5, 5000), -1);
+}
+
+// The place a catch gets from the database as it stands: one more than the
+// stored fish of the lake and species at least as heavy.
+static int32_t place_by_walking(Records& db, const char* lakeName, int32_t species,
+                                int32_t weight) {
+    int32_t lakeId = -1;
+    for (int32_t i = 0; i < db.lakes.count; ++i)
+        if (static_cast<LakeEntry*>(db.lakes.itemAt(i))->name == lakeName)
+            lakeId = static_cast<LakeEntry*>(db.lakes.itemAt(i))->id;
+    int32_t place = 1;
+    for (int32_t i = 0; i < db.fish.count; ++i) {
+        auto* f = static_cast<FishEntry*>(db.fish.itemAt(i));
+        if (f->lake == lakeId && f->species == species && f->weight() >= weight) ++place;
+    }
+    return place <= RECORDS_BEST_LIST ? place : -1;
+}
+
+TEST(RecordsRank, RanksFollowTheDatabaseThroughGamesMergesPrunesAndLakeMerges) {
+    TempHome home;
+    Records db("unused.dat");
+    int32_t lake = db.findOrAddLake("Iso lampi");
+    for (int32_t w = 100; w < 3000; w += 100)
+        db.fish.append(fixture_fish(5, w, lake, 0).release());
+
+    Records other("unused.dat");
+    int32_t otherLake = other.findOrAddLake("Iso lampi");
+    other.headerVersion = 2;
+    other.findOrAddName("Pekka", 0, 1);
+    for (int32_t w : {1450, 2950, 3100})
+        other.fish.append(fixture_fish(5, w, otherLake, 0).release());
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"as loaded", [] {}},
+        {"a game's results", [&] { db.addRaceResults(a_game(), 0, 0, 0, nullptr); }},
+        {"a merge",
+         [&] {
+             db.headerVersion = 2;
+             db.findOrAddName("Pekka", 0, 1);
+             ASSERT_TRUE(db.merge(&other, 0));
+         }},
+        {"a prune to the best lists", [&] { db.pruneToBestLists(); }},
+        {"a lake merged into another",
+         [&] {
+             int32_t twin = db.findOrAddLake("Iso lampi 2");
+             for (int32_t w : {5000, 6000})
+                 db.fish.append(fixture_fish(5, w, twin, 0).release());
+             rank_and_forget(db, "Iso lampi", 5, 4000); // the index is built before the merge
+             db.mergeLakes(lake, twin);
+         }},
+        {"removal by game key",
+         [&] {
+             auto f = fixture_fish(5, 7000, lake, 0);
+             f->gameKey = 4242;
+             db.fish.append(f.release());
+             rank_and_forget(db, "Iso lampi", 5, 4000);
+             db.removeEntriesByKey(4242);
+         }},
+        {"cleared", [&] { db.clear(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        for (int32_t weight : {50, 1500, 2900, 2950, 4000, 5500, 6500, 9000}) {
+            SCOPED_TRACE(weight);
+            int32_t expected = place_by_walking(db, "Iso lampi", 5, weight);
+            EXPECT_EQ(rank_and_forget(db, "Iso lampi", 5, weight), expected);
+        }
+    }
 }
 
 TEST(RecordsKeys, RemovingByKeyKeepsAnEarlierUnsavedChange) {
