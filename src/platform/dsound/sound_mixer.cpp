@@ -82,8 +82,10 @@ inline void read_frame(const uint8_t* pcm, uint32_t frame, int32_t& left, int32_
     }
 }
 
-inline int32_t apply_gain(int32_t sample, int64_t gain) {
-    return static_cast<int32_t>((sample * gain + 0x8000) >> 16);
+// Gains never exceed unity (65536), so a 16-bit sample times a gain plus the
+// rounding half stays inside 32 bits.
+inline int32_t apply_gain(int32_t sample, int32_t gain) {
+    return (sample * gain + 0x8000) >> 16;
 }
 
 // A voice that is silent on both sides only moves on. True when it ended.
@@ -103,54 +105,121 @@ bool advance_silent(MixerVoice& v, uint32_t n) {
     return false;
 }
 
+// The state of one voice while a block is mixed.
+struct VoiceRun {
+    const uint8_t* pcm;
+    int32_t gainLeft, gainRight;
+    uint32_t frames, rate;
+    bool looping;
+    uint32_t position, remainder;
+};
+
+// n output frames of a source at the output rate standing on a whole frame,
+// none of them past the end: a straight loop the compiler vectorises.
+template <int Channels, int Bits>
+void add_straight(const VoiceRun& r, int32_t* __restrict acc, uint32_t n) {
+    const int32_t gl = r.gainLeft, gr = r.gainRight;
+    if constexpr (Bits == 16) {
+        const int16_t* p =
+            reinterpret_cast<const int16_t*>(r.pcm) + static_cast<size_t>(r.position) * Channels;
+        for (uint32_t k = 0; k < n; ++k) {
+            const int32_t left = p[Channels * k];
+            const int32_t right = Channels == 2 ? p[Channels * k + 1] : left;
+            acc[2 * k] += apply_gain(left, gl);
+            acc[2 * k + 1] += apply_gain(right, gr);
+        }
+    } else {
+        const uint8_t* p = r.pcm + static_cast<size_t>(r.position) * Channels;
+        for (uint32_t k = 0; k < n; ++k) {
+            const int32_t left = (static_cast<int32_t>(p[Channels * k]) - 128) * 256;
+            const int32_t right =
+                Channels == 2 ? (static_cast<int32_t>(p[Channels * k + 1]) - 128) * 256 : left;
+            acc[2 * k] += apply_gain(left, gl);
+            acc[2 * k + 1] += apply_gain(right, gr);
+        }
+    }
+}
+
+// One output frame of a resampled source: a linear step from the frame at
+// the position toward next by the remainder's share of a frame.
+template <int Channels, int Bits>
+inline void add_stepped(const VoiceRun& r, uint32_t next, int32_t* acc) {
+    int32_t left, right, left1, right1;
+    read_frame<Channels, Bits>(r.pcm, r.position, left, right);
+    read_frame<Channels, Bits>(r.pcm, next, left1, right1);
+    // A remainder of 0 gives a weight of 0: the frame itself.
+    const int64_t weight = (static_cast<int64_t>(r.remainder) << 16) / SoundMixer::kRate;
+    left += static_cast<int32_t>(((left1 - left) * weight) >> 16);
+    right += static_cast<int32_t>(((right1 - right) * weight) >> 16);
+    acc[0] += apply_gain(left, r.gainLeft);
+    acc[1] += apply_gain(right, r.gainRight);
+}
+
+// The source's step per output frame in whole frames and 1/kRate parts.
+struct ResampleStep {
+    uint32_t whole, part;
+    explicit ResampleStep(uint32_t rate)
+        : whole(rate / SoundMixer::kRate), part(rate % SoundMixer::kRate) {}
+};
+
+inline void step_resampled(VoiceRun& r, const ResampleStep& s) {
+    r.remainder += s.part;
+    r.position += s.whole;
+    if (r.remainder >= SoundMixer::kRate) {
+        r.remainder -= SoundMixer::kRate;
+        ++r.position;
+    }
+}
+
 // Adds n output frames of the voice to acc (left, right pairs) and moves its
-// position. Resample false is the exact path for 44.1 kHz sources on a whole
-// frame. True when a one-shot voice reached its end (its position is then 0).
+// position. Sources at the output rate on a whole frame are copied straight;
+// others are stepped linearly. Between the ends a run goes without checks;
+// at the last frame a one-shot holds it and a loop steps toward the first.
+// True when a one-shot voice reached its end (its position is then 0).
 template <int Channels, int Bits, bool Resample>
 bool mix_voice(MixerVoice& v, int32_t* acc, uint32_t n) {
-    const uint8_t* pcm = v.pcm.data();
-    const int64_t gainLeft = v.gainLeft;
-    const int64_t gainRight = v.gainRight;
-    const uint32_t frames = v.frames;
-    const uint32_t rate = v.rate;
-    const bool looping = v.looping;
-    uint32_t position = v.position;
-    uint32_t remainder = v.remainder;
-    for (uint32_t k = 0; k < n; ++k) {
-        int32_t left, right;
-        read_frame<Channels, Bits>(pcm, position, left, right);
-        if constexpr (Resample) {
-            if (remainder != 0) {
-                // Linear step toward the next frame; a one-shot holds its last frame.
-                uint32_t next = position + 1;
-                if (next >= frames) next = looping ? 0 : position;
-                int32_t left1, right1;
-                read_frame<Channels, Bits>(pcm, next, left1, right1);
-                const int64_t weight = (static_cast<int64_t>(remainder) << 16) / SoundMixer::kRate;
-                left += static_cast<int32_t>(((left1 - left) * weight) >> 16);
-                right += static_cast<int32_t>(((right1 - right) * weight) >> 16);
+    VoiceRun r{v.pcm.data(), v.gainLeft, v.gainRight, v.frames,
+               v.rate,       v.looping,  v.position,  v.remainder};
+    const ResampleStep step(r.rate);
+    uint32_t k = 0;
+    while (k < n) {
+        if constexpr (!Resample) {
+            const uint32_t run = std::min(n - k, r.frames - r.position);
+            add_straight<Channels, Bits>(r, acc + 2 * k, run);
+            k += run;
+            r.position += run;
+        } else {
+            // Frames while the position stays before the last frame, so that
+            // the next frame needs no wrap: the i-th of them stands on
+            // position + (remainder + i * rate) / kRate <= frames - 2.
+            uint32_t run = 0;
+            if (r.position + 1 < r.frames) {
+                const uint64_t room =
+                    static_cast<uint64_t>(r.frames - 1 - r.position) * SoundMixer::kRate - 1 -
+                    r.remainder;
+                run = static_cast<uint32_t>(std::min<uint64_t>(room / r.rate + 1, n - k));
+            }
+            for (uint32_t i = 0; i < run; ++i, ++k) {
+                add_stepped<Channels, Bits>(r, r.position + 1, acc + 2 * k);
+                step_resampled(r, step);
+            }
+            if (k < n && r.position + 1 >= r.frames && r.position < r.frames) {
+                add_stepped<Channels, Bits>(r, r.looping ? 0 : r.position, acc + 2 * k);
+                step_resampled(r, step);
+                ++k;
             }
         }
-        acc[2 * k] += apply_gain(left, gainLeft);
-        acc[2 * k + 1] += apply_gain(right, gainRight);
-        if constexpr (Resample) {
-            const uint64_t step = static_cast<uint64_t>(remainder) + rate;
-            position += static_cast<uint32_t>(step / SoundMixer::kRate);
-            remainder = static_cast<uint32_t>(step % SoundMixer::kRate);
-        } else {
-            ++position;
-        }
-        if (position >= frames) {
-            if (!looping) {
+        if (r.position >= r.frames) {
+            if (!r.looping) {
                 v.position = 0;
                 v.remainder = 0;
                 return true;
             }
-            position %= frames;
+            r.position %= r.frames;
         }
     }
-    v.position = position;
-    v.remainder = remainder;
+    v.position = r.position;
+    v.remainder = r.remainder;
     return false;
 }
 
@@ -171,7 +240,16 @@ bool mix_any_voice(MixerVoice& v, int32_t* acc, uint32_t n) {
 
 } // namespace
 
-void SoundMixer::mixBlock(int32_t* acc, uint32_t frames) {
+// The per-voice loops are inlined here and built twice, for AVX2 machines
+// (whole 32-bit multiplies in a vector) and for any x86-64; the loader picks
+// one.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define PV_MIXER_CLONES __attribute__((target_clones("avx2", "default"), flatten))
+#else
+#define PV_MIXER_CLONES
+#endif
+
+PV_MIXER_CLONES void SoundMixer::mixBlock(int32_t* acc, uint32_t frames) {
     for (size_t i = 0; i < playing_.size();) {
         MixerVoice* voice = playing_[i];
         if (mix_any_voice(*voice, acc, frames))
