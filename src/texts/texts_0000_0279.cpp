@@ -92,14 +92,14 @@ const TextContentRow kRows[] = {
       "В этой игре сведения об игроках скрыты.", "У цій грі відомості про гравців приховано."}},
 
     // Common dialog buttons.
-    {24, {"OK", "OK", "ОК", "ОК"}},
+    {24, {"OK", "OK", "ОК", "OK"}},
     {25, {"Peruuta", "Cancel", "Отмена", "Скасувати"}},
     {26, {"Kyllä", "Yes", "Да", "Так"}},
     {27, {"Ei", "No", "Нет", "Ні"}},
     {28, {"Ohje", "Help", "Справка", "Довідка"}},
 
     // Start screen and main menu.
-    {29, {"Jatka napauttamalla", "Tap to continue", "Коснитесь экрана", "Торкніться екрана"}},
+    {29, {"Jatka napsauttamalla", "Tap to continue", "Коснитесь экрана", "Торкніться екрана"}},
     {30, {"PRO VETRKI 2", "PRO VETRKI 2", "PRO VETRKI 2", "PRO VETRKI 2"}},
     {31, {"Yksinpeli", "Single player", "Одиночная игра", "Одиночна гра"}},
     {32, {"Moninpeli", "Multi player", "Сетевая игра", "Мережева гра"}},
@@ -128,7 +128,7 @@ const TextContentRow kRows[] = {
     {45,
      {"Tuo tai vie tietoja...", "Import or export data...", "Импорт и экспорт данных...",
       "Імпорт та експорт даних..."}},
-    {46, {"uusi", "new", "новое", "нове"}},
+    {46, {"uusi", "new", "новинка", "новинка"}},
 
     // Settings screen.
     {47, {"ASETUKSET", "SETTINGS", "НАСТРОЙКИ", "НАЛАШТУВАННЯ"}},
@@ -237,7 +237,7 @@ const TextContentRow kRows[] = {
     {98, {"pelaajaa.", "players.", "игроков.", "гравців."}},
     {99, {"Takaisin", "Back", "Назад", "Назад"}},
     {100, {"Jatka", "Continue", "Продолжить", "Продовжити"}},
-    {101, {"Joukkue", "Team", "Komanda", "Команда"}},
+    {101, {"Joukkue", "Team", "Команда", "Команда"}},
     {102, {"Bottikalastajan nimi", "Bot fisherman's name", "Имя бота-рыбака", "Ім'я бота-рибалки"}},
     {103, {"Botin taitotaso", "Bot skill level", "Мастерство бота", "Майстерність бота"}},
     {104, {"Taitotaso 3 (***)", "Skill level 3 (***)", "Уровень 3 (***)", "Рівень 3 (***)"}},
@@ -461,7 +461,7 @@ const TextContentRow kRows[] = {
       "Надсилання рекордів..."}},
     {175,
      {"Ennätykset on viety.", "The records have been exported.", "Рекорды экспортированы.",
-      "The records have been exported."}},
+      "Рекорди експортовано."}},
 
     // Multi-player menu and lake check.
     {176, {"Moninpeli", "Multi player", "Сетевая игра", "Мережева гра"}},

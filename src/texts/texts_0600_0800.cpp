@@ -172,27 +172,27 @@ const TextContentRow kRows[] = {
     {674, {"tähteä", "stars", "звёзд", "зірок"}},
 
     // Prize conditions and prize kinds.
-    {675, {"Harjoitustaso I", "Tutorial level I", "Обучающий уровень 1", "Навчальний рівень I"}},
+    {675, {"Harjoitustaso I", "Tutorial level I", "Обучающий уровень I", "Навчальний рівень I"}},
     {676,
      {"Harjoitustaso I, kaikki tähdet", "Tutorial level I, all stars",
-      "Обучающий уровень 1, все звёзды", "Навчальний рівень I, усі зірки"}},
-    {677, {"Harjoitustaso II", "Tutorial level II", "Обучающий уровень 2", "Навчальний рівень II"}},
+      "Обучающий уровень I, все звёзды", "Навчальний рівень I, усі зірки"}},
+    {677, {"Harjoitustaso II", "Tutorial level II", "Обучающий уровень II", "Навчальний рівень II"}},
     {678,
      {"Harjoitustaso II, kaikki tähdet", "Tutorial level II, all stars",
-      "Обучающий уровень 2, все звёзды", "Навчальний рівень II, усі зірки"}},
-    {679, {"Kilpailutaso I", "Tournament level I", "Турнирный уровень 1", "Турнірний рівень I"}},
+      "Обучающий уровень II, все звёзды", "Навчальний рівень II, усі зірки"}},
+    {679, {"Kilpailutaso I", "Tournament level I", "Турнирный уровень I", "Турнірний рівень I"}},
     {680,
      {"Kilpailutaso I, kaikki tähdet", "Tournament level I, all stars",
-      "Турнирный уровень 1, все звёзды", "Турнірний рівень I, усі зірки"}},
-    {681, {"Kilpailutaso II", "Tournament level II", "Турнирный уровень 2", "Турнірний рівень II"}},
+      "Турнирный уровень I, все звёзды", "Турнірний рівень I, усі зірки"}},
+    {681, {"Kilpailutaso II", "Tournament level II", "Турнирный уровень II", "Турнірний рівень II"}},
     {682,
      {"Kilpailutaso II, kaikki tähdet", "Tournament level II, all stars",
-      "Турнирный уровень 2, все звёзды", "Турнірний рівень II, усі зірки"}},
+      "Турнирный уровень II, все звёзды", "Турнірний рівень II, усі зірки"}},
     {683,
-     {"Kilpailutaso III", "Tournament level III", "Турнирный уровень 3", "Турнірний рівень III"}},
+     {"Kilpailutaso III", "Tournament level III", "Турнирный уровень III", "Турнірний рівень III"}},
     {684,
      {"Kilpailutaso III, kaikki tähdet", "Tournament level III, all stars",
-      "Турнирный уровень 3, все звёзды", "Турнірний рівень III, усі зірки"}},
+      "Турнирный уровень III, все звёзды", "Турнірний рівень III, усі зірки"}},
     {685, {"Kaikki tähdet", "All stars", "Все звёзды", "Усі зірки"}},
     // Prize kind labels: 686 + kind.
     {686, {"Asu", "Outfit", "Костюм", "Костюм"}},
@@ -252,7 +252,7 @@ const TextContentRow kRows[] = {
       "Попробуйте получить ещё звёзды.", "Спробуйте здобути ще зірки."}},
 
     // Tutorial level I: a description and three goal texts per level.
-    {712, {"Harjoitustaso I", "Tutorial level I", "Обучающий уровень 1", "Навчальний рівень I"}},
+    {712, {"Harjoitustaso I", "Tutorial level I", "Обучающий уровень I", "Навчальний рівень I"}},
     {713,
      {"Tervetuloa Pro Vetrkiin! Aloitetaan perusasioista: kävele jäälle, kairaa reikä haluamaasi "
       "paikkaan ja laske viehe veteen. Suorita lisätehtävät, niin voitat lisää tähtiä.",
@@ -270,9 +270,9 @@ const TextContentRow kRows[] = {
       "Go onto ice, drill a hole, drop lure into the hole",
       "Выйдите на лёд, пробурите лунку, опустите в неё приманку",
       "Вийдіть на лід, пробуріть лунку, опустіть у неї приманку"}},
-    {715, {"Saa kala", "Catch a fish", "Поймайте рыбу", "Зловіть рибу"}},
+    {715, {"Pyydä kala", "Catch a fish", "Поймайте рыбу", "Зловіть рибу"}},
     {716,
-     {"Saa 2 eri kalalajia", "Catch 2 different fish species", "Поймайте 2 разных вида рыб",
+     {"Pyydä 2 eri kalalajia", "Catch 2 different fish species", "Поймайте 2 разных вида рыб",
       "Зловіть 2 різні види риб"}},
     {717,
      {"Hienoa! Seuraava haaste on löytää kalat. Kun saat kalan, tuo se takaisin lähtöalueelle, "
@@ -284,14 +284,14 @@ const TextContentRow kRows[] = {
       "Чудово! Наступне завдання: знайти рибу. Спійману рибу треба принести до стартової зони, де "
       "улов зважують і реєструють."}},
     {718,
-     {"Saa kala ja palaa lähtöalueelle punnitukseen",
+     {"Pyydä kala ja palaa lähtöalueelle punnitukseen",
       "Catch a fish and return to the start area for weighing",
       "Поймайте рыбу и вернитесь в стартовую зону на взвешивание",
       "Зловіть рибу й поверніться до стартової зони на зважування"}},
     {719,
-     {"Saa vähintään 250 g painava kala", "Catch a fish with weight 250 g or more",
+     {"Pyydä vähintään 250 g painava kala", "Catch a fish with weight 250 g or more",
       "Поймайте рыбу весом от 250 г", "Зловіть рибу вагою від 250 г"}},
-    {720, {"Saa 5 kalaa", "Catch 5 fish", "Поймайте 5 рыб", "Зловіть 5 риб"}},
+    {720, {"Pyydä 5 kalaa", "Catch 5 fish", "Поймайте 5 рыб", "Зловіть 5 риб"}},
     {721,
      {"Seuraavaksi varusteet. Lähtöalueella voit vaihtaa kairan toisen kokoiseen. Tee sitten reikä "
       "ja vaihda toinen vapa, viehe ja syötti.",
@@ -307,10 +307,10 @@ const TextContentRow kRows[] = {
       "Смените ледобур в стартовой зоне. Смените удочку, приманку и наживку у лунки.",
       "Змініть льодобур у стартовій зоні. Змініть вудку, приманку й наживку біля лунки."}},
     {723,
-     {"Saa kaloja kahdella eri vieheellä", "Catch fish with two different lures",
+     {"Pyydä kaloja kahdella eri vieheellä", "Catch fish with two different lures",
       "Поймайте рыбу на две разные приманки", "Зловіть рибу на дві різні приманки"}},
     {724,
-     {"Saa kaloja kahdella eri vavalla", "Catch fish with two different rods",
+     {"Pyydä kaloja kahdella eri vavalla", "Catch fish with two different rods",
       "Поймайте рыбу двумя разными удочками", "Зловіть рибу двома різними вудками"}},
     {725,
      {"Pelissä on muitakin järviä kuin Lehmilampi. Seuraava taso on Haapolahdella, ja jäällä on "
@@ -355,9 +355,9 @@ const TextContentRow kRows[] = {
       "решающим при поиске рыбы. Воспользуйтесь ею!",
       "Ви помітили кнопку, що показує карту глибин? Уміння читати карту глибин може бути "
       "вирішальним у пошуку риби. Скористайтеся нею!"}},
-    {734, {"Saa 3 kalaa", "Catch 3 fish", "Поймайте 3 рыбы", "Зловіть 3 риби"}},
-    {735, {"Saa 6 kalaa", "Catch 6 fish", "Поймайте 6 рыб", "Зловіть 6 риб"}},
-    {736, {"Saa 9 kalaa", "Catch 9 fish", "Поймайте 9 рыб", "Зловіть 9 риб"}},
+    {734, {"Pyydä 3 kalaa", "Catch 3 fish", "Поймайте 3 рыбы", "Зловіть 3 риби"}},
+    {735, {"Pyydä 6 kalaa", "Catch 6 fish", "Поймайте 6 рыб", "Зловіть 6 риб"}},
+    {736, {"Pyydä 9 kalaa", "Catch 9 fish", "Поймайте 9 рыб", "Зловіть 9 риб"}},
     {737,
      {"Syvyyskartasta on apua myös, kun järvi on jäätynyt laajoilta alueilta pohjaan asti. Etsi "
       "jään alta vettä ja saa sieltä kaloja.",
@@ -373,9 +373,9 @@ const TextContentRow kRows[] = {
       "Сделайте удачную лунку и поймайте не менее 3 рыб",
       "Зробіть вдалу лунку й зловіть щонайменше 3 риби"}},
     {739,
-     {"Saa vähintään 500 g painava kala", "Catch a fish with weight 500 g or more",
+     {"Pyydä vähintään 500 g painava kala", "Catch a fish with weight 500 g or more",
       "Поймайте рыбу весом от 500 г", "Зловіть рибу вагою від 500 г"}},
-    {740, {"Saa hauki", "Catch a pike", "Поймайте щуку", "Зловіть щуку"}},
+    {740, {"Pyydä hauki", "Catch a pike", "Поймайте щуку", "Зловіть щуку"}},
     {741,
      {"Paljas jää ilman lunta on niin liukasta, ettei sillä voi juosta. Kalat voivat myös olla "
       "arempia, joten mieti tarkkaan ennen kuin kairaat turhia reikiä.",
@@ -385,14 +385,14 @@ const TextContentRow kRows[] = {
       "так что подумайте, прежде чем бурить лишние лунки.",
       "Голий лід без снігу такий слизький, що бігати неможливо. Риба також може бути обережнішою, "
       "тож подумайте, перш ніж бурити зайві лунки."}},
-    {742, {"Saa 5 kalaa", "Catch 5 fish", "Поймайте 5 рыб", "Зловіть 5 риб"}},
+    {742, {"Pyydä 5 kalaa", "Catch 5 fish", "Поймайте 5 рыб", "Зловіть 5 риб"}},
     {743,
      {"Sijoitu tuloksissa toiseksi", "Be on the second place in the results",
       "Займите второе место в результатах", "Посядьте друге місце в результатах"}},
     {744, {"Voita kilpailu", "Win the competition", "Выиграйте соревнование", "Виграйте змагання"}},
     {745,
      {"Joissain paikoissa on isoja kaloja, jotka irtoavat koukusta ja karkaavat herkemmin. "
-      "Niemisjärvessä elää taimenia, kirjolohia ja puronieriöitä. Ne ottavat raitalusikkaan, "
+      "Niemisjärvillä elää taimenia, kirjolohia ja puronieriöitä. Ne ottavat raitalusikkaan, "
       "mikrotasapainoihin tai iilimatoihin, syöttinä taikina tai katkarapu. Vavan ravistelu ja "
       "vieheen uittaminen houkuttelevat lisää kaloja.",
       "Some places have big fish, which are more eager to unhook themselves and escape. Trout, "
@@ -409,14 +409,14 @@ const TextContentRow kRows[] = {
       "чи п'явок, з тістом або креветкою як наживкою. Похитування вудкою та гра приманкою "
       "приваблюють більше риби."}},
     {746,
-     {"Saa kirjolohi, taimen tai puronieriä", "Catch a rainbow trout, a trout or a brook trout",
+     {"Pyydä kirjolohi, taimen tai puronieriä", "Catch a rainbow trout, a trout or a brook trout",
       "Поймайте радужную форель, кумжу или ручьевую форель",
       "Зловіть райдужну форель, кумжу або струмкову форель"}},
     {747,
-     {"Saa vähintään 1000 g painava kala", "Catch a fish with weight 1000 g or more",
+     {"Pyydä vähintään 1000 g painava kala", "Catch a fish with weight 1000 g or more",
       "Поймайте рыбу весом от 1000 г", "Зловіть рибу вагою від 1000 г"}},
     {748,
-     {"Saa vähintään 1300 g painava kala", "Catch a fish with weight 1300 g or more",
+     {"Pyydä vähintään 1300 g painava kala", "Catch a fish with weight 1300 g or more",
       "Поймайте рыбу весом от 1300 г", "Зловіть рибу вагою від 1300 г"}},
     {749,
      {"Hienoa edistymistä! Tämän tason viimeinen kilpailu koskee kalastussyvyyttä. Siika on "
@@ -432,11 +432,11 @@ const TextContentRow kRows[] = {
       "Чудовий поступ! Останнє змагання рівня присвячене глибині лову. Сиг буває то на глибині, "
       "то просто під льодом, тож пробуйте різні глибини й дрібні приманки, як-от мормишки чи "
       "вертикальні блешні."}},
-    {750, {"Saa 3 siikaa", "Catch 3 whitefish", "Поймайте 3 сига", "Зловіть 3 сиги"}},
+    {750, {"Pyydä 3 siikaa", "Catch 3 whitefish", "Поймайте 3 сига", "Зловіть 3 сиги"}},
     {751,
-     {"Saa vähintään 400 g painava siika", "Catch a whitefish with weight 400 g or more",
+     {"Pyydä vähintään 400 g painava siika", "Catch a whitefish with weight 400 g or more",
       "Поймайте сига весом от 400 г", "Зловіть сига вагою від 400 г"}},
-    {752, {"Saa 6 siikaa", "Catch 6 whitefish", "Поймайте 6 сигов", "Зловіть 6 сигів"}},
+    {752, {"Pyydä 6 siikaa", "Catch 6 whitefish", "Поймайте 6 сигов", "Зловіть 6 сигів"}},
 
     // Prizes of tutorial level I.
     {753,
@@ -456,7 +456,7 @@ const TextContentRow kRows[] = {
       "\"Чорне полум'я\"."}},
 
     // Tutorial level II.
-    {755, {"Harjoitustaso II", "Tutorial level II", "Обучающий уровень 2", "Навчальний рівень II"}},
+    {755, {"Harjoitustaso II", "Tutorial level II", "Обучающий уровень II", "Навчальний рівень II"}},
     {756,
      {"Onnittelut, pääsit harjoitustasolle II! Seuraava aihe on syötit: käytössä on erivärisiä "
       "kärpäsentoukkia ja surviaisia. Saa kaloja eri syöteillä.",
@@ -470,10 +470,10 @@ const TextContentRow kRows[] = {
      {"Kokeile kaikkia syöttejä", "Try all available baits", "Попробуйте все наживки",
       "Спробуйте всі наживки"}},
     {758,
-     {"Saa kaloja kahdella eri syötillä", "Catch fish with two different baits",
+     {"Pyydä kaloja kahdella eri syötillä", "Catch fish with two different baits",
       "Поймайте рыбу на две разные наживки", "Зловіть рибу на дві різні наживки"}},
     {759,
-     {"Saa kaloja kaikilla eri syöteillä", "Catch fish with all different baits",
+     {"Pyydä kaloja kaikilla eri syöteillä", "Catch fish with all different baits",
       "Поймайте рыбу на все виды наживки", "Зловіть рибу на всі види наживки"}},
     {760,
      {"Järvessä on useita kalalajeja. Seuraavaksi uusi pelityyppi, jossa tavoitteena on saada "
@@ -485,13 +485,13 @@ const TextContentRow kRows[] = {
       "В озері водиться кілька видів риб. Далі новий тип гри: треба зловити якомога більше різних "
       "видів."}},
     {761,
-     {"Saa 3 eri kalalajia", "Catch 3 different fish species", "Поймайте 3 разных вида рыб",
+     {"Pyydä 3 eri kalalajia", "Catch 3 different fish species", "Поймайте 3 разных вида рыб",
       "Зловіть 3 різні види риб"}},
     {762,
-     {"Saa 4 eri kalalajia", "Catch 4 different fish species", "Поймайте 4 разных вида рыб",
+     {"Pyydä 4 eri kalalajia", "Catch 4 different fish species", "Поймайте 4 разных вида рыб",
       "Зловіть 4 різні види риб"}},
     {763,
-     {"Saa 5 eri kalalajia", "Catch 5 different fish species", "Поймайте 5 разных видов рыб",
+     {"Pyydä 5 eri kalalajia", "Catch 5 different fish species", "Поймайте 5 разных видов рыб",
       "Зловіть 5 різних видів риб"}},
     {764,
      {"Tutustu tasapainopilkkeihin. Ne eivät tarvitse toukkia tai muuta syöttiä: vapaa "
@@ -507,13 +507,13 @@ const TextContentRow kRows[] = {
       "плавати, і саме це провокує рибу атакувати. Спробуйте різні балансири й зловіть на них "
       "рибу."}},
     {765,
-     {"Saa kala tasapainopilkillä", "Catch fish with horizontal lure", "Поймайте рыбу на балансир",
+     {"Pyydä kala tasapainopilkillä", "Catch fish with horizontal lure", "Поймайте рыбу на балансир",
       "Зловіть рибу на балансир"}},
     {766,
-     {"Saa 5 kalaa tasapainopilkeillä", "Catch 5 fish with horizontal lures",
+     {"Pyydä 5 kalaa tasapainopilkeillä", "Catch 5 fish with horizontal lures",
       "Поймайте 5 рыб на балансиры", "Зловіть 5 риб на балансири"}},
     {767,
-     {"Saa 10 kalaa tasapainopilkeillä", "Catch 10 fish with horizontal lures",
+     {"Pyydä 10 kalaa tasapainopilkeillä", "Catch 10 fish with horizontal lures",
       "Поймайте 10 рыб на балансиры", "Зловіть 10 риб на балансири"}},
     {768,
      {"Seuraava taso on Lapin joella. Nieriät pysyttelevät enimmäkseen suvannoissa, harjukset ja "
@@ -525,12 +525,12 @@ const TextContentRow kRows[] = {
       "кумжа там, где вода течёт медленно. Попробуйте найти разные виды.",
       "Наступний рівень на річці в Лапландії. Голець тримається переважно тихих плес, харіус і "
       "кумжа там, де вода тече повільно. Спробуйте знайти різні види."}},
-    {769, {"Saa nieriä", "Catch an arctic charr", "Поймайте гольца", "Зловіть гольця"}},
+    {769, {"Pyydä nieriä", "Catch an arctic charr", "Поймайте гольца", "Зловіть гольця"}},
     {770,
-     {"Saa nieriä ja harjus", "Catch an arctic charr and a grayling", "Поймайте гольца и хариуса",
+     {"Pyydä nieriä ja harjus", "Catch an arctic charr and a grayling", "Поймайте гольца и хариуса",
       "Зловіть гольця й харіуса"}},
     {771,
-     {"Saa nieriä, harjus ja taimen", "Catch an arctic charr, a grayling and a trout",
+     {"Pyydä nieriä, harjus ja taimen", "Catch an arctic charr, a grayling and a trout",
       "Поймайте гольца, хариуса и кумжу", "Зловіть гольця, харіуса й кумжу"}},
     {772,
      {"Seuraavalla kartalla on useita pienempiä lampia. Saa kala mahdollisimman monesta "
@@ -541,13 +541,13 @@ const TextContentRow kRows[] = {
       "На наступній карті кілька невеликих ставків. Зловіть рибу в якомога більшій кількості "
       "ставків."}},
     {773,
-     {"Saa kala kahdesta eri lammesta", "Catch a fish from two different ponds",
+     {"Pyydä kala kahdesta eri lammesta", "Catch a fish from two different ponds",
       "Поймайте рыбу в двух разных прудах", "Зловіть рибу у двох різних ставках"}},
     {774,
-     {"Saa kala kolmesta eri lammesta", "Catch a fish from three different ponds",
+     {"Pyydä kala kolmesta eri lammesta", "Catch a fish from three different ponds",
       "Поймайте рыбу в трёх разных прудах", "Зловіть рибу у трьох різних ставках"}},
     {775,
-     {"Saa kala neljästä eri lammesta", "Catch a fish from four different ponds",
+     {"Pyydä kala neljästä eri lammesta", "Catch a fish from four different ponds",
       "Поймайте рыбу в четырёх разных прудах", "Зловіть рибу в чотирьох різних ставках"}},
     {776,
      {"Huomasitko, että kartalla on kaksi lähtöaluetta? Seuraavaksi samanlainen haaste, nyt "
@@ -559,13 +559,13 @@ const TextContentRow kRows[] = {
       "Ви помітили, що на карті дві стартові зони? Далі схоже випробування, тепер з північної "
       "стартової зони й трохи складніше."}},
     {777,
-     {"Saa kala kolmesta eri lammesta", "Catch a fish from three different ponds",
+     {"Pyydä kala kolmesta eri lammesta", "Catch a fish from three different ponds",
       "Поймайте рыбу в трёх разных прудах", "Зловіть рибу у трьох різних ставках"}},
     {778,
-     {"Saa kala neljästä eri lammesta", "Catch a fish from four different ponds",
+     {"Pyydä kala neljästä eri lammesta", "Catch a fish from four different ponds",
       "Поймайте рыбу в четырёх разных прудах", "Зловіть рибу в чотирьох різних ставках"}},
     {779,
-     {"Saa kala viidestä eri lammesta", "Catch a fish from five different ponds",
+     {"Pyydä kala viidestä eri lammesta", "Catch a fish from five different ponds",
       "Поймайте рыбу в пяти разных прудах", "Зловіть рибу в п'яти різних ставках"}},
     {780,
      {"Vuodenajoilla on merkitystä pilkkimisessä ja pelissä: ne muuttavat saatavia lajeja, "
@@ -608,9 +608,9 @@ const TextContentRow kRows[] = {
       "игры: 'количество рыбы'.",
       "У деяких озерах переважно дрібна риба, і для перемоги потрібні й такі озера. Наступний тип "
       "гри: 'кількість риби'."}},
-    {789, {"Saa 5 kalaa", "Catch 5 fish", "Поймайте 5 рыб", "Зловіть 5 риб"}},
-    {790, {"Saa 8 kalaa", "Catch 8 fish", "Поймайте 8 рыб", "Зловіть 8 риб"}},
-    {791, {"Saa 12 kalaa", "Catch 12 fish", "Поймайте 12 рыб", "Зловіть 12 риб"}},
+    {789, {"Pyydä 5 kalaa", "Catch 5 fish", "Поймайте 5 рыб", "Зловіть 5 риб"}},
+    {790, {"Pyydä 8 kalaa", "Catch 8 fish", "Поймайте 8 рыб", "Зловіть 8 риб"}},
+    {791, {"Pyydä 12 kalaa", "Catch 12 fish", "Поймайте 12 рыб", "Зловіть 12 риб"}},
     {792,
      {"Viimeinen harjoitushaaste on mateenpyynti. Se tapahtuu yöllä taskulampun valossa. Käytä "
       "madevieheitä ja syöttinä kalanpalaa. Vahvin vapa on hyvä valinta, sillä mateet voivat olla "
@@ -625,9 +625,9 @@ const TextContentRow kRows[] = {
       "Останнє навчальне випробування: лов миня. Він відбувається вночі при світлі ліхтарика. "
       "Використовуйте приманки на миня зі шматочком риби як наживкою. Найміцніша вудка буде "
       "добрим вибором, адже минь буває великим."}},
-    {793, {"Saa made", "Catch a burbot", "Поймайте налима", "Зловіть миня"}},
-    {794, {"Saa 3 madetta", "Catch 3 burbots", "Поймайте 3 налима", "Зловіть 3 мині"}},
-    {795, {"Saa 5 madetta", "Catch 5 burbots", "Поймайте 5 налимов", "Зловіть 5 минів"}},
+    {793, {"Pyydä made", "Catch a burbot", "Поймайте налима", "Зловіть миня"}},
+    {794, {"Pyydä 3 madetta", "Catch 3 burbots", "Поймайте 3 налима", "Зловіть 3 мині"}},
+    {795, {"Pyydä 5 madetta", "Catch 5 burbots", "Поймайте 5 налимов", "Зловіть 5 минів"}},
 
     // Prizes of tutorial level II.
     {796,
@@ -650,7 +650,7 @@ const TextContentRow kRows[] = {
       "\"Пірат\"."}},
 
     // Tournament level I, first level; the range goes on from 801.
-    {798, {"Kilpailutaso I", "Tournament level I", "Турнирный уровень 1", "Турнірний рівень I"}},
+    {798, {"Kilpailutaso I", "Tournament level I", "Турнирный уровень I", "Турнірний рівень I"}},
     {799,
      {"Tervetuloa Pro Vetrkin kilpailutasolle I! Jokainen kilpailu on päätettävä kolmen parhaan "
       "joukossa, jotta pääset seuraavaan. Keräämällä kaikki lisätehtävien tähdet voitat "

@@ -1,10 +1,9 @@
 // The bitmap fonts: every glyph sprite the game loads, rasterised from DejaVu
 // Sans with FreeType into 8-bit .spr files (index 255 ink, 254 transparent).
-// Frame order: ASCII 32-126 (0-94); Latin fonts add ä å Ä Å ö Ö (95-100);
-// Cyrillic fonts add four blank frames (101-104) and the 76 Cyrillic
-// letters of the game set, bytes 176-251, in the set's order (105-180).
-// Each sprite is sized so that its frames fit on two glyph sheets, since
-// scaled text draws from the first two sheets only.
+// Frame order: ASCII 32-126 (0-94, '`' drawn as a degree sign); Latin fonts add ä å Ä Å ö Ö
+// (95-100); Cyrillic fonts add four blank frames (101-104) and the 76 Cyrillic letters of the game
+// set, bytes 176-251, in the set's order (105-180). Each sprite is sized so that its frames fit on
+// two glyph sheets, since scaled text draws from the first two sheets only.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -53,8 +52,10 @@ constexpr FontFile FONT_FILES[] = {
 // The Unicode character of every frame; 0 for a blank frame.
 std::vector<uint32_t> frame_characters(Glyphs glyphs) {
     std::vector<uint32_t> chars;
+    // The game's texts write the degree of a temperature as '`' ("-6`C"):
+    // that frame draws a degree sign.
     for (uint32_t c = 32; c <= 126; ++c)
-        chars.push_back(c);
+        chars.push_back(c == '`' ? 0xB0u : c);
     if (glyphs == Glyphs::Ascii) return chars;
     for (uint32_t c : {0xE4u, 0xE5u, 0xC4u, 0xC5u, 0xF6u, 0xD6u})
         chars.push_back(c);
