@@ -1,15 +1,19 @@
-// The host without a window, in its own process, through a competition on
-// the ice: the automatic host takes the players into the game (at most 31
-// with the hosting player), loads the lake and starts; then every player on
-// the ice walks once every 2 s for 20 s, while the others wait in the
-// lobby. Counters: the host's CPU over the walking time as a fraction of
-// one core (from /proc/<pid>/stat), the time from a walk to its arrival at
-// each other player on the ice (p50, p99) and the players on the ice, with
-// 2 clients against 64.
+// The host without a window, in its own process. Idle: its CPU over ten
+// seconds in its lobby with nobody connected, as a fraction of one core. On the ice: the
+// automatic host takes the players into the game (at most 31 with the
+// hosting player), loads the lake and starts; then for 20 s every player on
+// the ice walks once every 2 s and every player, on the ice or in the lobby,
+// says a line every 8 s. Counters: the host's CPU over that time as a
+// fraction of one core (from /proc/<pid>/stat), the time from a walk and
+// from a chat line to its arrival at each other player (p50, p99, apart),
+// and the players on the ice, with 2 clients against 64. The reference of
+// the same run: a frame's trip over loopback to a plain echoing thread and
+// back (p50), which each relay time is also given as a ratio of.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <thread>
 
@@ -29,11 +33,61 @@ int64_t now_us() {
 }
 
 constexpr int64_t WALK_EVERY_MS = 2000;
+constexpr int64_t CHAT_EVERY_MS = 8000;
 constexpr int64_t WALKING_MS = 20000;
+constexpr int64_t IDLE_MS = 10000;
 constexpr int MAX_HUMANS = 64;
 // A walk's heading numbers it: the walker's walks cannot come round again
 // within the run.
 constexpr int HEADINGS = 360;
+
+// The p50 of a 64-byte frame's trip to an echoing thread over loopback and
+// back, in ms: what the machine's loopback costs now.
+double loopback_reference_ms() {
+    int fd = -1;
+    RawPeer near;
+    if (!tcp_pair(&fd, &near)) return 0.0;
+    RawPeer far(fd);
+    platform::socket_set_no_delay(near.fd);
+    platform::socket_set_no_delay(far.fd);
+    std::atomic<bool> stop{false};
+    std::thread echo([&] {
+        std::vector<uint8_t> payload;
+        while (!stop && far.receiveFrame(&payload, 500))
+            far.sendFrame(payload);
+    });
+    std::vector<double> trips;
+    const std::vector<uint8_t> payload(64, 7);
+    std::vector<uint8_t> back;
+    for (int i = 0; i < 400; ++i) {
+        const int64_t t0 = now_us();
+        if (!near.sendFrame(payload) || !near.receiveFrame(&back)) break;
+        trips.push_back((now_us() - t0) / 1000.0);
+    }
+    stop = true;
+    near.close();
+    echo.join();
+    if (trips.empty()) return 0.0;
+    std::sort(trips.begin(), trips.end());
+    return trips[trips.size() / 2];
+}
+
+// p50 and p99 of the times under the names, and their ratio to the
+// reference.
+void report(benchmark::State& state, const char* name, std::vector<double> times,
+            double reference) {
+    std::sort(times.begin(), times.end());
+    state.counters[std::string(name) + "_relays"] = static_cast<double>(times.size());
+    if (times.empty()) return;
+    const double p50 = times[times.size() / 2];
+    const double p99 = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    state.counters[std::string(name) + "_p50_ms"] = p50;
+    state.counters[std::string(name) + "_p99_ms"] = p99;
+    if (reference > 0) {
+        state.counters[std::string(name) + "_p50_ref"] = p50 / reference;
+        state.counters[std::string(name) + "_p99_ref"] = p99 / reference;
+    }
+}
 
 // Every lake of the installation, as a client that has them all tells.
 std::vector<ChallengeLake> installed_lakes() {
@@ -165,14 +219,17 @@ void BM_HeadlessHostOnTheIce(benchmark::State& state) {
         std::vector<int32_t> humans;
         if (!learn_humans(walkers, &humans)) return state.SkipWithError("a walk was not relayed");
 
-        // Each player on the ice reads in a thread of its own and walks on
-        // its own schedule; the others in the lobby are read off alike.
-        static std::array<std::array<std::atomic<int64_t>, HEADINGS>, MAX_HUMANS> sentAt;
-        for (auto& row : sentAt)
-            for (auto& t : row)
-                t = 0;
+        // Each player reads in a thread of its own, walks (on the ice) and
+        // chats on its own schedule.
+        static std::array<std::array<std::atomic<int64_t>, HEADINGS>, MAX_HUMANS> walkSentAt;
+        static std::array<std::array<std::atomic<int64_t>, HEADINGS>, MAX_HUMANS> chatSentAt;
+        for (auto* table : {&walkSentAt, &chatSentAt})
+            for (auto& row : *table)
+                for (auto& t : row)
+                    t = 0;
+        const double reference = loopback_reference_ms();
         std::atomic<bool> stop{false};
-        std::vector<std::vector<double>> latencies(field.peers.size());
+        std::vector<std::vector<double>> walks(field.peers.size()), chats(field.peers.size());
         std::vector<std::thread> threads;
         const double cpuBefore = host.cpuSeconds();
         const Clock::time_point start = Clock::now();
@@ -182,20 +239,37 @@ void BM_HeadlessHostOnTheIce(benchmark::State& state) {
             const int64_t k = w - walkers.begin();
             const int32_t human = w == walkers.end() ? -1 : humans[static_cast<size_t>(k)];
             threads.emplace_back([&, p, i, k, human] {
-                int serial = 1;
-                // The walkers' walks spread evenly over the 2 s.
-                int64_t next = human < 0 ? INT64_MAX
-                                         : k * WALK_EVERY_MS / static_cast<int64_t>(walkers.size());
+                int walkSerial = 1, chatSerial = 1;
+                // The walks spread evenly over the 2 s, the lines over the 8 s.
+                int64_t nextWalk = human < 0
+                                       ? INT64_MAX
+                                       : k * WALK_EVERY_MS / static_cast<int64_t>(walkers.size());
+                int64_t nextChat = static_cast<int64_t>(i) * CHAT_EVERY_MS /
+                                   static_cast<int64_t>(field.peers.size());
                 while (!stop) {
                     const int64_t elapsed =
                         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start)
                             .count();
-                    if (elapsed >= next) {
-                        sentAt[human][serial % HEADINGS] = now_us();
-                        p->send(walk_write(walk_of(human, serial++)));
-                        next += WALK_EVERY_MS;
+                    if (elapsed >= nextWalk) {
+                        walkSentAt[human][walkSerial % HEADINGS] = now_us();
+                        p->send(walk_write(walk_of(human, walkSerial++)));
+                        nextWalk += WALK_EVERY_MS;
+                    }
+                    if (elapsed >= nextChat) {
+                        chatSentAt[i][chatSerial % HEADINGS] = now_us();
+                        p->chat("r " + std::to_string(i) + " " + std::to_string(chatSerial++));
+                        nextChat += CHAT_EVERY_MS;
                     }
                     p->drain();
+                    for (const PublicChat& line : p->chats()) {
+                        int from = -1, serial = -1;
+                        if (std::sscanf(line.text.c_str(), "r %d %d", &from, &serial) != 2 ||
+                            from < 0 || from >= MAX_HUMANS || serial < 0 ||
+                            from == static_cast<int>(i))
+                            continue;
+                        const int64_t sent = chatSentAt[from][serial % HEADINGS];
+                        if (sent > 0) chats[i].push_back((now_us() - sent) / 1000.0);
+                    }
                     for (const auto& m : p->inbox) {
                         WalkBody read;
                         if (payload_id(m) != PLAYER_COMMAND_WALK_MSG ||
@@ -203,10 +277,11 @@ void BM_HeadlessHostOnTheIce(benchmark::State& state) {
                             read.human >= MAX_HUMANS || read.heading < 0 ||
                             read.heading >= HEADINGS)
                             continue;
-                        const int64_t sent = sentAt[read.human][read.heading];
-                        if (sent > 0) latencies[i].push_back((now_us() - sent) / 1000.0);
+                        const int64_t sent = walkSentAt[read.human][read.heading];
+                        if (sent > 0) walks[i].push_back((now_us() - sent) / 1000.0);
                     }
                     p->inbox.clear();
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
                 }
             });
         }
@@ -217,21 +292,39 @@ void BM_HeadlessHostOnTheIce(benchmark::State& state) {
         for (std::thread& t : threads)
             t.join();
 
-        std::vector<double> all;
-        for (const auto& l : latencies)
-            all.insert(all.end(), l.begin(), l.end());
-        std::sort(all.begin(), all.end());
+        auto joined = [](const std::vector<std::vector<double>>& parts) {
+            std::vector<double> all;
+            for (const auto& l : parts)
+                all.insert(all.end(), l.begin(), l.end());
+            return all;
+        };
         state.counters["on_ice"] = static_cast<double>(walkers.size());
         state.counters["host_cpu_core"] = cpu / wall;
-        state.counters["relays"] = static_cast<double>(all.size());
-        if (!all.empty()) {
-            state.counters["relay_p50_ms"] = all[all.size() / 2];
-            state.counters["relay_p99_ms"] = all[std::min(all.size() - 1, all.size() * 99 / 100)];
-        }
+        state.counters["loopback_ref_ms"] = reference;
+        report(state, "walk", joined(walks), reference);
+        report(state, "chat", joined(chats), reference);
         state.counters["host_rss_mb"] = static_cast<double>(host.residentKb()) / 1024.0;
         if (host.stop() != 0) state.SkipWithError("the host did not end in order");
     }
 }
+void BM_HeadlessHostIdle(benchmark::State& state) {
+    for (auto _ : state) {
+        HostProcess host;
+        // The automatic host waits in its lobby for players who never come.
+        if (!host.start("AutomaticHostWaitTime = 600\r\n"))
+            return state.SkipWithError("the host did not start");
+        // Past its start-up.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+        const double cpuBefore = host.cpuSeconds();
+        const Clock::time_point start = Clock::now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(IDLE_MS));
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        state.counters["idle_core"] = (host.cpuSeconds() - cpuBefore) / wall;
+        if (host.stop() != 0) state.SkipWithError("the host did not end in order");
+    }
+}
+BENCHMARK(BM_HeadlessHostIdle)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
 BENCHMARK(BM_HeadlessHostOnTheIce)
     ->Arg(2)
     ->Arg(64)

@@ -1,8 +1,10 @@
 #pragma once
 // The automatic host without a window (-host_no_window), for servers and
-// tests: the recording display device (no OpenGL context) paced to a fixed
-// frame rate, the sound system on no output, and a log line that names the
-// port and the web address once the host listens. The quit signals come as
+// tests: the recording display device (no OpenGL context, no pixels kept)
+// paced to a fixed frame rate, the sound system on no output, and a log line
+// that names the port and the web address once the host listens. Between
+// frames it waits on its sockets and handles what comes in at once, so a
+// relay does not wait for the next frame. The quit signals come as
 // window messages and close the game on the ordinary exit road.
 
 #include <cstdint>

@@ -35,11 +35,16 @@ int FrameReader::takeHttpRequest(std::vector<NetMessage*>* out) {
     if (end == HTTP_REQUEST_INCOMPLETE) return 0;
     if (end == HTTP_REQUEST_BAD) {
         debug_log_line("HTTP request refused: bad Content-Length.");
-        httpRefused = 1;
+        httpRefused = HTTP_STATUS_BAD_REQUEST;
+        return -1;
+    }
+    if (end == HTTP_REQUEST_NO_LENGTH) {
+        debug_log_line("HTTP request refused: body without Content-Length.");
+        httpRefused = HTTP_STATUS_LENGTH_REQUIRED;
         return -1;
     }
     if (end == HTTP_REQUEST_TOO_LONG) {
-        httpRefused = 1;
+        httpRefused = HTTP_STATUS_BAD_REQUEST;
         // A full buffer without a header end ends without a line.
         if (headerLength > 0) debug_log_line("HTTP request max length exceeded.");
         return -1;
@@ -49,6 +54,8 @@ int FrameReader::takeHttpRequest(std::vector<NetMessage*>* out) {
     m->payload()[requestLength] = 0;
     m->raw = 1;
     m->httpHeaderLength = headerLength;
+    httpSeen = 1;
+    httpWithoutLength = !http_header_value(buffer, headerLength, "Content-Length", nullptr);
     consume(requestLength);
     out->push_back(m);
     return 1;
@@ -81,6 +88,15 @@ bool FrameReader::received(int32_t count, std::vector<NetMessage*>* out) {
                 }
                 if (r == 0) return true;
                 continue;
+            }
+            if (httpSeen) {
+                // A web client's stream never turns into frames: bytes after
+                // a request are a body it sent without telling its length.
+                debug_log_line("HTTP request refused: bytes after the request.");
+                httpRefused =
+                    httpWithoutLength ? HTTP_STATUS_LENGTH_REQUIRED : HTTP_STATUS_BAD_REQUEST;
+                fail();
+                return false;
             }
             httpDetection = 0;
         }

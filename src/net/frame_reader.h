@@ -36,11 +36,21 @@ public:
     // chunkSize would; false as received() is.
     bool feed(const uint8_t* data, int32_t size, int32_t chunkSize, std::vector<NetMessage*>* out);
 
+    // Bytes of a message that is not complete yet are in the buffer.
+    bool midMessage() const { return used > 0 || partial != nullptr; }
+
     int32_t clientId;
     uint8_t httpDetection;
-    // The stream held a web request that cannot be served (a bad
-    // Content-Length, or header and body too long): the peer is told 400.
-    uint8_t httpRefused = 0;
+    // The stream held a web request that cannot be served, and the status
+    // the peer is told: 411 for a body without a length (chunked, or bytes
+    // after a request that gave none), 400 for a bad Content-Length, header
+    // and body too long, or other bytes after a request; 0 none.
+    int32_t httpRefused = 0;
+    // A web request was taken from the stream: whatever follows must be
+    // another request.
+    uint8_t httpSeen = 0;
+    // The last request taken gave no length of a body.
+    uint8_t httpWithoutLength = 0;
     // Frames above this length end the connection.
     int32_t maxPayload = NET_MAX_PAYLOAD;
 

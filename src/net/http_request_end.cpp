@@ -109,6 +109,9 @@ HttpRequestEnd http_request_end(const uint8_t* bytes, int32_t count, int32_t lim
     *requestLength = 0;
     *headerLength = http_header_end(bytes, count);
     if (*headerLength == 0) return count >= limit ? HTTP_REQUEST_TOO_LONG : HTTP_REQUEST_INCOMPLETE;
+    // Bodies are read by their length only; one in chunks cannot be.
+    if (http_header_value(bytes, *headerLength, "Transfer-Encoding", nullptr))
+        return HTTP_REQUEST_NO_LENGTH;
     int64_t content = http_content_length(bytes, *headerLength);
     if (content < 0) return HTTP_REQUEST_BAD;
     int64_t total = *headerLength + content;
@@ -118,7 +121,12 @@ HttpRequestEnd http_request_end(const uint8_t* bytes, int32_t count, int32_t lim
     return HTTP_REQUEST_COMPLETE;
 }
 
-std::string http_bad_request_bytes() {
-    return "HTTP/1.1 400 Bad Request\r\nContent-Type: text/plain; charset=utf-8\r\nConnection: "
-           "close\r\nX-Content-Type-Options: nosniff\r\nContent-Length: 12\r\n\r\nBad Request\n";
+std::string http_status_bytes(int32_t status) {
+    const std::string reason =
+        status == HTTP_STATUS_LENGTH_REQUIRED ? "Length Required" : "Bad Request";
+    const std::string code = status == HTTP_STATUS_LENGTH_REQUIRED ? "411" : "400";
+    return "HTTP/1.1 " + code + " " + reason +
+           "\r\nContent-Type: text/plain; charset=utf-8\r\nConnection: "
+           "close\r\nX-Content-Type-Options: nosniff\r\nContent-Length: " +
+           std::to_string(reason.size() + 1) + "\r\n\r\n" + reason + "\n";
 }

@@ -29,13 +29,17 @@ enum HttpRequestEnd : int32_t {
     HTTP_REQUEST_COMPLETE = 1,   // *requestLength bytes hold the whole request
     HTTP_REQUEST_TOO_LONG = 2,   // header and body exceed the limit
     HTTP_REQUEST_BAD = 3,        // a Content-Length that cannot be used
+    HTTP_REQUEST_NO_LENGTH = 4,  // a body in chunks (Transfer-Encoding), no length
 };
+
+constexpr int32_t HTTP_STATUS_BAD_REQUEST = 400;
+constexpr int32_t HTTP_STATUS_LENGTH_REQUIRED = 411;
 
 // Where the request at the start of the bytes ends. *headerLength is the
 // header's length once its end has been seen (0 before).
 HttpRequestEnd http_request_end(const uint8_t* bytes, int32_t count, int32_t limit,
                                 int32_t* headerLength, int32_t* requestLength);
 
-// The reply to a web request that cannot be served: "400 Bad Request",
-// closing the connection.
-std::string http_bad_request_bytes();
+// The reply to a web request that cannot be served, closing the
+// connection: "400 Bad Request", or "411 Length Required" for that status.
+std::string http_status_bytes(int32_t status);

@@ -168,7 +168,7 @@ void LanServer::acceptSocket(int fd, uint32_t peer) {
     else if (peer)
         copy_address(c->peerAddress, platform::ipv4_text(peer).c_str());
     NetAttackRecord* record = registerAttempt(c->peerAddress);
-    if (!record || record->banned) {
+    if (!record || record->banned || !fitsUnderCaps(record)) {
         platform::socket_shutdown_both(fd);
         platform::socket_close(fd);
         delete c;
@@ -182,6 +182,55 @@ void LanServer::acceptSocket(int fd, uint32_t peer) {
     c->adoptSocket(fd, NET_MODE_FRAMED_HOST);
     clientTable[static_cast<size_t>(id)] = c;
     connections.push_back(c);
+}
+
+bool LanServer::fitsUnderCaps(NetAttackRecord* record) {
+    bool fits = record->openConnections <= NET_CONNECTIONS_PER_ADDRESS;
+    if (fits) {
+        int32_t open = 0;
+        LanServerConnection* oldest = nullptr;
+        for (LanServerConnection* c : connections) {
+            if (c->state == NET_STATE_NONE || c->closingState != 0 || c->stopping) continue;
+            ++open;
+            // A silent one before one that has spoken, the oldest first.
+            if (!c->registered && (!oldest || (oldest->hasSpoken && !c->hasSpoken))) oldest = c;
+        }
+        if (open >= NET_CONNECTIONS_TOTAL) {
+            if (oldest) {
+                noteCapped(oldest->peerAddress);
+                oldest->shutdownSocket();
+                oldest->state = NET_STATE_NONE;
+                oldest->wake();
+            } else {
+                fits = false;
+            }
+        }
+    }
+    if (fits) return true;
+    // Counted by registerAttempt as it passed; it never opened.
+    if (record->openConnections > 0) --record->openConnections;
+    if (record->silentConnections > 0) --record->silentConnections;
+    noteCapped(record->address);
+    return false;
+}
+
+void LanServer::noteCapped(const char* address) {
+    ++capped_;
+    ++cappedSinceLine_;
+    const uint32_t now = millisecond_clock();
+    if (capLineWritten_ && now - capLineTime_ < NET_CAP_LOG_MS) return;
+    char line[128];
+    std::snprintf(line, sizeof line, "Connections over the limits closed: %d, last from IP: %s",
+                  cappedSinceLine_, address);
+    debug_log_line(line);
+    capLineWritten_ = 1;
+    capLineTime_ = now;
+    cappedSinceLine_ = 0;
+}
+
+int32_t LanServer::cappedCount() {
+    std::lock_guard<std::recursive_mutex> hold(tableLock);
+    return capped_;
 }
 
 int32_t LanServer::allocateClientId() {
@@ -308,7 +357,7 @@ int32_t LanServer::broadcastExcept(NetMessage* message, int32_t clientId) {
 }
 
 void LanServer::deleteConnection(LanServerConnection* c) {
-    connectionEnded(c->peerAddress, c->hasSpoken != 0);
+    connectionEnded(c->peerAddress, c->hasSpoken != 0, c->refusedRequest != 0);
     int32_t id = c->clientId;
     if (id >= 0 && id < tableSize && clientTable[static_cast<size_t>(id)] == c)
         clientTable[static_cast<size_t>(id)] = nullptr;
@@ -373,7 +422,7 @@ bool LanServer::swapConnection(int32_t oldId, int32_t newId) {
     clientTable[static_cast<size_t>(oldId)] = fresh;
     clientTable[static_cast<size_t>(newId)] = nullptr;
     connections.erase(std::find(connections.begin(), connections.end(), old));
-    connectionEnded(old->peerAddress, old->hasSpoken != 0);
+    connectionEnded(old->peerAddress, old->hasSpoken != 0, old->refusedRequest != 0);
     old->stopThreads();
     delete old;
     return true;
@@ -452,16 +501,14 @@ NetAttackRecord* LanServer::registerAttempt(const char* address) {
     return r;
 }
 
-void LanServer::connectionEnded(const char* address, bool hasSpoken) {
+void LanServer::connectionEnded(const char* address, bool hasSpoken, bool refused) {
     std::lock_guard<std::recursive_mutex> hold(tableLock);
     uint32_t now = millisecond_clock();
     NetAttackRecord* r = attackRecord(address);
     if (r) {
         if (r->openConnections > 0) --r->openConnections;
-        if (!hasSpoken) {
-            ++r->silentCloses;
-            if (r->silentConnections > 0) --r->silentConnections;
-        }
+        if (!hasSpoken || refused) ++r->silentCloses;
+        if (!hasSpoken && r->silentConnections > 0) --r->silentConnections;
         if (r->openConnections == 0) r->lastCloseTime = now;
     }
     if (decayedOnce && now - lastDecayTime <= NET_ATTACK_DECAY_MS) return;

@@ -7,10 +7,16 @@
 //
 // Per-address attack records refuse, for 15 minutes, an address with too
 // many connections that never sent a message, too many open connections or
-// too many silent closes. An address with an authorised web view (the host's
-// private pages or a result-log query) is exempt until NET_WEB_PEER_MS pass
-// without another authorised request from it, or until it asks a private
-// page without valid credentials.
+// too many silent closes. A silent close is a connection that ended without
+// delivering a message, or one whose web request was refused as ill-formed;
+// a web request that was delivered never counts, whatever its answer (a
+// wrong login has its own limit above this layer). Open connections are
+// capped per address and in all, whether detection is on or not.
+//
+// The connections' traffic runs on the process's network loop (NetIoLoop):
+// the listener adds one thread, however many connect. An address with an authorised web view (the
+// host's private pages or a result-log query) is exempt until NET_WEB_PEER_MS pass without another
+// authorised request from it, or until it asks a private page without valid credentials.
 //
 // Lock order: the table lock (re-entrant: the host holds it around
 // pollConnections and calls the senders inside), then a connection's queue
@@ -125,12 +131,14 @@ public:
     // none the message is released and the failure logged.
     LanServerConnection* sendTarget(int32_t clientId, NetMessage* message);
     int32_t connectionCount();
+    // Connections closed at once over the caps since the listener started.
+    int32_t cappedCount();
 
     // Attack records: one accepted socket from the address (the record, or
     // null when detection refuses it: then the record is banned), and the
-    // end of a connection from it.
+    // end of a connection from it (refused: its web request was refused).
     NetAttackRecord* registerAttempt(const char* address);
-    void connectionEnded(const char* address, bool hasSpoken);
+    void connectionEnded(const char* address, bool hasSpoken, bool refused = false);
     NetAttackRecord* attackRecord(const char* address);
 
     std::atomic<int32_t> state{LAN_SERVER_NONE};
@@ -166,6 +174,11 @@ public:
     uint32_t firstMessageLimitMs = NET_FIRST_MESSAGE_LIMIT_MS;
 
 private:
+    // Whether an accepted connection from the record's address fits under
+    // the caps; at the total the oldest connection that has not registered
+    // is closed to make room. Table lock held.
+    bool fitsUnderCaps(NetAttackRecord* record);
+    void noteCapped(const char* address);
     static int32_t listenThreadMain(ThreadTask* task);
     void listenThread();
     void acceptSocket(int fd, uint32_t peer);
@@ -174,4 +187,8 @@ private:
     int32_t queueShared(NetMessage* message, bool exceptOne, int32_t exceptId);
 
     platform::WakeFd stopWake_;
+    int32_t capped_ = 0;
+    int32_t cappedSinceLine_ = 0;
+    uint32_t capLineTime_ = 0;
+    uint8_t capLineWritten_ = 0;
 };

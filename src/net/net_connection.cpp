@@ -1,43 +1,22 @@
 #include "net/net_connection.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "core/debug_log.h"
 #include "core/system.h"
-#include "core/thread_task.h"
 #include "net/frame_reader.h"
 #include "net/game_message_header.h"
 #include "net/http_request_end.h"
+#include "net/net_io_loop.h"
 #include "platform/net/socket.h"
-
-void NetWakeEvent::set() {
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        set_ = true;
-    }
-    cv_.notify_one();
-}
-
-bool NetWakeEvent::wait(int32_t timeoutMs) {
-    std::unique_lock<std::mutex> hold(lock_);
-    if (timeoutMs < 0)
-        cv_.wait(hold, [this] { return set_; });
-    else
-        cv_.wait_for(hold, std::chrono::milliseconds(timeoutMs), [this] { return set_; });
-    bool was = set_;
-    set_ = false;
-    return was;
-}
 
 namespace {
 
-void sleep_ms(int32_t ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+// Reads of one readable socket in one step, so that one busy peer does not
+// hold the others up.
+constexpr int32_t READS_PER_STEP = 8;
 
 int32_t resend_limit_ms(const NetMessage* message) {
     return message->payloadLength * 1000 / 1024 + NET_RESEND_BASE_MS;
@@ -67,11 +46,19 @@ void NetConnection::adoptSocket(int fd, int32_t newMode) {
 }
 
 void NetConnection::startThreads() {
-    sendTask = ThreadTask::initWithArg(sendThreadMain, reinterpret_cast<intptr_t>(this));
-    receiveTask = ThreadTask::initWithArg(receiveThreadMain, reinterpret_cast<intptr_t>(this));
-    sendTask->start();
-    receiveTask->start();
-    wake();
+    delete reader_;
+    reader_ = new FrameReader(clientId, httpDetection != 0);
+    rawReply_.clear();
+    current_ = nullptr;
+    currentOffset_ = 0;
+    timeouts_ = 0;
+    messageBegun_ = false;
+    refusedRequest = 0;
+    NetIoLoop::instance().attach(this);
+}
+
+void NetConnection::wake() {
+    NetIoLoop::instance().wake(this);
 }
 
 void NetConnection::shutdownSocket() {
@@ -83,25 +70,26 @@ void NetConnection::shutdownSocket() {
 
 namespace {
 std::atomic<void (*)(NetConnection*)> g_stopObserver{nullptr};
+std::atomic<void (*)()> g_receiveNotifier{nullptr};
 } // namespace
 
 void net_set_stop_observer(void (*observer)(NetConnection* connection)) {
     g_stopObserver = observer;
 }
 
+void net_set_receive_notifier(void (*notifier)()) {
+    g_receiveNotifier = notifier;
+}
+
 void NetConnection::stopThreads() {
     std::lock_guard<std::mutex> serial(stopLock_);
-    if (sendTask) sendTask->stop = 1;
-    if (receiveTask) receiveTask->stop = 1;
     if (socket.load() >= 0) shutdownSocket();
-    wake();
     if (auto observer = g_stopObserver.load()) observer(this);
-    for (ThreadTask** task : {&sendTask, &receiveTask}) {
-        if (!*task) continue;
-        (*task)->waitDone(NET_STOP_POLL_MS);
-        delete *task;
-        *task = nullptr;
-    }
+    NetIoLoop::instance().detach(this);
+    leaveLoop();
+    delete reader_;
+    reader_ = nullptr;
+    rawReply_.clear();
     std::lock_guard<std::mutex> hold(socketLock);
     int fd = socket.exchange(-1);
     if (fd >= 0) platform::socket_close(fd);
@@ -263,121 +251,18 @@ int32_t NetConnection::sendQueueCount() {
     return static_cast<int32_t>(normalQueue.size() + urgentQueue.size());
 }
 
-void NetConnection::endConnection() {
-    state = NET_STATE_NONE;
-    wake();
-}
-
 void NetConnection::appendReceived(NetMessage* message) {
     std::lock_guard<std::mutex> hold(receiveLock);
     receiveQueue.push_back(message);
     receivedBytesQueued += message->payloadLength;
 }
 
-int32_t NetConnection::sendThreadMain(ThreadTask* task) {
-    NetConnection* c = reinterpret_cast<NetConnection*>(task->arg(0));
-    if (c->mode == NET_MODE_RAW)
-        c->sendLoopRaw(task);
-    else
-        c->sendLoop(task);
-    return 0;
-}
-
-int32_t NetConnection::receiveThreadMain(ThreadTask* task) {
-    NetConnection* c = reinterpret_cast<NetConnection*>(task->arg(0));
-    if (c->mode == NET_MODE_RAW)
-        c->receiveLoopRaw(task);
-    else
-        c->receiveLoop(task);
-    return 0;
-}
-
-bool NetConnection::sendBytes(const uint8_t* bytes, int32_t size) {
-    int32_t sent = 0;
-    while (sent < size) {
-        if (closing) {
-            debug_log_line("Socket send skipped.");
-            endConnection();
-            return true;
-        }
-        int n = platform::socket_send(socket.load(), bytes + sent, static_cast<size_t>(size - sent),
-                                      NET_IO_SLICE_MS);
-        if (n == 0) continue;
-        if (n < 0) {
-            if (closing) continue;
-            debug_log_line("Socket send error! Disconnected.");
-            endConnection();
-            return false;
-        }
-        sent += n;
-    }
-    return true;
-}
-
-void NetConnection::sendLoop(ThreadTask* task) {
-    uint32_t sendTime = 0;
-    int32_t timeouts = 0;
-    while (!task->stop && state == NET_STATE_CONNECTED) {
-        NetMessage* toSend = nullptr;
-        bool giveUp = false;
-        int32_t waitMs = -1;
-        {
-            std::lock_guard<std::mutex> hold(queueLock);
-            if (awaited && ackArrived) {
-                NetMessage::release(awaited);
-                awaited = nullptr;
-                ackArrived = 0;
-            }
-            if (!urgentQueue.empty()) {
-                toSend = urgentQueue.front();
-                urgentQueue.pop_front();
-                sendQueueBytes -= toSend->frameSize();
-            } else if (!normalQueue.empty() && !awaited) {
-                toSend = normalQueue.front();
-                normalQueue.pop_front();
-                sendQueueBytes -= toSend->frameSize();
-                if (toSend->needsAck) {
-                    awaited = toSend;
-                    sendTime = millisecond_clock();
-                    timeouts = 0;
-                    ackArrived = 0;
-                }
-            }
-            if (awaited && !toSend) {
-                int32_t limit = resend_limit_ms(awaited);
-                uint32_t now = millisecond_clock();
-                int64_t elapsed = static_cast<int64_t>(now - sendTime);
-                if (elapsed >= limit) {
-                    ++timeouts;
-                    sendTime = now;
-                    elapsed = 0;
-                    if (timeouts < NET_RESEND_TIMEOUTS)
-                        toSend = awaited;
-                    else
-                        giveUp = true;
-                }
-                waitMs = static_cast<int32_t>(limit - elapsed);
-            }
-        }
-        if (giveUp) {
-            endConnection();
-            shutdownSocket();
-            break;
-        }
-        if (!toSend) {
-            wakeEvent.wait(waitMs);
-            continue;
-        }
-        const uint8_t* bytes = toSend->raw ? toSend->payload() : toSend->frame;
-        int32_t size = toSend->raw ? toSend->payloadLength : toSend->frameSize();
-        bool ok = sendBytes(bytes, size);
-        if (ok && toSend->closeAfterSend) {
-            platform::socket_shutdown_write(socket.load());
-            endConnection();
-        }
-        if (!toSend->needsAck) NetMessage::release(toSend);
-        if (!ok) break;
-    }
+void NetConnection::leaveLoop() {
+    left_ = true;
+    due_ = false;
+    if (current_ && !current_->needsAck) NetMessage::release(current_);
+    current_ = nullptr;
+    currentOffset_ = 0;
     std::lock_guard<std::mutex> hold(queueLock);
     if (awaited) {
         normalQueue.push_front(awaited);
@@ -387,123 +272,238 @@ void NetConnection::sendLoop(ThreadTask* task) {
     }
 }
 
-void NetConnection::sendLoopRaw(ThreadTask* task) {
-    while (!task->stop && state == NET_STATE_CONNECTED) {
-        NetMessage* toSend = nullptr;
-        {
-            std::lock_guard<std::mutex> hold(queueLock);
-            if (!normalQueue.empty()) {
-                toSend = normalQueue.front();
-                normalQueue.pop_front();
-                sendQueueBytes -= toSend->frameSize();
-            }
-        }
-        if (!toSend) {
-            wakeEvent.wait(-1);
-            continue;
-        }
-        bool ok = sendBytes(toSend->payload(), toSend->payloadLength);
-        if (ok && toSend->closeAfterSend) endConnection();
-        NetMessage::release(toSend);
-        if (!ok) break;
+void NetConnection::ioStep(bool readable) {
+    if (left_) return;
+    due_ = false;
+    if (state == NET_STATE_CONNECTED) {
+        if (mode == NET_MODE_RAW)
+            receiveStepRaw(readable);
+        else
+            receiveStep(readable);
     }
+    if (state == NET_STATE_CONNECTED) sendStep();
+    if (state != NET_STATE_CONNECTED) leaveLoop();
 }
 
-void NetConnection::receiveLoop(ThreadTask* task) {
-    FrameReader reader(clientId, httpDetection != 0);
-    uint32_t lastMessageTime = millisecond_clock();
+void NetConnection::endConnection() {
+    state = NET_STATE_NONE;
+    wake();
+}
+
+bool NetConnection::receivePaused(int32_t limit) {
+    int32_t queued;
+    {
+        std::lock_guard<std::mutex> hold(receiveLock);
+        queued = receivedBytesQueued;
+    }
+    if (queued < limit) {
+        watchRead_ = true;
+        return false;
+    }
+    // Flow control: the peer's sends back up in TCP meanwhile. Taking
+    // messages wakes the connection; the clock looks again meanwhile.
+    watchRead_ = false;
+    const uint32_t again = millisecond_clock() + NET_RECEIVE_PAUSE_MS;
+    if (!due_ || static_cast<int32_t>(again - dueMs_) < 0) dueMs_ = again;
+    due_ = true;
+    return true;
+}
+
+void NetConnection::refuseRequest(int32_t status) {
+    refusedRequest = 1;
+    // A few bytes into a socket that has sent nothing yet: they fit at once.
+    const std::string refusal = http_status_bytes(status);
+    platform::socket_send(socket.load(), refusal.data(), refusal.size(), 0);
+    platform::socket_shutdown_write(socket.load());
+}
+
+void NetConnection::receiveStep(bool readable) {
+    const bool limited = registered == 0;
+    if (receivePaused(limited ? NET_UNREGISTERED_BYTE_LIMIT : NET_RECEIVE_QUEUE_PAUSE)) {
+        // A paused peer is not slow: its message clock starts again.
+        if (messageBegun_) messageStart_ = millisecond_clock();
+        return;
+    }
+    FrameReader& reader = *reader_;
+    reader.maxPayload = limited ? NET_UNREGISTERED_BYTE_LIMIT : NET_MAX_PAYLOAD;
     std::vector<NetMessage*> done;
-    while (!task->stop && state == NET_STATE_CONNECTED) {
-        const bool limited = registered == 0;
-        int32_t queued;
-        {
-            std::lock_guard<std::mutex> hold(receiveLock);
-            queued = receivedBytesQueued;
-        }
-        if (queued >= (limited ? NET_UNREGISTERED_BYTE_LIMIT : NET_RECEIVE_QUEUE_PAUSE)) {
-            // Flow control: the peer's sends back up in TCP meanwhile.
-            sleep_ms(NET_RECEIVE_PAUSE_MS);
-            lastMessageTime = millisecond_clock();
-            continue;
-        }
-        reader.maxPayload = limited ? NET_UNREGISTERED_BYTE_LIMIT : NET_MAX_PAYLOAD;
-        // A stream that may still be a web request gets the shorter limit, so
-        // a browser-like peer trickling bytes cannot hold the connection.
-        const uint32_t limit = reader.httpDetection
-                                   ? std::min<uint32_t>(firstMessageLimitMs, httpRequestLimitMs)
-                                   : firstMessageLimitMs.load();
-        if (limited && millisecond_clock() - lastMessageTime >= limit) {
-            debug_log_line("Socket receive - no message in time, connection closed.");
-            endConnection();
-            break;
-        }
+    for (int32_t read = 0; readable && read < READS_PER_STEP; ++read) {
         int n = platform::socket_receive(socket.load(), reader.freeSpace(),
-                                         static_cast<size_t>(reader.freeBytes()), NET_IO_SLICE_MS);
-        if (n == platform::SOCKET_TIMED_OUT) continue;
+                                         static_cast<size_t>(reader.freeBytes()), 0);
+        if (n == platform::SOCKET_TIMED_OUT) break;
         if (n <= 0) {
-            if (!reader.httpDetection && !task->stop && !closing)
+            if (!reader.httpDetection && !closing)
                 debug_log_line(n == 0 ? "Socket receive - Connection closed."
                                       : "Socket receive - Connection closed due to error.");
             endConnection();
-            break;
+            return;
         }
         done.clear();
-        bool ok = reader.received(n, &done);
+        const bool ok = reader.received(n, &done);
         httpDetection = reader.httpDetection;
+        const uint32_t now = millisecond_clock();
         if (!done.empty()) {
             std::lock_guard<std::mutex> hold(receiveLock);
             for (NetMessage* m : done) {
-                // The id may have changed while the read waited (a swap).
+                // The id may have changed since the read began (a swap).
                 m->clientId = clientId;
                 receiveQueue.push_back(m);
                 receivedBytesQueued += m->payloadLength;
             }
-            lastMessageTime = millisecond_clock();
+        }
+        if (!done.empty())
+            if (auto notify = g_receiveNotifier.load()) notify();
+        // The clock of a message runs from its first byte; what is left after
+        // complete messages began now.
+        if (!reader.midMessage()) {
+            messageBegun_ = false;
+        } else if (!done.empty() || !messageBegun_) {
+            messageBegun_ = true;
+            messageStart_ = now;
         }
         if (!ok) {
-            if (reader.httpRefused) {
-                const std::string refusal = http_bad_request_bytes();
-                sendBytes(reinterpret_cast<const uint8_t*>(refusal.data()),
-                          static_cast<int32_t>(refusal.size()));
-            }
+            if (reader.httpRefused) refuseRequest(reader.httpRefused);
             endConnection();
-            break;
+            return;
         }
+        if (receivePaused(limited ? NET_UNREGISTERED_BYTE_LIMIT : NET_RECEIVE_QUEUE_PAUSE)) break;
+    }
+    if (!limited || !messageBegun_) return;
+    // A stream that may still be a web request gets the shorter limit, so a
+    // browser-like peer trickling bytes cannot hold the connection.
+    const uint32_t limit = reader.httpDetection
+                               ? std::min<uint32_t>(firstMessageLimitMs, httpRequestLimitMs)
+                               : firstMessageLimitMs.load();
+    const uint32_t now = millisecond_clock();
+    if (now - messageStart_ >= limit) {
+        debug_log_line("Socket receive - no message in time, connection closed.");
+        if (reader.httpDetection) refusedRequest = 1;
+        endConnection();
+        return;
+    }
+    const uint32_t at = messageStart_ + limit;
+    if (!due_ || static_cast<int32_t>(at - dueMs_) < 0) dueMs_ = at;
+    due_ = true;
+}
+
+void NetConnection::receiveStepRaw(bool readable) {
+    if (receivePaused(NET_RECEIVE_QUEUE_PAUSE)) return;
+    uint8_t chunk[NET_RECEIVE_BUFFER_SIZE];
+    for (int32_t read = 0; readable && read < READS_PER_STEP; ++read) {
+        int n = platform::socket_receive(socket.load(), chunk, sizeof chunk, 0);
+        if (n == platform::SOCKET_TIMED_OUT) break;
+        if (n <= 0) {
+            if (!rawReply_.empty() && !closing) {
+                NetMessage* m =
+                    new NetMessage(clientId, static_cast<int32_t>(rawReply_.size()) + 1);
+                std::memcpy(m->payload(), rawReply_.data(), rawReply_.size());
+                m->payload()[rawReply_.size()] = 0;
+                appendReceived(m);
+            }
+            rawReply_.clear();
+            endConnection();
+            return;
+        }
+        if (static_cast<int64_t>(rawReply_.size()) + n > rawReplyLimit) {
+            debug_log_line("Socket receive - reply too long, connection closed.");
+            rawReply_.clear();
+            endConnection();
+            return;
+        }
+        if (rawReply_.empty()) rawReply_.reserve(NET_RAW_FIRST_PAYLOAD);
+        rawReply_.insert(rawReply_.end(), chunk, chunk + n);
     }
 }
 
-void NetConnection::receiveLoopRaw(ThreadTask* task) {
-    std::vector<uint8_t> reply;
-    uint8_t chunk[NET_RECEIVE_BUFFER_SIZE];
-    while (!task->stop && state == NET_STATE_CONNECTED) {
-        int32_t queued;
-        {
-            std::lock_guard<std::mutex> hold(receiveLock);
-            queued = receivedBytesQueued;
+NetMessage* NetConnection::pickNext(uint32_t now) {
+    std::lock_guard<std::mutex> hold(queueLock);
+    if (awaited && ackArrived) {
+        NetMessage::release(awaited);
+        awaited = nullptr;
+        ackArrived = 0;
+    }
+    NetMessage* toSend = nullptr;
+    if (!urgentQueue.empty() && mode != NET_MODE_RAW) {
+        toSend = urgentQueue.front();
+        urgentQueue.pop_front();
+        sendQueueBytes -= toSend->frameSize();
+    } else if (!normalQueue.empty() && !awaited) {
+        toSend = normalQueue.front();
+        normalQueue.pop_front();
+        sendQueueBytes -= toSend->frameSize();
+        if (toSend->needsAck && mode != NET_MODE_RAW) {
+            awaited = toSend;
+            sendTime_ = now;
+            timeouts_ = 0;
+            ackArrived = 0;
         }
-        if (queued >= NET_RECEIVE_QUEUE_PAUSE) {
-            sleep_ms(NET_RECEIVE_PAUSE_MS);
-            continue;
+    }
+    if (!awaited || toSend) return toSend;
+    const int32_t limit = resend_limit_ms(awaited);
+    int64_t elapsed = static_cast<int64_t>(now - sendTime_);
+    if (elapsed >= limit) {
+        ++timeouts_;
+        sendTime_ = now;
+        elapsed = 0;
+        if (timeouts_ >= NET_RESEND_TIMEOUTS) {
+            // The fourth time-out ends the connection.
+            state = NET_STATE_NONE;
+            return nullptr;
         }
-        int n = platform::socket_receive(socket.load(), chunk, sizeof chunk, NET_IO_SLICE_MS);
-        if (n == platform::SOCKET_TIMED_OUT) continue;
-        if (n <= 0) {
-            if (!reply.empty() && !task->stop) {
-                NetMessage* m = new NetMessage(clientId, static_cast<int32_t>(reply.size()) + 1);
-                std::memcpy(m->payload(), reply.data(), reply.size());
-                m->payload()[reply.size()] = 0;
-                appendReceived(m);
+        toSend = awaited;
+    }
+    const uint32_t at = now + static_cast<uint32_t>(limit - elapsed);
+    if (!due_ || static_cast<int32_t>(at - dueMs_) < 0) dueMs_ = at;
+    due_ = true;
+    return toSend;
+}
+
+void NetConnection::sendStep() {
+    watchWrite_ = false;
+    while (state == NET_STATE_CONNECTED) {
+        if (!current_) {
+            current_ = pickNext(millisecond_clock());
+            currentOffset_ = 0;
+            if (state != NET_STATE_CONNECTED) {
+                shutdownSocket();
+                return;
             }
-            endConnection();
-            break;
+            if (!current_) return;
         }
-        if (static_cast<int64_t>(reply.size()) + n > rawReplyLimit) {
-            debug_log_line("Socket receive - reply too long, connection closed.");
+        NetMessage* m = current_;
+        const bool payloadOnly = m->raw || mode == NET_MODE_RAW;
+        const uint8_t* bytes = payloadOnly ? m->payload() : m->frame;
+        const int32_t size = payloadOnly ? m->payloadLength : m->frameSize();
+        bool ok = true;
+        if (closing) {
+            // What is left counts as sent.
+            debug_log_line("Socket send skipped.");
             endConnection();
-            break;
+        } else {
+            while (currentOffset_ < size) {
+                int n = platform::socket_send(socket.load(), bytes + currentOffset_,
+                                              static_cast<size_t>(size - currentOffset_), 0);
+                if (n == 0) {
+                    // The socket is full: the loop steps again when it has room.
+                    watchWrite_ = true;
+                    return;
+                }
+                if (n < 0) {
+                    if (!closing) debug_log_line("Socket send error! Disconnected.");
+                    endConnection();
+                    ok = false;
+                    break;
+                }
+                currentOffset_ += n;
+            }
         }
-        if (reply.empty()) reply.reserve(NET_RAW_FIRST_PAYLOAD);
-        reply.insert(reply.end(), chunk, chunk + n);
+        current_ = nullptr;
+        currentOffset_ = 0;
+        if (ok && m->closeAfterSend) {
+            if (mode != NET_MODE_RAW) platform::socket_shutdown_write(socket.load());
+            endConnection();
+        }
+        if (!m->needsAck || mode == NET_MODE_RAW) NetMessage::release(m);
     }
 }
 

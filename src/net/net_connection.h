@@ -1,5 +1,8 @@
 #pragma once
-// One connected TCP socket with a send thread and a receive thread.
+// One connected TCP socket, served by the process's network loop
+// (NetIoLoop): one thread waits on every connection's socket at once and
+// does each one's reading, sending and timing, so a host's thread count does
+// not grow with its connections.
 //
 // Framed mode (the game protocol): messages travel as frames; one that needs
 // an acknowledgement is awaited and resent until the peer acknowledges it,
@@ -9,38 +12,26 @@
 // payloads go out as they are and the whole reply is collected until the
 // server closes.
 //
-// No lock is held across a send or a receive: shutting the socket down (an
-// atomic closing flag, then shutdown) wakes every wait on it, and the socket
-// is closed only once both threads have ended. Send queues are bounded: a
-// queue that passes NET_SEND_QUEUE_BYTE_LIMIT or NET_SEND_QUEUE_MESSAGE_LIMIT
-// closes the connection, and the sender is never blocked.
+// Sockets are never waited on by a caller: queueing a message only wakes the
+// loop, which sends what the socket takes and waits for room for the rest.
+// Send queues are bounded: a queue that passes NET_SEND_QUEUE_BYTE_LIMIT or
+// NET_SEND_QUEUE_MESSAGE_LIMIT closes the connection.
 //
 // Lock order: queue lock, then receive lock; in takeOver this connection's
 // locks before the old one's. The socket lock guards only shutdown and close.
+// The loop takes a connection's locks only while it steps that connection.
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 #include "net/net_constants.h"
 #include "net/net_message.h"
 
-class ThreadTask;
-
-// An auto-reset event: set wakes one wait, which clears it.
-class NetWakeEvent {
-public:
-    void set();
-    // Waits until set or timeoutMs pass (below 0: without limit); true when set.
-    bool wait(int32_t timeoutMs);
-
-private:
-    std::mutex lock_;
-    std::condition_variable cv_;
-    bool set_ = false;
-};
+class FrameReader;
+class NetIoLoop;
 
 enum NetConnectionState : int32_t {
     NET_STATE_NONE = 0,
@@ -61,13 +52,15 @@ public:
     NetConnection(const NetConnection&) = delete;
     NetConnection& operator=(const NetConnection&) = delete;
 
-    // Stops any running threads, takes the socket in the mode, state 2 and
-    // both threads started. Framed sockets get TCP_NODELAY: acknowledged
+    // Stops serving any earlier socket, takes the socket in the mode, state 2
+    // and the loop serving it. Framed sockets get TCP_NODELAY: acknowledged
     // messages go one at a time and must not wait for more data.
     void adoptSocket(int socket, int32_t mode);
+    // Hands the connection to the network loop.
     void startThreads();
-    // Ends both threads (shutting the socket down wakes them), waits for
-    // them and closes the socket.
+    // Shuts the socket down, waits until the loop no longer serves the
+    // connection and closes the socket. An awaited message goes back to the
+    // head of the normal queue.
     void stopThreads();
     // Hands the message to the urgent or the normal queue. False when the
     // queues are full: the message is released and the connection closed.
@@ -96,7 +89,8 @@ public:
     // Sets the closing flag and shuts the socket down both ways, without
     // waiting; state becomes 0.
     void shutdownSocket();
-    void wake() { wakeEvent.set(); }
+    // The loop steps the connection at once (sends, resends, limits).
+    void wake();
     // Lifts the first-message limits (NET_FIRST_MESSAGE_LIMIT_MS, and
     // NET_UNREGISTERED_BYTE_LIMIT on frames and on waiting payload).
     void markRegistered() { registered = 1; }
@@ -108,8 +102,6 @@ public:
     std::atomic<uint8_t> httpDetection{1};
     std::atomic<int> socket{-1};
     std::atomic<int32_t> state{NET_STATE_NONE};
-    ThreadTask* sendTask = nullptr;
-    ThreadTask* receiveTask = nullptr;
 
     std::deque<NetMessage*> normalQueue;
     std::deque<NetMessage*> urgentQueue;
@@ -118,7 +110,6 @@ public:
     std::mutex receiveLock;
     std::mutex socketLock;
     std::atomic<uint8_t> closing{0};
-    NetWakeEvent wakeEvent;
     int32_t receivedBytesQueued = 0;
     NetMessage* awaited = nullptr;
     uint8_t ackArrived = 0;
@@ -130,24 +121,61 @@ public:
     std::atomic<uint8_t> registered{1};
     // The largest raw reply taken; a longer one closes the connection.
     std::atomic<int64_t> rawReplyLimit{NET_RAW_REPLY_LIMIT};
-    // How long an unregistered peer may take for each complete message.
+    // How long an unregistered peer may take for each message, from its
+    // first byte to its last. Between messages (a player still typing his
+    // name, a refused one choosing another) it may stay silent.
     std::atomic<uint32_t> firstMessageLimitMs{NET_FIRST_MESSAGE_LIMIT_MS};
+    // The same for a message that is (or may still become) a web request.
     std::atomic<uint32_t> httpRequestLimitMs{NET_HTTP_REQUEST_LIMIT_MS};
+    // The stream held a web request this side refused (answered 400 or
+    // 411, too long, or too slow): the listener counts it as an attack.
+    std::atomic<uint8_t> refusedRequest{0};
 
 private:
-    static int32_t sendThreadMain(ThreadTask* task);
-    static int32_t receiveThreadMain(ThreadTask* task);
-    void sendLoop(ThreadTask* task);
-    void sendLoopRaw(ThreadTask* task);
-    void receiveLoop(ThreadTask* task);
-    void receiveLoopRaw(ThreadTask* task);
-    // Sends all bytes; false when sending failed.
-    bool sendBytes(const uint8_t* bytes, int32_t size);
+    friend class NetIoLoop;
+    // One step on the loop's thread: reads what is there (readable), sends
+    // what the socket takes, checks the clocks; sets dueMs_.
+    void ioStep(bool readable);
+    void receiveStep(bool readable);
+    void receiveStepRaw(bool readable);
+    void sendStep();
+    // The message to send next by the queues' rules, null when none; may
+    // end the connection at the fourth time-out.
+    NetMessage* pickNext(uint32_t now);
+    // The loop leaves the connection: the message being sent is given up
+    // (an awaited one goes back to the head of the normal queue).
+    void leaveLoop();
+    void refuseRequest(int32_t status);
     void endConnection();
     void appendReceived(NetMessage* message);
+    bool receivePaused(int32_t limit);
 
     std::mutex stopLock_;
     std::atomic<uint8_t> overflowLogged_{0};
+
+    // Owned by the loop while it serves the connection.
+    uint64_t ioKey_ = 0;
+    bool served_ = false;
+    bool ioQueued_ = false;
+    // What the step wants watched, and what the loop's poller watches.
+    bool watchRead_ = true;
+    bool watchWrite_ = false;
+    bool watchedRead_ = false;
+    bool watchedWrite_ = false;
+    bool watched_ = false;
+    bool left_ = false;
+    // A time the loop must step the connection at.
+    bool due_ = false;
+    uint32_t dueMs_ = 0;
+    FrameReader* reader_ = nullptr;
+    std::vector<uint8_t> rawReply_;
+    NetMessage* current_ = nullptr;
+    int32_t currentOffset_ = 0;
+    uint32_t sendTime_ = 0;
+    int32_t timeouts_ = 0;
+    // A message is arriving, and when its first byte came.
+    bool messageBegun_ = false;
+    uint32_t messageStart_ = 0;
 };
 
 // The process-wide socket start-up count (every TcpClient and LanServer
@@ -160,6 +188,10 @@ void wsa_release_ref();
 int32_t wsa_ref_count();
 void wsa_set_startup_failure(bool fail);
 void wsa_forget_failure();
+// Called on the network loop's thread whenever a framed connection has taken
+// complete messages into its receive queue, so that an owner waiting for
+// traffic can act at once; null (the default) for none.
+void net_set_receive_notifier(void (*notifier)());
 // Test hook: called by stopThreads on its own thread once the threads are
 // told to end and before it waits for them; null (the default) for none.
 void net_set_stop_observer(void (*observer)(NetConnection* connection));

@@ -19,8 +19,9 @@ constexpr int32_t NET_RECEIVE_PAUSE_MS = 100;
 // each complete frame or request, frames no larger than this and no more
 // than this waiting in the receive queue.
 constexpr uint32_t NET_FIRST_MESSAGE_LIMIT_MS = 30000;
-// While a connection's stream may still be a web request (HTTP detection on,
-// nothing framed yet), the request must be whole within this time.
+// A message that is (or may still become) a web request must be whole within
+// this time of its first byte. A connection that has sent nothing has no
+// limit: a joining player connects before he types his name.
 constexpr uint32_t NET_HTTP_REQUEST_LIMIT_MS = 10000;
 constexpr int32_t NET_UNREGISTERED_BYTE_LIMIT = 64 * 1024;
 // A raw (HTTP) reply larger than this fails the exchange.
@@ -34,10 +35,6 @@ constexpr int32_t NET_SEND_QUEUE_MESSAGE_LIMIT = 4096;
 // fourth time-out ends the connection.
 constexpr int32_t NET_RESEND_BASE_MS = 5000;
 constexpr int32_t NET_RESEND_TIMEOUTS = 4;
-// Slice of the send and receive waits, so that stop requests are seen.
-constexpr int32_t NET_IO_SLICE_MS = 200;
-// Poll step while stopping a connection's threads.
-constexpr int32_t NET_STOP_POLL_MS = 3;
 
 // Connecting and listening.
 constexpr int32_t NET_CONNECT_TIMEOUT_MS = 20000;
@@ -48,6 +45,13 @@ constexpr int32_t NET_DEFAULT_PORT = 4500;
 
 // Listener's client table and attack records.
 constexpr int32_t NET_CLIENT_TABLE_START = 100;
+// Open connections the listener keeps from one address and in all; over
+// either a new one is closed at once. At the total the oldest connection
+// that has not registered gives way first, so players in the game stay.
+constexpr int32_t NET_CONNECTIONS_PER_ADDRESS = 32;
+constexpr int32_t NET_CONNECTIONS_TOTAL = 320;
+// The line about connections closed over the caps: at most one this often.
+constexpr uint32_t NET_CAP_LOG_MS = 60000;
 constexpr int32_t NET_ATTACK_SILENT_LIMIT = 10;
 constexpr int32_t NET_ATTACK_OPEN_LIMIT = 30;
 constexpr int32_t NET_ATTACK_SILENT_CLOSE_LIMIT = 10;

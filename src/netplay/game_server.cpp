@@ -198,6 +198,10 @@ int GameServer::update() {
     return 0;
 }
 
+int32_t GameServer::relayReceived() {
+    return started_ ? dispatchMessages() : 0;
+}
+
 void GameServer::registerHandlers() {
     for (Handler& h : handlers_)
         h = nullptr;

@@ -105,6 +105,9 @@ public:
 
     // One step of the host.
     virtual int update();
+    // Between steps: handles what has come in (relays, chat, answers) at
+    // once, without the rest of a step. The count handled.
+    int32_t relayReceived();
     // A message from a client (its connection id in the message's client
     // id); frees it.
     virtual void receive(NetMessage* message);

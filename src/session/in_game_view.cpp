@@ -21,6 +21,7 @@
 #include "lake/lake_view.h"
 #include "people/human.h"
 #include "people/network_relay.h"
+#include "platform/d3d/frame_pacer.h"
 #include "render/camera.h"
 #include "render/font.h"
 #include "render/hier_obj.h"
@@ -188,6 +189,8 @@ int draw_lake_view(bool drawHudPieces, bool barVisible) {
     mark_people_drawable();
     update_team_markers();
     update_camera_offset();
+    // A host without a window: nobody sees the lake, so none of it is drawn.
+    if (platform::recording_unseen()) return 0;
 
     camera* cam = in_game_camera();
     const int32_t w = g_settings ? g_settings->screenWidth : 640;

@@ -209,6 +209,62 @@ TEST(FrameReader, UnregisteredLimitRefusesLargeFrames) {
     EXPECT_TRUE(out.empty());
 }
 
+struct RefusalCase {
+    const char* name;
+    std::string stream;
+    // Requests handed up before the refusal.
+    size_t requests;
+    int32_t status;
+};
+
+// A web client's body without a length, in chunks or after a request that
+// gave none, is answered 411; other bytes that cannot be a request, 400. The
+// same in every chunking of the stream.
+TEST(FrameReader, RefusedWebRequestsTellTheirStatus) {
+    const RefusalCase cases[] = {
+        {"body without Content-Length", "POST /admin.html HTTP/1.1\r\nHost: h\r\n\r\nc=hello+all",
+         1, HTTP_STATUS_LENGTH_REQUIRED},
+        {"chunked body",
+         "POST /admin.html HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nc=abc\r\n0\r\n\r\n",
+         0, HTTP_STATUS_LENGTH_REQUIRED},
+        {"chunked in any case", "POST / HTTP/1.1\r\ntransfer-encoding: Chunked\r\n\r\n", 0,
+         HTTP_STATUS_LENGTH_REQUIRED},
+        {"bytes after a request with a length",
+         "GET / HTTP/1.1\r\nContent-Length: 0\r\n\r\n\x01\x02\x03\x04", 1, HTTP_STATUS_BAD_REQUEST},
+        {"frame after a request",
+         "GET / HTTP/1.1\r\nContent-Length: 0\r\n\r\n" + std::string("\x08\0\0\x5A", 4) +
+             std::string(8, '\0'),
+         1, HTTP_STATUS_BAD_REQUEST},
+        {"bad Content-Length", "POST / HTTP/1.1\r\nContent-Length: -5\r\n\r\n", 0,
+         HTTP_STATUS_BAD_REQUEST},
+    };
+    for (const RefusalCase& c : cases) {
+        for (int32_t chunk : {1, 4, 7, NET_RECEIVE_BUFFER_SIZE}) {
+            SCOPED_TRACE(std::string(c.name) + ", chunk " + std::to_string(chunk));
+            TempLog log;
+            FrameReader reader(7, true);
+            std::vector<NetMessage*> out;
+            EXPECT_FALSE(reader.feed(reinterpret_cast<const uint8_t*>(c.stream.data()),
+                                     static_cast<int32_t>(c.stream.size()), chunk, &out));
+            EXPECT_EQ(reader.httpRefused, c.status);
+            EXPECT_EQ(out.size(), c.requests);
+            for (NetMessage* m : out)
+                NetMessage::release(m);
+        }
+    }
+    // Two whole requests one after the other are no refusal.
+    FrameReader reader(7, true);
+    std::vector<NetMessage*> out;
+    const std::string two =
+        "GET /a HTTP/1.1\r\n\r\nPOST /b HTTP/1.1\r\nContent-Length: 2\r\n\r\nok";
+    EXPECT_TRUE(reader.feed(reinterpret_cast<const uint8_t*>(two.data()),
+                            static_cast<int32_t>(two.size()), 5, &out));
+    EXPECT_EQ(reader.httpRefused, 0);
+    EXPECT_EQ(out.size(), 2u);
+    for (NetMessage* m : out)
+        NetMessage::release(m);
+}
+
 struct HeaderEndCase {
     const char* text;
     int32_t end;

@@ -257,6 +257,122 @@ TEST(LanServer, SilentOrTooManyOpenConnectionsBanTheAddress) {
     }
 }
 
+int count_of(const std::string& text, const std::string& line) {
+    int n = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+        ++n;
+    return n;
+}
+
+// Polls as the host does until every connection that ended is deleted.
+void poll_until_gone(Listener& l, int32_t count) {
+    EXPECT_TRUE(wait_until([&] {
+        l.poll();
+        return l.server.connectionCount() == count;
+    }));
+}
+
+// Open connections are capped per address, whether attack detection is on or
+// not: one over the cap is closed at once, and one line says so for a
+// minute's worth of them.
+TEST(LanServer, ConnectionsOverTheAddressCapAreClosedAtOnce) {
+    TempLog log;
+    Listener l(false);
+    ASSERT_TRUE(l.ok);
+    std::vector<std::unique_ptr<RawPeer>> peers;
+    for (int i = 0; i < NET_CONNECTIONS_PER_ADDRESS; ++i)
+        peers.push_back(l.join(60, false));
+    for (int i = 0; i < 3; ++i) {
+        RawPeer extra;
+        ASSERT_TRUE(extra.connect(l.port, 60));
+        EXPECT_TRUE(extra.seesClose()) << "connection " << i << " over the cap stayed";
+    }
+    EXPECT_TRUE(wait_until([&] { return l.server.cappedCount() == 3; }));
+    EXPECT_EQ(l.server.connectionCount(), NET_CONNECTIONS_PER_ADDRESS);
+    EXPECT_EQ(
+        count_of(log.text(), "Connections over the limits closed: 1, last from IP: 127.0.0.60"), 1)
+        << log.text();
+    EXPECT_EQ(count_of(log.text(), "Connections over the limits closed:"), 1);
+    // Another address still gets in, and a place freed is taken again.
+    peers.push_back(l.join(61));
+    peers.front()->close();
+    poll_until_gone(l, NET_CONNECTIONS_PER_ADDRESS);
+    peers.push_back(l.join(60));
+}
+
+// At the cap over all addresses the oldest connection that has not
+// registered gives way to the newcomer; a registered player never does.
+TEST(LanServer, AtTheTotalCapTheOldestUnregisteredConnectionGivesWay) {
+    TempLog log;
+    Listener l(false);
+    ASSERT_TRUE(l.ok);
+    auto player = l.join(2);
+    l.server.markRegistered(l.newestId());
+    std::vector<std::unique_ptr<RawPeer>> silent;
+    // 127.0.1.x, 127.0.2.x ...: at most 20 from one address.
+    for (int i = 1; i < NET_CONNECTIONS_TOTAL; ++i)
+        silent.push_back(l.join(256 * (1 + i / 20) + 1 + i % 20, false));
+    ASSERT_EQ(l.server.connectionCount(), NET_CONNECTIONS_TOTAL);
+    RawPeer late;
+    ASSERT_TRUE(late.connect(l.port, 256 * 30 + 1));
+    EXPECT_TRUE(silent.front()->seesClose()) << "the oldest silent connection stayed";
+    EXPECT_FALSE(late.seesClose(300)) << "the newcomer was closed";
+    EXPECT_FALSE(silent.back()->seesClose(100));
+    EXPECT_FALSE(player->seesClose(100));
+    poll_until_gone(l, NET_CONNECTIONS_TOTAL);
+    // The player is still served.
+    player->sendFrame({1, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_TRUE(wait_until([&] {
+        std::lock_guard<std::recursive_mutex> hold(l.server.tableLock);
+        LanServerConnection* c = l.server.connection(1);
+        return c && c->receivedCount() > 0;
+    }));
+}
+
+// Web requests refused as unreadable count as attacks (silent closes: ten
+// ban the address); requests that were delivered do not, whatever their
+// answer, so a wrong web login never bans an address here.
+TEST(LanServer, RefusedWebRequestsCountAsAttacksDeliveredOnesDoNot) {
+    TempLog log;
+    Listener l(true);
+    ASSERT_TRUE(l.ok);
+    const std::string login =
+        "GET /admin.html HTTP/1.1\r\nAuthorization: Basic YWRtaW46eA==\r\n\r\n";
+    for (int i = 0; i < NET_ATTACK_SILENT_CLOSE_LIMIT + 2; ++i) {
+        SCOPED_TRACE(i);
+        RawPeer p;
+        ASSERT_TRUE(p.connect(l.port, 70));
+        ASSERT_TRUE(p.send(login.data(), login.size()));
+        int32_t id = -1;
+        ASSERT_TRUE(wait_until([&] {
+            std::lock_guard<std::recursive_mutex> hold(l.server.tableLock);
+            for (LanServerConnection* c : l.server.connections)
+                if (c->receivedCount() > 0) id = c->clientId;
+            return id > 0;
+        }));
+        l.drain(id);
+        p.close();
+        poll_until_gone(l, 0);
+    }
+    EXPECT_FALSE(log.has("Net Attack BAN (3), IP: 127.0.0.70")) << log.text();
+
+    const std::string chunked = "POST /admin.html HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n";
+    for (int i = 0; i < NET_ATTACK_SILENT_CLOSE_LIMIT; ++i) {
+        SCOPED_TRACE(i);
+        RawPeer p;
+        ASSERT_TRUE(p.connect(l.port, 71));
+        ASSERT_TRUE(p.send(chunked.data(), chunked.size()));
+        EXPECT_TRUE(p.seesClose());
+        poll_until_gone(l, 0);
+    }
+    RawPeer banned;
+    ASSERT_TRUE(banned.connect(l.port, 71));
+    EXPECT_TRUE(banned.seesClose());
+    EXPECT_TRUE(log.has("Net Attack BAN (3), IP: 127.0.0.71")) << log.text();
+    // The address of the delivered requests is still let in.
+    auto web = l.join(70);
+}
+
 TEST(LanServer, BanEndsAfterFifteenMinutes) {
     TempLog log;
     platform::clock_set_manual(true, platform::clock_now_us());

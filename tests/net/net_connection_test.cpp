@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <memory>
+#include <thread>
 
 #include "core/system.h"
 #include "net/game_message_header.h"
@@ -247,6 +249,92 @@ TEST(NetConnection, UnregisteredPeerMustSendWithinTheLimit) {
     quiet.connection.markRegistered();
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     EXPECT_EQ(quiet.connection.state.load(), NET_STATE_CONNECTED);
+}
+
+// Between messages an unregistered peer may stay silent as long as it likes
+// (a joining player reads the dialog and types his name); only a message it
+// has begun must be whole within its limit, a web request within the web
+// one.
+TEST(NetConnection, UnregisteredPeerMaySitSilentButNotHalfWayThroughAMessage) {
+    TempLog log;
+    auto limited = [](Pair& p) {
+        p.connection.registered = 0;
+        p.connection.firstMessageLimitMs = 400;
+        p.connection.httpRequestLimitMs = 300;
+        p.connection.adoptSocket(p.fd, NET_MODE_FRAMED_HOST);
+    };
+    Pair silent(NET_MODE_FRAMED, false), web(NET_MODE_FRAMED, false);
+    ASSERT_TRUE(silent.ok && web.ok);
+    limited(silent);
+    limited(web);
+    const std::string begun = "GET /index.html HTTP/1.1\r\nHo";
+    web.peer.send(begun.data(), begun.size());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(silent.connection.state.load(), NET_STATE_CONNECTED) << "a silent peer was dropped";
+    EXPECT_EQ(web.connection.state.load(), NET_STATE_NONE) << "a trickled web request stayed";
+    EXPECT_EQ(web.connection.refusedRequest.load(), 1);
+
+    // After a message, silent again as long as it likes.
+    silent.peer.sendFrame({1, 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_TRUE(wait_until([&] { return silent.connection.receivedCount() == 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(silent.connection.state.load(), NET_STATE_CONNECTED);
+    EXPECT_EQ(silent.connection.refusedRequest.load(), 0);
+    NetMessage::release(silent.connection.popReceived());
+}
+
+struct RefusedRequestCase {
+    const char* name;
+    std::string bytes;
+    const char* statusLine;
+};
+
+// A web request this side cannot read gets its status and the connection
+// ends, rather than its body being read as frames and dropped unanswered.
+TEST(NetConnection, UnreadableWebRequestsAreAnsweredAndClosed) {
+    TempLog log;
+    const RefusedRequestCase cases[] = {
+        {"body without Content-Length", "POST /admin.html HTTP/1.1\r\nHost: h\r\n\r\nc=hello+all",
+         "HTTP/1.1 411 Length Required\r\n"},
+        {"chunked body",
+         "POST /admin.html HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n7\r\nc=hello\r\n0\r\n\r\n",
+         "HTTP/1.1 411 Length Required\r\n"},
+        {"negative Content-Length", "POST / HTTP/1.1\r\nContent-Length: -5\r\n\r\n",
+         "HTTP/1.1 400 Bad Request\r\n"},
+    };
+    for (const RefusedRequestCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pair p;
+        ASSERT_TRUE(p.ok);
+        p.peer.send(c.bytes.data(), c.bytes.size());
+        std::string got(std::strlen(c.statusLine), '\0');
+        ASSERT_TRUE(p.peer.receiveExact(got.data(), got.size()));
+        EXPECT_EQ(got, c.statusLine);
+        EXPECT_TRUE(p.peer.seesClose());
+        EXPECT_TRUE(wait_until([&] { return p.connection.state == NET_STATE_NONE; }));
+        EXPECT_EQ(p.connection.refusedRequest.load(), 1);
+    }
+}
+
+// Connections do not bring threads of their own: a hundred open ones are
+// served by the one network loop.
+TEST(NetConnection, ManyConnectionsAddNoThreads) {
+    std::vector<std::unique_ptr<Pair>> pairs;
+    pairs.push_back(std::make_unique<Pair>());
+    ASSERT_TRUE(pairs.back()->ok);
+    const int before = process_thread_count();
+    for (int i = 0; i < 100; ++i) {
+        pairs.push_back(std::make_unique<Pair>());
+        ASSERT_TRUE(pairs.back()->ok);
+    }
+    EXPECT_EQ(process_thread_count(), before);
+    // And every one of them is served: each echoes what its peer sent.
+    for (auto& p : pairs)
+        p->peer.sendFrame({1, 0, 0, 0, 0, 0, 0, 0});
+    for (auto& p : pairs)
+        ASSERT_TRUE(wait_until([&] { return p->connection.receivedCount() == 1; }));
+    for (auto& p : pairs)
+        NetMessage::release(p->connection.popReceived());
 }
 
 TEST(NetConnection, RawReplyIsCollectedUntilCloseAndCapped) {

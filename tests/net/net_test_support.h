@@ -55,6 +55,16 @@ inline bool wait_until(const std::function<bool()>& condition, int limitMs = 300
     return true;
 }
 
+// Threads of this process now.
+inline int process_thread_count() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        (void)entry;
+        ++count;
+    }
+    return count;
+}
+
 // A loopback port free for TCP and UDP at once, 0 when none was found.
 inline int32_t free_tcp_udp_port() {
     for (int tries = 0; tries < 20; ++tries) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "career/profiles/campaign_player.h"
 #include "core/version_number.h"
@@ -53,6 +55,28 @@ protected:
     TestHost host{world.log.folder};
     std::vector<std::unique_ptr<GameClient>> clients;
 };
+
+// A joining player connects on the address screen, then reads the dialog
+// and types his name: 20 s in which his client sends nothing, and he still
+// registers on the same connection.
+TEST_F(ClientOnHost, PlayerWhoTakesTwentySecondsOverHisNameStillRegisters) {
+    ASSERT_TRUE(host.startAndWait());
+    clients.push_back(std::make_unique<GameClient>());
+    GameClient* c = clients.back().get();
+    c->setName("Hidas");
+    c->connect("127.0.0.1", host.port());
+    ASSERT_TRUE(run_until([&] { return c->connectionState == GAME_CLIENT_REGISTERING; }));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+        host.update();
+        c->update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(c->connectionState, GAME_CLIENT_REGISTERING) << world.log.text();
+    c->registerClient();
+    EXPECT_TRUE(run_until([&] { return c->connectionState == GAME_CLIENT_CONNECTED; }))
+        << world.log.text();
+}
 
 TEST_F(ClientOnHost, TwoPlayersRegisterAndChat) {
     ASSERT_TRUE(host.startAndWait());

@@ -1,5 +1,7 @@
 #include "platform/d3d/direct3d_device.h"
 
+#include "platform/d3d/frame_pacer.h"
+
 #include "platform/d3d/d3d_frame_record.h"
 #include "platform/d3d/d3d_gl_context.h"
 #include "platform/d3d/d3d_gl_convert.h"
@@ -197,8 +199,9 @@ HRESULT Direct3DDevice::Clear(uint32_t count, const D3DRECT* rects, uint32_t fla
         if (target_lost(d)) return DDERR_SURFACELOST;
         SurfaceImpl& target = d.state.target->impl();
         if (d.core->backend != D3DBackend::OpenGL) {
-            // In memory: the colour lands in the target's pixels.
-            if (flags & D3DCLEAR_TARGET) {
+            // In memory: the colour lands in the target's pixels, unless
+            // nobody is to see them.
+            if ((flags & D3DCLEAR_TARGET) && !recording_unseen()) {
                 std::lock_guard<std::mutex> lock(target.mutex);
                 fill_memory(
                     target,

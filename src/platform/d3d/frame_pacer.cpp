@@ -7,12 +7,17 @@ namespace platform {
 
 namespace {
 std::atomic<int> g_recordingFrameRate{0};
+std::atomic<FrameWait> g_frameWait{nullptr};
+std::atomic<bool> g_unseen{false};
 } // namespace
 
 void FramePacer::wait() {
     Clock::time_point now = Clock::now();
     if (now < nextFrame_) {
-        std::this_thread::sleep_until(nextFrame_);
+        if (FrameWait w = g_frameWait.load())
+            w(nextFrame_);
+        else
+            std::this_thread::sleep_until(nextFrame_);
         now = nextFrame_;
     }
     nextFrame_ = now - nextFrame_ > period_ ? now + period_ : nextFrame_ + period_;
@@ -24,6 +29,18 @@ void set_recording_frame_rate(int hz) {
 
 int recording_frame_rate() {
     return g_recordingFrameRate.load();
+}
+
+void set_recording_frame_wait(FrameWait wait) {
+    g_frameWait.store(wait);
+}
+
+void set_recording_unseen(bool unseen) {
+    g_unseen.store(unseen);
+}
+
+bool recording_unseen() {
+    return g_unseen.load();
 }
 
 } // namespace platform

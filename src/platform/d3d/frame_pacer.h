@@ -16,7 +16,8 @@ public:
         period_ = std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(1.0 / (hz > 0 ? hz : 60)));
     }
-    // Sleeps until the current frame's period is over.
+    // Sleeps until the current frame's period is over; through the frame
+    // wait when one is set (set_recording_frame_wait).
     void wait();
 
 private:
@@ -31,5 +32,16 @@ private:
 // both alone. Any thread.
 void set_recording_frame_rate(int hz);
 int recording_frame_rate();
+
+// While set, the paced recording device waits out a frame's rest through
+// this call instead of sleeping (a host without a window spends it on its
+// sockets); it must return no earlier than the time given. Null: a sleep.
+using FrameWait = void (*)(std::chrono::steady_clock::time_point until);
+void set_recording_frame_wait(FrameWait wait);
+// While set, the recording device keeps no pixels of what is drawn on its
+// render target (nobody sees a host without a window); the calls are still
+// recorded and checked.
+void set_recording_unseen(bool unseen);
+bool recording_unseen();
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -98,6 +99,63 @@ void WakeFd::clear() {
     uint64_t value = 0;
     while (::read(fd_, &value, sizeof value) < 0 && errno == EINTR) {
     }
+}
+
+SocketPoller::SocketPoller() {
+    fd_ = ::epoll_create1(EPOLL_CLOEXEC);
+}
+
+SocketPoller::~SocketPoller() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool SocketPoller::watch(int fd, uint64_t key, bool read, bool write) {
+    if (fd_ < 0 || fd < 0) return false;
+    epoll_event e{};
+    e.events = (read ? EPOLLIN | EPOLLRDHUP : 0u) | (write ? EPOLLOUT : 0u);
+    e.data.u64 = key;
+    const bool known = watched_.count(fd) != 0;
+    if (::epoll_ctl(fd_, known ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, fd, &e) != 0) {
+        // A descriptor closed and reopened under the same number is new.
+        if (!known || errno != ENOENT || ::epoll_ctl(fd_, EPOLL_CTL_ADD, fd, &e) != 0) {
+            t_lastError = errno;
+            return false;
+        }
+    }
+    watched_.insert(fd);
+    return true;
+}
+
+void SocketPoller::unwatch(int fd) {
+    if (watched_.erase(fd) == 0) return;
+    if (fd_ >= 0) ::epoll_ctl(fd_, EPOLL_CTL_DEL, fd, nullptr);
+}
+
+int SocketPoller::wait(std::vector<Ready>* out, int timeoutMs) {
+    out->clear();
+    if (fd_ < 0) return -1;
+    epoll_event events[64];
+    int n;
+    do {
+        n = ::epoll_wait(fd_, events, 64, timeoutMs);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        t_lastError = errno;
+        return -1;
+    }
+    for (int i = 0; i < n; ++i) {
+        Ready r;
+        r.key = events[i].data.u64;
+        r.readable = (events[i].events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0;
+        r.writable = (events[i].events & (EPOLLOUT | EPOLLHUP | EPOLLERR)) != 0;
+        out->push_back(r);
+    }
+    return n;
+}
+
+bool WakeFd::wait(int timeoutMs) const {
+    pollfd pfd{fd_, POLLIN, 0};
+    return poll_retry(&pfd, 1, timeoutMs) > 0 && (pfd.revents & POLLIN);
 }
 
 int socket_error() {

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace platform {
@@ -36,10 +37,42 @@ public:
     bool valid() const { return fd_ >= 0; }
     void raise();
     void clear();
+    // Waits until raised or timeoutMs pass (below 0: without limit); true
+    // when raised. It stays raised.
+    bool wait(int timeoutMs) const;
     int fd() const { return fd_; }
 
 private:
     int fd_ = -1;
+};
+
+// Waits on many sockets at once. Each watched descriptor carries a key the
+// caller chooses; a wait gives the keys of the ready ones. Level-triggered:
+// a descriptor stays ready until its bytes are read or its room is used.
+class SocketPoller {
+public:
+    struct Ready {
+        uint64_t key = 0;
+        bool readable = false; // bytes, an end of stream or an error to read
+        bool writable = false;
+    };
+
+    SocketPoller();
+    ~SocketPoller();
+    SocketPoller(const SocketPoller&) = delete;
+    SocketPoller& operator=(const SocketPoller&) = delete;
+
+    bool valid() const { return fd_ >= 0; }
+    // Starts watching, or changes what is watched of, a descriptor.
+    bool watch(int fd, uint64_t key, bool read, bool write);
+    void unwatch(int fd);
+    // Waits up to timeoutMs (below 0: without limit); the ready descriptors
+    // replace *out. Their count, or -1 on an error.
+    int wait(std::vector<Ready>* out, int timeoutMs);
+
+private:
+    int fd_ = -1;
+    std::unordered_set<int> watched_;
 };
 
 // The error number of the calling thread's last failed socket call.

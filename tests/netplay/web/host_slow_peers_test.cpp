@@ -1,8 +1,9 @@
-// Slow and idle web connections against a host at work: a hundred peers
+// Slow and idle connections against a host at work: a hundred peers
 // trickling a request a byte a second and twenty that say nothing, while two
 // players chat and a browser polls the info document. The host goes on
-// serving the honest ones and closes the others once their request time is
-// up.
+// serving the honest ones and closes the trickling ones once their request
+// time is up; the silent ones may stay, as a joining player who has not
+// typed his name yet does (the caps bound them).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,15 +70,17 @@ TEST(HostSlowPeers, TricklingAndIdleConnectionsAreClosedWhileHonestTrafficFlows)
     EXPECT_GE(chatsSeen, chatsSent - 1) << "the last line may still be on its way";
     // The host never stalled behind the slow peers (a step is far below this).
     EXPECT_LT(worstStep, std::chrono::milliseconds(500));
-    int closed = 0;
-    for (auto* list : {&slow, &idle})
-        for (auto& p : *list)
-            if (p->seesClose(50)) ++closed;
-    EXPECT_EQ(closed, 120);
-    // Only the two players' connections are left.
+    int closed = 0, kept = 0;
+    for (auto& p : slow)
+        if (p->seesClose(50)) ++closed;
+    for (auto& p : idle)
+        if (!p->seesClose(10)) ++kept;
+    EXPECT_EQ(closed, 100);
+    EXPECT_EQ(kept, 20);
+    // The two players' connections and the silent ones are left.
     EXPECT_TRUE(wait_until([&] {
         host.update();
-        return host.lanServer()->connectionCount() == 2;
+        return host.lanServer()->connectionCount() == 22;
     }));
 }
 

@@ -1,0 +1,138 @@
+#include "net/net_io_loop.h"
+
+#include <algorithm>
+
+#include "core/system.h"
+#include "core/thread_task.h"
+#include "net/net_connection.h"
+
+namespace {
+
+// The longest the loop sleeps without a time due; it then looks at the
+// clocks once more.
+constexpr int32_t IO_LOOP_IDLE_MS = 1000;
+// The wake-up's key among the sockets' keys.
+constexpr uint64_t WAKE_KEY = 0;
+
+} // namespace
+
+NetIoLoop& NetIoLoop::instance() {
+    // Never destroyed: its thread may still be waiting when the program's
+    // statics go.
+    static NetIoLoop* loop = new NetIoLoop();
+    return *loop;
+}
+
+NetIoLoop::NetIoLoop() {
+    poller_.watch(wake_.fd(), WAKE_KEY, true, false);
+}
+
+int32_t NetIoLoop::threadMain(ThreadTask* task) {
+    reinterpret_cast<NetIoLoop*>(task->arg(0))->run();
+    return 0;
+}
+
+void NetIoLoop::attach(NetConnection* c) {
+    {
+        std::lock_guard<std::mutex> registry(registryLock_);
+        if (!task_) {
+            task_ = ThreadTask::initWithArg(threadMain, reinterpret_cast<intptr_t>(this));
+            task_->start();
+        }
+        std::lock_guard<std::mutex> pending(pendingLock_);
+        c->ioKey_ = nextKey_++;
+        served_[c->ioKey_] = c;
+        c->served_ = true;
+        c->left_ = false;
+        c->due_ = false;
+        c->watchRead_ = true;
+        c->watchWrite_ = false;
+        c->watchedRead_ = true;
+        c->watchedWrite_ = false;
+        c->watched_ = poller_.watch(c->socket.load(), c->ioKey_, true, false);
+        c->ioQueued_ = true;
+        pending_.push_back(c);
+    }
+    wake_.raise();
+}
+
+void NetIoLoop::detach(NetConnection* c) {
+    std::lock_guard<std::mutex> registry(registryLock_);
+    {
+        std::lock_guard<std::mutex> pending(pendingLock_);
+        if (!c->served_) return;
+        c->served_ = false;
+        if (c->ioQueued_)
+            pending_.erase(std::remove(pending_.begin(), pending_.end(), c), pending_.end());
+        c->ioQueued_ = false;
+    }
+    served_.erase(c->ioKey_);
+    if (c->watched_) poller_.unwatch(c->socket.load());
+    c->watched_ = false;
+}
+
+void NetIoLoop::wake(NetConnection* c) {
+    {
+        std::lock_guard<std::mutex> pending(pendingLock_);
+        if (!c->served_ || c->ioQueued_) return;
+        c->ioQueued_ = true;
+        pending_.push_back(c);
+    }
+    wake_.raise();
+}
+
+int32_t NetIoLoop::servedCount() {
+    std::lock_guard<std::mutex> registry(registryLock_);
+    return static_cast<int32_t>(served_.size());
+}
+
+void NetIoLoop::step(NetConnection* c, bool readable) {
+    c->ioStep(readable);
+    const int fd = c->socket.load();
+    if (c->left_) {
+        if (c->watched_) poller_.unwatch(fd);
+        c->watched_ = false;
+        return;
+    }
+    if (!c->watched_ || c->watchRead_ != c->watchedRead_ || c->watchWrite_ != c->watchedWrite_) {
+        c->watched_ = poller_.watch(fd, c->ioKey_, c->watchRead_, c->watchWrite_);
+        c->watchedRead_ = c->watchRead_;
+        c->watchedWrite_ = c->watchWrite_;
+    }
+}
+
+void NetIoLoop::run() {
+    std::vector<platform::SocketPoller::Ready> ready;
+    std::vector<NetConnection*> woken;
+    int timeoutMs = IO_LOOP_IDLE_MS;
+    for (;;) {
+        poller_.wait(&ready, timeoutMs);
+        std::lock_guard<std::mutex> registry(registryLock_);
+        // The wake-up is cleared before the pending list is taken, so a wake
+        // that comes meanwhile raises it again for the next wait.
+        wake_.clear();
+        {
+            std::lock_guard<std::mutex> pending(pendingLock_);
+            woken.swap(pending_);
+            for (NetConnection* c : woken)
+                c->ioQueued_ = false;
+        }
+        for (const auto& r : ready) {
+            if (r.key == WAKE_KEY) continue;
+            auto it = served_.find(r.key);
+            if (it != served_.end()) step(it->second, r.readable);
+        }
+        for (NetConnection* c : woken)
+            step(c, false);
+        woken.clear();
+        const uint32_t now = millisecond_clock();
+        timeoutMs = IO_LOOP_IDLE_MS;
+        for (auto& [key, c] : served_) {
+            if (!c->due_) continue;
+            if (static_cast<int32_t>(c->dueMs_ - now) <= 0) step(c, false);
+            if (!c->due_) continue;
+            const int32_t left = static_cast<int32_t>(c->dueMs_ - now);
+            timeoutMs = std::min(timeoutMs, std::max(left, 0));
+        }
+    }
+}
