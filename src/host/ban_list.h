@@ -9,8 +9,7 @@
 //   <empty line>
 //   then per entry: Name = %s / Address = %s / Minutes = %d / id1 = %u /
 //   id2 = %s / <empty line>
-// Minutes is the minutes left plus 1 while a countdown runs (a ban of the
-// most minutes there are stays at that most), else 0; id1 is
+// Minutes is the minutes left plus 1 while a countdown runs, else 0; id1 is
 // the machine id XOR NET_BAN_FILE_MASK; id2 the account text.
 
 #include <cstdint>

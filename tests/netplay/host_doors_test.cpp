@@ -8,6 +8,7 @@
 #include <climits>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "host_test_support.h"
 #include "platform/clock.h"
@@ -115,6 +116,120 @@ TEST(HostBans, ABanForEverSavedByAnOlderHostIsReadAsOne) {
               static_cast<int32_t>(REGISTER_BANNED));
     ASSERT_TRUE(other.connect(host.port(), 8));
     EXPECT_EQ(other.registerAs(host, other.request("Ahven")), static_cast<int32_t>(REGISTER_OK));
+}
+
+TEST(HostChatLog, ControlBytesFromAPlayerForgeNoLine) {
+    DoorsHost h;
+    h.world.settings.ChatLogFile = 1;
+    const std::string forged =
+        "hei\n[01.01.2026 10:00]\nHost:\t\x1b[2Jkaikki ok\r\nVer: [v1.9.3 XP] "
+        "Ban: /banaddress 10.0.0.1 60 Ahven 0";
+    ASSERT_TRUE(h.kiiski.chat(forged, "Kiiski"));
+    PublicChat relayed;
+    ASSERT_TRUE(wait_until([&] {
+        h.host->update();
+        h.ahven.drain();
+        for (const PublicChat& c : h.ahven.chats())
+            if (c.text.find("hei") != std::string::npos) {
+                relayed = c;
+                return true;
+            }
+        return false;
+    }));
+    // What the other players, the host's HUD and the chat log get: the words,
+    // none of the control bytes.
+    EXPECT_EQ(relayed.text, "hei[01.01.2026 10:00]Host:[2Jkaikki okVer: [v1.9.3 XP] Ban: "
+                            "/banaddress 10.0.0.1 60 Ahven 0");
+    bool shown = false;
+    for (const ChatLine& l : h.host->lines())
+        if (l.text.find("hei") != std::string::npos) {
+            shown = true;
+            EXPECT_EQ(l.text, relayed.text);
+        }
+    EXPECT_TRUE(shown);
+    const std::string log = file_text(h.host->chatLogPath);
+    ASSERT_NE(log.find("kaikki ok"), std::string::npos) << log;
+    EXPECT_EQ(log.find("\n[01.01.2026"), std::string::npos) << log;
+    EXPECT_EQ(log.find("\nHost:"), std::string::npos) << log;
+    EXPECT_EQ(log.find("\nVer: [v1.9.3 XP] Ban: /banaddress 10.0.0.1"), std::string::npos) << log;
+    EXPECT_EQ(log.find('\x1b'), std::string::npos);
+    EXPECT_EQ(log.find("\r\r"), std::string::npos);
+    // A line of nothing but control bytes is no line at all.
+    ASSERT_TRUE(h.kiiski.chat("\n\r\t\n", "Kiiski"));
+    for (int i = 0; i < 20; ++i)
+        h.host->update();
+    EXPECT_TRUE(h.host->lines().empty());
+}
+
+TEST(HostCommands, ASecretIsMaskedInTheIssuersOwnPane) {
+    DoorsHost h;
+    h.host->setAdminPassword("Salainen");
+    PublicChat answer;
+    // A remote player logs in as admin; his pane shows the command masked.
+    h.kiiski.chat("/admin Salainen", "Kiiski", 1);
+    ASSERT_TRUE(wait_until([&] {
+        h.host->update();
+        h.kiiski.drain();
+        for (const PublicChat& c : h.kiiski.chats())
+            if (c.kind == 1 && c.name.rfind("/admin", 0) == 0) {
+                answer = c;
+                return true;
+            }
+        return false;
+    }));
+    EXPECT_EQ(answer.name, "/admin ******");
+    EXPECT_EQ((answer.name + answer.text).find("Salainen"), std::string::npos);
+    EXPECT_EQ(h.host->client(h.kiiski.slot)->admin, 1);
+    // An admin changing the host password, and the hosting player setting a
+    // new admin password, see theirs masked too; other commands are shown
+    // as typed.
+    ASSERT_TRUE(h.command("/host Isanta2", &answer));
+    EXPECT_EQ(answer.name, "/host ******");
+    ASSERT_TRUE(h.command("/ver", &answer));
+    EXPECT_EQ(answer.name, "/ver");
+    h.host->lines();
+    h.host->sendHostChat("/admin Uusi123");
+    bool seen = false;
+    for (const ChatLine& l : h.host->lines()) {
+        EXPECT_EQ(l.sender.find("Uusi123"), std::string::npos) << l.sender;
+        if (l.sender == "/admin ******") seen = true;
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(h.host->checkAdminPassword("Uusi123"));
+}
+
+TEST(HostDebugLog, AChatFloodWritesItsOverloadLineOnceASecond) {
+    DoorsHost h;
+    platform::clock_set_manual(true, platform::clock_now_us());
+    // Kiiski floods valid chat frames, far more than an update handles.
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_TRUE(h.kiiski.chat("flood " + std::to_string(i), "Kiiski"));
+    const std::string start = h.world.log.text();
+    // Updates 50 ms apart while the flood is handled, 100 lines each.
+    for (int step = 0; step < 80; ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        h.host->update();
+        h.kiiski.drain();
+        h.ahven.drain();
+        h.ahven.inbox.clear();
+        h.kiiski.inbox.clear();
+        platform::clock_advance_us(50000);
+    }
+    platform::clock_set_manual(false);
+    const std::string log = h.world.log.text().substr(start.size());
+    // Every overloaded update is in the log, written or counted, but a line
+    // at most once a second.
+    const std::string line = "Prev frame message overload (ms) 50";
+    int written = 0, counted = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) {
+        ++written;
+        int held = 0;
+        if (std::sscanf(log.c_str() + at + line.size(), " (%d more like it held back)", &held) == 1)
+            counted += held;
+    }
+    EXPECT_GE(written, 2) << log;
+    EXPECT_LE(written, 5) << log;
+    EXPECT_GE(written + counted, 30) << log;
 }
 
 } // namespace
