@@ -5,12 +5,14 @@
 // beside it would set a greeting no input can spell).
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/folders.h"
 #include "core/settings.h"
+#include "core/start_options.h"
 #include "core/timer.h"
 #include "fuzz_data_home.h"
 #include "fuzz_host_frames.h"
@@ -24,25 +26,35 @@ namespace {
 
 const char MARKER[] = "OUTSIDE-THE-STATIC-FOLDER";
 
+// Every input starts from the same state: fresh settings and start options
+// and a static folder holding only the fixture's files, since commands such
+// as /minver keep settings and write files that the next host would read.
+void fresh_state(const std::string& outside) {
+    std::error_code ec;
+    std::filesystem::remove_all(static_path(), ec);
+    std::filesystem::remove_all(fuzz_scratch_folder("commands"), ec);
+    std::filesystem::create_directories(static_path(), ec);
+    g_startOptions = StartOptions();
+    delete g_settings;
+    g_settings = new Settings();
+    g_settings->settingsPath = static_path("/settings.dat");
+    std::ofstream(outside + "/evil.txt") << "/hello " << MARKER << "\n";
+    std::ofstream(static_path("/../evil.txt")) << "/hello " << MARKER << "\n";
+    std::ofstream(static_path("/good.txt")) << "/wait 30\nhello\n/script good.txt\n";
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Settings* settings = nullptr;
     static std::string outside;
-    if (!settings) {
+    if (outside.empty()) {
         fuzz_data_home();
         g_realTimer = new Timer();
         g_gameTimer = new Timer();
-        settings = new Settings();
-        settings->settingsPath = static_path("/settings.dat");
-        g_settings = settings;
-        std::filesystem::create_directories(static_path());
         outside = fuzz_scratch_folder("outside");
-        std::ofstream(outside + "/evil.txt") << "/hello " << MARKER << "\n";
-        std::ofstream(static_path("/../evil.txt")) << "/hello " << MARKER << "\n";
-        std::ofstream(static_path("/good.txt")) << "/wait 30\nhello\n/script good.txt\n";
     }
     if (size < 1) return 0;
+    fresh_state(outside);
     GameServer host(false, false);
     host.banFilePath = fuzz_scratch_folder("commands") + "/ban.dat";
     host.chatLogPath.clear();

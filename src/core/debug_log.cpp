@@ -1,11 +1,17 @@
 #include "core/debug_log.h"
 
+#include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <strings.h>
+#include <vector>
 
+#include "core/atomic_file.h"
+#include "core/debug_log_limits.h"
 #include "core/folders.h"
 #include "core/system.h"
 #include "core/version.h"
@@ -88,16 +94,155 @@ bool memory_contains(const char* data, size_t size, const char* word, bool ignor
     return false;
 }
 
+// Lines of one form (the same text but for its numbers) written within a
+// second of the last one are held back and counted; the count goes out
+// with the next line of the form written, or when the second has passed.
+struct RepeatedForm {
+    std::string form;
+    std::string lastHeld; // the last text held back, as it came
+    uint32_t writtenAt = 0;
+    int32_t held = 0;
+};
+constexpr size_t REPEATED_FORMS = 16;
+
+// The size of the log after the last append, -1 before any.
+long g_loggedSize = -1;
+
+// The forms of the log at formsPath; a log moved elsewhere, or removed or
+// cut since the last line, starts afresh: a repeat is one within a file.
+// On the heap for good, so that lines written at exit still find it.
+std::vector<RepeatedForm>& forms_of_log() {
+    static auto* forms = new std::vector<RepeatedForm>();
+    static auto* formsPath = new std::string();
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(g_logPath, ec);
+    if (*formsPath != g_logPath || ec || static_cast<long>(size) < g_loggedSize) {
+        forms->clear();
+        *formsPath = g_logPath;
+    }
+    return *forms;
+}
+
+// The text with each number written as '#'; a number inside a dotted
+// address or version stays, so lines about two addresses are two forms.
+std::string form_of(const char* text) {
+    std::string out;
+    const size_t n = std::strlen(text);
+    for (size_t i = 0; i < n;) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+            out += text[i++];
+            continue;
+        }
+        size_t end = i;
+        while (end < n && std::isdigit(static_cast<unsigned char>(text[end])))
+            ++end;
+        const bool dotted = (i > 0 && text[i - 1] == '.') || (end < n && text[end] == '.');
+        if (dotted)
+            out.append(text + i, end - i);
+        else
+            out += '#';
+        i = end;
+    }
+    return out;
+}
+
+// The text with the count of lines held back before its line end.
+std::string with_count(const std::string& text, int32_t held) {
+    if (held <= 0) return text;
+    std::string line = text;
+    const bool lineEnd = !line.empty() && line.back() == '\n';
+    if (lineEnd) line.pop_back();
+    line += " (" + std::to_string(held) + " more like it held back)";
+    if (lineEnd) line += '\n';
+    return line;
+}
+
+// Keeps the header lines and the newest half of a log grown past its
+// limit, with a line telling that older lines went.
+void trim_log(const std::string& path) {
+    FILE* in = file_open(path.c_str(), "rb");
+    if (!in) return;
+    std::string all;
+    char buffer[16384];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0 &&
+           all.size() <= static_cast<size_t>(DEBUG_LOG_MAX_BYTES) * 2)
+        all.append(buffer, got);
+    file_close(in);
+    size_t head = 0;
+    for (int line = 0; line < 3 && head < all.size() && head < 1024; ++line) {
+        const size_t end = all.find('\n', head);
+        if (end == std::string::npos) break;
+        head = end + 1;
+    }
+    size_t tail = all.size() > DEBUG_LOG_KEPT_BYTES ? all.size() - DEBUG_LOG_KEPT_BYTES : 0;
+    tail = std::max(tail, head);
+    const size_t lineStart = all.find('\n', tail > 0 ? tail - 1 : 0);
+    tail = lineStart == std::string::npos ? all.size() : lineStart + 1;
+    const std::string kept = all.substr(0, head) +
+                             "(older lines of this run were left out to keep the log small)\r\n" +
+                             all.substr(std::min(tail, all.size()));
+    atomic_write_file(path.c_str(), kept.data(), kept.size());
+}
+
+// Appends text as it is; a log past its limit loses its oldest part.
+void append_to_log(const std::string& text) {
+    FILE* f = file_open(g_logPath.c_str(), "at");
+    if (!f) return;
+    std::fputs(text.c_str(), f);
+    long size = std::ftell(f);
+    file_close(f);
+    if (size > DEBUG_LOG_MAX_BYTES) {
+        trim_log(g_logPath);
+        std::error_code ec;
+        size = static_cast<long>(std::filesystem::file_size(g_logPath, ec));
+    }
+    g_loggedSize = size;
+}
+
 } // namespace
 
 void debug_log_write(const char* text) {
     if (!text) return;
     std::lock_guard<std::recursive_mutex> lock(g_logLock);
     if (g_logPath.empty()) return;
-    FILE* f = file_open(g_logPath.c_str(), "at");
-    if (!f) return;
-    std::fputs(text, f);
-    file_close(f);
+    const uint32_t now = millisecond_clock();
+    std::vector<RepeatedForm>& forms = forms_of_log();
+    const std::string form = form_of(text);
+    auto it = std::find_if(forms.begin(), forms.end(),
+                           [&](const RepeatedForm& r) { return r.form == form; });
+    // Other forms whose second has passed with lines held back: the last of
+    // them goes out now with the count of the rest.
+    const RepeatedForm* current = it == forms.end() ? nullptr : &*it;
+    for (RepeatedForm& r : forms)
+        if (&r != current && r.held > 0 && now - r.writtenAt >= DEBUG_LOG_REPEAT_MS) {
+            append_to_log(with_count(r.lastHeld, r.held - 1));
+            r.held = 0;
+            r.writtenAt = now;
+        }
+    if (it != forms.end() && now - it->writtenAt < DEBUG_LOG_REPEAT_MS) {
+        ++it->held;
+        it->lastHeld = text;
+        return;
+    }
+    if (it == forms.end()) {
+        if (forms.size() >= REPEATED_FORMS) {
+            // The form written longest ago makes room (its lines held back,
+            // if any, go out now).
+            it = std::min_element(forms.begin(), forms.end(),
+                                  [&](const RepeatedForm& a, const RepeatedForm& b) {
+                                      return now - a.writtenAt > now - b.writtenAt;
+                                  });
+            if (it->held > 0) append_to_log(with_count(it->lastHeld, it->held - 1));
+            *it = RepeatedForm();
+        } else {
+            it = forms.insert(forms.end(), RepeatedForm());
+        }
+        it->form = form;
+    }
+    append_to_log(with_count(text, it->held));
+    it->held = 0;
+    it->writtenAt = now;
 }
 
 void debug_log_line(const char* text) {
@@ -190,6 +335,7 @@ void debug_log_rotate_after_crash() {
 void debug_log_write_header() {
     std::lock_guard<std::recursive_mutex> lock(g_logLock);
     if (!g_logPath.empty()) std::remove(g_logPath.c_str());
+    forms_of_log().clear();
     debug_log_line("Pro vetrki 2 debug log");
     std::string version = std::string("Game version: ") + PV_VERSION_TEXT;
     debug_log_text_text(version.c_str(), " (DX7)");
@@ -198,6 +344,9 @@ void debug_log_write_header() {
 
 void debug_log_write_closing_line() {
     std::lock_guard<std::recursive_mutex> lock(g_logLock);
+    for (RepeatedForm& r : forms_of_log())
+        if (r.held > 0 && !g_logPath.empty()) append_to_log(with_count(r.lastHeld, r.held - 1));
+    forms_of_log().clear();
     debug_log_line(g_fishErrorsThisRun ? CLOSED_WITH_FISH_ERRORS : CLOSED_CLEANLY);
 }
 

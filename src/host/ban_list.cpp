@@ -1,6 +1,8 @@
 #include "host/ban_list.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +36,21 @@ TimerHandle start_countdown(Timer* timer, int32_t* minutes) {
     if (!timer || *minutes <= 0) return 0;
     const int32_t step = std::min(*minutes, 60);
     return timer->add(*minutes, *minutes - step, step * 60000, minutes, TIMER_KEEP);
+}
+
+// The Minutes value of an entry with a countdown: the minutes left plus 1,
+// a ban for ever (the most minutes there are) staying the most there are.
+int32_t saved_minutes(int32_t minutesLeft) {
+    return minutesLeft < INT32_MAX ? minutesLeft + 1 : INT32_MAX;
+}
+
+// A Minutes value as written: decimal, beyond the int range the nearest
+// end of it. The most negative value is what an older host saved for a
+// ban for ever (its plus 1 wrapped round), so it is read back as one.
+int32_t read_minutes(const char* value) {
+    const long long v = std::strtoll(value, nullptr, 10);
+    if (v == INT32_MIN) return INT32_MAX;
+    return static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
 }
 
 } // namespace
@@ -131,7 +148,7 @@ std::string BanList::fileText() const {
     std::string out = std::string(BAN_FILE_TITLE) + "\n\n";
     char line[128];
     for (const auto& e : entries) {
-        const int32_t minutes = e->countdown ? e->minutesLeft + 1 : 0;
+        const int32_t minutes = e->countdown ? saved_minutes(e->minutesLeft) : 0;
         out += std::string("Name = ") + e->name + "\n";
         out += std::string("Address = ") + e->address + "\n";
         std::snprintf(line, sizeof line, "Minutes = %d\nid1 = %u\n", minutes,
@@ -165,7 +182,7 @@ void BanList::readFileText(const std::string& text, Timer* timer) {
             address = value;
             seenAddress = true;
         } else if (strcasecmp(key, "Minutes") == 0) {
-            minutes = std::atoi(value);
+            minutes = read_minutes(value);
             seenMinutes = true;
         } else if (strcasecmp(key, "id1") == 0) {
             char* stop = nullptr;

@@ -16,6 +16,7 @@
 #include "core/system.h"
 #include "core/text_table.h"
 #include "core/version_number.h"
+#include "host/web/play_log_file.h"
 #include "lake/bite_curve.h"
 #include "lake/lake.h"
 #include "net/game_message_header.h"
@@ -374,6 +375,10 @@ bool GameClient::popChatLine(ChatLine* out) {
 
 void GameClient::addChatLine(ChatLine line) {
     if (chatLines_.size() >= CLIENT_MAX_CHAT_LINES) chatLines_.pop_front();
+    // The host's texts may run over lines, but carry no other control byte
+    // into the HUD or the log.
+    line.sender = play_log_clean(line.sender.c_str(), true);
+    line.text = play_log_clean(line.text.c_str(), true);
     // The own password and rights commands, echoed or answered, stay out of
     // the chat log; the HUD still shows them.
     bool secret = chat_is_secret_command(line.text.c_str());
@@ -400,8 +405,18 @@ void GameClient::appendChatLog(const ChatLine& line) {
     char stamp[40];
     std::snprintf(stamp, sizeof stamp, "[%02d.%02d.%d %02d:%02d]", lt.day, lt.month, lt.year,
                   lt.hour, lt.minute);
-    char* sender = charset_game_to_utf8(line.sender.c_str());
-    char* text = charset_game_to_utf8(line.text.c_str());
+    // The lines after a text's first are indented, so that no text from the
+    // host can pass for a line of the log's own (a time stamp, a sender).
+    auto indented = [](const std::string& t) {
+        std::string out;
+        for (char c : t) {
+            out += c;
+            if (c == '\n') out += '\t';
+        }
+        return out;
+    };
+    char* sender = charset_game_to_utf8(indented(line.sender).c_str());
+    char* text = charset_game_to_utf8(indented(line.text).c_str());
     if (line.kind == 1) {
         std::fprintf(f, "%s\n\n%s\n\n", stamp, text ? text : "");
     } else {

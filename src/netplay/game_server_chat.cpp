@@ -11,15 +11,27 @@
 #include "core/debug_log.h"
 #include "core/settings.h"
 #include "host/game_client_info.h"
+#include "host/web/play_log_file.h"
 #include "net/lan_server.h"
 #include "net/messages/chat_messages.h"
 #include "net/messages/lobby_messages.h"
 #include "net/net_message.h"
+#include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "netplay/host_message.h"
 #include "netplay/web/host_web_server.h"
 
 namespace {
+
+// The command line as its issuer's own pane shows it: a command that
+// carries a secret (a password), run or refused, has its words after the
+// first masked.
+std::string command_echo(bool secret, const std::string& line) {
+    if (!secret && !chat_is_secret_command(line.c_str())) return line;
+    const size_t blank = line.find(' ');
+    if (blank == std::string::npos) return line;
+    return line.substr(0, blank) + " ******";
+}
 
 // A text of this file (UTF-8) in the game character set.
 std::string game_text(const char* utf8) {
@@ -142,7 +154,7 @@ void GameServer::sendHostChat(const std::string& text) {
         std::string reply;
         if (runChatCommand(host, text.substr(1), hasCyrillic, &reply)) {
             chatLogPaused = lastCommandSecret;
-            addChatLine(ChatLine{text, reply, 1}, true);
+            addChatLine(ChatLine{command_echo(lastCommandSecret, text), reply, 1}, true);
             chatLogPaused = 0;
         }
         return;
@@ -164,12 +176,13 @@ void GameServer::sendWebAdminChat(const std::string& text) {
         // The command and its reply are the WEB-admin's own: its page shows them.
         std::string reply;
         const bool answered = runChatCommand(admin, text.substr(1), hasCyrillic, &reply);
+        const std::string echo = command_echo(lastCommandSecret, text);
         if (web_) {
-            web_->addChatLine(ChatLine{admin->name, text, 1}, WEB_VIEW_ADMIN);
+            web_->addChatLine(ChatLine{admin->name, echo, 1}, WEB_VIEW_ADMIN);
             if (answered && !reply.empty())
                 web_->addChatLine(ChatLine{"", reply, 1}, WEB_VIEW_ADMIN);
         }
-        if (answered && webChatSink) webChatSink(ChatLine{text, reply, 1});
+        if (answered && webChatSink) webChatSink(ChatLine{echo, reply, 1});
         return;
     }
     exitConfirmations = 0;
@@ -223,13 +236,16 @@ void GameServer::handlePublicChat(GameClientInfo* sender, NetMessage* message) {
         debug_log_line("Invalid Chat message");
         return;
     }
+    // Line feeds and other control bytes from another machine would start
+    // forged lines in the chat log and the HUD: the text goes on without them.
+    line.text = play_log_clean(line.text.c_str(), false);
     if (all_blank(line.text)) return;
     const bool hasCyrillic = charset_has_cyrillic(line.text.c_str());
     if (line.kind == 1) {
         const std::string command = line.text[0] == '/' ? line.text.substr(1) : line.text;
         std::string reply;
         if (runChatCommand(sender, command, hasCyrillic, &reply))
-            sendPrivateLine(sender, line.text, reply, 1);
+            sendPrivateLine(sender, command_echo(lastCommandSecret, line.text), reply, 1);
         return;
     }
     auto refuse = [&](const char* finnish, const char* english) {

@@ -12,8 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include "core/debug_log_limits.h"
+#include "core/file_utils.h"
 #include "core/folders.h"
 #include "core/system.h"
+#include "platform/clock.h"
 #include "platform/window.h"
 #include "temp_home.h"
 
@@ -96,12 +99,12 @@ TEST_F(DebugLogTest, WritersUseTheirFormatsWithCrLfLineEnds) {
 }
 
 TEST_F(DebugLogTest, LongLinesAreCutTo799CharactersAndKeepTheirLineEnd) {
-    std::string longText(2000, 'x');
+    // Two texts of their own (the same line twice would be a repeat).
+    std::string longText(2000, 'x'), otherText(2000, 'y');
     debug_log_line(longText.c_str());
-    debug_log_text_text(longText.c_str(), "tail");
+    debug_log_text_text(otherText.c_str(), "tail");
     debug_log_line("next");
-    std::string cut = std::string(798, 'x') + "\r\n";
-    EXPECT_EQ(log(), cut + cut + "next\r\n");
+    EXPECT_EQ(log(), std::string(798, 'x') + "\r\n" + std::string(798, 'y') + "\r\nnext\r\n");
 }
 
 TEST_F(DebugLogTest, TextFormattedIntoTheSharedLineBufferIsWrittenIntact) {
@@ -147,32 +150,98 @@ TEST_F(DebugLogTest, UnopenableLogLosesLinesAndLeavesTheLockFree) {
     EXPECT_FALSE(file_is_there(g_logPath));
 }
 
+// The number spelled with a letter per digit ('a' for 0): lines that differ
+// only in a number would be folded as repeats.
+std::string spelled(int number) {
+    std::string out = std::to_string(number);
+    for (char& c : out)
+        c = static_cast<char>('a' + (c - '0'));
+    return out;
+}
+
 TEST_F(DebugLogTest, ConcurrentWritersNeverMixTheirLines) {
     constexpr int THREADS = 8, LINES = 200;
     std::vector<std::thread> threads;
     for (int t = 0; t < THREADS; ++t) {
         threads.emplace_back([t] {
-            std::string text = "thread " + std::to_string(t) + " " + std::string(60, 'a' + t);
+            std::string text = "thread " + spelled(t) + " " + std::string(60, 'a' + t) + " ";
             for (int i = 0; i < LINES; ++i)
-                debug_log_text_int(text.c_str(), i);
+                debug_log_text_text(text.c_str(), spelled(i).c_str());
         });
     }
     for (std::thread& th : threads)
         th.join();
     std::string all = log();
-    std::regex line("thread ([0-7]) ([a-h]{60}) ([0-9]+)\r\n");
+    std::regex line("thread ([a-h]) ([a-h]{60}) ([a-j]+)\r\n");
     int count = 0;
     for (auto it = std::sregex_iterator(all.begin(), all.end(), line); it != std::sregex_iterator();
          ++it) {
-        EXPECT_EQ((*it)[2].str(), std::string(60, 'a' + std::stoi((*it)[1].str())));
+        EXPECT_EQ((*it)[2].str(), std::string(60, (*it)[1].str()[0]));
         ++count;
     }
     EXPECT_EQ(count, THREADS * LINES);
     size_t expectedBytes = 0;
     for (int t = 0; t < THREADS; ++t)
         for (int i = 0; i < LINES; ++i)
-            expectedBytes += 9 + 61 + std::to_string(i).size() + 2;
+            expectedBytes += 9 + 61 + spelled(i).size() + 2;
     EXPECT_EQ(all.size(), expectedBytes);
+}
+
+TEST_F(DebugLogTest, ALineRepeatedWithinASecondIsCountedNotWritten) {
+    platform::clock_set_manual(true, platform::clock_now_us());
+    for (int i = 0; i < 50; ++i) {
+        debug_log_text_int("Prev frame message overload (ms)", 10 + i);
+        // Another address is another line, however often.
+        debug_log_text_text("Blocked: ", i % 2 ? "127.0.0.3" : "127.0.0.4");
+        platform::clock_advance_us(30000); // 1.5 s in all
+    }
+    debug_log_line("Version 1.9.3 loaded");
+    debug_log_line("Version 1.9.4 loaded");
+    platform::clock_advance_us(2000000);
+    // The second passed with lines held back: their count goes out with the
+    // next line written, whatever it is.
+    debug_log_line("quiet");
+    debug_log_write_closing_line();
+    platform::clock_set_manual(false);
+    EXPECT_EQ(log(), "Prev frame message overload (ms) 10\r\n"
+                     "Blocked: 127.0.0.4\r\n"
+                     "Blocked: 127.0.0.3\r\n"
+                     "Blocked: 127.0.0.4 (15 more like it held back)\r\n"
+                     "Prev frame message overload (ms) 44 (33 more like it held back)\r\n"
+                     "Blocked: 127.0.0.3 (15 more like it held back)\r\n"
+                     "Version 1.9.3 loaded\r\n"
+                     "Version 1.9.4 loaded\r\n"
+                     "Prev frame message overload (ms) 59 (14 more like it held back)\r\n"
+                     "Blocked: 127.0.0.4 (7 more like it held back)\r\n"
+                     "Blocked: 127.0.0.3 (7 more like it held back)\r\n"
+                     "quiet\r\n"
+                     "Application closed succesfully.\r\n");
+}
+
+TEST_F(DebugLogTest, ALogPastItsLimitLosesItsOldestPartAndKeepsItsHeader) {
+    debug_log_write_header();
+    // Lines of letters only, each its own: none is folded as a repeat.
+    std::string last;
+    for (int i = 0; static_cast<long>(i) * 60 < DEBUG_LOG_MAX_BYTES * 3; ++i) {
+        last = "line " + spelled(i) + " " + std::string(50, 'x');
+        debug_log_line(last.c_str());
+        ASSERT_LE(static_cast<long>(file_size(g_logPath.c_str())), DEBUG_LOG_MAX_BYTES + 1024) << i;
+    }
+    const std::string all = log();
+    EXPECT_EQ(all.rfind(HEADER, 0), 0u);
+    EXPECT_NE(all.find("(older lines of this run were left out to keep the log small)\r\n"),
+              std::string::npos);
+    EXPECT_EQ(all.find("line " + spelled(0) + " "), std::string::npos);
+    EXPECT_EQ(all.substr(all.size() - last.size() - 2), last + "\r\n");
+    EXPECT_GE(all.size(), DEBUG_LOG_KEPT_BYTES);
+    // Every line left is whole.
+    const size_t firstLine = all.find("line ");
+    ASSERT_NE(firstLine, std::string::npos);
+    EXPECT_EQ(all[firstLine - 1], '\n');
+    // The log still ends as a log: an orderly end reads as one.
+    debug_log_write_closing_line();
+    bool crashFlag = false;
+    EXPECT_FALSE(debug_log_last_run_crashed(&crashFlag));
 }
 
 // ---- the start after a run: unclean-end test and crash-log rotation ----

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "career/profiles/campaign_player.h"
@@ -104,6 +106,41 @@ TEST_F(ClientOnHost, TwoPlayersRegisterAndChat) {
     EXPECT_TRUE(run_until([&] { return matti->registrationAnswered == 1; }));
     EXPECT_EQ(matti->connectionState, GAME_CLIENT_REGISTERING);
     EXPECT_EQ(matti->clientIndex, -1);
+}
+
+// What other machines send reaches a client's HUD and chat log without
+// control bytes: another player's line feeds go at the host, and the lines
+// of the host's own replies after the first are indented in the log, so
+// that none passes for a line of the log's own.
+TEST_F(ClientOnHost, NoLineFromAnotherMachineForgesALineOfTheClientsChatLog) {
+    world.settings.ChatLogFile = 1;
+    ASSERT_TRUE(host.startAndWait());
+    GameClient* matti = join("Matti");
+    GameClient* liisa = join("Liisa");
+    ASSERT_TRUE(matti && liisa);
+    matti->sendChat("hei\n[01.01.2026 10:00]\r\nHost:\x1b moi");
+    EXPECT_TRUE(heard(liisa, "Matti", "hei[01.01.2026 10:00]Host: moi"));
+    liisa->sendChat("/help");
+    std::string reply;
+    ASSERT_TRUE(run_until([&] {
+        ChatLine line;
+        while (liisa->popChatLine(&line))
+            if (line.kind == 1 && line.sender == "/help") reply = line.text;
+        return !reply.empty();
+    }));
+    ASSERT_NE(reply.find('\n'), std::string::npos) << reply;
+    std::ifstream in(liisa->chatLogPath, std::ios::binary);
+    std::stringstream logged;
+    logged << in.rdbuf();
+    const std::string log = logged.str();
+    EXPECT_EQ(log.find("\n[01.01.2026"), std::string::npos) << log;
+    EXPECT_EQ(log.find('\r'), std::string::npos);
+    size_t from = 0;
+    for (size_t at = reply.find('\n'); at != std::string::npos; at = reply.find('\n', from)) {
+        from = at + 1;
+        const std::string next = reply.substr(from, reply.find('\n', from) - from);
+        if (!next.empty()) EXPECT_NE(log.find("\n\t" + next), std::string::npos) << next;
+    }
 }
 
 // A signed-in player's client hands its account digests (the e-mail's, and

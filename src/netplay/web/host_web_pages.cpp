@@ -434,14 +434,16 @@ std::string HostWebServer::infoJson() {
         out += entry(true, hostPlayer->displayName(), 0);
         first = false;
     }
+    // A player's id is his number, the one the pages' lists and the chat
+    // commands (/kick N) show.
     for (GameClientInfo* c : inGame) {
-        out += entry(first, c->displayName(), c->slot);
+        out += entry(first, c->displayName(), c->connectionId);
         first = false;
     }
     out += "\n\t],\n\t\"PlayerWaitList\": [";
     first = true;
     for (GameClientInfo* c : waitingList) {
-        out += entry(first, c->listLabel(), c->slot);
+        out += entry(first, c->listLabel(), c->connectionId);
         first = false;
     }
     out += "\n\t]\n}";

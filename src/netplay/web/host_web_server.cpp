@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "core/system.h"
 #include "host/game_client_info.h"
+#include "host/web/play_log_file.h"
 #include "host/web/result_log.h"
 #include "host/web/web_request.h"
 #include "host/web/web_text.h"
@@ -126,6 +127,64 @@ int32_t HostWebServer::viewOf(const WebRequest& request) const {
     return -1;
 }
 
+namespace {
+
+// Drops the blocks older than ms.
+void drop_old_blocks(std::vector<std::pair<std::string, uint32_t>>* blocks, uint32_t now,
+                     uint32_t ms) {
+    blocks->erase(std::remove_if(blocks->begin(), blocks->end(),
+                                 [&](const auto& b) { return now - b.second >= ms; }),
+                  blocks->end());
+}
+
+bool is_blocked(const std::vector<std::pair<std::string, uint32_t>>& blocks,
+                const std::string& address) {
+    return std::any_of(blocks.begin(), blocks.end(),
+                       [&](const auto& b) { return b.first == address; });
+}
+
+} // namespace
+
+int32_t HostWebServer::loginView(const WebRequest& request, int32_t connectionId, bool* blocked) {
+    *blocked = false;
+    const std::string from = address(connectionId);
+    const uint32_t now = millisecond_clock();
+    drop_old_blocks(&loginBlocks_, now, WEB_LOGIN_BLOCK_MS);
+    while (!wrongLogins_.empty() && now - wrongLogins_.front() >= WEB_LOGIN_ALL_MS)
+        wrongLogins_.pop_front();
+    if (loginsGuarded_ && now - loginsGuardedSince_ >= WEB_LOGIN_BLOCK_MS) loginsGuarded_ = false;
+    if (is_blocked(loginBlocks_, from)) {
+        *blocked = true;
+        return -1;
+    }
+    // A browser asks first without credentials: that is no guess.
+    if (request.credentials.empty()) return -1;
+    if (loginsGuarded_ && loginGuesses_.count(from.c_str()) > 0) {
+        *blocked = true;
+        return -1;
+    }
+    const int32_t view = viewOf(request);
+    if (view >= 0) {
+        loginGuesses_.forget(from.c_str());
+        return view;
+    }
+    wrongLogins_.push_back(now);
+    if (wrongLogins_.size() >= WEB_LOGIN_ALL_LIMIT) {
+        if (!loginsGuarded_)
+            debug_log_line("Too many wrong web logins from many addresses, web logins guarded for "
+                           "5 minutes.");
+        loginsGuarded_ = true;
+        loginsGuardedSince_ = now;
+    }
+    if (loginGuesses_.fail(from.c_str(), now) || loginsGuarded_) {
+        loginGuesses_.forget(from.c_str());
+        loginBlocks_.emplace_back(from, now);
+        debug_log_text_text("Too many wrong web logins, address blocked for 5 minutes: ",
+                            from.c_str());
+    }
+    return -1;
+}
+
 NetMessage* HostWebServer::handleRequest(NetMessage* received) {
     WebRequest request;
     request.parse(received);
@@ -138,10 +197,12 @@ NetMessage* HostWebServer::handleRequest(NetMessage* received) {
     case WEB_ROUTE_ADMIN:
         return adminRoute(request, connectionId);
     case WEB_ROUTE_REFRESH: {
-        const int32_t view = viewOf(request);
+        bool blocked = false;
+        const int32_t view = loginView(request, connectionId, &blocked);
         if (view < 0) {
             owner_->forgetWebPeer(connectionId);
-            return http_unauthorized_reply();
+            return blocked ? http_status_reply(429, "Too Many Requests")
+                           : http_unauthorized_reply();
         }
         // An open private page polls here: its view stays authorised.
         owner_->noteWebPeer(connectionId);
@@ -192,17 +253,20 @@ bool HostWebServer::postAllowed(const WebRequest& request, int32_t view, std::st
     charset_latin1_to_game(text->data());
     text->resize(std::strlen(text->c_str()));
     html_entities_decode(text->data());
-    text->resize(std::strlen(text->c_str()));
+    // A line feed typed into the form (or spelled as a reference) would start
+    // a forged line in the logs.
+    *text = play_log_clean(text->c_str(), false);
     return true;
 }
 
 NetMessage* HostWebServer::adminRoute(const WebRequest& request, int32_t connectionId) {
     if (!owner_->hasAdminPassword() && !owner_->hasHostPassword())
         return http_redirect_reply("index.html");
-    const int32_t view = viewOf(request);
+    bool blocked = false;
+    const int32_t view = loginView(request, connectionId, &blocked);
     if (view < 0) {
         owner_->forgetWebPeer(connectionId);
-        return http_unauthorized_reply();
+        return blocked ? http_status_reply(429, "Too Many Requests") : http_unauthorized_reply();
     }
     const bool admin = view == WEB_VIEW_ADMIN;
     if (contains_any_case(request.target, admin ? "to_host" : "to_admin"))
@@ -232,15 +296,11 @@ NetMessage* HostWebServer::resultsRoute(const WebRequest& request, int32_t conne
     debug_log_line("#res_s");
     const std::string from = address(connectionId);
     const uint32_t now = millisecond_clock();
-    pinBlocks_.erase(
-        std::remove_if(pinBlocks_.begin(), pinBlocks_.end(),
-                       [&](const auto& b) { return now - b.second >= WEB_PIN_BLOCK_MS; }),
-        pinBlocks_.end());
-    for (const auto& b : pinBlocks_)
-        if (b.first == from) {
-            debug_log_line("#res_e");
-            return http_status_reply(429, "Too Many Requests");
-        }
+    drop_old_blocks(&pinBlocks_, now, WEB_PIN_BLOCK_MS);
+    if (is_blocked(pinBlocks_, from)) {
+        debug_log_line("#res_e");
+        return http_status_reply(429, "Too Many Requests");
+    }
     const bool json = request.target.find(".txt") == std::string::npos;
     const std::string pin = query_text(http_query_value(request.target, "pin", WEB_PIN_LENGTH));
     const std::string since = request.target.size() >= 6

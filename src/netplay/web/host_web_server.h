@@ -14,7 +14,8 @@
 // the page, a POST must carry its page's session id (and come from this
 // host's own pages when the browser names an origin), the poll needs the
 // view's credentials, session ids come from the system's random bytes,
-// and five wrong result-log PINs block an address for five minutes.
+// five wrong result-log PINs block an address for five minutes, and wrong
+// web logins are limited per address and over all addresses.
 
 #include <cstdint>
 #include <deque>
@@ -42,6 +43,16 @@ constexpr size_t WEB_CHAT_BUFFER = 1048576;
 constexpr size_t WEB_CHAT_LINE_LIMIT = 2016;
 constexpr size_t WEB_PIN_LENGTH = 31;
 constexpr uint32_t WEB_PIN_BLOCK_MS = 5 * 60 * 1000;
+// Web logins (the admin and host pages' credentials): five wrong ones from
+// an address block it for five minutes; twenty wrong ones within a minute
+// from all addresses together guard the logins for five minutes, in which
+// an address that has guessed wrong before is refused unchecked and any
+// other is blocked at its first wrong guess. An address that has not
+// guessed wrong is always checked, so the right password still opens.
+constexpr int32_t WEB_LOGIN_GUESS_LIMIT = 5;
+constexpr uint32_t WEB_LOGIN_BLOCK_MS = 5 * 60 * 1000;
+constexpr size_t WEB_LOGIN_ALL_LIMIT = 20;
+constexpr uint32_t WEB_LOGIN_ALL_MS = 60 * 1000;
 // Result-log queries running at once; more are told to try again.
 constexpr size_t WEB_QUERIES_AT_ONCE = 4;
 
@@ -124,6 +135,9 @@ private:
     // The view the request's credentials open: WEB_VIEW_ADMIN, WEB_VIEW_HOST
     // or -1.
     int32_t viewOf(const WebRequest& request) const;
+    // viewOf under the login limits; *blocked is set when the address may
+    // not try now (answered 429 then).
+    int32_t loginView(const WebRequest& request, int32_t connectionId, bool* blocked);
     NetMessage* adminRoute(const WebRequest& request, int32_t connectionId);
     NetMessage* resultsRoute(const WebRequest& request, int32_t connectionId);
     // A POST from the view's own page: its session id and, when the browser
@@ -140,4 +154,9 @@ private:
     std::vector<std::unique_ptr<Query>> queries_;
     GuessCounter pinGuesses_;
     std::vector<std::pair<std::string, uint32_t>> pinBlocks_; // address, blocked since
+    GuessCounter loginGuesses_{WEB_LOGIN_GUESS_LIMIT};
+    std::vector<std::pair<std::string, uint32_t>> loginBlocks_; // address, blocked since
+    std::deque<uint32_t> wrongLogins_; // when each wrong login of the last minute came
+    uint32_t loginsGuardedSince_ = 0;
+    bool loginsGuarded_ = false;
 };

@@ -139,6 +139,9 @@ TEST_F(HostWebTest, MarkupInNamesAndTheHelloTextIsShownAsText) {
 TEST_F(HostWebTest, ThePlayersPageIsTheListAJoiningPlayerReads) {
     world.settings.MaxNetworkPlayers = 3 * 40 + 1;
     host.addLocalPlayer(CLIENT_KIND_HOST, "Host", 0, true, "");
+    // A look at the site first: the players' connections then have numbers
+    // other than their slots.
+    EXPECT_TRUE(web_get(host, port, "/info.json").has("\"PlayerList\""));
     HostPeer ahven, kiiski;
     ASSERT_TRUE(ahven.connect(port, 2));
     ASSERT_TRUE(ahven.join(host, "Ahven"));
@@ -159,6 +162,15 @@ TEST_F(HostWebTest, ThePlayersPageIsTheListAJoiningPlayerReads) {
     EXPECT_NE(web_get(host, port, "/index.html")
                   .body.find("[0] Host<br>[" + a + "] Ahven<br>---- Waiting: ----<br>"),
               std::string::npos);
+    // info.json gives each player the number the lists show.
+    ASSERT_NE(a, std::to_string(ahven.slot));
+    const std::string info = web_get(host, port, "/info.json").body;
+    EXPECT_NE(info.find("\"Name\": \"Host\",\n\t\t\t\"id\": 0\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("\"Name\": \"Ahven\",\n\t\t\t\"id\": " + a + "\n"), std::string::npos)
+        << info;
+    EXPECT_NE(info.find("\"Name\": \"Kiiski (0 min)\",\n\t\t\t\"id\": " + k + "\n"),
+              std::string::npos)
+        << info;
 }
 
 TEST_F(HostWebTest, APostNeedsItsPagesSessionAndThisHostsOrigin) {
@@ -196,6 +208,12 @@ TEST_F(HostWebTest, APostNeedsItsPagesSessionAndThisHostsOrigin) {
             .status,
         "HTTP/1.1 302 Found");
     EXPECT_TRUE(host.hasLine("WEB-admin|\x84\xB0\xEF"));
+    // Line feeds, typed or as references, start no line of their own.
+    EXPECT_EQ(web_post(host, port, "/admin.html", admin,
+                       "c=a%0D%0A%5B01.01.2026+10%3A00%5D+b%26%2310%3Bc%1B&s=" + session)
+                  .status,
+              "HTTP/1.1 302 Found");
+    EXPECT_TRUE(host.hasLine("WEB-admin|a[01.01.2026 10:00] b c"));
     // An empty line posts nothing and still goes back to the page.
     EXPECT_EQ(web_post(host, port, "/admin.html", admin, "c=&s=" + session).status,
               "HTTP/1.1 302 Found");

@@ -1,0 +1,17 @@
+#pragma once
+// The bounds of debug.log (core/debug_log.cpp): a flood of one line cannot
+// fill it, nor can a long run grow it without end.
+
+#include <cstddef>
+#include <cstdint>
+
+// Past DEBUG_LOG_MAX_BYTES the log keeps its header lines and its newest
+// DEBUG_LOG_KEPT_BYTES, with a line telling that the older part went.
+constexpr long DEBUG_LOG_MAX_BYTES = 1 << 20;
+constexpr size_t DEBUG_LOG_KEPT_BYTES = 1 << 19;
+// A line of the same form as one written less than this ago (the same text
+// but for its numbers; a number in a dotted address or version counts as
+// text) is held back and counted; the next line of the form written, or the
+// last one held once the time has passed, carries "(N more like it held
+// back)".
+constexpr uint32_t DEBUG_LOG_REPEAT_MS = 1000;
