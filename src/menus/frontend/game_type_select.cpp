@@ -67,6 +67,16 @@ menu* bottom_menu(int32_t startText) {
     return m;
 }
 
+} // namespace
+
+int32_t game_type_rule_top(int32_t below, int32_t height, int32_t bottomRowY) {
+    // Clear of the bottom row (Back) by a few pixels, under the table when
+    // there is room.
+    return std::min(below, bottomRowY - 6 - height);
+}
+
+namespace {
+
 // Lines of a text with "\" breaks, drawn centred on x one under the other.
 void draw_centred_lines(font* f, const char* text, int32_t centreX, int32_t y) {
     if (!f || !text) return;
@@ -80,6 +90,13 @@ void draw_centred_lines(font* f, const char* text, int32_t centreX, int32_t y) {
         y += f->line_height();
         from = end + 1;
     }
+}
+
+int32_t line_count(const char* text) {
+    int32_t n = 1;
+    for (const char* p = text ? text : ""; *p; ++p)
+        n += *p == '\\' ? 1 : 0;
+    return n;
 }
 
 class GameTypeState : public MenuScreen {
@@ -156,8 +173,11 @@ public:
         }
         if (g_isoFont && chosen > 0) {
             g_isoFont->set_color(206, 232, 255);
-            draw_centred_lines(g_isoFont, get_text(449 + g_gameType), t->x + t->tableWidth / 2,
-                               t->y + t->listHeight + 31 + 20);
+            const char* rule = get_text(449 + g_gameType);
+            draw_centred_lines(g_isoFont, rule, t->x + t->tableWidth / 2,
+                               game_type_rule_top(t->y + t->listHeight + 31 + 20,
+                                                  line_count(rule) * g_isoFont->line_height(),
+                                                  m->get_item(ITEM_BACK)->y));
         }
         int32_t next = -1;
         if (m->clicked() == 1) {

@@ -21,4 +21,8 @@ std::vector<int32_t> game_type_rows(const uint8_t* lakeTypes, bool night, bool a
 // version of at least "1.7.2".
 bool game_type_area_games_offered();
 
+// The top of the game type's rule text under the table: below it when the
+// text of that height stays clear of the bottom row, else raised to clear it.
+int32_t game_type_rule_top(int32_t below, int32_t height, int32_t bottomRowY);
+
 State* game_type_select_create(int32_t id);
