@@ -609,6 +609,34 @@ TEST_F(HostingRoad, TheAutomaticHostAnnouncesItsCountdownLoadsAndDropsStuckPlaye
     EXPECT_EQ(g_gameServer->gamePhase(), 3);
 }
 
+// On a narrow screen each game type's rule text, shown as the type is
+// chosen, stays clear of Back.
+TEST_F(HostingRoad, TheGameTypesRuleTextStaysClearOfBack) {
+    start_host();
+    if (HasFatalFailure()) return;
+    to_lake_screen();
+    if (HasFatalFailure()) return;
+    frames(2);
+    click_item(g_lakeListMenu, 0);
+    click_item(g_currentMenu, 15); // Start...
+    run_until(MENU_SELECT_GAME_TYPE);
+    frames(2);
+    // Each type's rule text, shown as it is chosen, stays clear of Back on
+    // the narrow screen.
+    ASSERT_NE(g_gameTypeTable, nullptr);
+    const int32_t backY = g_currentMenu->get_item(0)->y;
+    const int typeRows = g_gameTypeTable->firstColumn()->item_count();
+    ASSERT_GT(typeRows, 0);
+    for (int row = 0; row < typeRows && !HasFatalFailure(); ++row) {
+        g_gameTypeRuleBottom = 0;
+        click_item(g_gameTypeTable->firstColumn(), row);
+        frames(2);
+        EXPECT_GT(g_gameTypeRuleBottom, 0) << "row " << row << " shows its rule";
+        EXPECT_LE(g_gameTypeRuleBottom, backY) << "row " << row;
+        if (row == 0) picture("hosting_game_type_narrow.png");
+    }
+}
+
 // A fresh program whose player, a guest without a profile, creates a network
 // game from Multi player: the lake list is read on the way, so the host
 // offers its lakes and a joining player with the same lakes is compatible

@@ -12,6 +12,8 @@ class TableView;
 
 // The game-type screen's table while the screen runs (one per visit).
 extern TableView* g_gameTypeTable;
+// The bottom of the chosen game type's rule text as last drawn.
+extern int32_t g_gameTypeRuleBottom;
 
 // The ids a lake with these game-type bytes lists, in id order: night games
 // only 11, 12, 24 and 25, day games all but 11 and 12; area games (28, 29)
@@ -20,9 +22,5 @@ std::vector<int32_t> game_type_rows(const uint8_t* lakeTypes, bool night, bool a
 // Area games are offered: not hosting, or hosting with a minimum client
 // version of at least "1.7.2".
 bool game_type_area_games_offered();
-
-// The top of the game type's rule text under the table: below it when the
-// text of that height stays clear of the bottom row, else raised to clear it.
-int32_t game_type_rule_top(int32_t below, int32_t height, int32_t bottomRowY);
 
 State* game_type_select_create(int32_t id);
