@@ -18,6 +18,7 @@
 #include "join_host_process.h"
 #include "join_road.h"
 #include "lake/lake_file.h"
+#include "menus/lobby/lobby_tables.h"
 #include "menus/lobby/network_session.h"
 #include "menus/lobby/waiting_screens.h"
 #include "menus/results/results_screens.h"
@@ -28,6 +29,8 @@
 #include "session/game_hud.h"
 #include "session/message_pane.h"
 #include "ui/widgets/menu.h"
+#include "ui/widgets/menuitem.h"
+#include "ui/widgets/table_view.h"
 
 namespace {
 
@@ -90,10 +93,21 @@ protected:
             frames_until([&] { return chat_count(selected) > before; }, 5);
         }
         ASSERT_GT(chat_count(selected), before) << "the host takes the lake\n" << chat_text();
-        // The hosting player and the joined one into the game.
+        // The lobby names the lake as its location before anyone is
+        // selected.
+        const auto location = [] {
+            return g_gameInfoPanel && g_gameInfoPanel->item_count() > 3
+                       ? std::string(static_cast<fontitem*>(g_gameInfoPanel->get_item(3))->text)
+                       : std::string();
+        };
+        EXPECT_TRUE(frames_until([&] { return location().rfind(lake, 0) == 0; }, 10))
+            << "location " << location();
+        // The hosting player and the joined one into the game: the lobby
+        // lists both.
         say("/in 0");
         say("/in all");
-        frames(20);
+        EXPECT_TRUE(frames_until(
+            [] { return g_lobbyPlayersTable && g_lobbyPlayersTable->rowCount >= 2; }, 10));
         say("/start");
         ASSERT_TRUE(frames_until([&] { return running(MENU_LAN_CLIENT_LOADING_LAKE); }, 60))
             << "the host starts game " << number << " at " << current() << "\n"
