@@ -16,11 +16,12 @@
 namespace {
 
 constexpr char USAGE_TEXT[] =
-    "Usage: Provetrki2.exe [parameters]\n\n"
+    "Usage: provetrki2 [parameters]\n\n"
     "Possible parameters are:\r\n"
     "\r\n"
     "-help : Show this help page\r\n"
     "-host : Starts network game host automatically\r\n"
+    "-host_no_window : Starts network game host automatically, without a window\r\n"
     "-nopublic : Do not report to public hostlist\r\n"
     "-playername \"name\" : Set name to use for host player\r\n"
     "-playerpassword \"password\" : Password for player (if used)\r\n"

@@ -314,7 +314,11 @@ void GameClient::receive(NetMessage* message) {
     }
     lastAckReceived = filter.lastAckReceived;
     if (ack != 0) sendAck(ack);
-    if (verdict == GAME_MESSAGE_HANDLE) (this->*handlers_[id])(message);
+    if (verdict == GAME_MESSAGE_HANDLE) {
+        if (id != PUBLIC_CHAT_MSG && id != HOST_CLOSING_MSG && id != ACK_MSG_ID)
+            lastHostLine_.clear();
+        (this->*handlers_[id])(message);
+    }
     NetMessage::release(message);
 }
 
@@ -730,6 +734,17 @@ void GameClient::onRegisterResponse(NetMessage* m) {
         setState(GAME_CLIENT_DISCONNECTED);
         statusText = text_or(211, "The game host does not allow spectator mode.");
         break;
+    case 1:
+        // The ban's minutes left come in the rejoin key's place.
+        setState(GAME_CLIENT_DISCONNECTED);
+        if (r.rejoinKey > 0 && r.rejoinKey < 1000000)
+            closingReason = "Your address is banned on this host for " +
+                            std::to_string(r.rejoinKey) +
+                            (r.rejoinKey == 1 ? " minute." : " minutes.");
+        else
+            closingReason = "Your address is banned on this host.";
+        statusText = closingReason.c_str();
+        break;
     default:
         setState(GAME_CLIENT_DISCONNECTED);
         statusText = text_or(206, "Request was denied.");
@@ -776,6 +791,7 @@ void GameClient::onPublicChat(NetMessage* m) {
         return;
     }
     addChatLine(ChatLine{line.name, line.text, static_cast<int32_t>(line.kind)});
+    lastHostLine_ = line.name.empty() && line.kind == 1 ? line.text : std::string();
 }
 
 void GameClient::onPrivateChat(NetMessage* m) {
@@ -796,6 +812,7 @@ void GameClient::onGoodbye(NetMessage*) {
 }
 
 void GameClient::onHostClosing(NetMessage*) {
+    closingReason = lastHostLine_;
     reconnectAllowed = 0;
     setState(GAME_CLIENT_DISCONNECTED);
     disconnect();

@@ -199,6 +199,9 @@ public:
     int32_t pingMs = 0;
     int32_t statusValue = 0;
     const char* statusText = "";
+    // The host's line that came just before it closed the connection (why
+    // the player was removed), or a registration's ban with its minutes.
+    std::string closingReason;
 
     // What the registering screen copies from the player profile.
     char playerName[50] = "Client No name";
@@ -258,6 +261,8 @@ public:
     std::string chatLogPath;
 
 protected:
+    // The host's own line when it was the last message handled.
+    std::string lastHostLine_;
     using Handler = void (GameClient::*)(NetMessage* message);
     Handler handlers_[CLIENT_MESSAGE_IDS] = {};
 

@@ -505,7 +505,7 @@ void GameServer::handleSpeedCheat(GameClientInfo* client, bool forced) {
         addBan(client->address, 1440, client->displayName(), client->profile.accountDigest,
                client->machineId);
         saveBanList();
-        removeClient(client);
+        removeClient(client, text);
         return;
     }
     std::snprintf(text, sizeof text, "Probable speed cheating detected: %s (warning %d/%d)",

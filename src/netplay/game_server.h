@@ -21,6 +21,7 @@
 #include "netplay/web/play_log.h"
 #include "people/network_relay.h"
 
+struct RegisterResponse;
 class Cup;
 class CupPlayer;
 class CupRace;
@@ -194,6 +195,9 @@ public:
     bool isClientKeyInUse(int32_t key);
     int32_t newClientKey();
     void removeClient(GameClientInfo* client);
+    // Removes a connected player and tells him why first: the reason as a
+    // host line, then the host's closing, after which the connection ends.
+    void removeClient(GameClientInfo* client, const std::string& reason);
     void closeClientConnection(GameClientInfo* client);
     void dropClient(GameClientInfo* client);
     void rememberLeftPlayer(const char* name) { leftWhileLoading_.emplace_back(name ? name : ""); }
@@ -701,7 +705,9 @@ private:
     // An acknowledged message that carries a whole state: it replaces a copy
     // of its id that still waits (LanServer::sendLatest).
     void sendLatestPayload(GameClientInfo* client, const std::vector<uint8_t>& payload);
-    void refuseGuess(const char* address);
+    // A wrong password from the address; true when it banned the address.
+    bool refuseGuess(const char* address);
+    void refuseBanned(RegisterResponse* response, const BanEntry* ban);
     void writeChatLog(const ChatLine& line, bool blankAfter);
     // Remote clients in client order: group 1 waiting, 2 everybody (in the
     // game first).

@@ -15,6 +15,7 @@
 #include "host/game_client_info.h"
 #include "net/game_message_header.h"
 #include "net/lan_server.h"
+#include "net/messages/chat_messages.h"
 #include "net/messages/connection_messages.h"
 #include "net/messages/lobby_messages.h"
 #include "net/messages/message_catalogue.h"
@@ -308,6 +309,22 @@ void GameServer::removeClient(GameClientInfo* client) {
         closeClientConnection(client);
     else
         dropClient(client);
+}
+
+void GameServer::removeClient(GameClientInfo* client, const std::string& reason) {
+    if (!client || client->slot <= 0 || client->slot >= HOST_CLIENT_SLOTS ||
+        clients_[client->slot].get() != client)
+        return;
+    if (client->kind != CLIENT_KIND_REMOTE || client->connectionState != 2) {
+        removeClient(client);
+        return;
+    }
+    sendPayload(client, public_chat_write(0, 1, "", reason, chat_keys_draw()), false, false);
+    NetMessage* closing = host_message(header_message_write(HOST_CLOSING_MSG));
+    closing->closeAfterSend = 1;
+    sendToClient(client, closing, false);
+    client->connectionState = 0;
+    dropClient(client);
 }
 
 void GameServer::closeClientConnection(GameClientInfo* client) {

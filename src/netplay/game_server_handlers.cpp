@@ -46,11 +46,22 @@ uint32_t join_refusal(int32_t code) {
 
 } // namespace
 
-void GameServer::refuseGuess(const char* address) {
-    if (!passwordGuesses_.fail(address, millisecond_clock())) return;
+bool GameServer::refuseGuess(const char* address) {
+    if (!passwordGuesses_.fail(address, millisecond_clock())) return false;
     debug_log_text_text("Too many wrong passwords, address banned for 5 minutes: ", address);
     addBan(address, HOST_GUESS_BAN_MINUTES, "", "", 0);
     saveBanList();
+    return true;
+}
+
+// A refusal of a banned address carries the ban's minutes left in the
+// rejoin key's place (0: until it is lifted), so that the player is told.
+void GameServer::refuseBanned(RegisterResponse* response, const BanEntry* ban) {
+    response->type = REGISTER_BANNED;
+    if (!ban) return;
+    BanEntry& entry = const_cast<BanEntry&>(*ban);
+    response->rejoinKey =
+        entry.countdownRuns() ? static_cast<uint32_t>(std::max(entry.minutesLeft, 1)) : 0;
 }
 
 // ACK_MSG (1): 12 the acknowledged number.
@@ -111,9 +122,9 @@ void GameServer::handleRegisterReq(GameClientInfo* sender, NetMessage* message) 
         response.type = REGISTER_HAS_INDEX;
         if (index != 0 && !client(index))
             debug_log_text_int("Client tried to re-connected but not in list. Id:", index);
-    } else if (bans_.find(address, nullptr, 0, false)) {
+    } else if (const BanEntry* ban = bans_.find(address, nullptr, 0, false)) {
         // A banned address learns nothing about the passwords.
-        response.type = REGISTER_BANNED;
+        refuseBanned(&response, ban);
     } else if (!slot) {
         response.type = REGISTER_FULL;
     } else if (static_cast<uint32_t>(protocolLevel) < request.protocolLevel || tooNew) {
@@ -124,27 +135,33 @@ void GameServer::handleRegisterReq(GameClientInfo* sender, NetMessage* message) 
         int32_t code = 0;
         if (!checkJoinPassword(request.name, request.joinPassword, version, &code)) {
             response.type = join_refusal(code);
-            if (code == 2 || code == 4) refuseGuess(address);
+            // The guess that bans the address is told the ban at once.
+            if ((code == 2 || code == 4) && refuseGuess(address))
+                refuseBanned(&response, bans_.find(address, nullptr, 0, false));
         } else if (request.online > 1) {
             response.type = REGISTER_BAD_ACCOUNT_FLAG;
         } else {
             spectator = code == 1;
             GameClientInfo* holder = nullptr;
             const bool inUse = isNameInUse(request.name, &holder);
-            const bool banned = isBanned(address, request.mailDigest, request.machineId);
+            const BanEntry* ban =
+                bans_.find(address, request.mailDigest, request.machineId, byMachine());
             if (inUse) {
-                if (banned) {
-                    response.type = REGISTER_BANNED;
+                // Only a place held for its player's lost connection is
+                // given up to him again; a live player keeps his name and
+                // two programs of one machine are two players.
+                if (ban) {
+                    refuseBanned(&response, ban);
                 } else if (protocolLevel == 53 && holder && holder->kind == CLIENT_KIND_REMOTE &&
-                           holder->machineId == request.machineId &&
+                           holder->connectionState == 3 && holder->machineId == request.machineId &&
                            std::strcmp(holder->address, address) == 0) {
                     removeClient(holder);
                     response.type = REGISTER_AGAIN;
                 } else {
                     response.type = REGISTER_NAME_IN_USE;
                 }
-            } else if (banned) {
-                response.type = REGISTER_BANNED;
+            } else if (ban) {
+                refuseBanned(&response, ban);
             } else if (!namesPassFilter(request.name, request.team)) {
                 response.type = version_compare(version, "1.7.2") < 0 ? REGISTER_BANNED
                                                                       : REGISTER_NAME_FILTERED;

@@ -104,7 +104,7 @@ bool GameServer::refuseAdminGuess(GameClientInfo* client) {
     addBan(client->address, HOST_GUESS_BAN_MINUTES, client->displayName(),
            client->profile.accountDigest, client->machineId);
     saveBanList();
-    removeClient(client);
+    removeClient(client, "Too many wrong admin passwords. Address is banned for 5 minutes.");
     return true;
 }
 

@@ -277,21 +277,23 @@ void GameServer::rebuildGameSetup() {
         id = low | high << 16;
     } while (id == 0 || id == 123456789);
     std::snprintf(setup->name, sizeof setup->name, "#ID:%08x", id);
-    if (!players.empty()) {
-        if (raceRecord_) {
-            const CupRace* r = raceRecord_.get();
-            setup->raceLength = r->length;
-            // The race record keeps the lake as "/name"; a cup's race names
-            // its lake file without a folder (its readers refuse any other).
-            const char* file = r->lakeFileName[0] == '/' ? r->lakeFileName + 1 : r->lakeFileName;
-            CupRace* race =
-                setup->addRace(r->day, r->month, r->year, r->hour, r->minute, r->lakeDisplayName,
-                               file, r->lakeVersion, r->gameType, r->startPlace);
-            if (race) {
-                race->weather = r->weather;
-                race->flags = r->flags;
-            }
+    // The race stands in the set-up before anyone is selected, so that the
+    // lobby shows its lake, type and date from the start.
+    if (raceRecord_) {
+        const CupRace* r = raceRecord_.get();
+        setup->raceLength = r->length;
+        // The race record keeps the lake as "/name"; a cup's race names
+        // its lake file without a folder (its readers refuse any other).
+        const char* file = r->lakeFileName[0] == '/' ? r->lakeFileName + 1 : r->lakeFileName;
+        CupRace* race =
+            setup->addRace(r->day, r->month, r->year, r->hour, r->minute, r->lakeDisplayName, file,
+                           r->lakeVersion, r->gameType, r->startPlace);
+        if (race) {
+            race->weather = r->weather;
+            race->flags = r->flags;
         }
+    }
+    if (!players.empty()) {
         setup->fillNamePools();
         setup->mergeNamePoolOneIntoTwo();
         for (auto* list : {&players, &waiting})
@@ -393,9 +395,12 @@ void GameServer::sendGameInfo(const std::vector<GameClientInfo*>& clients, Cup* 
         if (c->kind == CLIENT_KIND_REMOTE) sendLatestPayload(c, payload);
 }
 
+// The waiting players get the set-up as well, never as a game in
+// progress: their lobby shows the next competition's lake, type and date
+// and who takes part.
 void GameServer::sendGameInfoAll() {
     refreshSetupHumanFlags();
-    sendGameInfo(remoteClients(1), nullptr, 1, 0);
+    sendGameInfo(remoteClients(1), setup_.get(), 1, 0);
     std::vector<GameClientInfo*> fresh;
     for (GameClientInfo* c : recipients(2))
         if (c->kind == CLIENT_KIND_REMOTE && c->gameState == 0) fresh.push_back(c);
@@ -408,7 +413,7 @@ void GameServer::refreshLobby(int32_t keepSetup) {
         refreshSetupHumanFlags();
     else
         rebuildGameSetup();
-    sendGameInfo(remoteClients(1), nullptr, 0, 0);
+    sendGameInfo(remoteClients(1), setup_.get(), 0, 0);
     sendGameInfo(recipients(2), setup_.get(), 0, 0);
 }
 

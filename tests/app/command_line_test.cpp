@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/temp_home.h"
 #include "core/start_options.h"
 #include "platform/window.h"
 
@@ -15,10 +16,11 @@ using platform::MB_ICONERROR;
 using platform::MB_ICONINFORMATION;
 
 const std::string EXPECTED_USAGE =
-    "Usage: Provetrki2.exe [parameters]\n\n"
+    "Usage: provetrki2 [parameters]\n\n"
     "Possible parameters are:\r\n\r\n"
     "-help : Show this help page\r\n"
     "-host : Starts network game host automatically\r\n"
+    "-host_no_window : Starts network game host automatically, without a window\r\n"
     "-nopublic : Do not report to public hostlist\r\n"
     "-playername \"name\" : Set name to use for host player\r\n"
     "-playerpassword \"password\" : Password for player (if used)\r\n"
@@ -166,6 +168,40 @@ TEST(CommandLine, PasswordValuesAreOverwrittenInTheArgumentsOnly) {
 
 TEST(CommandLine, UsageTextIsTheProgramsOwn) {
     EXPECT_EQ(std::string(command_line_usage_text()), EXPECTED_USAGE);
+}
+
+// The help lists every option the README's command line section names,
+// under the program's own name, and the parser takes each option it lists.
+TEST(CommandLine, TheHelpListsWhatTheReadmeSays) {
+    const std::string readme = read_file_bytes(PV2_SOURCE_DIR "/README.md");
+    const size_t from = readme.find("## Command line");
+    ASSERT_NE(from, std::string::npos);
+    const std::string section = readme.substr(from, readme.find("\n## ", from + 1) - from);
+    const std::string usage = command_line_usage_text();
+    EXPECT_EQ(usage.rfind("Usage: provetrki2 ", 0), 0u) << usage;
+    EXPECT_EQ(usage.find(".exe"), std::string::npos);
+    std::vector<std::string> named;
+    for (size_t at = section.find("`-"); at != std::string::npos; at = section.find("`-", at + 1)) {
+        const size_t end = section.find('`', at + 1);
+        ASSERT_NE(end, std::string::npos);
+        named.push_back(section.substr(at + 1, end - at - 1));
+    }
+    ASSERT_GE(named.size(), 9u) << section;
+    for (const std::string& option : named) {
+        SCOPED_TRACE(option);
+        EXPECT_NE(usage.find("\n" + option + " "), std::string::npos) << usage;
+    }
+    // Each listed option is one the parser knows (a value after those that
+    // take one).
+    for (size_t at = usage.find("\n-"); at != std::string::npos; at = usage.find("\n-", at + 1)) {
+        const std::string option = usage.substr(at + 1, usage.find(' ', at) - at - 1);
+        SCOPED_TRACE(option);
+        if (option == "-help") continue;
+        Outcome out = parse({option, "value"});
+        if (!out.goOn) out = parse({option});
+        EXPECT_TRUE(out.goOn);
+        EXPECT_TRUE(out.boxes.empty());
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include "career/cups/cup.h"
 #include "core/game_clock.h"
+#include "core/text_table.h"
 #include "core/timer.h"
 #include "host/game_client_info.h"
 #include "host_process.h"
@@ -20,10 +21,13 @@
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/game_type_select.h"
 #include "menus/frontend/lake_list_menu.h"
+#include "menus/frontend/main_menus.h"
+#include "menus/frontend/question_dialog.h"
 #include "menus/hosting/host_loading_screen.h"
 #include "menus/hosting/host_lobby.h"
 #include "menus/hosting/host_player_info.h"
 #include "menus/hosting/host_player_select.h"
+#include "menus/lobby/network_entry.h"
 #include "netplay/game_server.h"
 #include "program_road.h"
 #include "session/game_hud.h"
@@ -603,6 +607,156 @@ TEST_F(HostingRoad, TheAutomaticHostAnnouncesItsCountdownLoadsAndDropsStuckPlaye
     EXPECT_EQ(count_of(read_file_bytes(home.logPath()), "Client disconnect due to loading stuck:"),
               2);
     EXPECT_EQ(g_gameServer->gamePhase(), 3);
+}
+
+// On a narrow screen each game type's rule text, shown as the type is
+// chosen, stays clear of Back.
+TEST_F(HostingRoad, TheGameTypesRuleTextStaysClearOfBack) {
+    start_host();
+    if (HasFatalFailure()) return;
+    to_lake_screen();
+    if (HasFatalFailure()) return;
+    frames(2);
+    click_item(g_lakeListMenu, 0);
+    click_item(g_currentMenu, 15); // Start...
+    run_until(MENU_SELECT_GAME_TYPE);
+    frames(2);
+    // Each type's rule text, shown as it is chosen, stays clear of Back on
+    // the narrow screen.
+    ASSERT_NE(g_gameTypeTable, nullptr);
+    const int32_t backY = g_currentMenu->get_item(0)->y;
+    const int typeRows = g_gameTypeTable->firstColumn()->item_count();
+    ASSERT_GT(typeRows, 0);
+    for (int row = 0; row < typeRows && !HasFatalFailure(); ++row) {
+        g_gameTypeRuleBottom = 0;
+        click_item(g_gameTypeTable->firstColumn(), row);
+        frames(2);
+        EXPECT_GT(g_gameTypeRuleBottom, 0) << "row " << row << " shows its rule";
+        EXPECT_LE(g_gameTypeRuleBottom, backY) << "row " << row;
+        if (row == 0) picture("hosting_game_type_narrow.png");
+    }
+}
+
+// A fresh program whose player, a guest without a profile, creates a network
+// game from Multi player: the lake list is read on the way, so the host
+// offers its lakes and a joining player with the same lakes is compatible
+// and taken into a game that starts. The public-list question shows its
+// check-box line inside the dialog; Back asks whether to stop hosting.
+TEST_F(HostingRoad, AGuestCreatesANetworkGameFromTheMenusWithItsLakes) {
+    port_ = free_loopback_port();
+    ASSERT_GT(port_, 0);
+    const std::string path = static_path("/settings.dat");
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    write_file_bytes(path, "Resolution = 640x480\r\nLanguage = EN\r\nServerPort = " +
+                               std::to_string(port_) + "\r\n");
+    // As in a fresh process started without options: no lake list read
+    // yet, and the game offered to the public list.
+    lake_list_free_items();
+    g_startOptions.publicHostList = 1;
+    start_to_main_menu();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(g_lakeList.count, 0);
+    click_item(g_currentMenu, MAIN_ITEM_MULTI);
+    run_until(MENU_MULTI_PLAYER);
+    frames(2);
+    click_item(g_currentMenu, NETWORK_ITEM_CREATE);
+    run_until(MENU_SELECT_PLAYER);
+    for (int i = 0; i < 60; ++i)
+        key_queue_push(8, false);
+    frame();
+    for (char c : std::string("Isanta"))
+        key_queue_push(static_cast<unsigned char>(c), false);
+    frame();
+    key(13);
+    // The public list is asked about first, with its check box.
+    run_until(MENU_QUESTION);
+    ASSERT_NE(g_gameServer, nullptr);
+    frames(3);
+    picture("hosting_guest_public_question.png");
+    EXPECT_EQ(question_texts[0], get_text(291));
+    // The check-box line lies inside the dialog's panel, its box left of
+    // its text.
+    menu* buttons = question_dialog_buttons();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_LE(question_dialog_width(), settings_screen_width()) << "the dialog fits the screen";
+    int boxIndex = -1;
+    for (int i = 0; i < buttons->item_count(); ++i)
+        if (dynamic_cast<checkitem*>(buttons->get_item(i))) boxIndex = i;
+    ASSERT_GE(boxIndex, 0);
+    ASSERT_LT(boxIndex + 1, buttons->item_count()) << "the box has its text";
+    menuitem* box = buttons->get_item(boxIndex);
+    EXPECT_GT(box->width(), 0);
+    EXPECT_GE(box->x, 0);
+    for (int i = boxIndex + 1; i < buttons->item_count(); ++i) {
+        menuitem* label = buttons->get_item(i);
+        EXPECT_GE(label->x, box->x + box->width()) << "the text starts right of the box";
+        EXPECT_LE(label->x + label->width(), question_dialog_width()) << "inside the dialog";
+    }
+    // No, and No to the local list that follows.
+    for (int i = 0; i < 400 && !HasFatalFailure() && !running(MENU_LAN_SERVER_SELECT_PLAYERS);
+         ++i) {
+        if (running(MENU_QUESTION) && g_keyQueue.count == 0) key_queue_push(27, false);
+        frame();
+    }
+    ASSERT_TRUE(running(MENU_LAN_SERVER_SELECT_PLAYERS)) << "at " << current();
+    ASSERT_TRUE(wait_until([&] {
+        frame();
+        return g_gameServer->lanServer()->boundPort.load() == port_;
+    }));
+
+    // The host has its lakes, and a player with the same ones is
+    // compatible.
+    EXPECT_GE(g_lakeList.count, 42);
+    EXPECT_GE(g_hostLakes.count, 42);
+    ASSERT_NE(g_gameServer->getHostPlayer(), nullptr);
+    EXPECT_GE(g_gameServer->getHostPlayer()->lakes.size(), 42u);
+    HostPeer peer;
+    join(peer, "Lahna", 2);
+    if (HasFatalFailure()) return;
+    frames(10);
+    peer.drain();
+    for (const PublicChat& line : peer.chats())
+        EXPECT_EQ(line.text.find("incompatible"), std::string::npos) << line.text;
+    GameClientInfo* lahna = g_gameServer->client(peer.slot);
+    ASSERT_NE(lahna, nullptr);
+    EXPECT_GE(lahna->compatibleLakes, 42);
+
+    // Back asks whether to stop hosting; No keeps the host.
+    click_item(g_currentMenu, 8);
+    for (int i = 0; i < 50 && !running(MENU_QUESTION) && !HasFatalFailure(); ++i)
+        frame();
+    ASSERT_TRUE(running(MENU_QUESTION)) << "Back asks; at " << current();
+    EXPECT_EQ(question_texts[1], get_text(324));
+    key(27);
+    run_until(MENU_LAN_SERVER_SELECT_PLAYERS);
+    EXPECT_NE(g_gameServer, nullptr);
+
+    // Both are taken in, a random game is set up and the game starts.
+    frames(3);
+    const std::vector<std::string> available = rows(g_hostAvailableTable);
+    ASSERT_GE(available.size(), 2u);
+    EXPECT_EQ(available[0], "Isanta");
+    EXPECT_EQ(available[1], "Lahna");
+    click_row(g_hostAvailableTable, "Isanta");
+    click_item(g_currentMenu, SELECT);
+    frames(2);
+    click_row(g_hostAvailableTable, "Lahna");
+    click_item(g_currentMenu, SELECT);
+    frames(2);
+    EXPECT_EQ(rows(g_hostSelectedTable), (std::vector<std::string>{"Isanta", "Lahna"}));
+    key(KEY_SPECIAL_BASE + 116); // F5: a random game
+    frames(2);
+    ASSERT_NE(g_gameServer->raceRecord(), nullptr) << "a game of the host's lakes";
+    click_item(g_currentMenu, CHAT);
+    run_until(MENU_LAN_SERVER_CHAT);
+    for (char c : std::string("/start"))
+        key_queue_push(static_cast<unsigned char>(c), false);
+    key(13);
+    frames(5);
+    key(27);
+    run_until(MENU_LAN_SERVER_LOADING_LAKE, 400);
+    EXPECT_EQ(g_gameServer->gamePhase(), 1);
+    EXPECT_TRUE(peer.await(*g_gameServer, RESET_GAME_MSG)) << "the player is told to load";
 }
 
 } // namespace

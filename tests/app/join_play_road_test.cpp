@@ -64,17 +64,6 @@ protected:
                                  {"-playername", "Isanta", "-adminpassword", "Vahti77"}))
             << host_->log();
     }
-    // A line typed into the chat input and sent with Enter.
-    void say(const std::string& line) {
-        type(line);
-        key(13);
-    }
-    bool chat_shows(const std::string& part) const {
-        if (!g_hud || !g_hud->chatPaneView) return false;
-        for (const auto& line : g_hud->chatPaneView->lines)
-            if (line->text.find(part) != std::string::npos) return true;
-        return false;
-    }
 
     // From the host selection to the lobby under the name.
     void join(const char* name) {
@@ -85,18 +74,6 @@ protected:
         run_until(MENU_LAN_CLIENT_WAITING_GAME);
         ASSERT_NE(g_gameClient, nullptr);
         EXPECT_EQ(g_gameClient->connectionState, GAME_CLIENT_CONNECTED);
-    }
-
-    // Frames until the test holds (bounded by wall clock: the host runs on
-    // its own clock).
-    bool frames_until(const std::function<bool()>& done, int seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (done()) return true;
-            frame();
-            if (HasFatalFailure()) return false;
-        }
-        return done();
     }
 
     // Frames from the loading screen until play on the ice; the count of

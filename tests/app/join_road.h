@@ -5,6 +5,8 @@
 // against a host in the same process and a host in a process of its own.
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include "menus/lobby/host_select_screens.h"
 #include "menus/lobby/network_entry.h"
 #include "program_road.h"
+#include "session/game_hud.h"
+#include "session/message_pane.h"
 #include "ui/text/text_area.h"
 
 class JoinRoadBase : public ProgramRoad {
@@ -94,6 +98,29 @@ protected:
         erase(60);
         type(name);
         key(13);
+    }
+
+    // A line typed into the chat input and sent with Enter.
+    void say(const std::string& line) {
+        type(line);
+        key(13);
+    }
+    bool chat_shows(const std::string& part) const {
+        if (!g_hud || !g_hud->chatPaneView) return false;
+        for (const auto& line : g_hud->chatPaneView->lines)
+            if (line->text.find(part) != std::string::npos) return true;
+        return false;
+    }
+    // Frames until the test holds (bounded by wall clock: a host in another
+    // process runs on its own clock).
+    bool frames_until(const std::function<bool()>& done, int seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (done()) return true;
+            frame();
+            if (HasFatalFailure()) return false;
+        }
+        return done();
     }
 
     std::vector<int32_t> trace_;

@@ -496,11 +496,11 @@ TEST_F(JoinRoad, EveryRefusalShowsItsTextAndALostHostIsReported) {
     const struct {
         const char* name;
         const char* setUp; // "ban", "old", "new" or ""
-        int32_t text;
+        int32_t text;      // 0: the ban's own words
         int32_t next;
     } cases[] = {
         {"Isanta", "", 207, MENU_SELECT_PLAYER},
-        {"Kiiski", "ban", 206, MENU_LAN_CLIENT_SELECT_HOST},
+        {"Kiiski", "ban", 0, MENU_LAN_CLIENT_SELECT_HOST},
         {"Kiiski", "old", 208, MENU_LAN_CLIENT_SELECT_HOST},
         {"Kiiski", "new", 209, MENU_LAN_CLIENT_SELECT_HOST},
     };
@@ -520,7 +520,15 @@ TEST_F(JoinRoad, EveryRefusalShowsItsTextAndALostHostIsReported) {
         key(13);
         EXPECT_EQ(answer_message(), get_text(199) + std::string("| "));
         give_name(c.name);
-        EXPECT_EQ(answer_message(), get_text(205) + std::string("|") + get_text(c.text));
+        const std::string told = answer_message();
+        if (c.text)
+            EXPECT_EQ(told, get_text(205) + std::string("|") + get_text(c.text));
+        else
+            EXPECT_TRUE(told == get_text(205) + std::string("|") +
+                                    "Your address is banned on this host for 10 minutes." ||
+                        told == get_text(205) + std::string("|") +
+                                    "Your address is banned on this host for 9 minutes.")
+                << told;
         run_until(c.next);
         if (c.next == MENU_SELECT_PLAYER) {
             EXPECT_NE(g_gameClient, nullptr) << "another name may register on the connection";

@@ -219,6 +219,7 @@ TEST_F(GameClientTest, EveryRegistrationAnswerGivesItsStateAndText) {
         uint32_t type;
         int32_t state;
         const char* status;
+        uint32_t minutes = 0; // a ban's minutes left, in the rejoin key's place
     } cases[] = {
         {0, GAME_CLIENT_CONNECTED, ""},
         {14, GAME_CLIENT_CONNECTED, ""},
@@ -228,7 +229,9 @@ TEST_F(GameClientTest, EveryRegistrationAnswerGivesItsStateAndText) {
         {12, GAME_CLIENT_REGISTERING, " "},
         {11, GAME_CLIENT_REGISTERING, "Player or team name is not accepted."},
         {13, GAME_CLIENT_DISCONNECTED, "The game host does not allow spectator mode."},
-        {1, GAME_CLIENT_DISCONNECTED, "Request was denied."},
+        {1, GAME_CLIENT_DISCONNECTED, "Your address is banned on this host for 5 minutes.", 5},
+        {1, GAME_CLIENT_DISCONNECTED, "Your address is banned on this host for 1 minute.", 1},
+        {1, GAME_CLIENT_DISCONNECTED, "Your address is banned on this host."},
         {7, GAME_CLIENT_DISCONNECTED, "Request was denied."},
     };
     ASSERT_TRUE(connectClient());
@@ -244,6 +247,7 @@ TEST_F(GameClientTest, EveryRegistrationAnswerGivesItsStateAndText) {
         r.type = c.type;
         r.slot = 3;
         r.teamResult = 9;
+        if (c.type == 1) r.rejoinKey = c.minutes;
         ASSERT_TRUE(deliver(register_response_write(r)));
         EXPECT_EQ(client->connectionState, c.state);
         EXPECT_STREQ(client->statusText, c.status);

@@ -118,7 +118,11 @@ TEST(HostRegistration, AnswerTypes) {
     }
 }
 
-TEST(HostRegistration, SameNameFromSameMachineRegistersAgain) {
+// A live player keeps his name against anyone, his own machine too (two
+// programs on one machine are two players); only the place held for his
+// lost connection in a running game goes back to him when he registers
+// again.
+TEST(HostRegistration, OnlyALostPlayersHeldPlaceIsTakenByTheSameName) {
     HostWorld world;
     TestHost host(world.log.folder);
     ASSERT_TRUE(host.startAndWait());
@@ -128,12 +132,56 @@ TEST(HostRegistration, SameNameFromSameMachineRegistersAgain) {
     ASSERT_TRUE(other.connect(host.port(), 2));
     EXPECT_EQ(other.registerAs(host, other.request("Kuha")), REGISTER_NAME_IN_USE);
     ASSERT_TRUE(second.connect(host.port()));
+    EXPECT_EQ(second.registerAs(host, second.request("Kuha")), REGISTER_NAME_IN_USE);
+    host.update();
+    ASSERT_NE(host.client(1), nullptr) << "the first player stays";
+    EXPECT_EQ(host.client(1)->connectionState, 2);
+    first.drain();
+    EXPECT_FALSE(first.closed);
+
+    // In a running game his connection is lost: the host holds his place.
+    host.setGamePhase(1);
+    first.raw.close();
+    ASSERT_TRUE(wait_until([&] {
+        host.update();
+        return host.client(1) && host.client(1)->connectionState == 3;
+    }));
+    HostPeer third;
+    ASSERT_TRUE(third.connect(host.port(), 2));
+    EXPECT_EQ(third.registerAs(host, third.request("Kuha")), REGISTER_NAME_IN_USE)
+        << "another machine does not take the held place";
     EXPECT_EQ(second.registerAs(host, second.request("Kuha")), REGISTER_AGAIN);
     ASSERT_TRUE(wait_until([&] {
         host.update();
         return host.client(1) == nullptr;
     }));
     EXPECT_EQ(second.registerAs(host, second.request("Kuha")), REGISTER_OK);
+}
+
+// A removed player is told why before his connection ends: the reason line,
+// then the host's closing.
+TEST(HostRegistration, AKickedPlayerIsToldWhy) {
+    HostWorld world;
+    TestHost host(world.log.folder);
+    ASSERT_TRUE(host.startAndWait());
+    HostPeer kicked;
+    ASSERT_TRUE(kicked.connect(host.port(), 2));
+    ASSERT_TRUE(kicked.join(host, "Kiiski"));
+    GameClientInfo* c = host.client(kicked.slot);
+    ASSERT_NE(c, nullptr);
+    host.removeClient(c, "Player Kiiski is kicked out for 5 minutes! (by Host)");
+    EXPECT_EQ(host.client(kicked.slot), nullptr);
+    std::vector<uint8_t> closing;
+    ASSERT_TRUE(wait_until([&] {
+        host.update();
+        kicked.drain();
+        return kicked.closed;
+    }));
+    bool told = false;
+    for (const PublicChat& line : kicked.chats())
+        told = told || line.text == "Player Kiiski is kicked out for 5 minutes! (by Host)";
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(kicked.take(HOST_CLOSING_MSG, &closing)) << "the host's closing came too";
 }
 
 TEST(HostRegistration, ChallengeAnsweredOrBanned) {
@@ -241,18 +289,24 @@ TEST(HostRegistration, FiveWrongPasswordsBanTheAddress) {
     TestHost host(world.log.folder);
     ASSERT_TRUE(host.startAndWait());
     host.setGamePassword("avanto");
+    // The guess that reaches the limit is told the ban and its minutes.
     for (int attempt = 0; attempt < 5; ++attempt) {
         HostPeer guesser;
         ASSERT_TRUE(guesser.connect(host.port(), 4));
         RegisterRequest r = guesser.request("Arvaaja");
         std::snprintf(r.joinPassword, sizeof r.joinPassword, "guess%d", attempt);
-        EXPECT_EQ(guesser.registerAs(host, r), REGISTER_WRONG_PASSWORD) << attempt;
+        EXPECT_EQ(guesser.registerAs(host, r),
+                  attempt < 4 ? REGISTER_WRONG_PASSWORD : REGISTER_BANNED)
+            << attempt;
+        if (attempt == 4) EXPECT_EQ(guesser.lastAnswer.rejoinKey, 5u);
     }
     HostPeer right;
     ASSERT_TRUE(right.connect(host.port(), 4));
     RegisterRequest r = right.request("Arvaaja");
     std::snprintf(r.joinPassword, sizeof r.joinPassword, "avanto");
     EXPECT_EQ(right.registerAs(host, r), REGISTER_BANNED);
+    EXPECT_GE(right.lastAnswer.rejoinKey, 4u);
+    EXPECT_LE(right.lastAnswer.rejoinKey, 5u);
     // Another address is not held back.
     HostPeer other;
     ASSERT_TRUE(other.connect(host.port(), 5));

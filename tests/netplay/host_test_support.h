@@ -237,7 +237,7 @@ struct HostPeer {
         send(register_request_write(r), false, index);
         std::vector<uint8_t> answer;
         if (!await(host, REGISTER_RESP, &answer)) return -1;
-        RegisterResponse response;
+        RegisterResponse& response = lastAnswer;
         if (register_response_read(answer.data(), answer.size(), &response) != MESSAGE_OK)
             return -1;
         if (response.type == REGISTER_OK || response.type == REGISTER_SPECTATOR) {
@@ -300,6 +300,8 @@ struct HostPeer {
     bool externalTicks = false;
     int32_t slot = 0;
     uint32_t key = 0;
+    // The host's last answer to a registration.
+    RegisterResponse lastAnswer;
     int32_t ackCounter = 0;
     bool closed = false;
     std::vector<uint8_t> buffer;

@@ -165,7 +165,7 @@ NetMessage* http_redirect_reply(const char* location) {
 
 NetMessage* http_unauthorized_reply() {
     const std::string bytes = std::string("HTTP/1.1 401 Not authorized\r\nWWW-Authenticate: Basic "
-                                          "realm=\"RozIrozav 2\"\r\nConnection: close\r\n") +
+                                          "realm=\"Pro Vetrki 2\"\r\nConnection: close\r\n") +
                               SAFETY_HEADERS + "Content-Length: 0\r\n\r\n";
     return raw_reply(bytes, 0);
 }

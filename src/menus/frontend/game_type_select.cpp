@@ -28,6 +28,7 @@
 #include "ui/widgets/menuitem.h"
 #include "ui/widgets/table_view.h"
 
+int32_t g_gameTypeRuleBottom = 0;
 TableView* g_gameTypeTable = nullptr;
 
 std::vector<int32_t> game_type_rows(const uint8_t* lakeTypes, bool night, bool areaGames) {
@@ -67,6 +68,13 @@ menu* bottom_menu(int32_t startText) {
     return m;
 }
 
+// The top of the rule text under the table: below it when the text of
+// that height stays clear of the bottom row (Back) by a few pixels, else
+// raised to clear it.
+int32_t rule_top(int32_t below, int32_t height, int32_t bottomRowY) {
+    return std::min(below, bottomRowY - 6 - height);
+}
+
 // Lines of a text with "\" breaks, drawn centred on x one under the other.
 void draw_centred_lines(font* f, const char* text, int32_t centreX, int32_t y) {
     if (!f || !text) return;
@@ -80,6 +88,13 @@ void draw_centred_lines(font* f, const char* text, int32_t centreX, int32_t y) {
         y += f->line_height();
         from = end + 1;
     }
+}
+
+int32_t line_count(const char* text) {
+    int32_t n = 1;
+    for (const char* p = text ? text : ""; *p; ++p)
+        n += *p == '\\' ? 1 : 0;
+    return n;
 }
 
 class GameTypeState : public MenuScreen {
@@ -156,8 +171,12 @@ public:
         }
         if (g_isoFont && chosen > 0) {
             g_isoFont->set_color(206, 232, 255);
-            draw_centred_lines(g_isoFont, get_text(449 + g_gameType), t->x + t->tableWidth / 2,
-                               t->y + t->listHeight + 31 + 20);
+            const char* rule = get_text(449 + g_gameType);
+            const int32_t height = line_count(rule) * g_isoFont->line_height();
+            const int32_t top =
+                rule_top(t->y + t->listHeight + 31 + 20, height, m->get_item(ITEM_BACK)->y);
+            draw_centred_lines(g_isoFont, rule, t->x + t->tableWidth / 2, top);
+            g_gameTypeRuleBottom = top + height;
         }
         int32_t next = -1;
         if (m->clicked() == 1) {

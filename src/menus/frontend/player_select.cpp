@@ -122,7 +122,11 @@ public:
                 g_settings->commit();
             }
             g_playerChosen = true;
-            goToState(g_selectReturnState);
+            // Hosting needs the lake list: the host offers its lakes and
+            // checks every joining player's against them.
+            goToState(g_selectReturnState == MENU_LAN_SERVER_SELECT_PLAYERS
+                          ? menu_via_lake_check(g_selectReturnState)
+                          : g_selectReturnState);
         }
         drawPointerLast();
     }

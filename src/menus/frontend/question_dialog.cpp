@@ -30,6 +30,11 @@ int32_t question_cancel_state = -1;
 bool question_reask = false;
 int32_t question_timeout = -1;
 bool question_checkbox_on = false;
+namespace {
+// The check-box line's left margin in the dialog and the gap before its text.
+constexpr int32_t CHECK_LINE_LEFT = 16;
+constexpr int32_t CHECK_TEXT_GAP = 10;
+} // namespace
 std::string question_checkbox_text;
 bool question_checkbox_value = false;
 
@@ -99,12 +104,20 @@ namespace {
 
 constexpr uint32_t BUTTON_HIGHLIGHT = 0xFF8788;
 
+class QuestionDialog;
+// The dialog on screen, for its layout's readers.
+QuestionDialog* g_shownQuestion = nullptr;
+
 class QuestionDialog : public MenuScreen {
 public:
     explicit QuestionDialog(int32_t id) : MenuScreen(id) {}
     ~QuestionDialog() override { exit(); }
 
+    menu* buttons() const { return buttons_; }
+    int32_t boxWidth() const { return boxW_; }
+
     void enter() override {
+        g_shownQuestion = this;
         const int32_t W = settings_screen_width(), H = settings_screen_height();
         font* f = question_font ? question_font : g_largeFont;
         if (!f) f = g_mainFont;
@@ -133,8 +146,33 @@ public:
         const int32_t buttonsW =
             lf ? lf->text_width(get_text(25)) + m + lf->text_width(get_text(24)) : 0;
         boxW_ = std::max(std::min(widest + m, W), buttonsW);
-        if (question_checkbox_on && g_mainFont)
-            boxW_ = std::max(boxW_, g_mainFont->text_width(question_checkbox_text.c_str()) + 50);
+        // The check-box line: the box, then its text, inside the dialog.
+        if (question_checkbox_on) check_ = new checkitem(0, question_checkbox_value);
+        const int32_t checkW = check_ ? check_->width() : 0;
+        // Its text is broken at blanks where the screen is too narrow.
+        std::vector<std::string> checkLines;
+        if (check_) {
+            const int32_t around = 2 * CHECK_LINE_LEFT + checkW + CHECK_TEXT_GAP;
+            const std::string& text = question_checkbox_text;
+            int32_t textW = g_mainFont ? g_mainFont->text_width(text.c_str()) : 0;
+            if (g_mainFont && around + textW > W) {
+                char* wrapped = g_mainFont->wrap_copy(
+                    text.c_str(), static_cast<int32_t>(text.size()) * 2 + 16, W - around);
+                const std::string all = wrapped ? wrapped : text;
+                std::free(wrapped);
+                size_t from = 0;
+                for (size_t end; (end = all.find('\n', from)) != std::string::npos;
+                     from = end + 1)
+                    checkLines.push_back(all.substr(from, end - from));
+                checkLines.push_back(all.substr(from));
+                textW = 0;
+                for (const std::string& line : checkLines)
+                    textW = std::max(textW, g_mainFont->text_width(line.c_str()));
+            } else {
+                checkLines.push_back(text);
+            }
+            boxW_ = std::max(boxW_, std::min(around + textW, W));
+        }
         boxX_ = (W - boxW_) / 2;
         boxY_ = static_cast<int32_t>(H * 0.2857142857142857);
         int32_t rowY = mode_ == QUESTION_POLL ? 150 : 230;
@@ -184,14 +222,23 @@ public:
         // Modes 1 and 2 are one-shot.
         if (question_mode == QUESTION_OK || question_mode == QUESTION_YES_NO)
             question_mode = QUESTION_OK_CANCEL;
-        if (question_checkbox_on) {
-            check_ = new checkitem(0, question_checkbox_value);
-            buttons_->add_item_at(10, rowY, check_);
+        if (check_) {
+            // The buttons are placed by their centres; the check-box line by
+            // its left edge.
+            buttons_->add_item_at(0, rowY, check_);
+            check_->x = CHECK_LINE_LEFT;
             checkIndex_ = buttons_->item_count() - 1;
-            buttons_->add_item_at(40, rowY,
-                                  new fontitem(g_mainFont, 0xF0F0F0, 0xF0F0F0, BUTTON_HIGHLIGHT,
-                                               MENUITEM_LABEL, question_checkbox_text.c_str()));
-            rowY += (g_mainFont ? g_mainFont->line_height() : 16) + 20;
+            const int32_t lineH = g_mainFont ? g_mainFont->line_height() : 16;
+            const int32_t textH = lineH * static_cast<int32_t>(checkLines.size());
+            int32_t lineY = rowY + std::max(0, (check_->height() - textH) / 2);
+            for (const std::string& line : checkLines) {
+                auto* label = new fontitem(g_mainFont, 0xF0F0F0, 0xF0F0F0, BUTTON_HIGHLIGHT,
+                                           MENUITEM_LABEL, line.c_str());
+                buttons_->add_item_at(0, lineY, label);
+                label->x = CHECK_LINE_LEFT + checkW + CHECK_TEXT_GAP;
+                lineY += lineH;
+            }
+            rowY += std::max(textH, check_->height()) + 20;
         }
         menu_panel_create(boxX_, boxY_, boxW_, rowY, 150, 150, 150, 0, 0.7);
     }
@@ -268,6 +315,7 @@ public:
     }
 
     void exit() override {
+        if (g_shownQuestion == this) g_shownQuestion = nullptr;
         if (countdownTimer_ && g_realTimer) g_realTimer->remove(countdownTimer_);
         countdownTimer_ = 0;
         // A reasked question keeps its new request.
@@ -330,6 +378,14 @@ private:
 };
 
 } // namespace
+
+menu* question_dialog_buttons() {
+    return g_shownQuestion ? g_shownQuestion->buttons() : nullptr;
+}
+
+int32_t question_dialog_width() {
+    return g_shownQuestion ? g_shownQuestion->boxWidth() : 0;
+}
 
 State* question_dialog_state_create(int32_t id) {
     return new QuestionDialog(id);

@@ -22,6 +22,8 @@ constexpr int32_t QUESTION_POLL_CANCEL = 4;
 constexpr int32_t QUESTION_OK_HELP = 5;
 
 // answer 1 positive, 0 negative; the return value counts in modes 3 and 4.
+class menu;
+
 using QuestionCallback = int (*)(int answer, void* argument);
 
 extern std::string question_texts[QUESTION_LINES];
@@ -49,5 +51,9 @@ void menu_ask(int32_t title, int32_t line1, int32_t line2, int32_t mode, int32_t
               int32_t cancelState);
 // The request fields back to their defaults (the dialog's exit does this).
 void question_reset_request();
+// The dialog on screen: its answer buttons and check-box line (items placed
+// in the dialog's box), and the box's width; null and 0 without one.
+menu* question_dialog_buttons();
+int32_t question_dialog_width();
 
 State* question_dialog_state_create(int32_t id);

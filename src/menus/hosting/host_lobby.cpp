@@ -137,6 +137,9 @@ GameServer* host_lobby_create_host() {
     }
     host->start();
 
+    // Whatever road led here, the host has its lakes: a list not read yet
+    // is read now.
+    if (g_lakeList.count == 0) lake_list_scan(&g_lakeList, LAKE_LIST_SCAN_SPAN, nullptr);
     g_hostLakes.clear();
     filter_lake_list(&g_lakeList, &g_hostLakes);
     host->setHostLakes(g_hostLakes);

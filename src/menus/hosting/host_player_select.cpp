@@ -558,6 +558,7 @@ private:
         menu_ask(-1, 324, -1, QUESTION_YES_NO, MENU_LAN_SERVER_SELECT_PLAYERS,
                  MENU_LAN_SERVER_SELECT_PLAYERS);
         question_callback = stop_hosting_answer;
+        goToState(MENU_QUESTION);
     }
 
     menu* m_ = nullptr;

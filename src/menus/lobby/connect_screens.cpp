@@ -85,7 +85,7 @@ protected:
     }
     // The connection was lost: text 202 and back, the client deleted.
     void connectionLost() {
-        lobby_message(get_text(202), " ", lobby_back_target());
+        lobby_connection_lost_message(g_gameClient, lobby_back_target());
         delete_game_client_now();
         goToState(MENU_QUESTION);
     }
@@ -337,6 +337,13 @@ public:
 };
 
 } // namespace
+
+void lobby_connection_lost_message(const GameClient* client, int32_t next) {
+    const std::string reason = client && !client->closingReason.empty()
+                                   ? lobby_clean_text(client->closingReason.c_str(), 199)
+                                   : std::string(" ");
+    lobby_message(get_text(202), reason.c_str(), next);
+}
 
 void lobby_message(const char* first, const char* second, int32_t next) {
     menu_set_question_texts(first, second, nullptr, nullptr, nullptr);

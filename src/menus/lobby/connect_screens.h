@@ -15,5 +15,7 @@ extern uint32_t g_unregisterStart;
 
 // A message of the question dialog: two texts, OK only, the next state.
 void lobby_message(const char* first, const char* second, int32_t next);
+// The lost connection's message, with the host's reason when it gave one.
+void lobby_connection_lost_message(const GameClient* client, int32_t next);
 
 State* connect_screens_create(int32_t id);

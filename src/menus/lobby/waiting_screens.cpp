@@ -249,7 +249,7 @@ private:
 
     void transitions(GameClient* c, int button, bool bannerClicked) {
         if (!c || c->connectionState == GAME_CLIENT_DISCONNECTED) {
-            lobby_message(get_text(202), " ", lobby_back_target());
+            lobby_connection_lost_message(c, lobby_back_target());
             delete_game_client_now();
             goToState(MENU_QUESTION);
             return;
@@ -404,7 +404,7 @@ private:
             }
         }
         if (!c || c->connectionState == GAME_CLIENT_DISCONNECTED) {
-            lobby_message(get_text(202), " ", lobby_back_target());
+            lobby_connection_lost_message(c, lobby_back_target());
             fade_loading_loop(2000);
             program_free_game_session();
             delete_game_client_now();

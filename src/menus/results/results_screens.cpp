@@ -11,6 +11,7 @@
 #include "core/input.h"
 #include "core/program_hooks.h"
 #include "core/settings.h"
+#include "core/start_options.h"
 #include "core/text_table.h"
 #include "core/thread_task.h"
 #include "core/timer.h"
@@ -486,11 +487,13 @@ private:
         g_isoFont->draw_text(x, 12, header);
     }
 
-    // The host's table goes on by itself with AutomaticHost; a client's
-    // after 20 seconds of a still pointer.
+    // The host's table goes on by itself with AutomaticHost, and always on a
+    // host without a window, where nobody can click it; a client's after 20
+    // seconds of a still pointer.
     void stepCountdowns() {
         if (g_gameServer) {
-            const bool automatic = g_settings && g_settings->AutomaticHost;
+            const bool automatic =
+                (g_settings && g_settings->AutomaticHost) || g_startOptions.windowFlag == 0;
             if (automatic && !countdown_running()) start_countdown(10);
             if (!automatic && countdown_running()) remove_countdown();
         }

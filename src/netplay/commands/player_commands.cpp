@@ -408,7 +408,7 @@ void kick(CommandCall& c) {
     c.host.addBan(target->address, minutes, label.c_str(), target->profile.accountDigest,
                   target->machineId);
     c.host.saveBanList();
-    c.host.removeClient(target);
+    c.host.removeClient(target, c.reply);
 }
 
 void banAddress(CommandCall& c) {

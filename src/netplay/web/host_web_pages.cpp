@@ -228,8 +228,8 @@ NetMessage* HostWebServer::infoPage() {
 NetMessage* HostWebServer::passwordPage() {
     std::string page =
         "<html>\n      \n<head>\n<meta http-equiv=\"Content-Type\"\ncontent=\"text/html; "
-        "charset=iso-8859-1\">\n<title>Rozirozav 2 - Host info page</title>\n</head>\n       "
-        "\n<body bgcolor=\"#C0C0C0\" text=\"#000000\">\n<p>\nGame in this Rozirozav 2 host is "
+        "charset=iso-8859-1\">\n<title>Pro Vetrki 2 - Host info page</title>\n</head>\n       "
+        "\n<body bgcolor=\"#C0C0C0\" text=\"#000000\">\n<p>\nGame in this Pro Vetrki 2 host is "
         "password protected.<br><br>\n<br>\n";
     if (owner_->hasAdminPassword() || owner_->hasHostPassword())
         page += "<A HREF=\"Admin.html\">ENTER ADMIN/HOST PAGE</A><br><br><br>\n";

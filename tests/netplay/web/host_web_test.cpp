@@ -46,7 +46,7 @@ TEST_F(HostWebTest, RoutesAnswerAsTheirPagesDo) {
         {"HEAD /index.html", "", "HTTP/1.1 405 Method Not Allowed", "Connection: close"},
         {"GET /INDEX.HTML", "", "HTTP/1.1 200 OK", "Pro Vetrki 2 - Game info page"},
         {"GET /admin.html", "", "HTTP/1.1 401 Not authorized",
-         "WWW-Authenticate: Basic realm=\"RozIrozav 2\""},
+         "WWW-Authenticate: Basic realm=\"Pro Vetrki 2\""},
         {"GET /admin.html", basic_auth("admin", "wrong"), "HTTP/1.1 401 Not authorized", ""},
         {"GET /players/admin.html", "", "HTTP/1.1 401 Not authorized", ""},
         {"GET /admin.html", admin, "HTTP/1.1 200 OK", "Pro Vetrki 2 - Game admin page"},
@@ -84,7 +84,9 @@ TEST_F(HostWebTest, WithoutPasswordsThePrivatePagesAreNotOffered) {
     EXPECT_TRUE(page.has("Location: index.html"));
     EXPECT_FALSE(web_get(host, port, "/index.html").has("ENTER ADMIN/HOST PAGE"));
     host.setGamePassword("secret");
-    EXPECT_TRUE(web_get(host, port, "/index.html").has("is password protected"));
+    const WebReply locked = web_get(host, port, "/index.html");
+    EXPECT_TRUE(locked.has("<title>Pro Vetrki 2 - Host info page</title>")) << locked.body;
+    EXPECT_TRUE(locked.has("Game in this Pro Vetrki 2 host is password protected."));
     EXPECT_EQ(web_get(host, port, "/info.json").body,
               "{\n\t\"Host\": \"This game is password protected.\"}");
     EXPECT_EQ(web_get(host, port, "/players").body, "");
