@@ -3,6 +3,7 @@
 #include "core/random.h"
 #include "core/sortable.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -276,22 +277,14 @@ int32_t list_index_of_key(List* list, int32_t key) {
 
 // ---- Sorting --------------------------------------------------------------
 //
-// Every sort shares one partition: the pivot is the item at lo, its key
-// fetched once; a left scan passes keys on the pivot's side, a right scan
-// from hi passes keys on the other side, and out-of-place pairs are swapped.
-// Equal keys are passed by both scans and never swapped. The scans follow
-// node links next to their indices instead of seeking each index, so the
-// descending scan costs one step per item too; the items end up exactly as
-// with index seeks, and the cursor stays valid (only items move).
+// Every sort is one stable merge sort: the range's keys are fetched once
+// (texts copied, as a key may live in a buffer the next fetch overwrites),
+// the order of their indices is merged bottom-up in n log n steps on any
+// input (in order, reversed, all keys equal), and the items are written back
+// into the range's nodes. Equal keys keep their order. Nodes stay where they
+// are, so the cursor stays valid (only items move).
 
 namespace {
-
-struct NodeRange {
-    ListNode* loNode;
-    int32_t lo;
-    ListNode* hiNode;
-    int32_t hi;
-};
 
 int compare_folded(const char* a, const char* b) {
     if (!a) a = "";
@@ -306,9 +299,8 @@ int compare_folded(const char* a, const char* b) {
     }
 }
 
-// Key policies: key(item) fetches a key, compare orders two keys, and the
-// pivot is held as Held (a copy for texts, which may live in a buffer that
-// the next key fetch overwrites).
+// Key policies: key(item) fetches a key, held as Held, and compare orders
+// two held keys.
 struct IntKeyOf {
     using Held = int32_t;
     int32_t key(void* item) const { return static_cast<sortable*>(item)->intKey(); }
@@ -327,13 +319,17 @@ struct NameKeyOf {
         const char* k = static_cast<sortable*>(item)->nameKey();
         return k ? k : "";
     }
-    static int compare(const char* a, const std::string& b) { return compare_folded(a, b.c_str()); }
+    static int compare(const std::string& a, const std::string& b) {
+        return compare_folded(a.c_str(), b.c_str());
+    }
 };
 
 struct TextOf {
     using Held = std::string;
     const char* key(void* item) const { return item ? static_cast<const char*>(item) : ""; }
-    static int compare(const char* a, const std::string& b) { return compare_folded(a, b.c_str()); }
+    static int compare(const std::string& a, const std::string& b) {
+        return compare_folded(a.c_str(), b.c_str());
+    }
 };
 
 struct IntFieldOf {
@@ -350,63 +346,44 @@ struct ValueOf {
     static int compare(double a, double b) { return (a > b) - (a < b); }
 };
 
-// Partitions r around the item at r.lo; dir is 1 for smallest first, -1 for
-// largest first. Returns the pivot's final index and node.
+// Sorts the items lo..hi (clamped to the list); dir is 1 for smallest
+// first, -1 for largest first. stop (may be null) is polled between merge
+// passes; a set byte leaves the list as it was.
 template <class KeyOf>
-std::pair<int32_t, ListNode*> partition(const NodeRange& r, const KeyOf& keyOf, int dir) {
-    typename KeyOf::Held pivot = keyOf.key(r.loNode->item);
-    int32_t i = r.lo + 1;
-    int32_t j = r.hi;
-    ListNode* iNode = r.loNode->next;
-    ListNode* jNode = r.hiNode;
-    while (i <= j) {
-        while (i <= j && dir * KeyOf::compare(keyOf.key(iNode->item), pivot) <= 0) {
-            ++i;
-            iNode = iNode->next;
-        }
-        if (i <= j) {
-            while (j >= i && dir * KeyOf::compare(keyOf.key(jNode->item), pivot) >= 0) {
-                --j;
-                jNode = jNode->prev;
-            }
-        }
-        if (i < j) std::swap(iNode->item, jNode->item);
-    }
-    std::swap(r.loNode->item, jNode->item);
-    return {j, jNode};
-}
-
-// Clamps lo..hi to the list and finds the end nodes; false when the range
-// holds fewer than two items.
-bool make_range(List* list, int32_t lo, int32_t hi, NodeRange* r) {
+void merge_sort(List* list, int32_t lo, int32_t hi, const KeyOf& keyOf, int dir,
+                const std::atomic<uint8_t>* stop = nullptr) {
     if (lo < 0) lo = 0;
     if (hi > list->count - 1) hi = list->count - 1;
-    if (hi - lo < 1) return false;
+    if (hi - lo < 1) return;
     ListNode* loNode = list->head->next;
     for (int32_t k = 0; k < lo; ++k)
         loNode = loNode->next;
-    ListNode* hiNode = loNode;
-    for (int32_t k = lo; k < hi; ++k)
-        hiNode = hiNode->next;
-    *r = {loNode, lo, hiNode, hi};
-    return true;
-}
-
-// Recursive quicksort: the left part by recursion, the right part by the loop.
-template <class KeyOf> void quick_sort_range(NodeRange r, const KeyOf& keyOf, int dir) {
-    while (r.hi - r.lo >= 1) {
-        auto [j, jNode] = partition(r, keyOf, dir);
-        if (r.lo < j) quick_sort_range(NodeRange{r.loNode, r.lo, jNode->prev, j - 1}, keyOf, dir);
-        if (j >= r.hi) return;
-        r.lo = j + 1;
-        r.loNode = jNode->next;
+    const auto n = static_cast<size_t>(hi - lo + 1);
+    std::vector<void*> items(n);
+    std::vector<typename KeyOf::Held> keys(n);
+    ListNode* node = loNode;
+    for (size_t k = 0; k < n; ++k, node = node->next) {
+        items[k] = node->item;
+        keys[k] = keyOf.key(node->item);
     }
-}
-
-template <class KeyOf>
-void quick_sort(List* list, int32_t lo, int32_t hi, const KeyOf& keyOf, int dir) {
-    NodeRange r;
-    if (make_range(list, lo, hi, &r)) quick_sort_range(r, keyOf, dir);
+    std::vector<uint32_t> order(n), merged(n);
+    for (size_t k = 0; k < n; ++k)
+        order[k] = static_cast<uint32_t>(k);
+    const auto before = [&](uint32_t a, uint32_t b) {
+        return dir * KeyOf::compare(keys[a], keys[b]) < 0;
+    };
+    for (size_t width = 1; width < n; width *= 2) {
+        if (stop && stop->load(std::memory_order_relaxed)) return;
+        for (size_t from = 0; from < n; from += 2 * width) {
+            const size_t mid = std::min(from + width, n), end = std::min(from + 2 * width, n);
+            std::merge(order.begin() + from, order.begin() + mid, order.begin() + mid,
+                       order.begin() + end, merged.begin() + from, before);
+        }
+        order.swap(merged);
+    }
+    node = loNode;
+    for (size_t k = 0; k < n; ++k, node = node->next)
+        node->item = items[order[k]];
 }
 
 } // namespace
@@ -418,44 +395,31 @@ void List::sortByName() {
 }
 
 void List::quickSortByKeyAscending(int32_t lo, int32_t hi) {
-    quick_sort(this, lo, hi, IntKeyOf{}, 1);
+    merge_sort(this, lo, hi, IntKeyOf{}, 1);
 }
 
 void List::quickSortByKeyDescending(int32_t lo, int32_t hi) {
-    quick_sort(this, lo, hi, IntKeyOf{}, -1);
+    merge_sort(this, lo, hi, IntKeyOf{}, -1);
 }
 
 void List::quickSortByRealKeyDescending(int32_t lo, int32_t hi) {
-    quick_sort(this, lo, hi, RealKeyOf{}, -1);
+    merge_sort(this, lo, hi, RealKeyOf{}, -1);
 }
 
 void List::quickSortByName(int32_t lo, int32_t hi) {
-    quick_sort(this, lo, hi, NameKeyOf{}, 1);
+    merge_sort(this, lo, hi, NameKeyOf{}, 1);
 }
 
 void List::quickSortTexts(int32_t lo, int32_t hi) {
-    quick_sort(this, lo, hi, TextOf{}, 1);
+    merge_sort(this, lo, hi, TextOf{}, 1);
 }
 
 void List::quickSortByIntField(int32_t lo, int32_t hi, int32_t word) {
-    quick_sort(this, lo, hi, IntFieldOf{word}, 1);
+    merge_sort(this, lo, hi, IntFieldOf{word}, 1);
 }
 
 void list_sort_by_value(List* list, int32_t hi, const std::atomic<uint8_t>* stop, SortValueFn value,
                         bool descending) {
-    ValueOf keyOf{value};
-    int dir = descending ? -1 : 1;
-    std::vector<NodeRange> ranges; // most recently pushed range last
-    NodeRange whole;
-    if (make_range(list, 0, hi, &whole)) ranges.push_back(whole);
-    while (!ranges.empty()) {
-        if (stop && stop->load(std::memory_order_relaxed)) break;
-        NodeRange r = ranges.back();
-        ranges.pop_back();
-        if (r.hi - r.lo < 1) continue;
-        auto [j, jNode] = partition(r, keyOf, dir);
-        if (r.lo < j) ranges.push_back({r.loNode, r.lo, jNode->prev, j - 1});
-        if (j < r.hi) ranges.push_back({jNode->next, j + 1, r.hiNode, r.hi});
-    }
+    merge_sort(list, 0, hi, ValueOf{value}, descending ? -1 : 1, stop);
     list->first();
 }

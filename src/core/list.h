@@ -63,12 +63,11 @@ public:
     void clear();
     void freeItemsAndClear(); // free() on every item, then clear
 
-    // Sorts swap item pointers between nodes; nodes stay where they are.
+    // Sorts move item pointers between nodes; nodes stay where they are.
     // Items are sortables except for quickSortTexts (texts) and
     // quickSortByIntField (plain records). Ranges are clamped to 0..count - 1.
-    // The recursive sorts recurse into left parts only, so input ordered
-    // against the sort recurses about count / 2 deep; big lists on small
-    // worker stacks want the iterative sorts.
+    // Every sort is stable and takes n log n steps on any input, with no
+    // recursion, so it suits small worker stacks too.
     void sortByName();
     void quickSortByKeyAscending(int32_t lo, int32_t hi);
     void quickSortByKeyDescending(int32_t lo, int32_t hi);
@@ -97,9 +96,9 @@ void list_delete(List* list);
 int32_t list_index_of_key(List* list, int32_t key);
 
 // The cancellable sorts of records entries by their real sort value, over
-// 0..hi, iterative so that they can run on a worker thread. stop is the
-// worker task's stop byte (may be null); it is polled between ranges and a
-// set byte leaves the list partly sorted. The cursor ends on the first node.
+// 0..hi, so that they can run on a worker thread. stop is the worker task's
+// stop byte (may be null); it is polled between merge passes and a set byte
+// leaves the list as it was. The cursor ends on the first node.
 using SortValueFn = double (*)(void* item);
 void list_sort_by_value(List* list, int32_t hi, const std::atomic<uint8_t>* stop, SortValueFn value,
                         bool descending);

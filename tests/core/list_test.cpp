@@ -466,27 +466,12 @@ TEST(List, FreeItemsAndClearFreesHeapTexts) {
 
 namespace {
 
-// The partition written as a plain index loop over a vector: the lists sort
-// by walking nodes, and must leave items exactly where this leaves them.
-// cmp(a, b) is negative when a belongs before b.
+// The reference order: a stable sort of the range, so that equal keys keep
+// the order they had. cmp(a, b) is negative when a belongs before b.
 template <class T, class Cmp>
 void reference_sort(std::vector<T>& v, int lo, int hi, const Cmp& cmp) {
-    while (hi - lo >= 1) {
-        T pivot = v[lo];
-        int i = lo + 1, j = hi;
-        while (i <= j) {
-            while (i <= j && cmp(v[i], pivot) <= 0)
-                ++i;
-            if (i <= j)
-                while (j >= i && cmp(v[j], pivot) >= 0)
-                    --j;
-            if (i < j) std::swap(v[i], v[j]);
-        }
-        std::swap(v[lo], v[j]);
-        if (lo < j) reference_sort(v, lo, j - 1, cmp);
-        if (j >= hi) return;
-        lo = j + 1;
-    }
+    std::stable_sort(v.begin() + lo, v.begin() + hi + 1,
+                     [&](const T& a, const T& b) { return cmp(a, b) < 0; });
 }
 
 // Keys of several shapes, each with many repeats so that tags show how equal
@@ -539,7 +524,7 @@ std::vector<int> reference_tags(const std::vector<int32_t>& keyList, int dir, in
 
 } // namespace
 
-TEST(ListSort, KeySortsOrderAndLeaveEqualKeysAsThePartitionDoes) {
+TEST(ListSort, KeySortsOrderAndKeepEqualKeysInTheirOrder) {
     enum Kind { IntUp, IntDown, RealDown, FieldUp, EntryDown, EntryUp };
     struct SortCase {
         const char* name;
@@ -733,32 +718,16 @@ TEST(ListSort, EntrySortStopsWhenTheStopByteIsSet) {
         EXPECT_EQ(keys(f.list), start);
         expect_cursor(f.list, 0, 0);
     }
-    // Set during the first partition: that partition completes, nothing more.
+    // Set while the keys are read: the sort gives up and leaves the list as
+    // it was, never half written.
     {
         Fixture f(start);
         std::atomic<uint8_t> stop{0};
         Item::onValue = [&] { stop = 1; };
         sortable_sort_list<Item>(&f.list, 9, &stop);
         Item::onValue = nullptr;
-
-        std::vector<int32_t> once = start;
-        // One descending partition around the first item, as the sort does it.
-        {
-            int lo = 0, hi = 9;
-            int32_t pivot = once[lo];
-            int i = lo + 1, j = hi;
-            while (i <= j) {
-                while (i <= j && once[i] >= pivot)
-                    ++i;
-                if (i <= j)
-                    while (j >= i && once[j] <= pivot)
-                        --j;
-                if (i < j) std::swap(once[i], once[j]);
-            }
-            std::swap(once[lo], once[j]);
-        }
-        EXPECT_EQ(keys(f.list), once);
-        EXPECT_NE(keys(f.list), (std::vector<int32_t>{9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
+        EXPECT_EQ(keys(f.list), start);
+        expect_cursor(f.list, 0, 0);
     }
     // Never set: fully sorted.
     {
