@@ -32,6 +32,7 @@
 #include "session/game.h"
 #include "session/game_hud.h"
 #include "session/hud_bar.h"
+#include "session/in_game_view.h"
 #include "session/message_pane.h"
 #include "text_rows.h"
 
@@ -485,6 +486,28 @@ TEST_F(EveningRoad, TheClockKeepsItsHandsAndTheWindIconItsSpeed) {
     g_fixedStepMs = 100;
     seconds_of_hands("ice_again");
     g_fixedStepMode = 0;
+}
+
+// A single game with every name shown: at the start the fishermen stand
+// together on the start area, and no name tag covers another.
+TEST_F(EveningRoad, NameTagsOnTheStartAreaStandClearOfEachOther) {
+    to_main_menu();
+    ASSERT_FALSE(HasFatalFailure());
+    g_settings->ShowAllNames = 1;
+    set_up_game(SINGLE_ITEM_GAME);
+    ASSERT_FALSE(HasFatalFailure());
+    frames(20);
+    picture("name_tags_start_area.png");
+    const std::vector<NameTagBox> tags = name_tags_drawn();
+    ASSERT_GE(tags.size(), 3u) << "the fishermen's names are shown";
+    for (size_t i = 0; i < tags.size(); ++i)
+        for (size_t k = i + 1; k < tags.size(); ++k) {
+            const NameTagBox &a = tags[i], &b = tags[k];
+            const bool covers =
+                a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+            EXPECT_FALSE(covers) << "tags " << i << " and " << k << " at (" << a.x << ", " << a.y
+                                 << ") and (" << b.x << ", " << b.y << ")";
+        }
 }
 
 // The lines of the HUD's main pane standing whole in it now.
