@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "core/debug_log.h"
 #include "core/game_clock.h"
 #include "core/program_state.h"
+#include "core/sortable.h"
 #include "core/text_table.h"
 #include "people/pussi.h"
 #include "session/game.h"
@@ -102,8 +104,19 @@ void sort_by_key(List& list) {
     if (list.count >= 2) list.quickSortByKeyAscending(0, list.count - 1);
 }
 
+// Largest score first. Equal scores stand in the cup's order, the higher
+// cup-player index first, so that a race's results and the cup standings
+// list a tie alike; the list's own sort leaves ties in no set order.
 void sort_by_score(List& list) {
-    if (list.count >= 2) list.quickSortByRealKeyDescending(0, list.count - 1);
+    if (list.count < 2) return;
+    list.quickSortByRealKeyDescending(0, list.count - 1);
+    for (ListNode* n = list.head->next->next; n != list.tail; n = n->next)
+        for (ListNode* m = n; m->prev != list.head; m = m->prev) {
+            auto* a = static_cast<sortable*>(m->prev->item);
+            auto* b = static_cast<sortable*>(m->item);
+            if (a->realKey() != b->realKey() || a->intKey() >= b->intKey()) break;
+            std::swap(m->prev->item, m->item);
+        }
 }
 
 // The participant's bag appended to its team's bag through a block.

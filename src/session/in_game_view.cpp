@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "career/profiles/campaign_player.h"
 #include "core/game_clock.h"
@@ -464,7 +465,16 @@ void draw_pointed_place_label(int32_t x, int32_t y, int32_t offset) {
     f->draw_text(g_pointerX - f->text_width(text) / 2, g_pointerY + offset, text);
 }
 
+namespace {
+std::vector<NameTagBox> g_nameTagBoxes;
+}
+
+const std::vector<NameTagBox>& name_tags_drawn() {
+    return g_nameTagBoxes;
+}
+
 void draw_name_tags(human* leftOut, bool includeOwn, bool depthTested) {
+    g_nameTagBoxes.clear();
     if (!g_game) return;
     font* f = hud_large_font();
     if (!f) return;
@@ -474,20 +484,49 @@ void draw_name_tags(human* leftOut, bool includeOwn, bool depthTested) {
         team.append(g_ownHuman);
         g_game->collectTeammates(&team, g_ownHuman);
     }
+    struct Tag {
+        human* h;
+        int32_t sx, sy;
+        float depth;
+    };
+    std::vector<Tag> tags;
     for (ListNode* n = all.head->next; n != all.tail; n = n->next) {
         human* h = static_cast<human*>(n->item);
         if (h == leftOut || (h == g_ownHuman && !includeOwn) || !h->model) continue;
         if (h->model->lastDrawn != static_cast<int32_t>(g_gameTime.load())) continue;
         double p[3];
         if (h->model->get_point_position(8, 0, p, 2) != 0) continue;
-        if (g_game->teamCaptain && team.indexOf(h) >= 0)
+        tags.push_back({h, static_cast<int32_t>(p[0]), static_cast<int32_t>(p[1]),
+                        p[2] > 0 ? static_cast<float>(1.0 - 1.0 / p[2]) : 0.0f});
+    }
+    // Fishermen standing together, as on a start area, would have their
+    // names over each other: the lowest tag on the screen keeps its place
+    // and each tag that would cover one already placed goes up above it.
+    std::stable_sort(tags.begin(), tags.end(),
+                     [](const Tag& a, const Tag& b) { return a.sy > b.sy; });
+    const int32_t height = f->line_height();
+    for (const Tag& t : tags) {
+        const int32_t w = f->text_width(t.h->name);
+        NameTagBox box{t.sx - w / 2, t.sy - 20, w, height};
+        for (size_t k = 0; k < g_nameTagBoxes.size();) {
+            const NameTagBox& o = g_nameTagBoxes[k];
+            const bool covers = box.x < o.x + o.w + 4 && o.x < box.x + box.w + 4 &&
+                                box.y < o.y + o.h && o.y < box.y + box.h;
+            if (!covers) {
+                ++k;
+                continue;
+            }
+            box.y = o.y - box.h - 1;
+            k = 0;
+        }
+        g_nameTagBoxes.push_back(box);
+        if (g_game->teamCaptain && team.indexOf(t.h) >= 0)
             f->set_color(60, 90, 255);
         else
             f->set_color(100, 100, 100);
         f->depthTest = depthTested ? 1 : 0;
-        f->depth = p[2] > 0 ? static_cast<float>(1.0 - 1.0 / p[2]) : 0.0f;
-        const int32_t sx = static_cast<int32_t>(p[0]), sy = static_cast<int32_t>(p[1]);
-        f->draw_text(sx - f->text_width(h->name) / 2, sy - 20, h->name);
+        f->depth = t.depth;
+        f->draw_text(box.x, box.y, t.h->name);
         f->depthTest = 0;
         f->depth = 0.0f;
     }

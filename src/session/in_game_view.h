@@ -5,6 +5,7 @@
 // follows. The camera and its motions are in_game_camera.
 
 #include <cstdint>
+#include <vector>
 
 class camera;
 class human;
@@ -47,6 +48,11 @@ void draw_view_labels(const ViewLabelOptions* options);
 human* draw_pointed_human_label(int32_t x, int32_t y, int32_t offset, bool pointerNotMoved);
 void draw_pointed_place_label(int32_t x, int32_t y, int32_t offset);
 void draw_name_tags(human* leftOut, bool includeOwn, bool depthTested);
+// Where the name tags of the last drawing stand on the screen.
+struct NameTagBox {
+    int32_t x, y, w, h;
+};
+const std::vector<NameTagBox>& name_tags_drawn();
 void update_team_markers();
 
 // The HUD bar's own human for the view: the own human, refreshed to the

@@ -32,6 +32,7 @@
 #include "session/game.h"
 #include "session/game_hud.h"
 #include "session/hud_bar.h"
+#include "session/in_game_view.h"
 #include "session/message_pane.h"
 #include "text_rows.h"
 
@@ -401,6 +402,17 @@ TEST_P(EndOfAGame, AwayFromTheStartAreaTheWarningTheEndAndTheResults) {
     run_until(MENU_RESULTS_TOTAL);
     frames(3);
     picture(name + "_results.png");
+    {
+        // Under the table, the reason of the disqualification in a line of
+        // its own, no click away.
+        int32_t width = 0;
+        const std::vector<uint16_t> screen = back_buffer_pixels(&width);
+        const int32_t H = static_cast<int32_t>(screen.size() / width);
+        const int32_t below = 83 + g_game->standings.count * 32;
+        const std::vector<int32_t> rows = text_rows::rows_with_colour(
+            screen, width, 85, below, 600, static_cast<int32_t>(0.86 * H) - 2, 0xCEE8FF);
+        EXPECT_EQ(text_rows::bands(rows), 1) << "the line that says why";
+    }
     // Back to the menus once the results are saved.
     click_item(g_currentMenu, 0);
     run_until(MENU_SINGLE_PLAYER);
@@ -416,6 +428,87 @@ INSTANTIATE_TEST_SUITE_P(Where, EndOfAGame,
                          ::testing::Values(Outside::HoleLureUp, Outside::HoleLureDown,
                                            Outside::OnTheIce),
                          outside_name);
+
+// A practice game on the ice and then at the hole: the clock's two hands
+// stand on its dial second after second, and the wind's picture beside the
+// wind's speed is the calm ring only when there is no wind.
+TEST_F(EveningRoad, TheClockKeepsItsHandsAndTheWindIconItsSpeed) {
+    to_main_menu();
+    ASSERT_FALSE(HasFatalFailure());
+    set_up_game(SINGLE_ITEM_PRACTICE);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(hud_is_wide());
+    g_fixedStepMode = 1;
+    g_fixedStepMs = 100;
+    // The hands' dark blades inside the dial's box.
+    auto hand_pixels = [&] {
+        int32_t width = 0;
+        const std::vector<uint16_t> screen = back_buffer_pixels(&width);
+        const int32_t x0 = g_hud->originX + 491, y0 = g_hud->originY + 17;
+        int n = 0;
+        for (int32_t y = y0; y < y0 + 96; ++y)
+            for (int32_t x = x0; x < x0 + 128; ++x) {
+                const uint16_t p = screen[static_cast<size_t>(y) * width + x];
+                if (((p >> 11) << 3) < 60 && (((p >> 5) & 63) << 2) < 66 && ((p & 31) << 3) < 74)
+                    ++n;
+            }
+        return n;
+    };
+    auto seconds_of_hands = [&](const std::string& where) {
+        for (int second = 0; second < 8; ++second) {
+            SCOPED_TRACE(where + ", second " + std::to_string(second));
+            frames(10);
+            if (second == 0 || second == 7)
+                picture("clock_hands_" + where + "_" + std::to_string(second) + ".png");
+            EXPECT_GT(hand_pixels(), 40) << "the hands on the dial";
+            // The wind's picture in the info pane: the calm one only at 0 m/s.
+            int icons = 0;
+            for (const auto& line : g_hud->infoPane->lines)
+                if (line->icon && line->icon == g_hud->windSprite.get()) {
+                    ++icons;
+                    EXPECT_EQ(line->iconFrame, g_game->weather.windStrength == 0
+                                                   ? 8
+                                                   : g_game->weather.windDirection);
+                }
+            EXPECT_EQ(icons, 1);
+        }
+    };
+    seconds_of_hands("ice");
+    to_the_hole();
+    ASSERT_FALSE(HasFatalFailure());
+    g_fixedStepMode = 1;
+    g_fixedStepMs = 100;
+    seconds_of_hands("hole");
+    click_icon(HUD_BAR_HOLE);
+    run_until_mode(APP_MODE_ICE, 200);
+    ASSERT_FALSE(HasFatalFailure());
+    g_fixedStepMode = 1;
+    g_fixedStepMs = 100;
+    seconds_of_hands("ice_again");
+    g_fixedStepMode = 0;
+}
+
+// A single game with every name shown: at the start the fishermen stand
+// together on the start area, and no name tag covers another.
+TEST_F(EveningRoad, NameTagsOnTheStartAreaStandClearOfEachOther) {
+    to_main_menu();
+    ASSERT_FALSE(HasFatalFailure());
+    g_settings->ShowAllNames = 1;
+    set_up_game(SINGLE_ITEM_GAME);
+    ASSERT_FALSE(HasFatalFailure());
+    frames(20);
+    picture("name_tags_start_area.png");
+    const std::vector<NameTagBox> tags = name_tags_drawn();
+    ASSERT_GE(tags.size(), 3u) << "the fishermen's names are shown";
+    for (size_t i = 0; i < tags.size(); ++i)
+        for (size_t k = i + 1; k < tags.size(); ++k) {
+            const NameTagBox &a = tags[i], &b = tags[k];
+            const bool covers =
+                a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+            EXPECT_FALSE(covers) << "tags " << i << " and " << k << " at (" << a.x << ", " << a.y
+                                 << ") and (" << b.x << ", " << b.y << ")";
+        }
+}
 
 // The lines of the HUD's main pane standing whole in it now.
 std::vector<std::string> pane_lines_shown() {

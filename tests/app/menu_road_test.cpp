@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -67,7 +68,10 @@
 #include "render/pcx_pixels.h"
 #include "render/render_state.h"
 #include "session/game.h"
+#include "session/game_hud.h"
+#include "session/message_pane.h"
 #include "session/player.h"
+#include "text_rows.h"
 #include "ui/states/menu_background.h"
 #include "ui/states/menu_services.h"
 #include "ui/states/menu_states.h"
@@ -386,6 +390,29 @@ TEST_F(MenuRoad, SingleGameFromTheStartScreenToTheResultsAndOut) {
         run_until(MENU_RESULTS_PLAYER);
         frame();
         picture("results_18_player.png");
+        {
+            // The column headers read apart: a clear gap of the headers'
+            // colour between the amount's header and the total weight's.
+            int32_t width = 0;
+            const std::vector<uint16_t> screen = back_buffer_pixels(&width);
+            std::vector<bool> inked(300, false);
+            for (int32_t y = 140; y < 168; ++y) // above the line under them
+                for (int32_t x = 150; x < 300; ++x) {
+                    const uint16_t p = screen[static_cast<size_t>(y) * width + x];
+                    if (std::abs(((p >> 11) << 3) - 255) <= 8 &&
+                        std::abs((((p >> 5) & 63) << 2) - 200) <= 8 &&
+                        std::abs(((p & 31) << 3) - 156) <= 8)
+                        inked[static_cast<size_t>(x)] = true;
+                }
+            // From the amount header's right edge, at 250.
+            int32_t gap = 0;
+            for (int32_t x = 251; x < 300 && !inked[static_cast<size_t>(x)]; ++x)
+                ++gap;
+            EXPECT_GE(gap, 6) << "the amount and total weight headers run together";
+            EXPECT_TRUE(std::find(inked.begin() + 150, inked.begin() + 251, true) !=
+                        inked.begin() + 251)
+                << "the amount header stands before 250";
+        }
         scroll_menu* weights = results_player_column(3);
         ASSERT_NE(weights, nullptr);
         ASSERT_EQ(weights->item_count(), 1);
@@ -866,6 +893,84 @@ TEST_F(MenuRoad, ClosingTheWindowBehindTheLakeScreenFreesItsKeptList) {
     EXPECT_EQ(g_lakeScreenKept, 0);
 }
 
+// The lake list scrolled with the wheel under a still pointer: at every
+// scroll position the row under the pointer is the one lit, the one whose
+// map is shown beside the list and the one a click chooses.
+TEST_F(MenuRoad, TheLakeUnderThePointerIsLitPreviewedAndChosenAtEveryScroll) {
+    start_to_main_menu();
+    ASSERT_FALSE(HasFatalFailure());
+    single_game_to_lake_screen();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(g_lakeListMenu, nullptr);
+    frames(2);
+    const int32_t W = settings_screen_width(), H = settings_screen_height();
+    ASSERT_GE(W, 1280) << "the map is shown beside the list on wide screens";
+    scroll_menu* list = g_lakeListMenu;
+    const int32_t visible = list->visibleRows, count = list->item_count();
+    ASSERT_GT(count, visible + 6) << "a list that scrolls";
+    const int32_t slot = 4;
+    // The map of each lake as it shows when its row is pointed at unscrolled.
+    const int32_t mapX0 = W * 3 / 4 - 40, mapY0 = H / 2 - 40;
+    auto shown_map = [&] {
+        int32_t width = 0;
+        const std::vector<uint16_t> screen = back_buffer_pixels(&width);
+        std::vector<uint16_t> out;
+        for (int32_t y = mapY0; y < mapY0 + 80; ++y)
+            for (int32_t x = mapX0; x < mapX0 + 80; ++x)
+                out.push_back(screen[static_cast<size_t>(y) * width + x]);
+        return out;
+    };
+    auto row_centre_y = [&](int32_t row) {
+        menuitem* item = list->get_item(row);
+        return item->absY + item->height() / 2;
+    };
+    const int32_t pointerX = list->get_item(0)->absX + 12;
+    std::vector<std::vector<uint16_t>> maps;
+    for (int32_t row = 0; row < slot + 8; ++row) {
+        point_at(pointerX, row_centre_y(row));
+        frames(2);
+        maps.push_back(shown_map());
+    }
+    EXPECT_NE(maps[slot], maps[slot + 1]) << "two lakes, two maps";
+    const int32_t pointerY = row_centre_y(slot);
+    point_at(pointerX, pointerY);
+    frames(2);
+    // Rows light in the highlight colour; the list's own panel.
+    const int32_t listX0 = list->get_item(0)->absX - 2, listX1 = listX0 + 220;
+    for (int32_t steps : {1, 2, 3, 1}) {
+        const int32_t before = list->firstRow;
+        g_mouseWheel = steps;
+        frame();
+        g_mouseWheel = 0;
+        frames(2);
+        const int32_t first = list->firstRow;
+        SCOPED_TRACE("first row " + std::to_string(first));
+        ASSERT_EQ(first, before + steps);
+        const int32_t under = first + slot;
+        ASSERT_LT(under - first, visible);
+        EXPECT_EQ(list->item_under_mouse(), under);
+        picture("lake_list_scrolled_" + std::to_string(first) + ".png");
+        int32_t width = 0;
+        const std::vector<uint16_t> screen = back_buffer_pixels(&width);
+        const std::vector<int32_t> lit =
+            text_rows::rows_with_colour(screen, width, listX0, 40, listX1, H - 40, 0xFFFF9C);
+        ASSERT_FALSE(lit.empty()) << "the row under the pointer is lit";
+        EXPECT_EQ(text_rows::bands(lit), 1) << "one row lit";
+        menuitem* item = list->get_item(under);
+        EXPECT_GE(lit.front(), item->absY - 2);
+        EXPECT_LE(lit.back(), item->absY + item->height() + 2);
+        if (under < static_cast<int32_t>(maps.size()))
+            EXPECT_EQ(shown_map(), maps[under]) << "the map of the lake under the pointer";
+    }
+    // A click chooses the row under the pointer.
+    const int32_t under = list->firstRow + slot;
+    const auto* entry = static_cast<const LakeListEntry*>(list->get_item(under)->userData);
+    ASSERT_NE(entry, nullptr);
+    click_at(pointerX, pointerY);
+    frame();
+    EXPECT_STREQ(g_lastChosenLakeName, entry->displayName);
+}
+
 // The main menu's Support: the support notice, a click on its text opens the
 // page of the current language from the data folder, Esc goes back.
 TEST_F(MenuRoad, SupportNoticeOpensTheShippedPage) {
@@ -1080,6 +1185,41 @@ TEST_F(MenuRoad, ChallengeFromNoProfileToABronzeStarKeptOverARestart) {
     ASSERT_EQ(g_currentChallengeLevel, level);
     for (int i = 0; i < 20; ++i)
         frame();
+    {
+        // The first task's page in the message lines of the top bar: once it
+        // has come to rest every line of the task stands whole in the pane.
+        const std::string task = level->goalSets[0].text();
+        ASSERT_FALSE(task.empty());
+        MessagePane& pane = *g_hud->mainPane;
+        auto task_lines = [&] {
+            std::vector<const MessageLine*> out;
+            for (const auto& line : pane.lines)
+                if (line->text.size() > 3 && task.find(line->text) != std::string::npos)
+                    out.push_back(line.get());
+            return out;
+        };
+        for (int i = 0; i < 600 && (task_lines().empty() || pane.isScrolling()); ++i)
+            frame();
+        frames(5);
+        picture("challenge_road_78b_task_line.png");
+        const std::vector<const MessageLine*> lines = task_lines();
+        ASSERT_FALSE(lines.empty()) << "the task is shown";
+        std::string written;
+        int32_t top = pane.height + pane.scrollOffset;
+        for (const auto& line : pane.lines) {
+            if (std::find(lines.begin(), lines.end(), line.get()) != lines.end()) {
+                std::string text = line->text;
+                while (!text.empty() && text.back() == ' ')
+                    text.pop_back();
+                written += (written.empty() ? "" : " ") + text;
+                EXPECT_GE(top, 0) << "cut at the top: " << line->text;
+                EXPECT_LE(top + line->lineHeight, pane.height)
+                    << "cut at the bottom: " << line->text;
+            }
+            top += line->lineHeight;
+        }
+        EXPECT_EQ(written, task) << "the whole sentence";
+    }
     // The first level asks for a drilled hole and the lure in the water.
     challenge_report_event(CHALLENGE_EVENT_HOLE_DRILLED, 0, nullptr, 0);
     challenge_report_event(CHALLENGE_EVENT_FISHING_STARTED, 0, nullptr, 0);

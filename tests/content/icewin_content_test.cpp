@@ -11,6 +11,7 @@
 #include "core/file_utils.h"
 #include "core/folders.h"
 #include "render/pcx.h"
+#include "render/sprite.h"
 
 namespace {
 
@@ -71,6 +72,27 @@ TEST_F(IceWinContent, IceAroundTheHoleHasGrainAndShadesNotOneFlatColour) {
         EXPECT_GE(s.colours, 4);
         EXPECT_GT(s.spread, 0.4);
     }
+}
+
+// The HUD's wind pictures as the info pane picks them, frame = the wind
+// direction and 8 for no wind: the eight directions are arrows through the
+// picture's middle, the calm one a ring round an empty middle.
+TEST(HudContent, TheWindPicturesAreEightArrowsAndThenTheCalmRing) {
+    set_installation_folder(PV2_GAME_DIR);
+    sprite winds;
+    ASSERT_EQ(winds.load(resolve_content_path("gfx\\spr/bar24/winds.spr").c_str(), false), 0);
+    set_installation_folder(nullptr);
+    ASSERT_EQ(winds.frames, 9);
+    ASSERT_EQ(winds.bytesPerPixel, 1);
+    const int32_t w = winds.width, h = winds.height;
+    ASSERT_EQ(winds.pixels.size(), static_cast<size_t>(9 * w * h));
+    auto inked = [&](int32_t frame, int32_t x, int32_t y) {
+        return winds.pixels[static_cast<size_t>((frame * h + y) * w + x)] != winds.transparentValue;
+    };
+    for (int32_t f = 0; f < 8; ++f)
+        EXPECT_TRUE(inked(f, w / 2, h / 2)) << "direction " << f << " is an arrow";
+    EXPECT_FALSE(inked(8, w / 2, h / 2)) << "the calm ring is empty in the middle";
+    EXPECT_TRUE(inked(8, w / 2, h / 2 - 8) || inked(8, w / 2, h / 2 - 7)) << "the ring";
 }
 
 } // namespace

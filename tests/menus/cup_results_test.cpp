@@ -22,6 +22,8 @@
 #include "core/state_machine.h"
 #include "core/text_table.h"
 #include "cup_participants.h"
+#include "menus/cups/cup_race_screens.h"
+#include "menus/cups/cup_screen_parts.h"
 #include "menus/frontend/frontend_globals.h"
 #include "menus/menus_register.h"
 #include "menus/results/cup_results_screens.h"
@@ -37,6 +39,7 @@
 #include "ui/states/menu_states.h"
 #include "ui/widgets/menu.h"
 #include "ui/widgets/menuitem.h"
+#include "ui/widgets/scroll_menu.h"
 
 namespace {
 
@@ -223,6 +226,55 @@ TEST_F(CupResultsTest, TheWinnerPicksALurePrizeAndTheRacesPrizesAreHandedOut) {
         menu_states_create();
         g_currentCup = nullptr;
     }
+}
+
+// A race in which most fish nothing: its results table and the cup's
+// standings after it list the tie at 0 points in one order, the cup's.
+TEST_F(CupResultsTest, ANoPointsTieStandsInOneOrderInTheRaceAndTheStandings) {
+    Cup cup;
+    for (int32_t r = 0; r < 3; ++r)
+        cup.addRace(3 + r, 1, 0, 9, 0, "Kivij\xe4rvi", "kivijarvi.dat", 1.0, 1, 0);
+    const char* names[7] = {"Ahti", "Me", "Bertta", "Cecilia", "Daniel", "Eino", "Fanni"};
+    const int32_t grams[7] = {0, 800, 0, 0, 900, 0, 0};
+    for (const char* n : names)
+        cup.addPlayer(n, 1, std::strcmp(n, "Me") == 0, 5, 0, 0);
+    g_currentCup = &cup;
+    g_game = new Game();
+    g_game->setGameType(1, 0, 1);
+    for (int i = 0; i < 7; ++i) {
+        auto* h = new human();
+        std::snprintf(h->name, sizeof h->name, "%s", names[i]);
+        h->controlKind = i == 1 ? HUMAN_CONTROL_LOCAL : HUMAN_CONTROL_COMPUTER;
+        if (grams[i] > 0) h->bag.add_catch(5, grams[i], true);
+        g_game->addHuman(h, i + 1, nullptr)->qualified = 1;
+    }
+    g_resultsReady = 0;
+    g_resultsReturnState = MENU_CUP_RACE_LIST;
+    startMachine(MENU_RESULTS_TOTAL);
+    frames(2);
+    scroll_menu* column = results_table_column(1);
+    ASSERT_NE(column, nullptr);
+    ASSERT_EQ(column->item_count(), 7);
+    std::vector<std::string> race;
+    for (int i = 0; i < 7; ++i)
+        race.push_back(static_cast<fontitem*>(column->get_item(i))->text);
+    EXPECT_EQ(race[0], "Daniel");
+    EXPECT_EQ(race[1], "Me");
+    ASSERT_EQ(cup.countFinishedRaces(), 1);
+    menu_states_free();
+    menu_states_create();
+    startMachine(MENU_CUP_SCORE_TABLE);
+    frames(2);
+    std::vector<std::string> standings;
+    for (int i = 0; i < 7; ++i)
+        standings.push_back(cup_table_cell(1, i));
+    EXPECT_EQ(standings, race);
+    // Equal totals: the later player of the cup first, as the cup ranks.
+    const std::vector<std::string> tie(race.begin() + 2, race.end());
+    EXPECT_EQ(tie, (std::vector<std::string>{"Fanni", "Eino", "Cecilia", "Bertta", "Ahti"}));
+    menu_states_free();
+    menu_states_create();
+    g_currentCup = nullptr;
 }
 
 // Numbers ending in 11, 12 and 13 read "th".

@@ -965,6 +965,27 @@ TEST_F(ResultsTest, TheEndScreenLeavesOnATapButNotAfterALongPress) {
     menu_states_free();
 }
 
+// Left alone, the credits scroll up a pixel a frame until their last line
+// has gone over the top, and then the end screen ends by itself.
+TEST_F(ResultsTest, TheEndScreenEndsByItselfOnceTheCreditsHaveScrolledOut) {
+    startMachine(MENU_END_SCREEN);
+    runToNext(3);
+    ASSERT_EQ(g_menuMachine->currentIndex, MENU_END_SCREEN);
+    int frames = 0;
+    while (frames < 20000 && g_menuStates[MENU_END_SCREEN]->nextState != MENU_QUIT) {
+        clock += 50;
+        set_time(clock);
+        menu_system_update();
+        ++frames;
+    }
+    EXPECT_EQ(g_menuStates[MENU_END_SCREEN]->nextState, MENU_QUIT) << "the credits end";
+    // Not before every line has passed: the block is taller than the screen.
+    EXPECT_GT(frames, settings_screen_height() + 1000);
+    // At that point the block's end has just gone over the top.
+    EXPECT_FALSE(end_screen_credits_draw(0, settings_screen_height() - frames + 60));
+    menu_states_free();
+}
+
 TEST(EndScreenScroll, TicksLongPressFlickAndNeverAboveTheStart) {
     Timer timer;
     Timer* saved = g_gameTimer;

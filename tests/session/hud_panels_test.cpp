@@ -183,7 +183,9 @@ TEST_F(IntermediateResultsTest, TiesAndZeroScoresInTheStandings) {
     ASSERT_GE(shown.size(), 6u);
     EXPECT_EQ(shown[0], std::string(get_text(1415)) + ", " + get_text(1416) + " 5:00");
     const std::string g = score_unit_text(RESULT_GRAMS, 0);
-    EXPECT_EQ(shown[2], "2. Toivo (-0 " + g + ")"); // a tie for the lead
+    // A tie for the lead, in the cup's order: the later cup player first.
+    EXPECT_EQ(shown[1].rfind("1. Toivo", 0), 0u) << shown[1];
+    EXPECT_EQ(shown[2], "2. Ukko (-0 " + g + ")");
     EXPECT_EQ(shown[3], std::string("3. Vieno (-500 ") + score_unit_text(RESULT_GRAMS, -500) + ")");
     EXPECT_EQ(shown[4], std::string("4. Eino (-800 ") + score_unit_text(RESULT_GRAMS, -800) + ")");
     EXPECT_EQ(hud->chatShown, 1);

@@ -7,8 +7,9 @@
 //   (26, 19), the group origin added);
 // - gfx/spr/bar24/weather.spr: seven sky pictures (clear, half clear,
 //   cloudy, overcast, rain, snow, fog), 32 x 24;
-// - gfx/spr/bar24/winds.spr: nine wind pictures (calm, then the arrow to
-//   N, NE, E, SE, S, SW, W, NW), 24 x 24;
+// - gfx/spr/bar24/winds.spr: nine wind pictures, 24 x 24: frames 0 to 7
+//   the arrow of the wind direction (N, NE, E, SE, S, SW, W, NW), as the
+//   weather numbers it, and frame 8 the calm ring;
 // - gfx/spr/clock/Big_clk_1..5.spr (82 x 76) and clk_1..5.spr (66 x 66):
 //   the action faces shown under the filling pie (drill, fishing, hole,
 //   walking, waiting);
@@ -188,9 +189,9 @@ Canvas weather_pictures() {
 
 Canvas wind_pictures() {
     Canvas c(24, 24, 9);
-    c.ring(0, 12, 12, 8, 2, EDGE);
-    for (int f = 1; f < 9; ++f) {
-        const double a = (f - 1) * kPi / 4; // 0 north, clockwise
+    c.ring(8, 12, 12, 8, 2, EDGE);
+    for (int f = 0; f < 8; ++f) {
+        const double a = f * kPi / 4; // 0 north, clockwise
         const double dx = std::sin(a), dy = -std::cos(a);
         c.line(f, 12 - dx * 8, 12 - dy * 8, 12 + dx * 7, 12 + dy * 7, 1.2, EDGE);
         const double tipX = 12 + dx * 10, tipY = 12 + dy * 10;

@@ -371,11 +371,18 @@ private:
             {"#", 88}, {get_text(1287), 200}, {get_text(1290), 410}, {"", 470}};
         const Header* headers = g_resultsAllFishView ? allFish : species;
         // A wide text font would run one header into the next: then the
-        // headers take the smaller large font.
-        font* f = g_isoFont;
-        for (int i = 1; f && i < 4; ++i)
-            if (headers[i].right - f->text_width(headers[i].text) < headers[i - 1].right + 4)
-                f = g_largeFont;
+        // headers take the first smaller font in which two headers keep at
+        // least two blanks of that font between them, so that they read apart.
+        auto readApart = [&](font* g) {
+            const int32_t gap = 2 * g->text_width(" ");
+            for (int i = 1; i < 4; ++i)
+                if (headers[i].right - g->text_width(headers[i].text) < headers[i - 1].right + gap)
+                    return false;
+            return true;
+        };
+        font* f = nullptr;
+        for (font* g : {g_isoFont, g_largeFont, g_mediumFont, g_smallFont})
+            if (g && (!f || !readApart(f))) f = g;
         if (!f) return;
         f->set_color(255, 200, 156);
         for (int i = 0; i < 4; ++i)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "career/challenge/challenge_game.h"
 #include "career/cups/cup.h"
@@ -331,6 +332,7 @@ public:
                 column->update();
                 column->draw(0, TABLE_TOP);
             }
+        drawDisqualifiedNote();
         menu* m = g_currentMenu;
         if (m) {
             m->update();
@@ -455,6 +457,27 @@ private:
             g_resultsColumns[c]->set_arrows(arrows, c == 0);
             g_resultsColumns[c]->set_scrollbar(bar, c == 0);
         }
+    }
+
+    // A table that marks a participant disqualified says why under its
+    // last row, so that the reason needs no click into the catches.
+    static void drawDisqualifiedNote() {
+        List* list = shown_list();
+        scroll_menu* names = g_resultsColumns[COLUMN_NAME];
+        if (!list || !names || !g_mainFont) return;
+        bool any = false;
+        for (int32_t i = 0; i < list->count && !any; ++i)
+            any = !static_cast<Player*>(list->itemAt(i))->counts();
+        if (!any) return;
+        std::string note = std::string(get_text(1283)) + ": " + get_text(1286);
+        for (size_t at = note.find('\\'); at != std::string::npos; at = note.find('\\', at))
+            note.replace(at, 1, " ");
+        const int32_t rows = std::min(names->visibleRows, list->count);
+        const int32_t bottom = static_cast<int32_t>(0.86 * settings_screen_height()) - 4;
+        const int32_t y =
+            std::min(TABLE_TOP + rows * ROW_STEP + 6, bottom - g_mainFont->line_height());
+        g_mainFont->set_color(206, 232, 255);
+        g_mainFont->draw_text(85, y, note.c_str());
     }
 
     void drawHeader() {

@@ -113,6 +113,8 @@ void menu::set_hitbox_targets(int32_t w, int32_t h) {
 void menu::layout() {
     if (layoutValid) return;
     hovered = -1;
+    for (menuitem* item : items)
+        if (item->grownByLayout) item->grownH = item->grownV = item->grownByLayout = false;
     struct Growth {
         bool grows = false;
         int32_t W = 0, H = 0, l = 0, r = 0, t = 0, b = 0;
@@ -179,6 +181,7 @@ void menu::layout() {
         item->bottomExtent = h + marginB;
         item->grownH = w < g.W;
         item->grownV = h < g.H;
+        item->grownByLayout = true;
     }
     layoutValid = true;
 }

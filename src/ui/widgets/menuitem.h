@@ -64,6 +64,9 @@ public:
     int32_t id = -1;            // items sharing an id other than -1 are a radio group
     bool drawn = false;
     bool grownH = false, grownV = false;
+    // The growth is the menu layout's own, redone whenever the layout is;
+    // growth set by the item's owner is kept.
+    bool grownByLayout = false;
     int32_t leftMargin = 0, rightExtent = 0, topMargin = 0, bottomExtent = 0;
     // When false a hit also needs the left press point in the box (unless
     // the right button is held).

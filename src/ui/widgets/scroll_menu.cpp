@@ -190,6 +190,8 @@ void scroll_menu::set_visible_rows(int32_t n, int32_t xAlignment) {
 
 void scroll_menu::scroll_rows(int32_t delta) {
     const int32_t next = firstRow + delta;
+    // The hit boxes grow between the rows on show: other rows, other boxes.
+    if (next < item_count() && std::max(next, 0) != firstRow) layoutValid = false;
     if (next < item_count()) firstRow = std::max(next, 0);
     for (int32_t i = 0; i < item_count(); ++i) {
         menuitem* item = items[static_cast<size_t>(i)];
