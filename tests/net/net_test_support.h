@@ -112,7 +112,12 @@ struct RawPeer {
         if (!platform::socket_bind(fd, loopback(from), 0)) return false;
         platform::WakeFd wake;
         int error = 0;
-        return platform::tcp_connect(fd, platform::IPV4_LOOPBACK, port, wake, 2000, &error) == 0;
+        if (platform::tcp_connect(fd, platform::IPV4_LOOPBACK, port, wake, 2000, &error) != 0)
+            return false;
+        // As the game's own connections: an acknowledgement and the message
+        // after it must not wait for each other.
+        platform::socket_set_no_delay(fd);
+        return true;
     }
     void close() {
         if (fd >= 0) platform::socket_close(fd);
