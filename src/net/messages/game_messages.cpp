@@ -15,6 +15,22 @@ int16_t load_i16(const uint8_t* p) {
     return static_cast<int16_t>(p[0] | p[1] << 8);
 }
 
+// The k lake object entries of an init positions body (their room checked).
+void read_object_entries(ByteReader& r, uint64_t k, std::vector<LakeObjectEntry>* out) {
+    out->resize(static_cast<size_t>(k));
+    for (LakeObjectEntry& e : *out) {
+        e.x = r.i32();
+        e.y = r.i32();
+        e.height = r.i32();
+        for (int16_t& v : e.shape)
+            v = r.i16();
+        r.skip(2);
+        e.mark = r.i16();
+        r.skip(2);
+        e.extra = r.i32();
+    }
+}
+
 } // namespace
 
 std::vector<uint8_t> set_init_positions_write(const std::vector<LakeObjectEntry>& objects,
@@ -56,18 +72,7 @@ int32_t set_init_positions_read(const uint8_t* payload, size_t n, SetInitPositio
     if (HUMAN_SYNC_RECORD_MIN * k2 + INIT_WEATHER_BLOCK_SIZE * k3 > budget)
         return MESSAGE_BAD_COUNT;
     SetInitPositions s;
-    s.objects.resize(static_cast<size_t>(k1));
-    for (LakeObjectEntry& e : s.objects) {
-        e.x = r.i32();
-        e.y = r.i32();
-        e.height = r.i32();
-        for (int16_t& v : e.shape)
-            v = r.i16();
-        r.skip(2);
-        e.mark = r.i16();
-        r.skip(2);
-        e.extra = r.i32();
-    }
+    read_object_entries(r, k1, &s.objects);
     size_t at = 20 + LAKE_OBJECT_ENTRY_SIZE * static_cast<size_t>(k1);
     s.humans.reserve(static_cast<size_t>(k2));
     for (uint64_t i = 0; i < k2; ++i) {
@@ -106,18 +111,7 @@ int32_t set_init_positions_read_parts(const uint8_t* payload, size_t n, SetInitP
         return MESSAGE_OK;
     }
     parts->objectsFit = true;
-    s.objects.resize(static_cast<size_t>(k1));
-    for (LakeObjectEntry& e : s.objects) {
-        e.x = r.i32();
-        e.y = r.i32();
-        e.height = r.i32();
-        for (int16_t& v : e.shape)
-            v = r.i16();
-        r.skip(2);
-        e.mark = r.i16();
-        r.skip(2);
-        e.extra = r.i32();
-    }
+    read_object_entries(r, k1, &s.objects);
     size_t at = 20 + LAKE_OBJECT_ENTRY_SIZE * static_cast<size_t>(k1);
     parts->humansWhole = true;
     for (uint64_t i = 0; i < k2; ++i) {
