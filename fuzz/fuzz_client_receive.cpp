@@ -1,5 +1,8 @@
 // Feeds one host message to a game client's receive step on a small game:
 // a blank lake with its game, a player the host drives and the own player.
+// The lake is built once for the run (building it is what took the time);
+// each input gets a new game, people and client on it, and the lake's ice
+// objects are cleared after each.
 // The first byte picks the connection state (0..6) and the game-join state,
 // the second the message id; the rest is the body behind the header. Every
 // handler must refuse what does not fit and keep the client's lists
@@ -57,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ready = true;
     }
     if (size < 2) return 0;
+    static lake* lk = new lake("", nullptr, nullptr, nullptr, 0);
     g_humanList = new HumanList();
-    lake* lk = new lake("", nullptr, nullptr, nullptr, 0);
     Game* game = new Game();
     game->boundLake = lk;
     lk->game = game;
@@ -68,6 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_ownHuman = on_ice(lk, game, HUMAN_CONTROL_LOCAL);
 
     auto* client = new GameClient();
+    client->linkedGame = game;
+    client->linkedLake = lk;
     client->connectionState = data[0] % 7;
     client->joinState = (data[0] >> 3) % 4;
     const uint16_t id = data[1] % 72;
@@ -88,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The game takes its participants and birds with it.
     delete game;
     lk->game = nullptr;
-    delete lk;
+    lk->clear_ice_objects();
     delete g_humanList;
     g_humanList = nullptr;
     return 0;

@@ -185,9 +185,14 @@ inline int32_t message_reencode(const uint8_t* p, size_t n, std::vector<uint8_t>
         if (r == MESSAGE_OK) *out = human_state_write(a, b, c);
         break;
     }
-    case HUMAN_ANIMATION_MSG:
-        r = human_animation_read(p, n);
+    case HUMAN_ANIMATION_MSG: {
+        HumanAnimationBody a;
+        r = human_animation_read(p, n, &a);
+        if (r == MESSAGE_OK)
+            *out = human_animation_write(
+                a.human, a.move, std::vector<uint8_t>(a.record, a.record + a.recordSize), a.flag);
         break;
+    }
     case IS_BITING_REQ: {
         BiteRequestBody q;
         r = bite_request_read(p, n, &q);

@@ -1,5 +1,6 @@
 #include "netplay/game_client.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -778,16 +779,30 @@ void GameClient::onUnregisterResponse(NetMessage*) {
     setState(GAME_CLIENT_REGISTERING);
 }
 
+// Hosts up to this version sent private lines under the public id too.
+constexpr float OLD_CHAT_HOST_VERSION = 1.23f;
+
 void GameClient::onPublicChat(NetMessage* m) {
-    PublicChat line;
-    if (public_chat_read(m->payload(), m->payloadLength, &line) != MESSAGE_OK) {
-        // Old hosts sent private lines with the public id.
-        PrivateChat other;
-        if (private_chat_read(m->payload(), m->payloadLength, &other) != MESSAGE_OK) {
-            debug_log_line("Invalid Chat message");
+    const uint8_t* p = m->payload();
+    const size_t n = m->payloadLength > 0 ? static_cast<size_t>(m->payloadLength) : 0;
+    if (hostVersion > 0.0f && hostVersion <= OLD_CHAT_HOST_VERSION && n >= 28) {
+        // A public line of such a host ends its sender and its text with the
+        // only two zeros; anything else is a private line.
+        std::vector<uint8_t> copy(p, p + n);
+        const int32_t nameAt = copy[22] | copy[23] << 8, textAt = copy[24] | copy[25] << 8;
+        if (static_cast<size_t>(nameAt) < n && static_cast<size_t>(textAt) < n &&
+            !chat_unscramble_checked(copy.data(), n, textAt - nameAt - 1,
+                                     static_cast<int32_t>(n) - 33)) {
+            copy = std::vector<uint8_t>(p, p + n);
+            copy[0] = static_cast<uint8_t>(PRIVATE_CHAT_MSG);
+            copy[1] = static_cast<uint8_t>(PRIVATE_CHAT_MSG >> 8);
+            addPrivateLine(copy.data(), n);
             return;
         }
-        onPrivateChat(m);
+    }
+    PublicChat line;
+    if (public_chat_read(p, n, &line) != MESSAGE_OK) {
+        debug_log_line("Invalid Chat message");
         return;
     }
     addChatLine(ChatLine{line.name, line.text, static_cast<int32_t>(line.kind)});
@@ -795,15 +810,19 @@ void GameClient::onPublicChat(NetMessage* m) {
 }
 
 void GameClient::onPrivateChat(NetMessage* m) {
+    addPrivateLine(m->payload(), m->payloadLength > 0 ? static_cast<size_t>(m->payloadLength) : 0);
+}
+
+void GameClient::addPrivateLine(const uint8_t* payload, size_t n) {
     PrivateChat line;
-    if (private_chat_read(m->payload(), m->payloadLength, &line) != MESSAGE_OK) {
+    if (private_chat_read(payload, n, &line) != MESSAGE_OK) {
         debug_log_line("Invalid Chat message");
         return;
     }
     bool finnish = g_settings && g_settings->Language == 0;
     const std::string& name = finnish ? line.name1 : line.name2;
     const std::string& text = finnish ? line.text1 : line.text2;
-    addChatLine(ChatLine{name, text, static_cast<int32_t>(word_at(m, 20))});
+    addChatLine(ChatLine{name, text, static_cast<int32_t>(load_le32(payload + 16))});
 }
 
 void GameClient::onGoodbye(NetMessage*) {
@@ -866,7 +885,10 @@ void GameClient::onHostStatus(NetMessage* m) {
     hostCountdownSeconds = hostCountdownFrom_ = s.seconds;
     hostCountdownStart_ = now();
     hostStatusReceived = 1;
-    if (s.flags & HOST_STATUS_FLAGS_SENT)
+    // A host chosen with its address hidden shows no daily records.
+    if (g_settings && g_settings->serverNameHidden)
+        dailyRecords = 0;
+    else if (s.flags & HOST_STATUS_FLAGS_SENT)
         dailyRecords = (s.flags & HOST_STATUS_DAILY_RECORDS) ? 1 : 0;
     else if (hostVersion > 1.7999f)
         dailyRecords = 1;
@@ -915,24 +937,68 @@ void GameClient::onReconnectResponse(NetMessage* m) {
 
 void GameClient::onBiteResponse(NetMessage* m) {
     BiteResponseBody r;
-    if (bite_response_read(m->payload(), m->payloadLength, &r) != MESSAGE_OK) return;
+    if (!linkedLake || bite_response_read(m->payload(), m->payloadLength, &r) != MESSAGE_OK) return;
+    const int64_t weight = r.weight();
+    if (weight < 0) {
+        debug_log_line("Invalid weight for fish!");
+        return;
+    }
     BiteAnswer answer;
     answer.flag = 1;
-    answer.index = r.biteId;
-    answer.threshold = r.threshold;
-    answer.timeDivisor = r.divisor;
-    answer.startOffset = r.startOffset;
     answer.result.species = r.species;
+    answer.result.setWeight(static_cast<int32_t>(weight));
+    // The first fight value is how the fish fits the hole, the second its
+    // strength.
+    answer.result.holeFit = r.fight1;
+    answer.result.pull = std::isfinite(r.fight2) ? r.fight2 : 0.0;
     answer.result.lureX = r.x;
     answer.result.lureY = r.y;
-    // A weight below zero or a curve the own lake does not have is no bite.
-    const int64_t weight = r.weight();
-    if (linkedLake && weight > 0 && weight < 0x7FFFFFFF && r.curve > 0 &&
-        r.curve < BITE_CURVE_SLOTS && linkedLake->fish.biteCurves[r.curve].count > 0) {
+    answer.echo = r.echo;
+    // A curve the own lake does not have is no bite.
+    if (r.curve > 0 && r.curve < BITE_CURVE_SLOTS &&
+        linkedLake->fish.biteCurves[r.curve].count > 0) {
         answer.result.curve = &linkedLake->fish.biteCurves[r.curve];
         answer.result.curveNumber = r.curve;
-        answer.result.setWeight(static_cast<int32_t>(weight));
     }
+    bool valid = r.fightMode >= 0 && r.fightMode <= 3;
+    answer.fightMode = r.fightMode;
+    answer.outcome = static_cast<int32_t>(r.outcome);
+    // The host's outcome becomes the fight's certainties: now, or only for a
+    // fish pulled up by force (landed).
+    BiteResult& b = answer.result;
+    b.escapeChance = b.snapChance = b.laterEscapeChance = b.laterSnapChance = 0.0;
+    switch (r.outcome) {
+    case 0:
+        break;
+    case 1:
+        b.snapChance = b.laterSnapChance = 1.0;
+        break;
+    case 2:
+        b.escapeChance = b.laterEscapeChance = 1.0;
+        break;
+    case 3:
+        b.laterSnapChance = 1.0;
+        break;
+    case 4:
+        b.laterEscapeChance = 1.0;
+        break;
+    default:
+        valid = false;
+        break;
+    }
+    if (!valid) {
+        char line[96];
+        std::snprintf(line, sizeof line, "Client: refused bite, outcome %u, fight mode %d",
+                      r.outcome, r.fightMode);
+        debug_log_line(line);
+        b.curve = nullptr;
+        b.curveNumber = 0;
+    }
+    answer.index = valid ? r.biteId : -1;
+    answer.threshold = static_cast<uint16_t>(r.threshold);
+    answer.startOffset = r.startOffset;
+    answer.timeDivisor = r.divisor;
+    answer.percentage = r.percentage;
     biteAnswer = answer;
 }
 

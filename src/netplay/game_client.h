@@ -283,6 +283,8 @@ protected:
     void onUnregisterResponse(NetMessage* m);
     void onPublicChat(NetMessage* m);
     void onPrivateChat(NetMessage* m);
+    // A private line's payload (read from a copy for an old host's line).
+    void addPrivateLine(const uint8_t* payload, size_t n);
     void onGoodbye(NetMessage* m);
     void onHostClosing(NetMessage* m);
     void onChallenge(NetMessage* m);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "career/cups/cup.h"
+#include "career/profiles/campaign_player.h"
 #include "core/debug_log.h"
 #include "core/text_table.h"
 #include "lake/lake.h"
@@ -138,7 +139,9 @@ void GameClient::onGameInfo(NetMessage* m) {
 void GameClient::onLureAvailability(NetMessage* m) {
     uint8_t flags[3][16];
     if (lure_availability_read(m->payload(), m->payloadLength, flags) != MESSAGE_OK) return;
-    CupPlayer* own = cup ? cup->findHumanPlayer() : nullptr;
+    // The lures the host lets the players use go to the own profile's
+    // player, whose tackle the game is set up from.
+    CupPlayer* own = g_currentCampaignPlayer ? g_currentCampaignPlayer->cupPlayer : nullptr;
     if (!own) return;
     for (int g = 0; g < 3; ++g)
         for (int i = 0; i < 16; ++i)

@@ -24,6 +24,8 @@
 #include "people/human_list.h"
 #include "people/human_sync_record.h"
 #include "platform/clock.h"
+#include "render/hier_moves.h"
+#include "render/hier_obj.h"
 #include "session/game.h"
 #include "session/game_hud.h"
 #include "sound/sound_emitters.h"
@@ -59,10 +61,24 @@ void take_endurance(human* h, double value, uint8_t state) {
     h->fogOnIce = h->fogOnIceCopy = state;
 }
 
-void log_number(const char* text, int32_t value) {
+void log_number(const char* text, int64_t value) {
     char line[160];
-    std::snprintf(line, sizeof line, "%s %d", text, value);
+    std::snprintf(line, sizeof line, "%s %lld", text, static_cast<long long>(value));
     debug_log_line(line);
+}
+
+// No game or weather lasts longer than a day (the practice's length): a
+// time of the host's outside 0 to a day is held to it, so that the clock's
+// hundredths and the timers' milliseconds stay in range.
+constexpr int32_t LONGEST_GAME_SECONDS = 86400;
+
+int32_t held_seconds(const char* what, int32_t seconds) {
+    if (seconds >= 0 && seconds <= LONGEST_GAME_SECONDS) return seconds;
+    char line[160];
+    std::snprintf(line, sizeof line, "Client: %s of GAME_START_MSG out of range: %d", what,
+                  seconds);
+    debug_log_line(line);
+    return seconds < 0 ? 0 : LONGEST_GAME_SECONDS;
 }
 
 } // namespace
@@ -71,29 +87,35 @@ void GameClient::onInitPositions(NetMessage* m) {
     NetMessage* answer = message_of(header_message_write(SET_INIT_POSITIONS_RESP));
     game_message_request_ack(answer, &ackCounter);
     SetInitPositions s;
+    SetInitPositionsParts parts;
     lake* lk = g_lake;
     Game* game = g_game;
-    if (set_init_positions_read(m->payload(), m->payloadLength, &s) != MESSAGE_OK) {
+    if (set_init_positions_read_parts(m->payload(), m->payloadLength, &s, &parts) != MESSAGE_OK) {
         debug_log_line("Object position exceeds message length");
-    } else if (lk) {
-        lk->clear_ice_objects();
-        for (const LakeObjectEntry& e : s.objects)
-            if (!private_mark(e.mark))
-                lk->add_ice_object(e.x, e.y, e.shape[0], e.shape[1], e.shape[2], e.mark, false,
-                                   nullptr);
-        if (game) {
-            bool whole = true;
+    } else {
+        if (!parts.objectsFit) {
+            debug_log_line("Object position exceeds message length");
+        } else if (lk) {
+            lk->clear_ice_objects();
+            for (const LakeObjectEntry& e : s.objects)
+                if (!private_mark(e.mark))
+                    lk->add_ice_object(e.x, e.y, e.shape[0], e.shape[1], e.shape[2], e.mark, false,
+                                       nullptr);
+        }
+        if (lk && game) {
+            bool whole = parts.humansWhole;
             for (const ByteSpan& span : s.humans) {
                 HumanSyncRecord record;
                 int32_t available = static_cast<int32_t>(span.size);
                 if (!record.read(span.data, &available)) {
-                    debug_log_line("Init objects message not complete!");
                     whole = false;
                     break;
                 }
                 if (human* h = human_at(record.index)) h->apply_sync_record(record);
             }
-            if (whole && !s.weather.empty())
+            if (!whole)
+                debug_log_line("Init objects message not complete!");
+            else if (!s.weather.empty())
                 game->receiveWeatherChanges(s.weather.front().data,
                                             s.weather.size() * INIT_WEATHER_BLOCK_SIZE);
         }
@@ -111,8 +133,11 @@ void GameClient::onGameStart(NetMessage* m) {
         for (int32_t index : pendingRemovals)
             if (human* h = human_at(index)) game->removeHuman(h, true);
         if (start.hasClock) {
-            game->setLength(start.secondsLeft, start.countdown, false);
-            game->syncWeatherSchedule(start.weatherChanges, start.weatherSeconds);
+            const int32_t left = held_seconds("seconds left", start.secondsLeft);
+            const int32_t countdown = held_seconds("countdown", start.countdown);
+            game->setLength(left, countdown, false);
+            game->syncWeatherSchedule(start.weatherChanges,
+                                      held_seconds("weather seconds", start.weatherSeconds));
         }
         hud_start_game();
     }
@@ -241,7 +266,7 @@ void GameClient::onGameTime(NetMessage* m) {
         return;
     }
     // The clock runs down: the time the answer took is what it lost since.
-    const int32_t trip = static_cast<int32_t>(stamp) - game->clock;
+    const int64_t trip = int64_t{static_cast<int32_t>(stamp)} - game->clock;
     if (trip < CLIENT_CLOCK_TRIP_LIMIT) {
         game->adjustClock(hostClock);
         game->update();
@@ -409,7 +434,24 @@ void GameClient::onAreas(NetMessage* m) {
 }
 
 void GameClient::onHumanAnimation(NetMessage* m) {
-    // No host sends these, and the record's length cannot be trusted.
-    if (human_animation_read(m->payload(), m->payloadLength) != MESSAGE_OK)
+    HumanAnimationBody a;
+    if (human_animation_read(m->payload(), m->payloadLength, &a) != MESSAGE_OK) {
         debug_log_line("Client: refused HUMAN_ANIMATION_MSG.");
+        return;
+    }
+    if (a.flag != 0 || !g_humanList) return;
+    // The move record reaches to the end of the message: its length is what
+    // came, not a length the record claims.
+    auto apply = [&](human* h) {
+        if (h && h->model && h->model->moves &&
+            !h->model->moves->set_move_from_message(a.move, a.record,
+                                                    static_cast<int64_t>(a.recordSize)))
+            debug_log_text_int("Client: move not taken from HUMAN_ANIMATION_MSG: ", a.move);
+    };
+    if (a.human != -1) {
+        apply(human_at(a.human));
+        return;
+    }
+    for (int32_t i = 0; i < g_humanList->count(); ++i)
+        apply(g_humanList->get(i));
 }

@@ -179,7 +179,9 @@ void GameServer::handleAction(GameClientInfo* sender, NetMessage* message) {
         const int32_t own = nearest >= 0 && nearest == h->hole ? h->hole : -1;
         if (linkedLake->check_hole_spot(a.x, a.y, own) != 1) return;
         h->take_place_at_hole(a.x, a.y, a.z);
-        relayActionFrom(sender, index, nearest >= 0 ? 14 : 13, a.value1, a.value2, a.x, a.y, a.z,
+        // The answer goes to the asking player as well: his own human starts
+        // drilling (or takes the hole) only on it.
+        relayActionFrom(nullptr, index, nearest >= 0 ? 14 : 13, a.value1, a.value2, a.x, a.y, a.z,
                         h->drill_pause_seconds());
         return;
     }

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "core/app_locks.h"
+#include "core/debug_log.h"
 #include "core/random.h"
 #include "lake/lake.h"
 #include "people/animal_route_record.h"
@@ -83,7 +84,14 @@ void Bird::placeAt(float px, float py, float pz, float h) {
     x = px;
     y = py;
     z = pz;
-    heading = h;
+    // A heading from another machine may be any number: it is turned back
+    // into one circle.
+    if (std::isfinite(h) && (h < 0.0f || h >= 360.0f)) {
+        debug_log_text_int("Bird heading out of range, turned into 0..359: ", animal_round(h));
+        h = std::fmod(h, 360.0f);
+        if (h < 0.0f) h += 360.0f;
+    }
+    heading = std::isfinite(h) ? h : 0.0f;
     placeModel();
 }
 
@@ -186,7 +194,7 @@ void Bird::placeModel() {
     int32_t tilt = 0;
     if (flying) tilt = -animal_round(tiltValue / 10000.0);
     onLake->mov_update(movableHandle, rx, ry, groundHeight,
-                       static_cast<int32_t>(headingOffset + heading + 0.5f), tilt, 0);
+                       animal_round(std::fmod(double{headingOffset} + heading, 360.0)), tilt, 0);
     sortBias = std::max(0, animal_round(z - groundHeight)) + heightOffset;
     onLake->mov_set_height_offset(movableHandle, sortBias);
 }

@@ -110,6 +110,11 @@ public:
         int32_t index = -1;
         BiteResult result;
         int32_t threshold = 0, timeDivisor = 0, startOffset = 0;
+        // The host's decision: 0 a plain bite, 1 the lure stolen, 2 the fish
+        // away, 3 and 4 the same only once landed; the fight mode (0..3)
+        // tells what a lost fish does.
+        int32_t outcome = 0, fightMode = 0;
+        int32_t percentage = 0, echo = 0;
     } biteAnswer;
     int32_t clientMode = 0; // 1 observing
     Cup* cup = nullptr;     // the players of the network game

@@ -42,9 +42,11 @@ Game* cup_create_race_game(Cup* cup, int32_t raceIndex, bool withPlayers) {
         g_lake->fish.day = race->day;
     }
     std::snprintf(game->lakeName, sizeof game->lakeName, "%s", race->lakeDisplayName);
-    game->scheduleWeather(nullptr, true, false);
+    // The race's weather, stepped a little, with the change that follows it
+    // as a single game has.
+    game->scheduleWeather(nullptr, true, true);
     game->startAreaIndex = race->startPlace;
-    game->scheduleWeather(&race->weather, true, false);
+    game->scheduleWeather(&race->weather, true, true);
     return game;
 }
 

@@ -1,5 +1,6 @@
 #include "session/game.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -159,7 +160,9 @@ int Game::setLength(int32_t lengthSeconds, int32_t countdownSeconds, bool rememb
 int Game::adjustClock(int32_t hostClock) {
     // The value comes from the network: keep it inside the game's length.
     if (hostClock < 0) hostClock = 0;
-    if (hostClock > defaultLength * 100) hostClock = defaultLength * 100;
+    // No game lasts longer than a day: its hundredths and milliseconds fit.
+    const int64_t longest = std::clamp<int64_t>(int64_t{defaultLength} * 100, 0, 8640000);
+    if (hostClock > longest) hostClock = static_cast<int32_t>(longest);
     if (std::abs(clock - hostClock) < 50) return 0;
     char line[128];
     std::snprintf(line, sizeof line, "Game time adjusted from %d:%02d -> %d:%02d", clock / 100,

@@ -278,6 +278,9 @@ void hud_start_game() {
     if (g_game) g_game->hud = hud;
     hud->mainPane->clear();
     hud->infoPane->clear();
+    // The emptied info pane is written anew for the new game at once.
+    hud->infoChangeTime = 0;
+    hud->infoContent = hud_is_wide() ? 4 : 0;
     hud->paneSet->clearAll();
     hud->qualifiedShown = 0;
     hud->lastClockSecond = g_game && g_game->countdown > 0 ? g_game->countdown / 100 : 0;

@@ -135,6 +135,44 @@ protected:
         return n;
     }
 
+    // From the lobby as the host's administrator into a started game on the
+    // ice.
+    void start_game_on_the_ice() {
+        const auto race_shown = [] {
+            return g_gameClient && g_gameClient->cup && g_gameClient->cup->raceCount() > 0;
+        };
+        ASSERT_TRUE(frames_until(race_shown, 30)) << host_->log();
+        say("/admin Vahti77");
+        ASSERT_TRUE(frames_until([&] { return chat_shows("You have admin rights."); }, 10));
+        say("/start");
+        ASSERT_TRUE(frames_until([&] { return running(MENU_LAN_CLIENT_LOADING_LAKE); }, 60))
+            << host_->log();
+        to_the_ice();
+        if (HasFatalFailure()) return;
+        const auto started = [] {
+            return g_game &&
+                   (g_game->countdown == COUNTDOWN_STARTED || g_game->countdown == COUNTDOWN_NONE);
+        };
+        ASSERT_TRUE(frames_until(started, 30));
+    }
+    // The own human walks where a click on the ice sends him, and stands.
+    bool walk_to(int32_t x, int32_t y, int seconds) {
+        human* own = g_ownHuman;
+        if (!own || own->request_walk(x, y) != 1) return false;
+        frames(5);
+        return frames_until([&] { return own->current_move() == 5 && own->movementMode != 0; },
+                            seconds);
+    }
+    // A click on a bar item where the bar drew it.
+    void click_bar(int item) {
+        frame();
+        menuitem* icon = g_hudBar ? g_hudBar->get_item(item) : nullptr;
+        ASSERT_NE(icon, nullptr);
+        ASSERT_TRUE(icon->visible) << "bar item " << item;
+        click_at(icon->absX + icon->width() / 2, icon->absY + icon->height() / 2);
+        frames(2);
+    }
+
     std::unique_ptr<JoinHostProcess> host_;
 };
 
@@ -341,6 +379,65 @@ TEST_F(JoinPlayRoad, AJoiningPlayerPlaysOnAHeadlessHostAndJoinsAgain) {
     ASSERT_TRUE(running(MENU_LAN_CLIENT_WAITING_GAME)) << "at " << current();
     EXPECT_TRUE(passed_through(MENU_RESULTS_TOTAL));
     EXPECT_EQ(g_game, nullptr);
+}
+
+// A joining player drills on open ice off the start area, where the host's
+// own player could: the host's answer reaches him and his own human drills
+// there. Then the game is stopped: his results wait for him (20 s of a still
+// pointer) before the lobby comes.
+TEST_F(JoinPlayRoad, AJoiningPlayerDrillsWhereTheHostLetsHimAndHisResultsWait) {
+    start_host();
+    if (HasFatalFailure()) return;
+    to_host_selection();
+    if (HasFatalFailure()) return;
+    join("Lahna");
+    if (HasFatalFailure()) return;
+    start_game_on_the_ice();
+    if (HasFatalFailure()) return;
+    human* own = g_ownHuman;
+    ASSERT_NE(own, nullptr);
+
+    // Open water off the start area, near by.
+    FishPoint spot;
+    bool found = false;
+    for (int i = 0; i < 300 && !found; ++i)
+        found = g_lake->random_water_point_near(&spot, own->x, own->y, 300, 2000 * (1 + i / 100)) >=
+                    0 &&
+                !g_lake->in_start_area(g_game->startAreaIndex, spot.x, spot.y);
+    ASSERT_TRUE(found);
+    ASSERT_TRUE(walk_to(spot.x, spot.y, 90)) << "the own human walks there";
+    ASSERT_TRUE(g_lake->is_water(own->x, own->y));
+    ASSERT_EQ(own->check_spot_here(), 1) << "a spot he may drill at";
+    // The drill icon: the host takes the spot and answers, and only then
+    // does the own human drill.
+    click_bar(HUD_BAR_DRILL);
+    if (HasFatalFailure()) return;
+    const auto drilling = [&] { return own->current_move() >= 6 && own->current_move() <= 17; };
+    ASSERT_TRUE(frames_until(drilling, 20))
+        << "main pane: "
+        << (g_hud && !g_hud->mainPane->lines.empty() ? g_hud->mainPane->lines.back()->text
+                                                     : std::string())
+        << "\n"
+        << host_->log();
+    const int32_t drillX = own->x, drillY = own->y;
+    frames(40);
+    picture("join_drill_01_drilling.png");
+    EXPECT_EQ(own->x, drillX) << "he drills where he stood";
+    EXPECT_EQ(own->y, drillY);
+
+    // The game is stopped; the client's results stay while the pointer
+    // rests, then the lobby.
+    say("/stop");
+    ASSERT_TRUE(frames_until([&] { return running(MENU_RESULTS_TOTAL); }, 60)) << current();
+    const auto shown = std::chrono::steady_clock::now();
+    frames(20);
+    picture("join_drill_02_results.png");
+    ASSERT_TRUE(frames_until([&] { return !running(MENU_RESULTS_TOTAL); }, 40));
+    const double stayed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - shown).count();
+    EXPECT_GE(stayed, 18.0) << "the results close only after 20 s of a still pointer";
+    EXPECT_TRUE(frames_until([&] { return running(MENU_LAN_CLIENT_WAITING_GAME); }, 20))
+        << current();
 }
 
 } // namespace

@@ -213,6 +213,8 @@ std::vector<Sample> samples() {
     add("ACTION", action_write({4, 13, 0, 0x10002, 100, 200, 90, 15}), 0);
     add("ENDURANCE", endurance_write(2, 55.5f, 1), 0);
     add("HUMAN_STATE", human_state_write(1, 32, 1500), 0);
+    // The move record runs to the end: without it the message still reads.
+    add("HUMAN_ANIMATION", human_animation_write(-1, 12, Bytes(20, 7)), 20);
     {
         BiteRequestBody q;
         q.human = 1;
@@ -442,9 +444,9 @@ std::vector<Hostile> hostile() {
     h.push_back({"fish bag: sum wraps", "host",
                  with_word(with_word(bag, 8, 0x7FFFFFFFu), 12, 0x7FFFFFFFu), MESSAGE_BAD_COUNT});
     {
-        Bytes anim(40, 0);
+        Bytes anim(16, 0);
         anim[0] = HUMAN_ANIMATION_MSG;
-        h.push_back({"human animation", "client", anim, MESSAGE_NO_READER});
+        h.push_back({"human animation without its move", "client", anim, MESSAGE_SHORT});
     }
     {
         Bytes p = public_chat_write(0, 0, "M", repeat('x', CHAT_MAX_TEXT + 1), {5, 5});

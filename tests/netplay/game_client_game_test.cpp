@@ -36,6 +36,8 @@
 #include "online/net_records_improvements.h"
 #include "people/animal_net.h"
 #include "people/human_sync_record.h"
+#include "render/hier_moves.h"
+#include "render/hier_obj.h"
 #include "session/game.h"
 #include "session/game_area.h"
 #include "session/game_hud.h"
@@ -719,6 +721,162 @@ TEST_F(ClientGameTest, ARejoiningPlayerGetsItsFishBack) {
 
 // Every message a client handles, cut at every length short of its own:
 // nothing of the game, the people, the cup or the client changes.
+// The host's word on a bite: each outcome becomes the certainties the own
+// fight reads (now, or for a fish pulled up by force), with the two fight
+// values and the fight mode; an outcome or mode out of range leaves no bite,
+// a weight below the threshold leaves the last answer.
+TEST_F(ClientGameTest, TheHostsBiteDecisionBecomesTheFightsCertainties) {
+    client->linkedLake = lk.get();
+    int32_t curve = 0;
+    for (int32_t i = 1; i < BITE_CURVE_SLOTS && curve == 0; ++i)
+        if (lk->fish.biteCurves[i].count > 0) curve = i;
+    ASSERT_GT(curve, 0) << "the lake has a bite curve";
+    auto answer = [&](uint32_t outcome, int16_t mode, int32_t grams, int32_t id) {
+        BiteResponseBody r;
+        r.biteId = id;
+        r.outcome = outcome;
+        r.species = 3;
+        r.threshold = static_cast<int16_t>(-100); // 65436 read unsigned
+        r.weightPlusThreshold = grams + 65436;
+        r.fight1 = 1;
+        r.fight2 = 0.75f;
+        r.curve = static_cast<int16_t>(curve);
+        r.percentage = 40;
+        r.startOffset = 2;
+        r.divisor = 7;
+        r.fightMode = mode;
+        r.x = 1200;
+        r.y = 3400;
+        r.echo = 55;
+        return bite_response_write(r);
+    };
+    struct Case {
+        uint32_t outcome;
+        int16_t mode;
+        bool bites;
+        double snap, away, laterSnap, laterAway;
+    } cases[] = {
+        {0, 1, true, 0, 0, 0, 0},   {1, 0, true, 1, 0, 1, 0},  {2, 0, true, 0, 1, 0, 1},
+        {3, 2, true, 0, 0, 1, 0},   {4, 3, true, 0, 0, 0, 1},  {0, 4, false, 0, 0, 0, 0},
+        {0, -1, false, 0, 0, 0, 0}, {5, 0, false, 0, 0, 0, 0},
+    };
+    int32_t id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "outcome " << c.outcome << " mode " << c.mode);
+        client->biteAnswer = ClientRelay::BiteAnswer{};
+        deliver(answer(c.outcome, c.mode, 870, ++id));
+        const ClientRelay::BiteAnswer& a = client->biteAnswer;
+        EXPECT_EQ(a.flag, 1);
+        EXPECT_EQ(a.index, c.bites ? id : -1);
+        EXPECT_EQ(a.result.curve != nullptr, c.bites);
+        EXPECT_DOUBLE_EQ(a.result.snapChance, c.snap);
+        EXPECT_DOUBLE_EQ(a.result.escapeChance, c.away);
+        EXPECT_DOUBLE_EQ(a.result.laterSnapChance, c.laterSnap);
+        EXPECT_DOUBLE_EQ(a.result.laterEscapeChance, c.laterAway);
+        EXPECT_EQ(a.result.weight(), 870);
+        EXPECT_EQ(a.result.species, 3);
+        EXPECT_EQ(a.result.holeFit, 1);
+        EXPECT_NEAR(a.result.pull, 0.75, 1e-6);
+        EXPECT_EQ(a.threshold, 65436);
+        EXPECT_EQ(a.timeDivisor, 7);
+        EXPECT_EQ(a.startOffset, 2);
+        EXPECT_EQ(a.fightMode, c.mode);
+        EXPECT_EQ(a.result.lureX, 1200);
+    }
+    // A weight below the threshold is no fish: the answer before stays.
+    deliver(answer(0, 1, 500, 40));
+    deliver(answer(0, 1, -1, 41));
+    EXPECT_EQ(client->biteAnswer.index, 40);
+    EXPECT_EQ(client->biteAnswer.result.weight(), 500);
+    // Without the lake the host's answer is not taken.
+    client->linkedLake = nullptr;
+    deliver(answer(0, 1, 600, 42));
+    EXPECT_EQ(client->biteAnswer.index, 40);
+}
+
+// Times of the host that no game has are held to a day, a clock answer far
+// off is not taken, and a bird's heading is turned into one circle.
+TEST_F(ClientGameTest, HostValuesOutOfTheirRangesAreHeld) {
+    client->joinState = 1;
+    GameStartBody start;
+    start.hasClock = 1;
+    start.secondsLeft = 0x7FFFFFF0;
+    start.countdown = 0x7FFFFFFF;
+    start.weatherChanges = 1;
+    start.weatherSeconds = 0x7FFFFFFF;
+    deliver(game_start_write(start));
+    EXPECT_EQ(client->joinState, 3);
+    EXPECT_EQ(game->clock, 86400 * 100);
+    EXPECT_EQ(game->countdown, 86400 * 100);
+    client->joinState = 1;
+    start.secondsLeft = 300;
+    start.countdown = -7;
+    start.weatherSeconds = -1;
+    deliver(game_start_write(start));
+    EXPECT_EQ(game->clock, 300 * 100);
+    EXPECT_EQ(game->countdown, COUNTDOWN_NONE) << "a countdown below 0 is none";
+
+    const int32_t clock = game->clock;
+    deliver(pair_message_write(GAME_TIME_RESP, 0x7FFFFFFFu, 1000));
+    EXPECT_EQ(game->clock, clock) << "a round trip of years is not trusted";
+    EXPECT_EQ(client->hostClock, 1000);
+
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(open_ice(1500, &x, &y));
+    for (float heading : {3.0e30f, -725.5f, 1.0e9f}) {
+        SCOPED_TRACE(heading);
+        BirdSpawn spawn;
+        spawn.x = x;
+        spawn.y = y;
+        spawn.z = 100;
+        spawn.heading = heading;
+        uint8_t body[BIRD_SPAWN_BODY_SIZE];
+        bird_spawn_write(spawn, body);
+        const int32_t before = game->birds.count;
+        deliver(with_body(BIRD_SPAWN_MSG, Bytes(body, body + sizeof body)));
+        ASSERT_EQ(game->birds.count, before + 1);
+        auto* bird = static_cast<Bird*>(game->birds.itemAt(before));
+        EXPECT_GE(bird->heading, 0.0f);
+        EXPECT_LT(bird->heading, 360.0f);
+        if (heading == -725.5f) EXPECT_NEAR(bird->heading, 354.5f, 0.01f);
+    }
+}
+
+// A move of the host's for one human, or for every human with -1, goes
+// into the human's moves table; a move the record does not hold is left.
+TEST_F(ClientGameTest, TheHostsMoveReachesTheHumansModel) {
+    human* one = player("Yksi", HUMAN_CONTROL_REMOTE);
+    human* two = player("Kaksi", HUMAN_CONTROL_REMOTE, 3500, 3000);
+    for (human* h : {one, two}) {
+        ASSERT_NE(h->model, nullptr);
+        ASSERT_NE(h->model->moves, nullptr);
+    }
+    // A record of one part with two keys, its next move 3 and length 900.
+    ByteWriter w;
+    for (int32_t v : {0, 1, 2, 0, 3, 900, 0})
+        w.i32(v);
+    w.f32(1.0f);
+    w.f32(1.0f);
+    w.u8(1);
+    for (int k = 0; k < 2; ++k)
+        for (int v = 0; v < 4; ++v)
+            w.u16(static_cast<uint16_t>(10 * k + v));
+    const Bytes record = w.data();
+    deliver(human_animation_write(index_of(two), 40, record));
+    EXPECT_EQ(two->model->moves->length[40], 900);
+    EXPECT_EQ(two->model->moves->nextMove[40], 3);
+    EXPECT_NE(one->model->moves->length[40], 900) << "only the named human";
+    deliver(human_animation_write(-1, 41, record));
+    EXPECT_EQ(one->model->moves->length[41], 900);
+    EXPECT_EQ(two->model->moves->length[41], 900);
+    // Not marked 0, a move number out of range, or a record cut short.
+    const int32_t kept = one->model->moves->length[42];
+    deliver(human_animation_write(-1, 42, record, 1));
+    deliver(human_animation_write(-1, 70, record));
+    deliver(human_animation_write(-1, 42, Bytes(record.begin(), record.end() - 3)));
+    EXPECT_EQ(one->model->moves->length[42], kept);
+}
+
 TEST_F(ClientGameTest, HostilePayloadsChangeNothing) {
     int32_t x = 0, y = 0;
     ASSERT_TRUE(open_ice(1500, &x, &y));

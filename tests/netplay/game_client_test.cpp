@@ -546,6 +546,74 @@ TEST_F(GameClientTest, ChatLinesReachTheHudAndTheLogButPasswordsStayOutOfTheLog)
     EXPECT_EQ(text.find("Admin rights granted."), std::string::npos);
 }
 
+// A host of version 1.23 or older sent private lines under the public id:
+// a line that is not laid out as a public one is shown as the private line
+// it is; a newer host's lines under that id are all public.
+TEST_F(GameClientTest, AnOldHostsPrivateLineUnderThePublicIdIsShownAsPrivate) {
+    ASSERT_TRUE(registerClient());
+    chatLines();
+    settings->Language = 1;
+    PrivateChat line;
+    line.name1 = "Isanta";
+    line.text1 = "Tervetuloa";
+    line.name2 = "Host";
+    line.text2 = "Welcome";
+    Bytes old = private_chat_write(line, chat_keys_draw());
+    old[0] = PUBLIC_CHAT_MSG;
+    old[1] = 0;
+    for (float version : {1.2f, 1.5f}) {
+        SCOPED_TRACE(version);
+        HostStatusBody status;
+        status.hostVersion = version;
+        std::snprintf(status.hostName, sizeof status.hostName, "Isanta");
+        ASSERT_TRUE(deliver(host_status_write(status)));
+        ASSERT_TRUE(deliver(old));
+        // A public line reads from either host.
+        ASSERT_TRUE(deliver(public_chat_write(2, 0, "Pekka", "moi", chat_keys_draw())));
+        const std::vector<ChatLine> lines = chatLines();
+        if (version < 1.23f) {
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_EQ(lines[0].sender, "Host");
+            EXPECT_EQ(lines[0].text, "Welcome");
+            EXPECT_EQ(lines[1].text, "moi");
+        } else {
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.back().text, "moi");
+            for (const ChatLine& l : lines)
+                EXPECT_NE(l.text, "Welcome") << "a newer host's public line is read as one";
+        }
+    }
+}
+
+// The waiting screen's daily-records mark: none for a host chosen with its
+// address hidden, else the host's own word, else by its version.
+TEST_F(GameClientTest, TheDailyRecordsMarkFollowsTheHostUnlessItWasChosenHidden) {
+    ASSERT_TRUE(registerClient());
+    struct Case {
+        uint8_t hidden;
+        uint32_t flags;
+        float version;
+        uint8_t mark;
+    } cases[] = {
+        {0, HOST_STATUS_FLAGS_SENT | HOST_STATUS_DAILY_RECORDS, 1.9f, 1},
+        {1, HOST_STATUS_FLAGS_SENT | HOST_STATUS_DAILY_RECORDS, 1.9f, 0},
+        {0, HOST_STATUS_FLAGS_SENT, 1.9f, 0},
+        {0, 0, 1.9f, 1},
+        {1, 0, 1.9f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.hidden) << " " << c.flags);
+        settings->serverNameHidden = c.hidden;
+        client->dailyRecords = 7;
+        HostStatusBody status;
+        status.flags = c.flags;
+        status.hostVersion = c.version;
+        std::snprintf(status.hostName, sizeof status.hostName, "Isanta");
+        ASSERT_TRUE(deliver(host_status_write(status)));
+        EXPECT_EQ(client->dailyRecords, c.mark);
+    }
+}
+
 TEST_F(GameClientTest, TheHundredAndFirstChatLinePushesOutTheOldest) {
     for (int i = 0; i < 101; ++i)
         client->addNotice(std::to_string(i).c_str());
@@ -693,10 +761,9 @@ TEST_F(GameClientTest, ABiteAnswerWaitsForTheHoleViewAndAHostileOneBitesNothing)
         r.divisor = 9;
         r.startOffset = 3;
         ASSERT_TRUE(deliver(bite_response_write(r)));
-        EXPECT_EQ(client->biteAnswer.flag, 1);
-        EXPECT_EQ(client->biteAnswer.index, 17);
-        EXPECT_EQ(client->biteAnswer.timeDivisor, 9);
-        EXPECT_EQ(client->biteAnswer.startOffset, 3);
+        // Without a lake of its own the client takes no answer at all.
+        EXPECT_EQ(client->biteAnswer.flag, 0);
+        EXPECT_EQ(client->biteAnswer.index, -1);
         EXPECT_EQ(client->biteAnswer.result.curve != nullptr, c.bites);
     }
     // A short answer changes nothing.

@@ -188,10 +188,14 @@ private:
         // The lobby's refresh makes the set-up anew: it is taken after it.
         Cup* cup = host->gameSetup();
         delete g_game;
-        g_game = cup ? cup->createRaceGame(cup->countFinishedRaces(), false) : nullptr;
+        const int32_t raceIndex = cup ? cup->countFinishedRaces() : 0;
+        g_game = cup ? cup->createRaceGame(raceIndex, false) : nullptr;
         if (g_game) {
             std::snprintf(g_game->lakeName, sizeof g_game->lakeName, "%s", g_lastChosenLakeName);
-            g_game->scheduleWeather(nullptr, true, true);
+            // The weather the set-up keeps for the race, as every client
+            // starts from it too; the host's queue then goes to them.
+            const CupRace* setUpRace = cup->race(raceIndex);
+            g_game->scheduleWeather(setUpRace ? &setUpRace->weather : nullptr, !setUpRace, true);
         }
         playlog_competition_started(cup);
         hud_start_game();

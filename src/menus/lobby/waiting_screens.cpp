@@ -341,7 +341,9 @@ public:
             g_game = cup->createRaceGame(index, false);
             if (g_game) {
                 CupRace* race = cup->race(index);
-                g_game->scheduleWeather(race ? &race->weather : nullptr, true, true);
+                // The race's own weather, as the host starts from it; the
+                // host's queue of changes comes with the start positions.
+                g_game->scheduleWeather(race ? &race->weather : nullptr, !race, false);
             }
         }
         if (g_game) {

@@ -1,5 +1,6 @@
 #include "net/messages/game_messages.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "net/messages/message_catalogue.h"
@@ -12,6 +13,22 @@ int32_t open(const uint8_t* payload, size_t n, uint16_t id, ByteReader* r) {
 
 int16_t load_i16(const uint8_t* p) {
     return static_cast<int16_t>(p[0] | p[1] << 8);
+}
+
+// The k lake object entries of an init positions body (their room checked).
+void read_object_entries(ByteReader& r, uint64_t k, std::vector<LakeObjectEntry>* out) {
+    out->resize(static_cast<size_t>(k));
+    for (LakeObjectEntry& e : *out) {
+        e.x = r.i32();
+        e.y = r.i32();
+        e.height = r.i32();
+        for (int16_t& v : e.shape)
+            v = r.i16();
+        r.skip(2);
+        e.mark = r.i16();
+        r.skip(2);
+        e.extra = r.i32();
+    }
 }
 
 } // namespace
@@ -55,18 +72,7 @@ int32_t set_init_positions_read(const uint8_t* payload, size_t n, SetInitPositio
     if (HUMAN_SYNC_RECORD_MIN * k2 + INIT_WEATHER_BLOCK_SIZE * k3 > budget)
         return MESSAGE_BAD_COUNT;
     SetInitPositions s;
-    s.objects.resize(static_cast<size_t>(k1));
-    for (LakeObjectEntry& e : s.objects) {
-        e.x = r.i32();
-        e.y = r.i32();
-        e.height = r.i32();
-        for (int16_t& v : e.shape)
-            v = r.i16();
-        r.skip(2);
-        e.mark = r.i16();
-        r.skip(2);
-        e.extra = r.i32();
-    }
+    read_object_entries(r, k1, &s.objects);
     size_t at = 20 + LAKE_OBJECT_ENTRY_SIZE * static_cast<size_t>(k1);
     s.humans.reserve(static_cast<size_t>(k2));
     for (uint64_t i = 0; i < k2; ++i) {
@@ -88,6 +94,47 @@ int32_t set_init_positions_read(const uint8_t* payload, size_t n, SetInitPositio
         at += INIT_WEATHER_BLOCK_SIZE;
     }
     if (!r.ok()) return MESSAGE_SHORT;
+    *out = std::move(s);
+    return MESSAGE_OK;
+}
+
+int32_t set_init_positions_read_parts(const uint8_t* payload, size_t n, SetInitPositions* out,
+                                      SetInitPositionsParts* parts) {
+    *parts = SetInitPositionsParts();
+    ByteReader r(nullptr, 0);
+    int32_t result = open(payload, n, SET_INIT_POSITIONS_REQ, &r);
+    if (result != MESSAGE_OK) return result;
+    const uint64_t k1 = r.u32(), k2 = r.u32(), k3 = r.u32();
+    SetInitPositions s;
+    if (!r.ok() || LAKE_OBJECT_ENTRY_SIZE * k1 > n - 20) {
+        *out = std::move(s);
+        return MESSAGE_OK;
+    }
+    parts->objectsFit = true;
+    read_object_entries(r, k1, &s.objects);
+    size_t at = 20 + LAKE_OBJECT_ENTRY_SIZE * static_cast<size_t>(k1);
+    parts->humansWhole = true;
+    for (uint64_t i = 0; i < k2; ++i) {
+        const int16_t length = n - at >= 2 ? load_i16(payload + at) : 0;
+        if (length < static_cast<int16_t>(HUMAN_SYNC_RECORD_MIN) ||
+            static_cast<size_t>(length) > n - at) {
+            parts->humansWhole = false;
+            break;
+        }
+        s.humans.push_back({payload + at, static_cast<size_t>(length)});
+        at += static_cast<size_t>(length);
+    }
+    for (uint64_t i = 0; parts->humansWhole && i < k3; ++i) {
+        const uint8_t* block = payload + at;
+        if (n - at < INIT_WEATHER_BLOCK_SIZE ||
+            static_cast<size_t>(block[0] | block[1] << 8) > INIT_WEATHER_BLOCK_SIZE ||
+            load_le32(block + 2) != 0) {
+            s.weather.clear();
+            break;
+        }
+        s.weather.push_back({block, INIT_WEATHER_BLOCK_SIZE});
+        at += INIT_WEATHER_BLOCK_SIZE;
+    }
     *out = std::move(s);
     return MESSAGE_OK;
 }
@@ -228,9 +275,29 @@ int32_t human_state_read(const uint8_t* payload, size_t n, int32_t* human, int32
     return MESSAGE_OK;
 }
 
-int32_t human_animation_read(const uint8_t* payload, size_t n) {
+std::vector<uint8_t> human_animation_write(int32_t human, int32_t move,
+                                           const std::vector<uint8_t>& record, uint32_t flag) {
+    std::vector<uint8_t> p = message_payload(HUMAN_ANIMATION_MSG, 20 + record.size());
+    put_i32(p, 8, human);
+    put_i32(p, 12, static_cast<int32_t>(flag));
+    put_i32(p, 16, move);
+    std::copy(record.begin(), record.end(), p.begin() + 20);
+    return p;
+}
+
+int32_t human_animation_read(const uint8_t* payload, size_t n, HumanAnimationBody* out) {
     ByteReader r(nullptr, 0);
-    return open(payload, n, HUMAN_ANIMATION_MSG, &r);
+    const int32_t result = open(payload, n, HUMAN_ANIMATION_MSG, &r);
+    if (result != MESSAGE_OK) return result;
+    HumanAnimationBody b;
+    b.human = r.i32();
+    b.flag = r.u32();
+    b.move = r.i32();
+    if (!r.ok()) return MESSAGE_SHORT;
+    b.record = r.cursor();
+    b.recordSize = r.remaining();
+    *out = b;
+    return MESSAGE_OK;
 }
 
 std::vector<uint8_t> bite_request_write(const BiteRequestBody& q) {

@@ -38,6 +38,16 @@ std::vector<uint8_t> set_init_positions_write(const std::vector<LakeObjectEntry>
 // record inside what is left, every weather block whole with its second
 // field 0.
 int32_t set_init_positions_read(const uint8_t* payload, size_t n, SetInitPositions* out);
+// What a client takes of the same body, part by part: the objects only when
+// all k1 fit (objectsFit), the human records up to the first one that does
+// not fit (humansWhole false from there; none when the objects did not fit,
+// as the records lie behind them), and the weather blocks only after every
+// human record and only when every block reads.
+struct SetInitPositionsParts {
+    bool objectsFit = false, humansWhole = false;
+};
+int32_t set_init_positions_read_parts(const uint8_t* payload, size_t n, SetInitPositions* out,
+                                      SetInitPositionsParts* parts);
 
 // GAME_START_MSG (28), n = 32: 12 zero  16 has-clock byte  20 countdown s
 //   24 seconds left  28 weather changes queued  32 seconds to the next change
@@ -86,9 +96,18 @@ std::vector<uint8_t> human_state_write(int32_t human, int32_t species, int32_t w
 int32_t human_state_read(const uint8_t* payload, size_t n, int32_t* human, int32_t* species,
                          int32_t* weight);
 
-// HUMAN_ANIMATION_MSG (68): no sender exists and its length rule reads past
-// the message; every copy is refused.
-int32_t human_animation_read(const uint8_t* payload, size_t n);
+// HUMAN_ANIMATION_MSG (68): 12 human (-1 every human)  16 0  20 move
+//   24 the move record to the end of the message.
+struct HumanAnimationBody {
+    int32_t human = -1;
+    uint32_t flag = 0;
+    int32_t move = 0;
+    const uint8_t* record = nullptr; // into the read payload
+    size_t recordSize = 0;
+};
+std::vector<uint8_t> human_animation_write(int32_t human, int32_t move,
+                                           const std::vector<uint8_t>& record, uint32_t flag = 0);
+int32_t human_animation_read(const uint8_t* payload, size_t n, HumanAnimationBody* out);
 
 // IS_BITING_REQ (33), n = 40: 12 human  16 lure group (i8)  17 lure index (i8)
 //   20 x  24 y  28 jig 1  32 jig 2  36 jig 3 (i8)  37 line class (i8)
