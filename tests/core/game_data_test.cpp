@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -495,6 +497,35 @@ TEST_F(GameDataTest, ANewerProfileBlockIsWrittenBackUntilAProfileIsMadeHere) {
     EXPECT_NE(log().find("Settings::saveGameData -> the unread profile block is replaced by this "
                          "program's profiles.\r\n"),
               std::string::npos);
+}
+
+// Saves killed at any moment, as a crash or a power cut kills them: game.dat
+// and its earlier generation both read whole every time.
+TEST_F(GameDataTest, SavesKilledAtAnyMomentLeaveBothGenerationsWhole) {
+    save_career();
+    for (int run = 0; run < 24; ++run) {
+        SCOPED_TRACE(run);
+        const pid_t saver = fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            for (;;)
+                data.saveGameData();
+        }
+        usleep(static_cast<useconds_t>(500 + run * 431));
+        kill(saver, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(saver, &status, 0), saver);
+        for (const std::string& path : {data.gameDataFile, data.gameDataBackupFile}) {
+            GameData loaded;
+            pointAt(loaded);
+            loaded.gameDataFile = path;
+            EXPECT_TRUE(loaded.loadGameData()) << path;
+            EXPECT_FALSE(loaded.damage.found) << path;
+            EXPECT_EQ(loaded.cups.count, 2) << path;
+            EXPECT_EQ(profile_names(loaded), (std::vector<std::string>{"Aino", "Eero", "Oona"}));
+        }
+        EXPECT_TRUE(kept_copies().empty());
+    }
 }
 
 // The earlier generation follows only once game.dat is in place: when it
