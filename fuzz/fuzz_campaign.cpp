@@ -1,13 +1,16 @@
 // Fuzzes the profile block of game.dat ("GAMEDATA_CAMP"): the manager's
-// walk over its profile blobs, each profile with its cup participant,
-// settings copy and challenge save. Besides crashes it traps on broken
-// promises: a reported size past the input, a loaded text longer than its
-// field, an account state other than 0, 1 or 5, a challenge state that is
-// not the whole ladder, or a block that does not read back after a save.
+// walk over its profile blobs, each profile with its cup participant and
+// settings copy. The challenge saves inside the profiles are left out (each
+// blob's challenge word is cleared before reading), as reading one builds
+// the whole ladder each time: fuzz_game_data reads whole files with them. Besides crashes it traps
+// on broken promises: a reported size past the input, a loaded text longer than its field, an
+// account state other than 0, 1 or 5, or a block that does not read back
+// after a save.
 #include "career/challenge/challenge_game.h"
 #include "career/cups/cup.h"
 #include "career/profiles/campaign_manager.h"
 #include "career/profiles/campaign_player.h"
+#include "core/byte_reader.h"
 
 #include <cstdint>
 #include <cstring>
@@ -31,10 +34,28 @@ void check_profile(const CampaignPlayer* p) {
         __builtin_trap();
 }
 
+// The block with every profile blob's challenge word (offset 8) cleared and
+// version 3 (which always carries one) read as 2, walking the blobs by their
+// own sizes as the manager does.
+std::vector<uint8_t> without_challenge_saves(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> block(data, data + size);
+    size_t at = 24;
+    while (at + 12 <= block.size()) {
+        std::memset(block.data() + at + 8, 0, 4);
+        if (load_le32(block.data() + at + 4) == 3) store_le32(block.data() + at + 4, 2);
+        const uint32_t blob = load_le32(block.data() + at);
+        if (blob < 12 || blob > block.size() - at) break;
+        at += blob;
+    }
+    return block;
+}
+
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!data || size > (1 << 20)) return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
+    if (!input || size > (1 << 20)) return 0;
+    const std::vector<uint8_t> block = without_challenge_saves(input, size);
+    const uint8_t* data = block.data();
     CampaignManager manager;
     int32_t n = static_cast<int32_t>(size);
     const bool read = manager.deserialize(data, &n);

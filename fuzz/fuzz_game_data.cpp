@@ -6,12 +6,17 @@
 //      checksums, so the entry readers are reached past the checksum test:
 //      u16 cups length, the cups bytes, u16 team-info length, its bytes, and
 //      the rest as the profile block
+//   4  two whole game.dat files, game.dat and its earlier generation: u16
+//      length of the first, its bytes, the rest as the second
+// The entry readers alone run far faster in fuzz_cup_blob and fuzz_campaign;
+// this target keeps the whole file with the profiles' challenge saves.
 // Besides crashes it traps on broken promises: more than 32 team-info slots,
 // a container with a readable cups entry that does not count as read,
 // saved cups and slots that do not read back to the same bytes, or a cup
 // whose counts, texts, table or ids are out of their limits.
 #include "career/cups/cup.h"
 #include "core/byte_reader.h"
+#include "core/damaged_data.h"
 #include "core/data_file.h"
 #include "core/game_data.h"
 
@@ -116,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* body = data + 1;
     size_t n = size - 1;
     GameData gameData;
-    switch (data[0] % 4) {
+    switch (data[0] % 5) {
     case 0:
         gameData.loadGameDataBytes(body, n);
         break;
@@ -126,6 +131,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 2:
         gameData.loadTeamInfoSlots(body, n);
         break;
+    case 4: {
+        ByteReader in(body, n);
+        size_t first = in.u16();
+        if (!in.ok()) break;
+        if (first > in.remaining()) first = in.remaining();
+        gameData.loadGameDataBytes(in.cursor(), first, in.cursor() + first, in.remaining() - first);
+        break;
+    }
     default: {
         bool hasCups = false;
         Bytes file = wrap(body, n, &hasCups);
@@ -135,5 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     }
     check_state(gameData);
+    // A profile whose challenge save did not read leaves a note for the player.
+    damaged_data_take();
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "app/update_thread.h"
 #include "core/app_locks.h"
 #include "core/atomic_file.h"
+#include "core/damaged_data.h"
 #include "core/debug_log.h"
 #include "core/folders.h"
 #include "core/input.h"
@@ -153,6 +154,8 @@ bool app_init() {
 
     invalidate_render_state_cache();
     if (!g_textTable) text_table_create();
+    // The notice of damaged files tells of what this start finds.
+    damaged_data_take();
     if (!g_settings) g_settings = new Settings();
 
     if (g_createWindowHook && !g_createWindowHook()) return false;

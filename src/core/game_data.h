@@ -12,9 +12,11 @@
 //   "GAMEDATA_TEAMINFO"  40-byte header: version 1, count of filled slots,
 //                        slot mask (bit i set: slot i holds a set), 28 zero
 //                        bytes; then one cup blob per filled slot in slot order
-// game.dat is written in full to ~game.dat in the same folder, flushed and
-// synced, and only then renamed over the old file; a failed save leaves the
-// old game.dat as it was.
+// game.dat is written in full to a temporary file in the same folder, flushed
+// and synced, and only then renamed over the old file; a failed save leaves
+// the old game.dat as it was. Once the new game.dat is in place the same
+// bytes go to game.dat.bak, the earlier generation: an entry that fails its
+// check in game.dat is taken from there.
 //
 // Settings derives from GameData, so these members and operations are the
 // Settings members of the same names (g_settings->saveGameData() and so on).
@@ -77,6 +79,25 @@ struct GameDataCareer {
 extern const GameDataCareer* g_gameDataCareer;
 void game_data_register_career(const GameDataCareer* career);
 
+// What a start found of one entry of game.dat.
+enum class GameDataPart : uint8_t {
+    Sound,      // read from game.dat (or nothing was there to read)
+    TakenBack,  // damaged in game.dat, read from the earlier generation
+    PartlyRead, // damaged in both: what read was taken, what did not is kept as it was
+    Kept,       // could not be read (damaged, or written by a newer program): kept unread
+    Lost,       // damaged, and neither generation holds it
+};
+
+// What loadGameData found of a damaged game.dat.
+struct GameDataDamage {
+    bool found = false;    // an entry was not Sound, or the file itself was damaged
+    bool reported = false; // the same damaged content had been kept aside at an earlier start
+    std::string keptAs;    // the copy of the damaged file; empty when none could be made
+    GameDataPart cups = GameDataPart::Sound;
+    GameDataPart profiles = GameDataPart::Sound;
+    GameDataPart teams = GameDataPart::Sound;
+};
+
 constexpr int GAMEDATA_MAX_TEAMINFO_SLOTS = 32;
 // The largest game.dat read: far above what cups, careers and team slots
 // take, and small enough that a huge file cannot exhaust the memory.
@@ -108,22 +129,32 @@ public:
     // failure the old game.dat is untouched and the flags stay set.
     bool saveGameData();
     // Reads game.dat (completing an interrupted save first, when only
-    // ~game.dat is there). True when the cups entry was read. A file failing
-    // its whole-file checksum is first copied aside as
-    // "game.dat.damaged-YYYYMMDD-HHMMSS" (the next save overwrites game.dat);
-    // then a left-over ~game.dat that passes is read in its place, else the
-    // entries of the damaged file whose own checksums pass. A damaged
-    // team-info or profile entry is logged and skipped while the rest is kept.
-    // A game.dat too big to read or that cannot be read is moved aside under
-    // that name. A left-over ~game.dat beside game.dat is removed afterwards.
+    // ~game.dat is there). True when the cups entry was read. A damaged file
+    // (failing its whole-file checksum, empty, too big or unreadable) is
+    // first kept aside as "game.dat.damaged-YYYYMMDD-HHMMSS", once per
+    // damaged content; then a left-over ~game.dat that passes is read in its
+    // place. Otherwise each entry that passes its own check is read from
+    // game.dat, each that does not is taken from the earlier generation, and
+    // where neither holds it whole, the cups and profiles of the damaged
+    // entry that read are taken and the others kept as they were, to be
+    // written back by the next save. What was found is left in damage and,
+    // unless it was found before, noted for the player (core/damaged_data.h).
+    // A left-over ~game.dat beside game.dat is removed afterwards.
     bool loadGameData();
     // The reading of loadGameData, from game.dat itself.
     bool readGameDataFile();
+    // Copies the game.dat just put in place to the earlier generation, once
+    // it reads back sound; false when that could not be done (game.dat
+    // itself is saved either way).
+    bool writeEarlierGeneration();
     // The same over the bytes of a whole game.dat (the loader reads the file
     // and calls this). Frees the saved cups and slots first. Bytes failing
     // the whole-file checksum are logged, and only the entries whose own
     // checksums pass are read.
     bool loadGameDataBytes(const void* data, size_t size);
+    // The same with an earlier generation (null or empty: none) to take
+    // damaged entries from; fills damage.
+    bool loadGameDataBytes(const void* data, size_t size, const void* earlier, size_t earlierSize);
 
     // The game-data-changed mark, a changed saved cup or filled slot, or a
     // change the CampaignManager reports.
@@ -149,7 +180,9 @@ public:
     bool loadTeamInfoSlots(const void* blob, size_t size);
 
     // The "GAMEDATA_CUPS" form of the saved cups, and its reader (appends to
-    // the saved cups; true when the count could be read).
+    // the saved cups; true when the count could be read). After a cup blob
+    // whose size cannot be trusted, the rest of the entry is kept as it was
+    // and written back after the cups that read.
     std::vector<uint8_t> serializeCups();
     bool loadCups(const void* blob, size_t size);
 
@@ -162,6 +195,17 @@ public:
     uint8_t hardCupFlag = 0;                    // restored from game.dat, saved as 1
     uint8_t hardCupOpened = 0;                  // the hard cup has been opened
 
-    std::string gameDataFile;     // static folder + "/game.dat"
-    std::string gameDataTempFile; // static folder + "/~game.dat"
+    std::string gameDataFile;       // static folder + "/game.dat"
+    std::string gameDataTempFile;   // static folder + "/~game.dat"
+    std::string gameDataBackupFile; // static folder + "/game.dat.bak"; empty: none kept
+
+    GameDataDamage damage; // what the last load found
+
+    // A profile block this program could not read (written by a newer one,
+    // or damaged in both generations): written back unchanged while no
+    // profile of this program's own is there to save.
+    std::vector<uint8_t> heldProfileBlock;
+    // The unread rest of a damaged cups entry and how many cups it counts.
+    std::vector<uint8_t> heldCupsTail;
+    int32_t heldCupsTailCount = 0;
 };

@@ -47,6 +47,7 @@ Settings::Settings() {
     settingsPath = static_path("/settings.dat");
     gameDataFile = static_path("/game.dat");
     gameDataTempFile = static_path("/~game.dat");
+    gameDataBackupFile = static_path("/game.dat.bak");
     languagePath = static_path("/instLang.dat");
     secretFolder = static_path();
     if (g_gameDataCareer && g_gameDataCareer->newChallenge)
@@ -70,7 +71,12 @@ Settings::Settings() {
     readLanguageFile();
     ensureEmptyTeamInfoSlot();
     settingsChanged = 0;
+    // What was taken back from the earlier copy or read out of a damaged
+    // entry is written whole by the next commit.
     gameDataChanged = 0;
+    for (GameDataPart part : {damage.cups, damage.profiles, damage.teams})
+        if (part == GameDataPart::TakenBack || part == GameDataPart::PartlyRead)
+            gameDataChanged = 1;
     // A file the reader could not write stays marked, so that the warning
     // shows and the next commit tries again.
     if (fileWriteFailed_) {

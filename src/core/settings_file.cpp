@@ -22,6 +22,7 @@
 
 #include "core/atomic_file.h"
 #include "core/charset.h"
+#include "core/damaged_data.h"
 #include "core/debug_log.h"
 #include "core/folders.h"
 #include "core/network_game_row.h"
@@ -635,6 +636,12 @@ void Settings::keepDamagedSettings(const char* reason) {
     line += moved ? "kept as " + kept + ", the settings are written anew."
                   : "it could not be kept aside, the settings are written anew.";
     debug_log_line(line.c_str());
+    DamagedDataNote note;
+    note.file = DamagedFile::Settings;
+    note.path = settingsPath;
+    note.keptAs = moved ? kept : "";
+    note.parts.emplace_back(DamagedPart::Whole, DamagedOutcome::Reset);
+    damaged_data_note(note);
 }
 
 bool Settings::readSettingsFile() {

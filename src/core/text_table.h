@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int TEXT_COUNT = 1502;
+constexpr int TEXT_COUNT = 1520;
 constexpr int TEXT_LANGUAGES = 4;
 enum TextLanguage { LANG_FINNISH = 0, LANG_ENGLISH = 1, LANG_RUSSIAN = 2, LANG_UKRAINIAN = 3 };
 

@@ -7,6 +7,7 @@
 #include "core/atomic_file.h"
 #include "core/byte_reader.h"
 #include "core/charset.h"
+#include "core/damaged_data.h"
 #include "core/data_file.h"
 #include "core/debug_log.h"
 #include "core/file_utils.h"
@@ -43,6 +44,17 @@ std::string folded_name(const std::string& name) {
 
 bool same_lake_name(const std::string& a, const char* b) {
     return folded_name(a) == folded_name(b);
+}
+
+// Tells the player, through the front end, what became of a damaged records file.
+void note_damaged_records(const std::string& path, const std::string& keptAs,
+                          DamagedOutcome outcome) {
+    DamagedDataNote note;
+    note.file = DamagedFile::Records;
+    note.path = path;
+    note.keptAs = keptAs;
+    note.parts.emplace_back(DamagedPart::Whole, outcome);
+    damaged_data_note(note);
 }
 
 // A copy of a file under another name; false when it cannot be read or written.
@@ -271,6 +283,7 @@ bool Records::prepareFile() {
                       static_cast<long long>(RECORDS_MAX_FILE_SIZE), filePath.c_str(),
                       moved ? ", kept as " : "", moved ? aside.c_str() : "");
         debug_log_line(line);
+        note_damaged_records(filePath, moved ? aside : "", DamagedOutcome::Lost);
         return false;
     }
     if (datafile_verify_checksum(filePath.c_str()) == 0) {
@@ -282,14 +295,18 @@ bool Records::prepareFile() {
     // one, else the records that pass their own checks. The next save then
     // writes a whole file.
     std::string aside = records_aside_path(filePath, "damaged");
-    if (copy_file_bytes(filePath, aside))
+    const bool kept = copy_file_bytes(filePath, aside);
+    if (kept)
         debug_log_text_text("Records file damaged, kept as ", aside.c_str());
     else
         debug_log_text_text("Records file damaged, it could not be kept aside: ", filePath.c_str());
     if (file_exists(tempPath.c_str()) && datafile_verify_checksum(tempPath.c_str()) == 0 &&
-        replaceFile(tempPath.c_str(), filePath.c_str()) == 0)
+        replaceFile(tempPath.c_str(), filePath.c_str()) == 0) {
+        note_damaged_records(filePath, kept ? aside : "", DamagedOutcome::TakenBack);
         return true;
+    }
     dropLeftOverTemp();
+    note_damaged_records(filePath, kept ? aside : "", DamagedOutcome::ReadAsFarAsSound);
     salvage_ = true;
     return true;
 }

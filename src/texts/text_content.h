@@ -21,3 +21,4 @@ extern const TextContentRange g_texts_0600_0800;
 extern const TextContentRange g_texts_0801_1005;
 extern const TextContentRange g_texts_1006_1279;
 extern const TextContentRange g_texts_1280_1501;
+extern const TextContentRange g_texts_1502_1519;

@@ -11,13 +11,17 @@
 #include <functional>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
-#include "career/profiles/campaign_manager.h"
 #include "career/cups/cup.h"
+#include "career/profiles/campaign_manager.h"
+#include "career/profiles/campaign_player.h"
 #include "core/byte_reader.h"
 #include "core/charset.h"
+#include "core/damaged_data.h"
 #include "core/data_file.h"
 #include "core/debug_log.h"
 #include "temp_home.h"
@@ -150,6 +154,7 @@ protected:
         g_logPath = home.path + "/debug.log";
         data.gameDataFile = folder + "/game.dat";
         data.gameDataTempFile = folder + "/~game.dat";
+        data.gameDataBackupFile = folder + "/game.dat.bak";
     }
     void TearDown() override {
         g_logPath.clear();
@@ -160,6 +165,24 @@ protected:
     void pointAt(GameData& other) const {
         other.gameDataFile = data.gameDataFile;
         other.gameDataTempFile = data.gameDataTempFile;
+        other.gameDataBackupFile = data.gameDataBackupFile;
+    }
+    // Three named profiles, two cups and a team set, saved: game.dat and its
+    // earlier generation.
+    void save_career() {
+        for (const char* name : {"Aino", "Eero", "Oona"})
+            data.campaignManager->createPlayer()->setName(name);
+        data.addCup(cup_from(cup_blob(1, "first cup")));
+        data.addCup(cup_from(cup_blob(1, "second cup")));
+        data.teamInfoSlots.append(cup_from(cup_blob(1, "team set")));
+        ASSERT_TRUE(data.saveGameData());
+    }
+    std::vector<std::string> kept_copies() const {
+        std::vector<std::string> found;
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.path().filename().string().rfind("game.dat.damaged-", 0) == 0)
+                found.push_back(read_file_bytes(e.path().string()));
+        return found;
     }
 
     TempHome home;
@@ -300,6 +323,229 @@ TEST_F(GameDataTest, ADamagedFileIsKeptAsideAndALeftOverSaveReadInstead) {
     EXPECT_EQ(read_file_bytes(data.gameDataFile), sound);
 }
 
+// Where each entry of the file lies: its name's offset and its data's.
+struct EntryPlace {
+    std::string name;
+    size_t dataAt = 0, size = 0;
+};
+
+std::vector<EntryPlace> places_of(const std::string& file) {
+    std::vector<EntryPlace> out;
+    size_t at = DATAFILE_HEADER_SIZE;
+    while (at < file.size() && file[at] == '<') {
+        const size_t close = file.find('>', at);
+        if (close == std::string::npos || close + 5 > file.size()) break;
+        EntryPlace e{file.substr(at + 1, close - at - 1), close + 5,
+                     load_le32(file.data() + close + 1)};
+        out.push_back(e);
+        at = e.dataAt + e.size + 4;
+    }
+    return out;
+}
+
+std::vector<std::string> profile_names(GameData& d) {
+    std::vector<std::string> names;
+    for (const CampaignPlayer* p : d.campaignManager->players)
+        names.emplace_back(p->name);
+    return names;
+}
+
+// Each way one start can find game.dat damaged: the entries that fail are
+// taken from the earlier generation, the others from game.dat, the damage
+// is kept aside once per content and noted for the player once, and the
+// next save writes the whole career again.
+TEST_F(GameDataTest, DamagedEntriesAreTakenFromTheEarlierGeneration) {
+    save_career();
+    const std::string sound = read_file_bytes(data.gameDataFile);
+    ASSERT_TRUE(read_file_bytes(data.gameDataBackupFile) == sound);
+    const std::vector<EntryPlace> places = places_of(sound);
+    ASSERT_EQ(places.size(), 3u);
+    auto flipped = [&](int entry) {
+        std::string s = sound;
+        s[places[entry].dataAt + places[entry].size / 2] ^= 0x08;
+        return s;
+    };
+    using P = GameDataPart;
+    struct Case {
+        const char* name;
+        std::string file;
+        P cups, profiles, teams;
+    } cases[] = {
+        {"cups byte", flipped(0), P::TakenBack, P::Sound, P::Sound},
+        {"profiles byte", flipped(1), P::Sound, P::TakenBack, P::Sound},
+        {"team info byte", flipped(2), P::Sound, P::Sound, P::TakenBack},
+        {"cut in the profiles", sound.substr(0, places[1].dataAt + places[1].size / 3), P::Sound,
+         P::TakenBack, P::TakenBack},
+        {"cut in the cups", sound.substr(0, places[0].dataAt + 9), P::TakenBack, P::TakenBack,
+         P::TakenBack},
+        {"empty", "", P::TakenBack, P::TakenBack, P::TakenBack},
+        {"file checksum only", sound.substr(0, sound.size() - 1) + char(sound.back() ^ 1), P::Sound,
+         P::Sound, P::Sound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.path().filename().string().rfind("game.dat.damaged-", 0) == 0) fs::remove(e);
+        write_file_bytes(data.gameDataFile, c.file);
+        write_file_bytes(data.gameDataBackupFile, sound);
+        damaged_data_take();
+        for (int start = 0; start < 2; ++start) {
+            GameData loaded;
+            pointAt(loaded);
+            EXPECT_TRUE(loaded.loadGameData());
+            EXPECT_EQ(loaded.cups.count, 2);
+            EXPECT_EQ(loaded.teamInfoSlots.count, 1);
+            EXPECT_EQ(profile_names(loaded), (std::vector<std::string>{"Aino", "Eero", "Oona"}));
+            EXPECT_TRUE(loaded.damage.found);
+            EXPECT_EQ(loaded.damage.cups, c.cups);
+            EXPECT_EQ(loaded.damage.profiles, c.profiles);
+            EXPECT_EQ(loaded.damage.teams, c.teams);
+            // One copy of the damaged content, however often it is found,
+            // and one note for the player.
+            const std::vector<std::string> copies = kept_copies();
+            ASSERT_EQ(copies.size(), 1u);
+            EXPECT_TRUE(copies[0] == c.file) << copies[0].size() << " bytes kept";
+            EXPECT_EQ(loaded.damage.reported, start == 1);
+            EXPECT_EQ(damaged_data_take().size(), start == 0 ? 1u : 0u);
+            if (start == 1) {
+                EXPECT_TRUE(loaded.saveGameData());
+                const std::string saved = read_file_bytes(data.gameDataFile);
+                const std::vector<EntryPlace> now = places_of(saved);
+                ASSERT_EQ(now.size(), places.size());
+                // Cups and team sets byte for byte; the profiles' challenge
+                // saves are scrambled anew at each save, so they are read back.
+                for (size_t i = 0; i < now.size(); ++i)
+                    if (now[i].name != "GAMEDATA_CAMP")
+                        EXPECT_TRUE(saved.compare(now[i].dataAt, now[i].size, sound,
+                                                  places[i].dataAt, places[i].size) == 0)
+                            << now[i].name;
+                EXPECT_TRUE(read_file_bytes(data.gameDataBackupFile) == saved);
+                GameData reread;
+                pointAt(reread);
+                EXPECT_TRUE(reread.loadGameData());
+                EXPECT_EQ(profile_names(reread),
+                          (std::vector<std::string>{"Aino", "Eero", "Oona"}));
+                EXPECT_FALSE(reread.damage.found);
+            }
+        }
+        write_file_bytes(data.gameDataFile, sound);
+    }
+}
+
+// Without a sound earlier generation, the profiles and cups of a damaged
+// entry that read are kept, and what did not read goes back as it was.
+TEST_F(GameDataTest, WithoutAnEarlierCopyTheReadableProfilesOfADamagedEntryAreKept) {
+    save_career();
+    std::string file = read_file_bytes(data.gameDataFile);
+    fs::remove(data.gameDataBackupFile);
+    const EntryPlace camp = places_of(file)[1];
+    // The second profile's version word is damaged to one no program wrote.
+    const size_t second = camp.dataAt + 24 + load_le32(file.data() + camp.dataAt + 24);
+    const std::string before = file.substr(second, load_le32(file.data() + second));
+    file[second + 4] = 9;
+    write_file_bytes(data.gameDataFile, file);
+
+    GameData loaded;
+    pointAt(loaded);
+    EXPECT_TRUE(loaded.loadGameData());
+    EXPECT_EQ(profile_names(loaded), (std::vector<std::string>{"Aino", "Oona"}));
+    EXPECT_EQ(loaded.damage.profiles, GameDataPart::PartlyRead);
+    EXPECT_EQ(loaded.cups.count, 2);
+    EXPECT_NE(log().find("Settings::loadGameData -> damaged entry GAMEDATA_CAMP\r\n"),
+              std::string::npos);
+    EXPECT_TRUE(kept_copies() == std::vector<std::string>{file});
+    const std::vector<DamagedDataNote> notes = damaged_data_take();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].parts, (std::vector<std::pair<DamagedPart, DamagedOutcome>>{
+                                  {DamagedPart::Profiles, DamagedOutcome::PartlyRead}}));
+
+    // The save keeps the unread profile's bytes where they were.
+    ASSERT_TRUE(loaded.saveGameData());
+    const std::string saved = read_file_bytes(data.gameDataFile);
+    EXPECT_EQ(datafile_verify_checksum(data.gameDataFile.c_str()), 0);
+    std::string damagedBlob = before;
+    damagedBlob[4] = 9;
+    EXPECT_NE(saved.find(damagedBlob), std::string::npos);
+    EXPECT_EQ(saved.size(), file.size());
+}
+
+// A profile block of a newer program is kept and written back, until a
+// profile of this program's own takes its place.
+TEST_F(GameDataTest, ANewerProfileBlockIsWrittenBackUntilAProfileIsMadeHere) {
+    const Bytes newer = camp_block(2, 4, 3, "profiles of a newer program");
+    write_file_bytes(data.gameDataFile,
+                     text_of(data_file_bytes({{"GAMEDATA_CUPS", cups_entry(0, {})},
+                                              {"GAMEDATA_CAMP", newer},
+                                              {"GAMEDATA_TEAMINFO", teaminfo_entry(0, 0, {})}})));
+    GameData loaded;
+    pointAt(loaded);
+    EXPECT_TRUE(loaded.loadGameData());
+    EXPECT_TRUE(loaded.campaignManager->players.empty());
+    EXPECT_EQ(loaded.damage.profiles, GameDataPart::Kept);
+    EXPECT_EQ(loaded.heldProfileBlock, newer);
+    EXPECT_EQ(damaged_data_take().size(), 1u);
+    loaded.gameDataChanged = 1;
+    ASSERT_TRUE(loaded.saveGameData());
+    EXPECT_EQ(read_entries(data.gameDataFile)[1].second, newer);
+
+    loaded.campaignManager->createPlayer()->setName("Here");
+    ASSERT_TRUE(loaded.saveGameData());
+    GameData again;
+    pointAt(again);
+    EXPECT_TRUE(again.loadGameData());
+    EXPECT_EQ(profile_names(again), std::vector<std::string>{"Here"});
+    EXPECT_NE(log().find("Settings::saveGameData -> the unread profile block is replaced by this "
+                         "program's profiles.\r\n"),
+              std::string::npos);
+}
+
+// Saves killed at any moment, as a crash or a power cut kills them: game.dat
+// and its earlier generation both read whole every time.
+TEST_F(GameDataTest, SavesKilledAtAnyMomentLeaveBothGenerationsWhole) {
+    save_career();
+    for (int run = 0; run < 24; ++run) {
+        SCOPED_TRACE(run);
+        const pid_t saver = fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            for (;;)
+                data.saveGameData();
+        }
+        usleep(static_cast<useconds_t>(500 + run * 431));
+        kill(saver, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(saver, &status, 0), saver);
+        for (const std::string& path : {data.gameDataFile, data.gameDataBackupFile}) {
+            GameData loaded;
+            pointAt(loaded);
+            loaded.gameDataFile = path;
+            EXPECT_TRUE(loaded.loadGameData()) << path;
+            EXPECT_FALSE(loaded.damage.found) << path;
+            EXPECT_EQ(loaded.cups.count, 2) << path;
+            EXPECT_EQ(profile_names(loaded), (std::vector<std::string>{"Aino", "Eero", "Oona"}));
+        }
+        EXPECT_TRUE(kept_copies().empty());
+    }
+}
+
+// The earlier generation follows only once game.dat is in place: when it
+// cannot be written, game.dat is saved all the same and the older
+// generation stays; the next save brings it up to date.
+TEST_F(GameDataTest, TheEarlierGenerationIsWrittenOnlyAfterGameDataIsInPlace) {
+    save_career();
+    const std::string older = read_file_bytes(data.gameDataFile);
+    data.addCup(cup_from(cup_blob(1, "third cup")));
+    const std::string unwritable = folder + "/no/such/folder/game.dat.bak";
+    data.gameDataBackupFile = unwritable;
+    ASSERT_TRUE(data.saveGameData()); // game.dat itself is saved
+    EXPECT_NE(log().find("The earlier copy of the game data could not be written: " + unwritable),
+              std::string::npos);
+    EXPECT_TRUE(read_file_bytes(folder + "/game.dat.bak") == older);
+    data.gameDataBackupFile = folder + "/game.dat.bak";
+    ASSERT_TRUE(data.saveGameData());
+    EXPECT_TRUE(read_file_bytes(data.gameDataBackupFile) == read_file_bytes(data.gameDataFile));
+}
+
 // game.dat as the game wrote it before cups were read (opaque cup blobs),
 // and one of today's writers (every cup type played, team sets in slots 0
 // and 2, made by tools/cup-seeds on a fixed seed): both load and save back
@@ -437,13 +683,14 @@ TEST_F(GameDataTest, DamagedFilesAreReadAsFarAsTheyAreSound) {
          {"Settings::loadGameData -> error in data!"},
          0},
         {"valid", true, valid, true, 1, 1, {}, 0},
+        // Logged, and with no earlier copy the cups that read are kept.
         {"bad cups entry checksum",
          true,
          data_file_bytes({{"GAMEDATA_CUPS", validCups}, {"GAMEDATA_TEAMINFO", validTeams}}, 0),
-         false,
-         0,
+         true,
          1,
-         {},
+         1,
+         {"Settings::loadGameData -> damaged entry GAMEDATA_CUPS"},
          0},
         {"negative cup count",
          true,
@@ -467,7 +714,8 @@ TEST_F(GameDataTest, DamagedFilesAreReadAsFarAsTheyAreSound) {
          true,
          1,
          0,
-         {},
+         {"Settings::loadGameData -> the rest of the cups could not be read, it is kept as it "
+          "was."},
          0},
         {"cup of unknown version is kept in its place",
          true,
@@ -516,8 +764,8 @@ TEST_F(GameDataTest, DamagedFilesAreReadAsFarAsTheyAreSound) {
          data_file_bytes({{"GAMEDATA_CUPS", validCups}, {"GAMEDATA_TEAMINFO", validTeams}}, 1),
          true,
          1,
-         0,
-         {"Deserializing of team info cups!"},
+         1,
+         {"Settings::loadGameData -> damaged entry GAMEDATA_TEAMINFO"},
          0},
         {"newer campaign block",
          true,
@@ -559,15 +807,20 @@ TEST_F(GameDataTest, DamagedFilesAreReadAsFarAsTheyAreSound) {
         if (c.logged.empty()) {
             EXPECT_EQ(logged, "");
         }
-        // A file failing its checksum was kept aside before anything else.
+        // A file failing its checksum, one with an entry failing its own, or
+        // one whose profile block could not be read was kept aside before
+        // anything else.
         bool keptAside = false;
         for (const auto& e : fs::directory_iterator(folder))
             if (e.path().filename().string().rfind("game.dat.damaged-", 0) == 0)
                 keptAside = read_file_bytes(e.path().string()) == text_of(c.file);
+        const std::string name = c.name;
         const bool damaged =
             c.present &&
-            (c.file.size() < 8 || datafile_verify_checksum(data.gameDataFile.c_str()) != 0);
-        EXPECT_EQ(keptAside, damaged && !c.file.empty());
+            (c.file.size() < 8 || datafile_verify_checksum(data.gameDataFile.c_str()) != 0 ||
+             name.find("entry checksum") != std::string::npos ||
+             name.find("campaign") != std::string::npos);
+        EXPECT_EQ(keptAside, damaged);
     }
 }
 

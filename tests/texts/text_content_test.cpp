@@ -66,7 +66,7 @@ std::vector<Entry> all_rows() {
     std::vector<Entry> rows;
     for (const TextContentRange* range :
          {&g_texts_0000_0279, &g_texts_0280_0599, &g_texts_0600_0800, &g_texts_0801_1005,
-          &g_texts_1006_1279, &g_texts_1280_1501}) {
+          &g_texts_1006_1279, &g_texts_1280_1501, &g_texts_1502_1519}) {
         for (size_t i = 0; i < range->count; ++i) {
             const TextContentRow& r = range->rows[i];
             rows.push_back({r.id, {r.text[0], r.text[1], r.text[2], r.text[3]}});

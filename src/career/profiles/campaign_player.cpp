@@ -18,6 +18,7 @@
 #include "career/challenge/challenge_game.h"
 #include "career/cups/cup.h"
 #include "core/byte_reader.h"
+#include "core/damaged_data.h"
 #include "core/debug_log.h"
 #include "core/folders.h"
 #include "core/settings.h"
@@ -342,6 +343,12 @@ bool CampaignPlayer::deserialize(const void* blob, int32_t* availableLength, int
         if (!challenge->load(r.cursor(), &rest, &saveVersion)) {
             debug_log_line("Invalid challenge game data");
             challenge->rebuild();
+            // The file holding it fills in the path and the kept copy.
+            DamagedDataNote note;
+            note.file = DamagedFile::Profile;
+            note.name = name;
+            note.parts.emplace_back(DamagedPart::Whole, DamagedOutcome::Reset);
+            damaged_data_note(note);
         }
     }
     if (challenge) challenge->setChangedMarks(false);

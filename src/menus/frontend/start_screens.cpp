@@ -13,6 +13,7 @@
 #include "core/start_options.h"
 #include "core/text_table.h"
 #include "core/timer.h"
+#include "menus/frontend/damaged_data_notice.h"
 #include "menus/frontend/frontend_globals.h"
 #include "menus/frontend/question_dialog.h"
 #include "netplay/web/play_log.h"
@@ -181,14 +182,20 @@ private:
         g_nextAfterTerms = road.nextAfterTerms;
         g_nextAfterBugReport = road.nextAfterBugReport;
         g_nextAfterLakeCheck = road.nextAfterLakeCheck;
-        if (road.askCrashQuestion)
+        // A data file found damaged is told of first; the crash question,
+        // when there is one, follows it.
+        const bool notice =
+            !facts.host &&
+            damaged_data_notice_start(road.askCrashQuestion ? g_nextAfterBugReport : road.next,
+                                      road.askCrashQuestion);
+        if (road.askCrashQuestion && !notice)
             menu_ask(183, 184, -1, QUESTION_YES_NO, MENU_SEND_BUG_REPORT, g_nextAfterBugReport);
         if (road.turnResetNoteOn && g_settings) {
             g_settings->RecordsResetedNoteOnStartup = 1;
             g_settings->settingsChanged = 1;
             g_settings->commit();
         }
-        goToState(road.next);
+        goToState(notice ? MENU_QUESTION : road.next);
     }
 
     uint32_t startTime_ = 0;
