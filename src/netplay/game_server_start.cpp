@@ -326,7 +326,7 @@ int32_t GameServer::dropStuckLoaders() {
             continue;
         if (!c->isLoadingStuck()) continue;
         debug_log_text_text("Client disconnect due to loading stuck:", c->name);
-        removeClient(c, "The lake did not load in time: you are dropped from the game.");
+        removeClient(c);
         ++dropped;
     }
     return dropped;

@@ -1,11 +1,11 @@
 // Game after game on a host without a window: the real program hosts in a
 // process and a data folder of its own, without the automatic host, and a
-// joining player on the real frame loop comes in through the menus. As the
-// host's administrator he sets a lake, starts the game, plays on the ice and
-// stops it; both sides go through the results back to the lobby by
-// themselves, and the next game starts the same way. A second player of the
-// same name is told the name is in use and the first stays; a kicked player
-// is told why he was removed.
+// joining player on the real frame loop comes in through the menus, after
+// 20 seconds on his name screen. As the host's administrator he sets a
+// lake, starts the game, plays on the ice and stops it; both sides go
+// through the results back to the lobby by themselves, and the next game
+// starts the same way. A second program of the same machine under the same
+// name is told the name is in use and the first player stays.
 
 #include <strings.h>
 
@@ -52,6 +52,12 @@ protected:
         type_host(host_->port(), "127.0.0.1");
         key(13);
         EXPECT_EQ(answer_message(), get_text(199) + std::string("| "));
+        // The player reads the name screen for 20 seconds before he types:
+        // the connection waits for him.
+        run_until(MENU_SELECT_PLAYER);
+        frames_until([] { return false; }, 20);
+        ASSERT_TRUE(running(MENU_SELECT_PLAYER)) << "at " << current();
+        ASSERT_NE(g_gameClient, nullptr);
         give_name(name);
         run_until(MENU_LAN_CLIENT_WAITING_GAME);
         ASSERT_NE(g_gameClient, nullptr);
