@@ -11,7 +11,9 @@
 #include "core/thread_task.h"
 #include "net/frame_reader.h"
 #include "net/game_message_header.h"
+#include "net/http_reply_end.h"
 #include "net/http_request_end.h"
+#include "platform/clock.h"
 #include "platform/net/socket.h"
 
 void NetWakeEvent::set() {
@@ -474,6 +476,7 @@ void NetConnection::receiveLoop(ThreadTask* task) {
 
 void NetConnection::receiveLoopRaw(ThreadTask* task) {
     std::vector<uint8_t> reply;
+    HttpReplyScan scan;
     uint8_t chunk[NET_RECEIVE_BUFFER_SIZE];
     while (!task->stop && state == NET_STATE_CONNECTED) {
         int32_t queued;
@@ -488,12 +491,7 @@ void NetConnection::receiveLoopRaw(ThreadTask* task) {
         int n = platform::socket_receive(socket.load(), chunk, sizeof chunk, NET_IO_SLICE_MS);
         if (n == platform::SOCKET_TIMED_OUT) continue;
         if (n <= 0) {
-            if (!reply.empty() && !task->stop) {
-                NetMessage* m = new NetMessage(clientId, static_cast<int32_t>(reply.size()) + 1);
-                std::memcpy(m->payload(), reply.data(), reply.size());
-                m->payload()[reply.size()] = 0;
-                appendReceived(m);
-            }
+            if (!reply.empty() && !task->stop) handOverRaw(reply);
             endConnection();
             break;
         }
@@ -504,7 +502,26 @@ void NetConnection::receiveLoopRaw(ThreadTask* task) {
         }
         if (reply.empty()) reply.reserve(NET_RAW_FIRST_PAYLOAD);
         reply.insert(reply.end(), chunk, chunk + n);
+        rawReceivedBytes = static_cast<int64_t>(reply.size());
+        rawLastReceiveMs = platform::clock_tick_ms();
+        // A reply that is whole by its own framing is taken at once, however
+        // long the server keeps the connection open.
+        const int64_t whole = scan.feed(reply.data(), static_cast<int64_t>(reply.size()));
+        rawExpectedBytes = scan.expected();
+        if (whole > 0) {
+            reply.resize(static_cast<size_t>(whole));
+            if (!task->stop) handOverRaw(reply);
+            endConnection();
+            break;
+        }
     }
+}
+
+void NetConnection::handOverRaw(const std::vector<uint8_t>& reply) {
+    NetMessage* m = new NetMessage(clientId, static_cast<int32_t>(reply.size()) + 1);
+    std::memcpy(m->payload(), reply.data(), reply.size());
+    m->payload()[reply.size()] = 0;
+    appendReceived(m);
 }
 
 namespace {

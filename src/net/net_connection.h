@@ -6,8 +6,9 @@
 // and the normal queue waits behind it; the urgent queue goes ahead and is
 // never awaited. While HTTP detection is on, a stream that starts with a web
 // request is handed up request by request. Raw mode (web services): queued
-// payloads go out as they are and the whole reply is collected until the
-// server closes.
+// payloads go out as they are and the whole reply is collected until it is
+// complete by its own framing (Content-Length or chunks) or the server
+// closes; its progress shows in the raw counters.
 //
 // No lock is held across a send or a receive: shutting the socket down (an
 // atomic closing flag, then shutdown) wakes every wait on it, and the socket
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 #include "net/net_constants.h"
 #include "net/net_message.h"
@@ -130,6 +132,12 @@ public:
     std::atomic<uint8_t> registered{1};
     // The largest raw reply taken; a longer one closes the connection.
     std::atomic<int64_t> rawReplyLimit{NET_RAW_REPLY_LIMIT};
+    // A raw reply's progress: bytes so far, the clock tick of the last byte,
+    // and the whole length once its header names it (-1 until then). The
+    // owner resets them before it connects.
+    std::atomic<int64_t> rawReceivedBytes{0};
+    std::atomic<uint32_t> rawLastReceiveMs{0};
+    std::atomic<int64_t> rawExpectedBytes{-1};
     // How long an unregistered peer may take for each complete message.
     std::atomic<uint32_t> firstMessageLimitMs{NET_FIRST_MESSAGE_LIMIT_MS};
     std::atomic<uint32_t> httpRequestLimitMs{NET_HTTP_REQUEST_LIMIT_MS};
@@ -145,6 +153,8 @@ private:
     bool sendBytes(const uint8_t* bytes, int32_t size);
     void endConnection();
     void appendReceived(NetMessage* message);
+    // Queues a raw reply as one message with a terminating NUL.
+    void handOverRaw(const std::vector<uint8_t>& reply);
 
     std::mutex stopLock_;
     std::atomic<uint8_t> overflowLogged_{0};
