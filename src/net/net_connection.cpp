@@ -10,6 +10,7 @@
 #include "net/game_message_header.h"
 #include "net/http_request_end.h"
 #include "net/net_io_loop.h"
+#include "platform/clock.h"
 #include "platform/net/socket.h"
 
 namespace {
@@ -393,13 +394,7 @@ void NetConnection::receiveStepRaw(bool readable) {
         int n = platform::socket_receive(socket.load(), chunk, sizeof chunk, 0);
         if (n == platform::SOCKET_TIMED_OUT) break;
         if (n <= 0) {
-            if (!rawReply_.empty() && !closing) {
-                NetMessage* m =
-                    new NetMessage(clientId, static_cast<int32_t>(rawReply_.size()) + 1);
-                std::memcpy(m->payload(), rawReply_.data(), rawReply_.size());
-                m->payload()[rawReply_.size()] = 0;
-                appendReceived(m);
-            }
+            if (!rawReply_.empty() && !closing) handOverRaw(rawReply_);
             rawReply_.clear();
             endConnection();
             return;
@@ -412,7 +407,28 @@ void NetConnection::receiveStepRaw(bool readable) {
         }
         if (rawReply_.empty()) rawReply_.reserve(NET_RAW_FIRST_PAYLOAD);
         rawReply_.insert(rawReply_.end(), chunk, chunk + n);
+        rawReceivedBytes = static_cast<int64_t>(rawReply_.size());
+        rawLastReceiveMs = platform::clock_tick_ms();
+        // A reply that is whole by its own framing is taken at once, however
+        // long the server keeps the connection open.
+        const int64_t whole =
+            rawScan_.feed(rawReply_.data(), static_cast<int64_t>(rawReply_.size()));
+        rawExpectedBytes = rawScan_.expected();
+        if (whole > 0) {
+            rawReply_.resize(static_cast<size_t>(whole));
+            if (!closing) handOverRaw(rawReply_);
+            rawReply_.clear();
+            endConnection();
+            return;
+        }
     }
+}
+
+void NetConnection::handOverRaw(const std::vector<uint8_t>& reply) {
+    NetMessage* m = new NetMessage(clientId, static_cast<int32_t>(reply.size()) + 1);
+    std::memcpy(m->payload(), reply.data(), reply.size());
+    m->payload()[reply.size()] = 0;
+    appendReceived(m);
 }
 
 NetMessage* NetConnection::pickNext(uint32_t now) {

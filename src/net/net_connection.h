@@ -9,8 +9,9 @@
 // and the normal queue waits behind it; the urgent queue goes ahead and is
 // never awaited. While HTTP detection is on, a stream that starts with a web
 // request is handed up request by request. Raw mode (web services): queued
-// payloads go out as they are and the whole reply is collected until the
-// server closes.
+// payloads go out as they are and the whole reply is collected until it is
+// complete by its own framing (Content-Length or chunks) or the server
+// closes; its progress shows in the raw counters.
 //
 // Sockets are never waited on by a caller: queueing a message only wakes the
 // loop, which sends what the socket takes and waits for room for the rest.
@@ -27,6 +28,7 @@
 #include <mutex>
 #include <vector>
 
+#include "net/http_reply_end.h"
 #include "net/net_constants.h"
 #include "net/net_message.h"
 
@@ -121,6 +123,12 @@ public:
     std::atomic<uint8_t> registered{1};
     // The largest raw reply taken; a longer one closes the connection.
     std::atomic<int64_t> rawReplyLimit{NET_RAW_REPLY_LIMIT};
+    // A raw reply's progress: bytes so far, the clock tick of the last byte,
+    // and the whole length once its header names it (-1 until then). The
+    // owner resets them before it connects.
+    std::atomic<int64_t> rawReceivedBytes{0};
+    std::atomic<uint32_t> rawLastReceiveMs{0};
+    std::atomic<int64_t> rawExpectedBytes{-1};
     // How long an unregistered peer may take for each message, from its
     // first byte to its last. Between messages (a player still typing his
     // name, a refused one choosing another) it may stay silent.
@@ -148,6 +156,8 @@ private:
     void refuseRequest(int32_t status);
     void endConnection();
     void appendReceived(NetMessage* message);
+    // Queues a raw reply as one message with a terminating NUL.
+    void handOverRaw(const std::vector<uint8_t>& reply);
     bool receivePaused(int32_t limit);
 
     std::mutex stopLock_;
@@ -169,6 +179,7 @@ private:
     uint32_t dueMs_ = 0;
     FrameReader* reader_ = nullptr;
     std::vector<uint8_t> rawReply_;
+    HttpReplyScan rawScan_; // where rawReply_ ends, found as it arrives
     NetMessage* current_ = nullptr;
     int32_t currentOffset_ = 0;
     uint32_t sendTime_ = 0;

@@ -14,7 +14,7 @@ ChallengeUpdater* (*g_challengeUpdaterFactory)(void* profile) = nullptr;
 namespace {
 
 constexpr int32_t TEXT_RECORDS_UNREACHABLE = 978;
-constexpr auto TEARDOWN_LIMIT = std::chrono::milliseconds(HTTP_EXCHANGE_LIMIT_MS + 1000);
+constexpr auto TEARDOWN_LIMIT = std::chrono::milliseconds(HTTP_TEARDOWN_LIMIT_MS);
 
 int language() {
     return g_textTable ? g_textTable->language : 0;

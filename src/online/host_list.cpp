@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include "core/charset.h"
@@ -24,8 +25,8 @@ constexpr int32_t TEXT_SERVER_RESPONSE_ERROR = 298;
 constexpr int32_t TEXT_CONNECT_FAILED = 299;
 constexpr int32_t TEXT_NO_LOCAL_NETWORK = 300;
 constexpr const char* OLDEST_SHOWN_VERSION = "1.6.4";
-// How long a reporter being destroyed may take to unregister.
-constexpr auto TEARDOWN_LIMIT = std::chrono::seconds(5);
+// How long a reporter being destroyed may take to unregister, all told.
+constexpr auto TEARDOWN_LIMIT = std::chrono::milliseconds(HTTP_TEARDOWN_LIMIT_MS);
 
 int language() {
     return g_textTable ? g_textTable->language : 0;
@@ -69,17 +70,18 @@ HostList::~HostList() {
     if (state == HOST_LIST_STOPPED || state == HOST_LIST_FAILED || state == HOST_LIST_REFUSED ||
         state == HOST_LIST_CLIENT_STOPPED)
         return;
-    stepUntil({HOST_LIST_IDLE, HOST_LIST_STOPPED, HOST_LIST_FAILED, HOST_LIST_REFUSED});
+    const auto end = std::chrono::steady_clock::now() + TEARDOWN_LIMIT;
+    stepUntil({HOST_LIST_IDLE, HOST_LIST_STOPPED, HOST_LIST_FAILED, HOST_LIST_REFUSED}, end);
     if (state == HOST_LIST_IDLE) {
         state = HOST_LIST_UNREGISTER;
-        stepUntil({HOST_LIST_STOPPED});
+        stepUntil({HOST_LIST_STOPPED}, end);
     }
     removeCountdown();
     client.close();
 }
 
-void HostList::stepUntil(std::initializer_list<int32_t> states) {
-    const auto end = std::chrono::steady_clock::now() + TEARDOWN_LIMIT;
+void HostList::stepUntil(std::initializer_list<int32_t> states,
+                         std::chrono::steady_clock::time_point end) {
     while (std::find(states.begin(), states.end(), state) == states.end()) {
         if (std::chrono::steady_clock::now() > end) {
             debug_log_line("Host list: the service did not answer, the entry was left.");
@@ -357,6 +359,7 @@ HostListClient::~HostListClient() {
 }
 
 void HostListClient::stop() {
+    reader_.reset();
     clearHosts();
     state = HOST_LIST_CLIENT_STOPPED;
 }
@@ -367,108 +370,163 @@ void HostListClient::clearHosts() {
     hosts.clear();
 }
 
-bool host_list_read_rows(const std::string& reply, bool keepLocal,
-                         std::vector<NetworkGameInfo*>* rows) {
-    const std::string body = http_reply_body(reply);
-    NetworkGameInfo* row = nullptr;
-    bool dropRow = false;
-    auto finish = [&] {
-        if (row && !dropRow && (row->local != 0) == keepLocal)
-            rows->insert(rows->begin(), row);
-        else
-            delete row;
-        row = nullptr;
-        dropRow = false;
-    };
-    bool ok = false;
-    for (const auto& [key, value] : http_reply_lines(body)) {
-        if (key == "status") {
-            if (value.size() == 2 && std::tolower(static_cast<unsigned char>(value[0])) == 'o' &&
-                std::tolower(static_cast<unsigned char>(value[1])) == 'k')
-                ok = true;
-            continue;
-        }
-        if (key == "ip" || key == "ipd") {
-            finish();
-            row = new NetworkGameInfo();
-            if (key == "ip") {
-                row->setAddress(value.c_str());
-            } else {
-                char decoded[BASE64_DECODE_BUFFER];
-                int length = 0;
-                if (base64_decode(value.c_str(), value.size(), decoded, &length) && length <= 19 &&
-                    dotted_ipv4(std::string(decoded, static_cast<size_t>(length)))) {
-                    row->setAddress(std::string(decoded, static_cast<size_t>(length)).c_str());
-                    row->setAddressHidden(1);
-                } else {
-                    dropRow = true;
-                }
-            }
-            continue;
-        }
-        if (!row) continue;
-        const std::string text = http_reply_to_game(value, key.c_str());
-        if (key == "port")
-            row->setPort(number(value));
-        else if (key == "host")
-            row->setHostName(text.c_str());
-        else if (key == "nationality")
-            row->setNationality(text.c_str());
-        else if (key == "desc_fi")
-            row->setDescription(0, text.c_str());
-        else if (key == "desc_en")
-            row->setDescription(1, text.c_str());
-        else if (key == "desc_ru")
-            row->setDescription(2, text.c_str());
-        else if (key == "desc_ua")
-            row->setDescription(3, text.c_str());
-        else if (key == "lake")
-            row->setLake(text.c_str());
-        else if (key == "time")
-            row->setTime(number(value));
-        else if (key == "duration")
-            row->setDuration(number(value));
-        else if (key == "players")
-            row->setPlayers(number(value));
-        else if (key == "maxplayers")
-            row->setMaxPlayers(number(value));
-        else if (key == "waiting")
-            row->setWaiting(number(value));
-        else if (key == "password")
-            row->setPasswordFlag(number(value) != 0);
-        else if (key == "autohost")
-            row->setAutohost(number(value) != 0);
-        else if (key == "http")
-            row->setHttpFlag(number(value) != 0);
-        else if (key == "records")
-            row->setRecordsFlag(number(value) != 0);
-        else if (key == "local")
-            row->setLocalFlag(number(value) != 0);
-        else if (key == "ip1")
-            row->setLocalAddress(0, value.c_str());
-        else if (key == "ip2")
-            row->setLocalAddress(1, value.c_str());
-        else if (key == "ip3")
-            row->setLocalAddress(2, value.c_str());
+HostListReader::HostListReader(const std::string& reply, bool keepLocal_)
+    : keepLocal(keepLocal_), body_(http_reply_body(reply)) {}
+
+HostListReader::~HostListReader() {
+    delete row_;
+    for (NetworkGameInfo* r : rows)
+        delete r;
+}
+
+void HostListReader::finishRow() {
+    if (row_ && !dropRow_ && (row_->local != 0) == keepLocal)
+        rows.push_back(row_);
+    else
+        delete row_;
+    row_ = nullptr;
+    dropRow_ = false;
+}
+
+void HostListReader::readLine(const std::string& key, const std::string& value) {
+    if (key == "status") {
+        if (value.size() == 2 && std::tolower(static_cast<unsigned char>(value[0])) == 'o' &&
+            std::tolower(static_cast<unsigned char>(value[1])) == 'k')
+            ok = true;
+        return;
     }
-    finish();
+    if (key == "ip" || key == "ipd") {
+        finishRow();
+        row_ = new NetworkGameInfo();
+        if (key == "ip") {
+            row_->setAddress(value.c_str());
+        } else {
+            char decoded[BASE64_DECODE_BUFFER];
+            int length = 0;
+            if (base64_decode(value.c_str(), value.size(), decoded, &length) && length <= 19 &&
+                dotted_ipv4(std::string(decoded, static_cast<size_t>(length)))) {
+                row_->setAddress(std::string(decoded, static_cast<size_t>(length)).c_str());
+                row_->setAddressHidden(1);
+            } else {
+                dropRow_ = true;
+            }
+        }
+        return;
+    }
+    NetworkGameInfo* row = row_;
+    if (!row) return;
+    const std::string text = http_reply_to_game(value, key.c_str());
+    if (key == "port")
+        row->setPort(number(value));
+    else if (key == "host")
+        row->setHostName(text.c_str());
+    else if (key == "nationality")
+        row->setNationality(text.c_str());
+    else if (key == "desc_fi")
+        row->setDescription(0, text.c_str());
+    else if (key == "desc_en")
+        row->setDescription(1, text.c_str());
+    else if (key == "desc_ru")
+        row->setDescription(2, text.c_str());
+    else if (key == "desc_ua")
+        row->setDescription(3, text.c_str());
+    else if (key == "lake")
+        row->setLake(text.c_str());
+    else if (key == "time")
+        row->setTime(number(value));
+    else if (key == "duration")
+        row->setDuration(number(value));
+    else if (key == "players")
+        row->setPlayers(number(value));
+    else if (key == "maxplayers")
+        row->setMaxPlayers(number(value));
+    else if (key == "waiting")
+        row->setWaiting(number(value));
+    else if (key == "password")
+        row->setPasswordFlag(number(value) != 0);
+    else if (key == "autohost")
+        row->setAutohost(number(value) != 0);
+    else if (key == "http")
+        row->setHttpFlag(number(value) != 0);
+    else if (key == "records")
+        row->setRecordsFlag(number(value) != 0);
+    else if (key == "local")
+        row->setLocalFlag(number(value) != 0);
+    else if (key == "ip1")
+        row->setLocalAddress(0, value.c_str());
+    else if (key == "ip2")
+        row->setLocalAddress(1, value.c_str());
+    else if (key == "ip3")
+        row->setLocalAddress(2, value.c_str());
+}
+
+bool HostListReader::step(uint32_t budgetMs) {
+    if (done) return true;
+    const uint32_t start = platform::clock_tick_ms();
+    int32_t lines = 0;
+    while (at_ < body_.size()) {
+        // The clock is asked every few dozen lines.
+        if (++lines % 32 == 0 && platform::clock_tick_ms() - start >= budgetMs) return false;
+        size_t end = body_.find('\n', at_);
+        if (end == std::string::npos) end = body_.size();
+        if (http_reply_key_value(body_, at_, end, &key_, &value_)) readLine(key_, value_);
+        at_ = end + 1;
+    }
+    // The sort gets a step of its own.
+    if (lines > 0 && budgetMs != UINT32_MAX) return false;
+    finishRow();
     List sorted;
-    for (NetworkGameInfo* r : *rows)
+    for (NetworkGameInfo* r : rows)
         sorted.append(r);
     sorted.sortByName();
     for (int32_t n = 0; n < sorted.count; ++n)
-        (*rows)[static_cast<size_t>(n)] = static_cast<NetworkGameInfo*>(sorted.itemAt(n));
+        rows[static_cast<size_t>(n)] = static_cast<NetworkGameInfo*>(sorted.itemAt(n));
     sorted.clear();
-    return ok;
+    done = true;
+    return true;
+}
+
+std::vector<NetworkGameInfo*> HostListReader::takeRows() {
+    std::vector<NetworkGameInfo*> taken;
+    taken.swap(rows);
+    return taken;
+}
+
+bool host_list_read_rows(const std::string& reply, bool keepLocal,
+                         std::vector<NetworkGameInfo*>* rows) {
+    HostListReader reader(reply, keepLocal);
+    while (!reader.step(UINT32_MAX)) {
+    }
+    for (NetworkGameInfo* r : reader.takeRows())
+        rows->push_back(r);
+    return reader.ok;
 }
 
 bool HostListClient::readList(const std::string& reply) {
-    const bool ok = host_list_read_rows(reply, keepLocal != 0, &hosts);
-    if (!ok) {
-        const std::string error = http_reply_error_text(reply, language());
+    startReading(reply);
+    while (!readingStep(UINT32_MAX)) {
+    }
+    return state == HOST_LIST_CLIENT_DONE;
+}
+
+void HostListClient::startReading(const std::string& reply) {
+    reader_ = std::make_unique<HostListReader>(reply, keepLocal != 0);
+    replyRead_ = reply;
+}
+
+bool HostListClient::readingStep(uint32_t budgetMs) {
+    if (!reader_) return true;
+    if (!reader_->step(budgetMs)) return false;
+    for (NetworkGameInfo* r : reader_->takeRows())
+        hosts.push_back(r);
+    if (!reader_->ok) {
+        const std::string error = http_reply_error_text(replyRead_, language());
         if (!error.empty()) statusText = error;
     }
-    return ok;
+    state = reader_->ok ? HOST_LIST_CLIENT_DONE : HOST_LIST_FAILED;
+    reader_.reset();
+    replyRead_.clear();
+    return true;
 }
 
 void HostListClient::step() {
@@ -496,9 +554,15 @@ void HostListClient::step() {
         }
         break;
     case HOST_LIST_CLIENT_AWAITING:
-        if (client.replyEnded()) {
+        // A long list is read a slice per step.
+        if (reader_) {
+            readingStep(HOST_LIST_READ_SLICE_MS);
+        } else if (client.replyEnded()) {
             const std::string reply = client.takeReply();
-            state = !reply.empty() && readList(reply) ? HOST_LIST_CLIENT_DONE : HOST_LIST_FAILED;
+            if (reply.empty())
+                state = HOST_LIST_FAILED;
+            else
+                startReading(reply);
         }
         break;
     default:

@@ -7,7 +7,9 @@
 // bounded by the HTTP client's time limit. With no host-list address set
 // (the default) neither sends anything.
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,13 +84,48 @@ protected:
     void requestCountdown(uint32_t ms);
     bool countdownOver();
     void removeCountdown() { countdownRunning_ = false; }
-    // Steps until the state is one of the given ones, or a bound of real
-    // time runs out.
-    void stepUntil(std::initializer_list<int32_t> states);
+    // Steps until the state is one of the given ones, or the end comes.
+    void stepUntil(std::initializer_list<int32_t> states,
+                   std::chrono::steady_clock::time_point end);
 
     bool countdownRunning_ = false;
     uint32_t countdownEnd_ = 0;
 };
+
+// Reads a list reply in steps, a bounded time each, so that a long list
+// (tens of thousands of rows) never holds up a frame: the rows are kept
+// (the local-network rows when keepLocal, else the internet rows) in the
+// order they came, then sorted by their name key at the end.
+class HostListReader {
+public:
+    HostListReader(const std::string& reply, bool keepLocal);
+    ~HostListReader();
+    HostListReader(const HostListReader&) = delete;
+    HostListReader& operator=(const HostListReader&) = delete;
+
+    // Reads on for about budgetMs; true once the whole reply is read.
+    bool step(uint32_t budgetMs);
+    // The rows read (the caller owns them then).
+    std::vector<NetworkGameInfo*> takeRows();
+
+    std::vector<NetworkGameInfo*> rows; // owned until taken
+    bool keepLocal;
+    bool ok = false; // a "status=ok" line was read
+    bool done = false;
+
+private:
+    void readLine(const std::string& key, const std::string& value);
+    void finishRow();
+
+    std::string body_;
+    size_t at_ = 0;
+    NetworkGameInfo* row_ = nullptr;
+    bool dropRow_ = false;
+    std::string key_, value_;
+};
+
+// How long one step of a list read may take: a part of a frame.
+constexpr uint32_t HOST_LIST_READ_SLICE_MS = 4;
 
 class HostListClient : public HostList {
 public:
@@ -98,11 +135,20 @@ public:
     void step() override;
     void stop() override;
     void clearHosts();
-    // Reads a list reply into hosts; true on a "status=ok" line.
+    // Reads a list reply into hosts at once; true on a "status=ok" line.
     bool readList(const std::string& reply);
 
     std::vector<NetworkGameInfo*> hosts; // owned, sorted by their name key
     uint8_t keepLocal = 1;
+
+private:
+    void startReading(const std::string& reply);
+    // One slice of the reading; true once it is over (the state then says
+    // how it went).
+    bool readingStep(uint32_t budgetMs);
+
+    std::unique_ptr<HostListReader> reader_;
+    std::string replyRead_;
 };
 
 // Reads the rows of a list reply into rows (added, then all sorted by their

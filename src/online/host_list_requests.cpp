@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "core/additional_game_data_file.h"
 #include "core/atomic_file.h"
@@ -112,17 +113,44 @@ int locator_reply_store(const char* reply, int32_t length, ServiceAddresses* add
     return 1;
 }
 
-bool host_list_reply_read(const char* reply, int32_t length, bool joinLocal, int language,
-                          std::string* errorText) {
-    fetched_host_list_clear();
-    g_hostListInfo.clear();
-    if (errorText) errorText->clear();
-    if (!reply) return false;
+namespace {
+
+// The list reply being read in steps, with the reply it reads.
+std::unique_ptr<HostListReader> g_listReader;
+
+} // namespace
+
+void host_list_reply_abandon() {
+    g_listReader.reset();
+}
+
+int32_t host_list_reply_step(const char* reply, int32_t length, bool joinLocal, int language,
+                             std::string* errorText, uint32_t budgetMs) {
+    if (!g_listReader) {
+        fetched_host_list_clear();
+        g_hostListInfo.clear();
+        if (errorText) errorText->clear();
+        if (!reply) return HOST_LIST_READ_FAILED;
+        g_listReader = std::make_unique<HostListReader>(reply_text(reply, length), joinLocal);
+    }
+    if (!g_listReader->step(budgetMs)) return HOST_LIST_READ_MORE;
+    g_fetchedHostList = g_listReader->takeRows();
+    const bool ok = g_listReader->ok;
+    g_listReader.reset();
     const std::string text = reply_text(reply, length);
-    const bool ok = host_list_read_rows(text, joinLocal, &g_fetchedHostList);
     g_hostListInfo = http_reply_info_text(http_reply_body(text), language);
     if (!ok && errorText) *errorText = http_reply_error_text(text, language);
-    return ok;
+    return ok ? HOST_LIST_READ_OK : HOST_LIST_READ_FAILED;
+}
+
+bool host_list_reply_read(const char* reply, int32_t length, bool joinLocal, int language,
+                          std::string* errorText) {
+    host_list_reply_abandon();
+    int32_t read;
+    while ((read = host_list_reply_step(reply, length, joinLocal, language, errorText,
+                                        UINT32_MAX)) == HOST_LIST_READ_MORE) {
+    }
+    return read == HOST_LIST_READ_OK;
 }
 
 int32_t host_player_page_read(NetworkGameInfo* row, const char* reply, int32_t length) {

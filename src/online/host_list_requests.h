@@ -33,6 +33,19 @@ void locator_request_prepare(HttpClient* client);
 // protocol (0 or 1) must be there, else nothing is stored and 0 returned.
 int locator_reply_store(const char* reply, int32_t length, ServiceAddresses* addresses);
 
+// The list reply read in steps of about budgetMs each, so that a long list
+// does not hold up a frame: call again with the same reply while it gives
+// HOST_LIST_READ_MORE. The outcome is host_list_reply_read's.
+enum HostListRead : int32_t {
+    HOST_LIST_READ_FAILED = 0,
+    HOST_LIST_READ_OK = 1,
+    HOST_LIST_READ_MORE = 2,
+};
+int32_t host_list_reply_step(const char* reply, int32_t length, bool joinLocal, int language,
+                             std::string* errorText, uint32_t budgetMs);
+// Forgets a reading in progress (a new request starts afresh).
+void host_list_reply_abandon();
+
 // Reads a list reply (null: none came) into g_fetchedHostList and
 // g_hostListInfo, keeping the local-network rows when joinLocal, else the
 // internet rows. True on a "status=ok" line; otherwise *errorText gets the

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "core/charset.h"
+#include "core/debug_log.h"
 #include "core/settings.h"
 #include "core/text_utils.h"
+#include "net/http_reply_end.h"
 #include "net/net_message.h"
 #include "platform/clock.h"
 
@@ -36,16 +38,13 @@ std::string trimmed(const std::string& s) {
 // without "=" or with an empty key are left out.
 template <class F> void each_key_value(const std::string& body, F f) {
     size_t at = 0;
+    std::string key, value;
     while (at < body.size()) {
         size_t end = body.find('\n', at);
         if (end == std::string::npos) end = body.size();
-        const std::string line = body.substr(at, std::min<size_t>(end - at, REPLY_TEXT_WIDTH));
+        const bool read = http_reply_key_value(body, at, end, &key, &value);
         at = end + 1;
-        const size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        const std::string key = trimmed(line.substr(0, eq));
-        if (key.empty()) continue;
-        if (f(lower(key), trimmed(line.substr(eq + 1)))) return;
+        if (read && f(key, value)) return;
     }
 }
 
@@ -55,6 +54,18 @@ bool ends_with(const std::string& s, const char* tail) {
 }
 
 } // namespace
+
+bool http_reply_key_value(const std::string& body, size_t from, size_t end, std::string* key,
+                          std::string* value) {
+    const std::string line = body.substr(from, std::min<size_t>(end - from, REPLY_TEXT_WIDTH));
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) return false;
+    *key = trimmed(line.substr(0, eq));
+    if (key->empty()) return false;
+    *key = lower(*key);
+    *value = trimmed(line.substr(eq + 1));
+    return true;
+}
 
 std::vector<std::pair<std::string, std::string>> http_reply_lines(const std::string& body) {
     std::vector<std::pair<std::string, std::string>> lines;
@@ -162,6 +173,9 @@ void HttpClient::buildRequest(bool encode) {
 
 bool HttpClient::connect() {
     connectTime_ = platform::clock_tick_ms();
+    connection.rawReceivedBytes = 0;
+    connection.rawExpectedBytes = -1;
+    connection.rawLastReceiveMs = connectTime_;
     if (throughProxy()) {
         const ServiceAddresses* s = services();
         return TcpClient::connect(s->netProxy, s->netProxyPort);
@@ -175,9 +189,23 @@ bool HttpClient::send(bool encode) {
     return true;
 }
 
+uint32_t HttpClient::lastProgressMs() const {
+    const uint32_t lastByte = connection.rawLastReceiveMs;
+    return static_cast<int32_t>(lastByte - connectTime_) > 0 ? lastByte : connectTime_;
+}
+
+uint32_t HttpClient::silenceLeftMs() const {
+    const uint32_t silent = platform::clock_tick_ms() - lastProgressMs();
+    return silent >= silenceLimitMs ? 0 : silenceLimitMs - silent;
+}
+
 bool HttpClient::timedOut() {
     if (state() == NET_STATE_NONE) return false;
-    if (platform::clock_tick_ms() - connectTime_ < HTTP_EXCHANGE_LIMIT_MS) return false;
+    if (silenceLeftMs() > 0) return false;
+    char line[320];
+    std::snprintf(line, sizeof line, "HTTP: nothing from %s for %u s, the exchange is given up.",
+                  host.c_str(), static_cast<unsigned>(silenceLimitMs / 1000));
+    debug_log_line(line);
     close();
     return true;
 }
@@ -203,7 +231,40 @@ std::string HttpClient::takeReply() {
         if (size > 0) reply.append(reinterpret_cast<const char*>(m->payload()), size - 1);
         NetMessage::release(m);
     }
-    return reply;
+    return http_reply_accepted(reply, host.c_str());
+}
+
+std::string http_reply_accepted(const std::string& reply, const char* from) {
+    const int32_t status = http_reply_status(reply);
+    char line[320];
+    if (status != 0 && (status < 200 || status > 299)) {
+        std::snprintf(line, sizeof line, "HTTP: %s answered with status %d, taken as a failure.",
+                      from ? from : "", status);
+        debug_log_line(line);
+        return {};
+    }
+    const size_t split = reply.find("\r\n\r\n");
+    if (status == 0 || split == std::string::npos) return reply;
+    HttpReplyScan scan;
+    scan.feed(reinterpret_cast<const uint8_t*>(reply.data()), static_cast<int64_t>(split + 4));
+    if (!scan.chunked()) return reply;
+    std::string body;
+    if (!http_chunked_decode(reply.substr(split + 4), &body)) {
+        std::snprintf(line, sizeof line, "HTTP: %s sent a broken chunked body.", from ? from : "");
+        debug_log_line(line);
+        return {};
+    }
+    // The header without its Transfer-Encoding line, with the decoded length.
+    std::string header;
+    size_t at = 0;
+    while (at < split + 2) {
+        const size_t end = reply.find('\n', at);
+        const std::string field = reply.substr(at, end - at + 1);
+        at = end + 1;
+        if (lower(field).rfind("transfer-encoding:", 0) == 0) continue;
+        header += field;
+    }
+    return header + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
 std::string http_reply_body(const std::string& reply) {

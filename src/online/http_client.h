@@ -1,15 +1,20 @@
 #pragma once
 // The one HTTP client of the web services: a TcpClient in raw mode that
 // sends one form request (GET or POST, HTTP/1.1, "Connection: close") and
-// takes the whole reply as one message once the server closes. Plain TCP
+// takes the whole reply as one message once it is in. Plain TCP
 // only; a proxy from the settings (NetProxy, NetProxyPort) is used when one
 // is set, with its credentials in a Proxy-Authorization line.
 //
 // One exchange: clearParams, set method, host, path and port, add the
 // parameters (addCheckParam last where a service wants it), connect; once
-// the state is 2 send; once it is 0 again takeReply. An exchange that has
-// not ended within HTTP_EXCHANGE_LIMIT_MS of its connect counts as a failed
-// connection (timedOut closes it).
+// the state is 2 send; once it is 0 again takeReply. The reply ends when it
+// is whole by its Content-Length or its chunks, or when the server closes.
+// An exchange in which nothing arrives for silenceLimitMs (counted from the
+// connect, then from each byte received) counts as a failed connection
+// (timedOut closes it); a slow but steady download goes on.
+//
+// takeReply gives only a successful answer: a status other than 2xx is
+// logged with its code and gives nothing, and a chunked body is decoded.
 
 #include <cstdint>
 #include <string>
@@ -21,7 +26,11 @@
 
 // The longest reply a service may send.
 constexpr int64_t HTTP_REPLY_LIMIT = 1024 * 1024;
-constexpr uint32_t HTTP_EXCHANGE_LIMIT_MS = 15000;
+// How long an exchange may go without a byte from the server.
+constexpr uint32_t HTTP_SILENCE_LIMIT_MS = 15000;
+// How long a service being destroyed may still wait for its exchange, so
+// that the program ends within a second whatever a server does.
+constexpr uint32_t HTTP_TEARDOWN_LIMIT_MS = 800;
 // The three bytes "check" starts from, shared with the web services.
 constexpr uint8_t HTTP_CHECK_SEED[3] = {0x5b, 0xc3, 0x2e};
 
@@ -48,9 +57,15 @@ public:
     // Connects to the proxy when one is set, else to host and port.
     bool connect();
     bool send(bool encode);
-    // True once the exchange has run past its limit; the connection is then
-    // closed (state 0) and the caller reports a connection failure.
+    // True once the exchange has gone silent past its limit; the connection
+    // is then closed (state 0) and the caller reports a connection failure.
     bool timedOut();
+    // Milliseconds left of the silence limit (0 once it has run out).
+    uint32_t silenceLeftMs() const;
+    // The reply's bytes so far, and its whole length once the header has
+    // named it (-1 until then).
+    int64_t receivedBytes() const { return connection.rawReceivedBytes; }
+    int64_t expectedBytes() const { return connection.rawExpectedBytes; }
     // While connecting: sends the request once connected; failed when the
     // connection ended or ran past its limit.
     HttpConnectPoll pollConnect(bool encode = true);
@@ -58,7 +73,9 @@ public:
     // exchange ran past its limit (takeReply then gives what came).
     bool replyEnded();
     // The whole reply (status line, header, empty line, body); empty when the
-    // server sent nothing.
+    // server sent nothing, answered with a status other than 2xx, or broke
+    // the chunks of a chunked body. A chunked body comes decoded, under a
+    // header whose Transfer-Encoding line is replaced by its Content-Length.
     std::string takeReply();
     // Whether requests go through a proxy.
     bool throughProxy() const;
@@ -74,16 +91,28 @@ public:
     std::string host;
     std::string path;
     int32_t port = 0;
+    uint32_t silenceLimitMs = HTTP_SILENCE_LIMIT_MS;
 
 private:
+    // The clock tick of the connect or of the last byte, whichever is later.
+    uint32_t lastProgressMs() const;
+
     uint32_t connectTime_ = 0;
 };
 
 // ---- the reply conventions every service reads its reply with
 
+// What takeReply gives of a whole reply from the named server: nothing for
+// a status other than 2xx (logged) or broken chunks, a chunked body decoded.
+std::string http_reply_accepted(const std::string& reply, const char* from);
+
 // The text after the first blank line; "<no data>" for a reply shorter than
 // four bytes or without one.
 std::string http_reply_body(const std::string& reply);
+// The line body[from, end) as a "key=value" line by the rules below: false
+// when it has no "=" or an empty key.
+bool http_reply_key_value(const std::string& body, size_t from, size_t end, std::string* key,
+                          std::string* value);
 // Every "key=value" line of the body in order: keys lowered, key and value
 // trimmed, each line read to 199 characters; lines without "=" or with an
 // empty key are left out.

@@ -20,7 +20,9 @@ struct HttpRequest {
     std::string path;   // usually an absolute "http://" address
     int32_t method = 0; // 0 GET, 1 POST
     std::string waitText;
-    int32_t timeoutSeconds = 60; // the countdown
+    // The countdown, and the client's limit on silence: the request fails
+    // when nothing has come for this long.
+    int32_t timeoutSeconds = 60;
     // Set: the cancel item stays hidden and Esc is ignored until the
     // countdown has run out.
     bool cancelAfterCountdown = false;
@@ -36,6 +38,10 @@ struct HttpRequest {
     // A reader sets it to have the screen run the (new) request in the
     // block at once; cleared at the start of every frame of the screen.
     bool requestAgain = false;
+    // A reader sets it to be called again next frame with the same reply,
+    // so that a long reply is read in steps without holding up a frame;
+    // cleared before every call.
+    bool readAgain = false;
     // The longest reply taken (downloads take more than the services).
     int64_t replyLimit = HTTP_REPLY_LIMIT;
 };

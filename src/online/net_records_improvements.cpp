@@ -130,6 +130,9 @@ bool NetRecordsImprovements::readMessage(const uint8_t* data, int64_t available,
     const uint64_t needed = RECORD_IMPROVEMENTS_HEADER + RECORD_IMPROVEMENT_FISH_SIZE * f +
                             RECORD_IMPROVEMENT_TOTAL_SIZE * t + RECORD_IMPROVEMENT_RANK_SIZE * r;
     if (version != 0 || size < needed) return false;
+    if (f > RECORD_IMPROVEMENT_FISH_LIMIT || t > RECORD_IMPROVEMENT_TOTAL_LIMIT ||
+        r > RECORD_IMPROVEMENT_RANK_LIMIT)
+        return false;
     if (available >= 0 && static_cast<uint64_t>(available) < size) return false;
     ByteReader in(data, size);
     in.skip(RECORD_IMPROVEMENTS_HEADER);

@@ -37,6 +37,13 @@ constexpr size_t RECORD_IMPROVEMENTS_HEADER = 24;
 constexpr size_t RECORD_IMPROVEMENT_FISH_SIZE = 19;
 constexpr size_t RECORD_IMPROVEMENT_TOTAL_SIZE = 20;
 constexpr size_t RECORD_IMPROVEMENT_RANK_SIZE = 9;
+// The most entries a block carries: as many as the panel can show, one fish
+// per species (1..32), scope and area, one total per scope and area; the
+// rank triples are few. A longer answer of the service is cut to these, and
+// a block that holds more is refused.
+constexpr size_t RECORD_IMPROVEMENT_FISH_LIMIT = 3 * 2 * 32;
+constexpr size_t RECORD_IMPROVEMENT_TOTAL_LIMIT = 3 * 2;
+constexpr size_t RECORD_IMPROVEMENT_RANK_LIMIT = 8;
 // Panel lines are cut to this many characters.
 constexpr size_t RECORD_PANEL_LINE_LIMIT = 99;
 

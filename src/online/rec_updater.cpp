@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int32_t TEXT_RECORDS_UNREACHABLE = 978;
-constexpr auto TEARDOWN_LIMIT = std::chrono::milliseconds(HTTP_EXCHANGE_LIMIT_MS + 1000);
+constexpr auto TEARDOWN_LIMIT = std::chrono::milliseconds(HTTP_TEARDOWN_LIMIT_MS);
 // Calendar months of the season months October..May.
 constexpr int32_t CALENDAR_MONTH[8] = {10, 11, 12, 1, 2, 3, 4, 5};
 
@@ -117,12 +117,25 @@ int32_t rec_reply_read(const std::string& reply, int lang, OnlineAccount* host,
             if (!clean || !host) continue;
             (key == "c" ? host->c : key == "s" ? host->s : host->session) = value;
         } else if (improvements && (key == "update_fish" || key == "update_total")) {
+            // Kept up to what the panel and the message to the client hold.
+            const bool isFish = key == "update_fish";
+            std::vector<RecordImprovement>& list =
+                isFish ? improvements->fish : improvements->totals;
             RecordImprovement e;
-            if (record_improvement_parse(value, &e))
-                (key == "update_fish" ? improvements->fish : improvements->totals).push_back(e);
+            if (list.size() >=
+                    (isFish ? RECORD_IMPROVEMENT_FISH_LIMIT : RECORD_IMPROVEMENT_TOTAL_LIMIT) ||
+                !record_improvement_parse(value, &e))
+                continue;
+            // The panel shows one total per scope and area: the first.
+            bool shown = true;
+            for (const RecordImprovement& t : list)
+                if (!isFish && t.scope == e.scope && t.area == e.area) shown = false;
+            if (shown) list.push_back(e);
         } else if (improvements && key == "update_rank") {
             RecordRankTriple t;
-            if (record_rank_parse(value, &t)) improvements->ranks.push_back(t);
+            if (improvements->ranks.size() < RECORD_IMPROVEMENT_RANK_LIMIT &&
+                record_rank_parse(value, &t))
+                improvements->ranks.push_back(t);
         }
     }
     if (ok) return 0;

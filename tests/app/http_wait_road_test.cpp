@@ -1,7 +1,10 @@
 // The web-request waiting screen played from the main menu against the
 // service double on loopback: a request sent and read, a reader that chains
-// a second request, a cancel by Esc and by the cancel item after the
-// countdown, and the failure question whose yes runs the request again.
+// a second request, a cancel by Esc, the countdown that is the client's own
+// silence limit, the failure question whose yes runs the request again, a
+// whole reply on a connection the server keeps open, a 500 with a good
+// body, 20,000 host-list rows read over several frames, a host that lists
+// itself, and downloads: a slow long one with its progress, a chunked one.
 
 #include <chrono>
 #include <cstdio>
@@ -10,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../net/net_test_support.h"
 #include "../online/service_double.h"
 #include "core/additional_game_data_file.h"
 #include "core/sha1.h"
@@ -133,14 +137,18 @@ TEST_F(HttpWaitRoad, EscCancelsAHangingRequestThroughTheClosingQuestion) {
     EXPECT_FALSE(http_wait_teardown_pending());
 }
 
-TEST_F(HttpWaitRoad, WithTheCountdownEscWaitsAndTheCancelItemShowsAtZero) {
+// The countdown is the client's silence limit: Esc waits while it runs, and
+// at zero the request fails (the failure question) without a cancel.
+TEST_F(HttpWaitRoad, WithTheCountdownEscWaitsAndTheRequestEndsAtZero) {
     ServiceDouble services("never");
     start_to_main_menu();
     ReaderLog log;
     request(services.port, &log);
-    g_httpRequest.timeoutSeconds = 2;
+    http_wait_set_result_texts(true, "Connect to server failed.", "Try again?");
+    g_httpRequest.timeoutSeconds = 3;
     g_httpRequest.cancelAfterCountdown = true;
     run_until(MENU_HTTP_CONNECT);
+    const uint32_t start = millisecond_clock();
     menu* m = g_currentMenu;
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->get_item(1)->visible, 0);
@@ -151,15 +159,14 @@ TEST_F(HttpWaitRoad, WithTheCountdownEscWaitsAndTheCancelItemShowsAtZero) {
     while (millisecond_clock() < until && !HasFatalFailure())
         frame();
     picture("http_wait_02_countdown.png");
-    for (int i = 0; i < 3000 && !m->get_item(1)->visible; ++i)
-        frame();
-    ASSERT_EQ(m->get_item(1)->visible, 1);
-    frame();
-    picture("http_wait_03_cancel_shown.png");
-    click_item(m, 1);
-    EXPECT_EQ(frames_while(MENU_HTTP_CONNECT), MENU_QUESTION);
+    EXPECT_EQ(frames_while(MENU_HTTP_CONNECT, 20000), MENU_QUESTION);
+    EXPECT_GE(millisecond_clock() - start, 2500u) << "not before the countdown ran out";
+    run_until(MENU_QUESTION);
+    EXPECT_EQ(question_texts[0], "Connect to server failed.");
+    ASSERT_EQ(log.replies.size(), 1u);
+    EXPECT_EQ(log.replies[0], "<none>");
+    key(27);
     run_until(MENU_SETTINGS);
-    EXPECT_TRUE(log.replies.empty());
 }
 
 TEST_F(HttpWaitRoad, AFailureAsksAndYesRunsTheRequestAgain) {
@@ -183,6 +190,129 @@ TEST_F(HttpWaitRoad, AFailureAsksAndYesRunsTheRequestAgain) {
     EXPECT_EQ(services.count("list"), 2u);
     key(27); // no
     run_until(MENU_SETTINGS);
+}
+
+// A server that answers whole but never closes: the reply is read as soon
+// as its length is in, not after a time-out.
+TEST_F(HttpWaitRoad, AWholeReplyOnAnOpenConnectionIsReadAtOnce) {
+    ServiceDouble services("keepopen");
+    start_to_main_menu();
+    ReaderLog log;
+    request(services.port, &log);
+    g_httpRequest.timeoutSeconds = 600; // a time-out could not pass for an answer
+    run_until(MENU_SINGLE_PLAYER);
+    ASSERT_EQ(log.replies.size(), 1u);
+    EXPECT_NE(log.replies[0].find("status=ok"), std::string::npos) << log.replies[0];
+}
+
+// A 500 whose body says "status=ok" is a failure: the reader gets nothing.
+TEST_F(HttpWaitRoad, AFailingStatusIsNoReplyHoweverGoodItsBody) {
+    ServiceDouble services("status500");
+    start_to_main_menu();
+    ReaderLog log;
+    request(services.port, &log);
+    run_until(MENU_SETTINGS);
+    ASSERT_EQ(log.replies.size(), 1u);
+    EXPECT_EQ(log.replies[0], "<none>");
+    EXPECT_EQ(services.count("list"), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// Points the host-list address at the double.
+void use_host_list(const ServiceDouble& services) {
+    ServiceAddresses& s = g_settings->services;
+    std::snprintf(s.netHost, SERVICE_TEXT_SIZE, "%s", "127.0.0.1");
+    s.netHostPort = services.port;
+    std::snprintf(s.netHostPage, SERVICE_TEXT_SIZE, "%s", LIST_PAGE);
+    s.serviceLocated = 1;
+}
+
+// 20,000 rows in name order come through the menus, read over several
+// frames, sorted, and all in the table.
+TEST_F(HttpWaitRoad, ALongSortedListIsReadInStepsAndShownWhole) {
+    ServiceDouble services("ok", 1.0, {"--rows", "20000"});
+    ASSERT_GT(services.port, 0);
+    start_to_main_menu();
+    use_host_list(services);
+    g_joinLocalGame = false;
+    g_joinInternetGame = true;
+    ASSERT_TRUE(host_list_request(HOST_LIST_KIND_CLIENT));
+    g_menuMachine->currentState->goToState(MENU_HTTP_CONNECT);
+    run_until(MENU_HTTP_CONNECT);
+    int readingFrames = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (current() == MENU_HTTP_CONNECT && !HasFatalFailure() &&
+           std::chrono::steady_clock::now() < end) {
+        frame();
+        if (g_httpRequest.readAgain) ++readingFrames;
+    }
+    EXPECT_GT(readingFrames, 1) << "the list is read a slice per frame";
+    ASSERT_EQ(current(), MENU_LAN_CLIENT_PUBLIC_HOST_LIST);
+    ASSERT_EQ(g_fetchedHostList.size(), 20000u);
+    EXPECT_STREQ(g_fetchedHostList.front()->hostName, "Host 00000");
+    EXPECT_STREQ(g_fetchedHostList[12345]->hostName, "Host 12345");
+    EXPECT_STREQ(g_fetchedHostList.back()->hostName, "Host 19999");
+    run_until(MENU_LAN_CLIENT_PUBLIC_HOST_LIST);
+    ASSERT_NE(g_hostListTable, nullptr);
+    EXPECT_EQ(g_hostListTable->rowCount, 20000);
+    picture("http_wait_06_long_host_list.png");
+    key(27);
+    run_until(MENU_LAN_CLIENT_SELECT_HOST);
+    fetched_host_list_clear();
+}
+
+// A program that hosts and lists its game sees its own row, and the list
+// counts as fetched even when the service leaves out its "ok" line; a
+// player who hosts nothing is told the fetch failed.
+TEST_F(HttpWaitRoad, AHostThatListsItselfSeesItsOwnRow) {
+    ServiceDouble services("nostatus");
+    ASSERT_GT(services.port, 0);
+    start_to_main_menu();
+    use_host_list(services);
+    g_joinLocalGame = false;
+    g_joinInternetGame = true;
+    g_settings->ServerPort = free_tcp_udp_port();
+    ASSERT_GT(g_settings->ServerPort, 0);
+    g_gameServer = new GameServer(false, false);
+    g_gameServer->start();
+    g_gameServer->setHostListing(false);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (services.count("register") == 0 && !HasFatalFailure() &&
+           std::chrono::steady_clock::now() < end) {
+        g_gameServer->update();
+        frame();
+    }
+    frames(20);
+    ASSERT_EQ(services.count("register"), 1u);
+    for (bool hosting : {true, false}) {
+        SCOPED_TRACE(hosting ? "hosting" : "not hosting");
+        if (!hosting) {
+            delete g_gameServer;
+            g_gameServer = nullptr;
+        }
+        ASSERT_TRUE(host_list_request(HOST_LIST_KIND_CLIENT));
+        g_menuMachine->currentState->goToState(MENU_HTTP_CONNECT);
+        run_until(MENU_HTTP_CONNECT);
+        EXPECT_NE(frames_while(MENU_HTTP_CONNECT), MENU_HTTP_CONNECT);
+        if (hosting) {
+            ASSERT_EQ(current(), MENU_LAN_CLIENT_PUBLIC_HOST_LIST);
+            ASSERT_EQ(g_fetchedHostList.size(), 1u);
+            EXPECT_EQ(g_fetchedHostList[0]->port, g_gameServer->getPort());
+            run_until(MENU_LAN_CLIENT_PUBLIC_HOST_LIST);
+            ASSERT_NE(g_hostListTable, nullptr);
+            EXPECT_EQ(g_hostListTable->rowCount, 1);
+            key(27);
+            run_until(MENU_LAN_CLIENT_SELECT_HOST);
+        } else {
+            EXPECT_EQ(current(), MENU_QUESTION) << "the try-again question";
+            key(27);
+            run_until(MENU_LAN_CLIENT_SELECT_HOST);
+        }
+    }
+    fetched_host_list_clear();
 }
 
 } // namespace
@@ -359,6 +489,53 @@ TEST_F(DownloadRoad, AFileThatIsNotTheAnnouncedOneIsNotKept) {
     key(27);
     // Without a game client registering out goes straight back.
     run_until(MENU_LAN_CLIENT_SELECT_HOST);
+}
+
+TEST_F(DownloadRoad, ASlowLongDownloadGoesOnWhileDataFlowsAndShowsItsProgress) {
+    // 4 MiB at 200 KB/s takes about 21 s: past the silence limit counted
+    // from the connect, which a fixed limit would have failed.
+    ServiceDouble services("slow", 1.0, {"--rate", "200000"});
+    ASSERT_GT(services.port, 0);
+    start_to_main_menu();
+    std::string content(4 * 1024 * 1024, 'x');
+    for (size_t i = 0; i < content.size(); i += 997)
+        content[i] = static_cast<char>('a' + i % 26);
+    announce(services, "extra_big.dat", content, content);
+    const uint32_t start = millisecond_clock();
+    this->start(services);
+    run_until(MENU_HTTP_CONNECT);
+    bool pictured = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while ((current() == MENU_HTTP_CONNECT || current() == MENU_MAIN) && !HasFatalFailure() &&
+           std::chrono::steady_clock::now() < end) {
+        frame();
+        if (!pictured && g_httpClient && g_httpClient->receivedBytes() > 2 * 1024 * 1024) {
+            picture("http_wait_07_download_progress.png");
+            pictured = true;
+        }
+    }
+    EXPECT_TRUE(pictured);
+    EXPECT_GT(millisecond_clock() - start, HTTP_SILENCE_LIMIT_MS);
+    EXPECT_EQ(current(), MENU_LAN_CLIENT_REGISTERING);
+    EXPECT_EQ(g_hostTold, std::vector<int32_t>{0});
+    EXPECT_EQ(std::filesystem::file_size(folder + "/extra_big.dat"), content.size());
+}
+
+TEST_F(DownloadRoad, AChunkedPictureIsStoredWithoutItsFraming) {
+    ServiceDouble services("chunked");
+    ASSERT_GT(services.port, 0);
+    start_to_main_menu();
+    std::string picture(70000, '\0');
+    for (size_t i = 0; i < picture.size(); ++i)
+        picture[i] = static_cast<char>(1 + (i * 7 + i / 251) % 255); // CR and LF among them
+    announce(services, "ad_picture.pcx", picture, picture);
+    start(services);
+    wait_texts();
+    EXPECT_EQ(current(), MENU_LAN_CLIENT_REGISTERING);
+    std::ifstream in(folder + "/ad_picture.pcx", std::ios::binary);
+    const std::string stored((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+    EXPECT_EQ(stored, picture);
 }
 
 } // namespace

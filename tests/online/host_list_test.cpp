@@ -164,7 +164,7 @@ TEST_F(HostListTest, EveryFaultOfTheServiceEndsInAFailure) {
         if (c.needsTimeOut) {
             ASSERT_TRUE(step_to(list, HOST_LIST_REGISTER_AWAITING));
             wait_until([&] { return service.count("register") == 1; });
-            advance_ms(HTTP_EXCHANGE_LIMIT_MS + 1);
+            advance_ms(HTTP_SILENCE_LIMIT_MS + 1);
         }
         ASSERT_TRUE(step_to(list, HOST_LIST_FAILED));
         EXPECT_FALSE(list.statusText.empty());
@@ -174,7 +174,7 @@ TEST_F(HostListTest, EveryFaultOfTheServiceEndsInAFailure) {
         if (c.needsTimeOut) {
             ASSERT_TRUE(step_to(client, HOST_LIST_CLIENT_AWAITING));
             wait_until([&] { return service.count("list") == 1; });
-            advance_ms(HTTP_EXCHANGE_LIMIT_MS + 1);
+            advance_ms(HTTP_SILENCE_LIMIT_MS + 1);
         }
         ASSERT_TRUE(step_to(client, HOST_LIST_FAILED));
         bool error = false;
@@ -280,4 +280,23 @@ TEST_F(HostListTest, HiddenAddressesShowTheVersionsTheyAllow) {
     EXPECT_FALSE(old.composeRequest("register"));
     EXPECT_EQ(old.state, HOST_LIST_FAILED);
     EXPECT_EQ(old.statusText, "Protocol not supported.");
+}
+
+// A listed host whose service falls silent as it unregisters still ends
+// within a second.
+TEST_F(HostListTest, ALeavingHostDoesNotWaitLongForASilentService) {
+    ServiceDouble service;
+    ServiceDouble silent("never");
+    useService(service);
+    ASSERT_GT(silent.port, 0);
+    auto list = std::make_unique<HostList>();
+    fill(*list);
+    ASSERT_TRUE(step_to(*list, HOST_LIST_IDLE)) << list->statusText;
+    settings.services.netHostPort = silent.port;
+    const auto start = std::chrono::steady_clock::now();
+    list.reset();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::milliseconds(1500));
+    EXPECT_TRUE(wait_until([&] { return silent.count("unregister") == 1; }))
+        << "the unregister was sent to the silent service";
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -226,9 +227,14 @@ TEST_F(HttpClientTest, AServerThatNeverClosesOrSendsTooMuchEndsTheExchange) {
     ASSERT_TRUE(wait_until([&] { return c.state() == NET_STATE_CONNECTED; }));
     c.send(true);
     read_request(server);
+    // Data keeps the exchange going past the silence limit counted from the
+    // connect: only silence ends it.
+    platform::clock_advance_us((HTTP_SILENCE_LIMIT_MS - 1000) * 1000ll);
     server.send("HTTP/1.1 200 OK\r\n", 17); // and then nothing, for ever
-    platform::clock_advance_us((HTTP_EXCHANGE_LIMIT_MS - 1) * 1000ll);
-    EXPECT_FALSE(c.timedOut());
+    ASSERT_TRUE(wait_until([&] { return c.receivedBytes() == 17; }));
+    platform::clock_advance_us((HTTP_SILENCE_LIMIT_MS - 1) * 1000ll);
+    EXPECT_FALSE(c.timedOut()) << "a byte came within the limit";
+    EXPECT_EQ(c.state(), NET_STATE_CONNECTED);
     platform::clock_advance_us(2000);
     EXPECT_TRUE(c.timedOut());
     EXPECT_EQ(c.state(), NET_STATE_NONE);
@@ -246,4 +252,124 @@ TEST_F(HttpClientTest, AServerThatNeverClosesOrSendsTooMuchEndsTheExchange) {
         if (!flood.send(chunk.data(), chunk.size())) break;
     ASSERT_TRUE(wait_until([&] { return c.state() == NET_STATE_NONE; }));
     EXPECT_EQ(c.takeReply(), "");
+}
+
+namespace {
+
+// One exchange against a listener the test answers by hand; the reply the
+// client took.
+struct HandAnsweredExchange {
+    explicit HandAnsweredExchange(RawListener& listener) {
+        c.host = "127.0.0.1";
+        c.port = listener.port;
+        c.path = "/files/ad1.pcx";
+        connected = c.connect();
+        server = std::make_unique<RawPeer>(listener.accept());
+        connected = connected && server->fd >= 0 &&
+                    wait_until([&] { return c.state() == NET_STATE_CONNECTED; });
+        if (connected) c.send(true);
+        read_request(*server);
+    }
+    bool send(const std::string& bytes) { return server->send(bytes.data(), bytes.size()); }
+    // Whether the client has ended the exchange within limitMs.
+    bool ended(int limitMs = 3000) {
+        return wait_until([&] { return c.state() == NET_STATE_NONE; }, limitMs);
+    }
+    HttpClient c;
+    std::unique_ptr<RawPeer> server;
+    bool connected = false;
+};
+
+std::string picture_bytes(size_t size) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF); // every byte, CR and LF too
+    return bytes;
+}
+
+} // namespace
+
+// A server that sends its whole reply but keeps the connection open: the
+// reply is taken once its Content-Length is in, header and body arriving in
+// pieces.
+TEST_F(HttpClientTest, AWholeReplyIsTakenWhileTheServerKeepsTheConnectionOpen) {
+    RawListener listener;
+    HandAnsweredExchange x(listener);
+    ASSERT_TRUE(x.connected);
+    const std::string body = "status=ok\ninfo_en=Listed\n";
+    const std::string reply =
+        "HTTP/1.1 200 OK\r\nCONTENT-length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    ASSERT_TRUE(x.send(reply.substr(0, 20)));
+    ASSERT_TRUE(x.send(reply.substr(20, reply.size() - 24)));
+    EXPECT_FALSE(x.ended(300)) << "four bytes of the body are still to come";
+    ASSERT_TRUE(x.send(reply.substr(reply.size() - 4)));
+    ASSERT_TRUE(x.ended()) << "the server never closes, but the reply is whole";
+    EXPECT_EQ(x.c.takeReply(), reply);
+    EXPECT_EQ(x.c.receivedBytes(), static_cast<int64_t>(reply.size()));
+    EXPECT_EQ(x.c.expectedBytes(), static_cast<int64_t>(reply.size()));
+}
+
+// A picture sent chunked (odd sizes, an extension, a trailer) is stored
+// without the framing: the reply reads as if it had come with its length.
+TEST_F(HttpClientTest, AChunkedPictureComesDecoded) {
+    RawListener listener;
+    HandAnsweredExchange x(listener);
+    ASSERT_TRUE(x.connected);
+    const std::string picture = picture_bytes(70000);
+    std::string wire = "HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\nX-Kind: pcx\r\n\r\n";
+    const size_t sizes[] = {1, 4095, 10000, 3};
+    size_t at = 0;
+    for (int n = 0; at < picture.size(); ++n) {
+        const size_t size = std::min(sizes[n % 4], picture.size() - at);
+        char line[32];
+        std::snprintf(line, sizeof line, n == 2 ? "%zX;name=x\r\n" : "%zx\r\n", size);
+        wire += line + picture.substr(at, size) + "\r\n";
+        at += size;
+    }
+    wire += "0\r\nX-Checked: yes\r\n\r\n";
+    // Sent in pieces that split size lines and data alike; the connection
+    // stays open.
+    for (size_t from = 0; from < wire.size(); from += 1777)
+        ASSERT_TRUE(x.send(wire.substr(from, 1777)));
+    ASSERT_TRUE(x.ended());
+    const std::string reply = x.c.takeReply();
+    EXPECT_EQ(http_reply_body(reply), picture);
+    EXPECT_EQ(reply.find("Transfer-Encoding"), std::string::npos);
+    EXPECT_NE(reply.find("X-Kind: pcx\r\n"), std::string::npos);
+    EXPECT_NE(reply.find("Content-Length: 70000\r\n"), std::string::npos);
+
+    // Chunks that break off before the last one give nothing.
+    HandAnsweredExchange broken(listener);
+    ASSERT_TRUE(broken.connected);
+    ASSERT_TRUE(broken.send(wire.substr(0, wire.size() / 2)));
+    broken.server->close();
+    ASSERT_TRUE(broken.ended());
+    EXPECT_EQ(broken.c.takeReply(), "");
+}
+
+// Only a 2xx answer is a reply: a 500 whose body looks like a success is a
+// failure with its code in debug.log, for every service.
+TEST_F(HttpClientTest, AnAnswerOtherThanSuccessGivesNothingAndIsLogged) {
+    TempLog log;
+    RawListener listener;
+    struct Case {
+        const char* status;
+        bool taken;
+    } cases[] = {{"HTTP/1.1 500 Internal Server Error", false},
+                 {"HTTP/1.0 404 Not Found", false},
+                 {"HTTP/1.1 302 Found", false},
+                 {"HTTP/1.1 204 No Content", true},
+                 {"HTTP/1.0 200 OK", true}};
+    for (const Case& k : cases) {
+        HandAnsweredExchange x(listener);
+        ASSERT_TRUE(x.connected);
+        const std::string reply = std::string(k.status) + "\r\n\r\nstatus=ok\nid:5\n";
+        ASSERT_TRUE(x.send(reply));
+        x.server->close();
+        ASSERT_TRUE(x.ended());
+        EXPECT_EQ(x.c.takeReply(), k.taken ? reply : "") << k.status;
+    }
+    EXPECT_TRUE(log.has("HTTP: 127.0.0.1 answered with status 500, taken as a failure."));
+    EXPECT_TRUE(log.has("status 404"));
+    EXPECT_FALSE(log.has("status 204"));
 }

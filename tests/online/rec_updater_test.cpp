@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
+
 #include <cstdio>
 #include <string>
 
@@ -158,6 +161,59 @@ TEST_F(RecUpdaterTest, AFailedSignInFailsEveryReport) {
     EXPECT_EQ(service.count("rec"), 0u);
     for (const RecordReport& r : u.queue)
         EXPECT_EQ(r.status, 7);
+}
+
+// A records service that answers a report with tens of thousands of
+// improvements: the report keeps what the panel can show, so the message to
+// the player stays small.
+TEST_F(RecUpdaterTest, AFloodOfImprovementsIsCutToWhatThePanelShows) {
+    ServiceDouble service("ok", 1.0, [] {
+        std::vector<std::string> args = accounts();
+        args.insert(args.end(), {"--improvements", "9000"});
+        return args;
+    }());
+    useService(service);
+    RecUpdater u;
+    u.queuePlayer(participant(1, {{5, 1530}}, true));
+    u.start(host, "Haapolahti", "v1.25");
+    ASSERT_TRUE(run(u, 20000));
+    const NetRecordsImprovements* got = u.findImprovements(u.queue[0].owner);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->fish.size(), RECORD_IMPROVEMENT_FISH_LIMIT);
+    EXPECT_EQ(got->fish[0].subject, 5) << "the first ones are kept";
+    EXPECT_EQ(got->totals.size(), RECORD_IMPROVEMENT_TOTAL_LIMIT);
+    EXPECT_EQ(got->ranks.size(), RECORD_IMPROVEMENT_RANK_LIMIT);
+    const std::vector<uint8_t> block = got->buildMessage();
+    EXPECT_LT(block.size(), 5000u);
+    NetRecordsImprovements back;
+    EXPECT_TRUE(back.readMessage(block.data(), static_cast<int64_t>(block.size())));
+    std::vector<std::string> lines;
+    back.formatPanel(&lines, "Haapolahti");
+    EXPECT_LT(lines.size(), 1000u);
+}
+
+// Closing the updater while a report waits on a silent service takes well
+// under a second.
+TEST_F(RecUpdaterTest, ClosingMidReportDoesNotWaitForASilentService) {
+    ServiceDouble service("ok", 1.0, accounts());
+    ServiceDouble silent("never");
+    useService(service);
+    ASSERT_GT(silent.port, 0);
+    auto u = std::make_unique<RecUpdater>();
+    u->queuePlayer(participant(1, {{5, 1530}}, false));
+    u->start(host, "Haapolahti", "v1.25");
+    ASSERT_TRUE(wait_until([&] {
+        u->step();
+        return u->state == REC_UPDATE_REPORT;
+    }));
+    settings.services.netRecordsPort = silent.port;
+    ASSERT_TRUE(wait_until([&] {
+        u->step();
+        return u->state == REC_UPDATE_REPORT_AWAITING && silent.count("rec") == 1;
+    }));
+    const auto start = std::chrono::steady_clock::now();
+    u.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
 }
 
 TEST(RecordReports, FishAndRaceRecordsHaveTheirLayout) {

@@ -110,6 +110,7 @@ bool host_list_request(int32_t kind) {
         return true;
     }
     r.waitText = get_text(TEXT_LOADING_HOST_LIST);
+    host_list_reply_abandon();
     r.reader = host_list_reply;
     r.readerArgument = kind_argument(kind);
     r.successState = MENU_LAN_CLIENT_PUBLIC_HOST_LIST;
@@ -132,7 +133,15 @@ int locator_reply(void* kind, const char* reply, int32_t length) {
 int host_list_reply(void* kind, const char* reply, int32_t length) {
     (void)kind;
     std::string error;
-    if (host_list_reply_read(reply, length, g_joinLocalGame, language(), &error)) return 1;
+    const int32_t read = host_list_reply_step(reply, length, g_joinLocalGame, language(), &error,
+                                              HOST_LIST_READ_SLICE_MS);
+    if (read == HOST_LIST_READ_MORE) {
+        g_httpRequest.readAgain = true; // a long list: read on next frame
+        return 0;
+    }
+    // While this program hosts a game, the list it is on counts as fetched
+    // even without the service's "ok" line.
+    if (read == HOST_LIST_READ_OK || (reply && g_gameServer)) return 1;
     if (error.empty()) return 0; // the waiting screen asks its own question
     show_notice(TEXT_HOST_LIST_FAILED, error.c_str(), join_failure_state());
     g_httpRequest.failureNotice = false;

@@ -1,6 +1,7 @@
 #include "menus/online/http_wait_screen.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@
 namespace {
 
 constexpr uint32_t TEARDOWN_LIMIT_MS = 5000;
+// Replies from this size on show how much has come.
+constexpr int64_t PROGRESS_SHOWN_FROM = 64 * 1024;
+constexpr int32_t PROGRESS_ROOM = 26;
 
 // An abandoned client on its way out: closed without waiting, it stays in
 // the closed-clients list until its connect thread has ended and the sweep
@@ -78,10 +82,10 @@ public:
         menuitem* cancel = m->get_item(cancelIndex_);
         const int32_t textW = std::max(label->width(), 200);
         const int32_t top = label->y - 30;
+        // Room under the cancel item for a long download's progress.
         menu_panel_create((settings_screen_width() - textW) / 2 - 30, top, textW + 60,
-                          cancel->y + cancel->height() + 25 - top, 0, 0, 0, 0, 0.5);
+                          cancel->y + cancel->height() + 25 + PROGRESS_ROOM - top, 0, 0, 0, 0, 0.5);
 
-        countdownStart_ = g_gameTime.load();
         countdown_ = r.timeoutSeconds;
         {
             std::lock_guard<std::recursive_mutex> hold(g_updateLock);
@@ -89,6 +93,7 @@ public:
         }
         sent_ = false;
         replyTaken_ = false;
+        readingInSteps_ = false;
         reply_.clear();
         HttpClient* c = g_httpClient;
         if (!c) {
@@ -101,6 +106,8 @@ public:
         c->path = r.path;
         c->method = r.method;
         c->connection.rawReplyLimit = r.replyLimit;
+        // The client gives up after as long a silence as the countdown says.
+        c->silenceLimitMs = static_cast<uint32_t>(std::max<int32_t>(1, r.timeoutSeconds)) * 1000u;
         c->connect();
         startTime_ = millisecond_clock();
     }
@@ -118,8 +125,10 @@ public:
         m->update();
         m->draw(0, 0);
 
-        const uint32_t elapsed = g_gameTime.load() - countdownStart_;
-        countdown_ = std::max<int32_t>(0, r.timeoutSeconds - static_cast<int32_t>(elapsed / 1000));
+        // The countdown is the client's own silence limit: it starts again
+        // whenever data arrives, and the exchange fails when it runs out.
+        countdown_ = static_cast<int32_t>((c->silenceLeftMs() + 999) / 1000);
+        drawProgress(*c);
         if (r.cancelAfterCountdown && millisecond_clock() - startTime_ > 1000) {
             if (countdown_ > 0) {
                 if (font* f = g_largeFont ? g_largeFont : g_mainFont) {
@@ -137,6 +146,11 @@ public:
         bool cancel = m->clicked() == 1 && m->hovered == cancelIndex_;
         if (!cancel && (!r.cancelAfterCountdown || countdown_ == 0) && menu_escape_pressed())
             cancel = true;
+        if (readingInSteps_) {
+            // A long reply read over several frames: no cancel meanwhile.
+            finish(readReply(), false);
+            return;
+        }
         if (c->state() == NET_STATE_CONNECTED && !sent_) {
             sent_ = true;
             c->send(true);
@@ -148,14 +162,63 @@ public:
         }
         if (c->state() != NET_STATE_NONE && !cancel) return;
 
-        int result = 0;
-        if (!cancel) {
-            if (r.reader)
-                result = r.reader(r.readerArgument, reply_.empty() ? nullptr : reply_.c_str(),
-                                  static_cast<int32_t>(reply_.size()));
-            reply_.clear();
-        }
         if (cancel || c->state() != NET_STATE_NONE) {
+            finish(0, true);
+            return;
+        }
+        finish(readReply(), false);
+    }
+
+    void exit() override {
+        menu_panel_delete(0);
+        menu_screen_exit();
+        g_httpRequest.cancelAfterCountdown = false;
+    }
+
+private:
+    // Calls the reader with the reply; it may ask to be called again next
+    // frame (a long reply read in steps), and the result then waits.
+    int readReply() {
+        HttpRequest& r = g_httpRequest;
+        r.readAgain = false;
+        int result = 0;
+        if (r.reader)
+            result = r.reader(r.readerArgument, reply_.empty() ? nullptr : reply_.c_str(),
+                              static_cast<int32_t>(reply_.size()));
+        readingInSteps_ = r.readAgain;
+        if (!readingInSteps_) reply_.clear();
+        return result;
+    }
+
+    // The amount received once a reply passes a few kilobytes, out of the
+    // whole when the server said how long it is.
+    void drawProgress(const HttpClient& c) {
+        const int64_t received = c.receivedBytes();
+        font* f = g_mainFont ? g_mainFont : g_largeFont;
+        if (!f || received < PROGRESS_SHOWN_FROM || c.state() == NET_STATE_NONE) return;
+        const int64_t expected = c.expectedBytes();
+        char text[64];
+        if (expected > 0)
+            std::snprintf(text, sizeof text, "%lld / %lld KB (%d%%)",
+                          static_cast<long long>(received / 1024),
+                          static_cast<long long>(expected / 1024),
+                          static_cast<int>(received * 100 / expected));
+        else
+            std::snprintf(text, sizeof text, "%lld KB", static_cast<long long>(received / 1024));
+        menuitem* cancel = g_currentMenu ? g_currentMenu->get_item(cancelIndex_) : nullptr;
+        const int32_t y =
+            cancel ? cancel->y + cancel->height() + 14 : settings_screen_height() - 60;
+        f->set_color(206, 232, 255);
+        f->draw_text((settings_screen_width() - f->text_width(text)) / 2, y, text);
+    }
+
+    // Moves on once the exchange has ended (or was given up) and the reader
+    // has had its say.
+    void finish(int result, bool giveUp) {
+        HttpRequest& r = g_httpRequest;
+        if (readingInSteps_) return;
+        HttpClient* c = g_httpClient;
+        if (giveUp) {
             // The connection is given up: closed in the background while the
             // question waits for it, with a fresh client for the next request.
             g_teardown.client = c;
@@ -183,16 +246,9 @@ public:
         }
     }
 
-    void exit() override {
-        menu_panel_delete(0);
-        menu_screen_exit();
-        g_httpRequest.cancelAfterCountdown = false;
-    }
-
-private:
     int32_t cancelIndex_ = 1;
-    uint32_t countdownStart_ = 0;
     int32_t countdown_ = 0;
+    bool readingInSteps_ = false;
     uint32_t startTime_ = 0;
     bool sent_ = false;
     bool replyTaken_ = false;

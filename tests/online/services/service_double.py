@@ -20,7 +20,14 @@ without an id), badid (reports: id 1001), errorN (account requests after
 login_init: "error_code:N"), initerrorN (login_init: "error_code:N"),
 badcheck (a wrong "check"), shortfile (files: a Content-Length 100
 bytes beyond the body), error500 (statistics: "HTTP/1.1 500"; any
-other statistics upload is answered "HTTP/1.1 200 OK").
+other statistics upload is answered "HTTP/1.1 200 OK"), status500 (every
+reply as it would be, but under "HTTP/1.1 500 Internal Server Error"),
+keepopen (every reply with its Content-Length, the connection then held
+open), chunked (every body sent chunked, in odd sizes, with an extension
+and a trailer), slow (every reply sent at --rate bytes a second), nostatus
+(lists without their "status=ok" line). --rows N adds N rows, in name
+order, to every list; --improvements N adds N improvements of each kind
+to every records report's answer.
 
 Accounts (oper=reg, login_init, login, login_ext2, nick, trusted, and the
 host's rec reports of its participants, answered with improvements): an
@@ -39,6 +46,7 @@ import argparse
 import base64
 import hashlib
 import hmac
+import io
 import os
 import socketserver
 import threading
@@ -77,8 +85,65 @@ def reply_text(status_line, body):
     return (status_line + "\r\nContent-Type: text/plain\r\n\r\n" + body).encode("latin-1")
 
 
+def with_length(data):
+    """The reply with a Content-Length for its body (when it has none)."""
+    head, sep, body = data.partition(b"\r\n\r\n")
+    if not sep or b"\ncontent-length:" in head.lower():
+        return data
+    return head + b"\r\nContent-Length: " + str(len(body)).encode() + sep + body
+
+
+def chunked(data):
+    """The reply with its body in chunks of odd sizes."""
+    head, sep, body = data.partition(b"\r\n\r\n")
+    lines = [l for l in head.split(b"\r\n") if not l.lower().startswith(b"content-length:")]
+    lines[0] = lines[0].replace(b"HTTP/1.0", b"HTTP/1.1")
+    out = b"\r\n".join(lines) + b"\r\nTransfer-Encoding: chunked\r\n\r\n"
+    sizes = [1000, 777, 4096, 1]
+    at = n = 0
+    while at < len(body):
+        piece = body[at:at + sizes[n % len(sizes)]]
+        out += b"%x%s\r\n" % (len(piece), b";piece=yes" if n == 1 else b"") + piece + b"\r\n"
+        at += len(piece)
+        n += 1
+    return out + b"0\r\nX-Trailer: done\r\n\r\n"
+
+
 class Handler(socketserver.StreamRequestHandler):
     def handle(self):
+        """Answers through respond, then sends the answer in the mode's way."""
+        real = self.wfile
+        self.wfile = io.BytesIO()
+        try:
+            self.respond()
+        finally:
+            data = self.wfile.getvalue()
+            self.wfile = real
+        mode = self.server.mode
+        if not data:
+            return
+        if mode == "status500":
+            data = b"HTTP/1.1 500 Internal Server Error" + data[data.find(b"\r\n"):]
+        if mode == "chunked":
+            data = chunked(data)
+        if mode in ("keepopen", "slow"):
+            data = with_length(data)
+        if mode == "slow":
+            step = 4096
+            for at in range(0, len(data), step):
+                if self.server.stopping:
+                    return
+                self.wfile.write(data[at:at + step])
+                self.wfile.flush()
+                time.sleep(step / self.server.rate)
+        else:
+            self.wfile.write(data)
+            self.wfile.flush()
+        if mode == "keepopen":
+            while not self.server.stopping:
+                time.sleep(0.05)
+
+    def respond(self):
         request = self.rfile.readline().decode("latin-1")
         headers = {}
         while True:
@@ -166,7 +231,10 @@ class Handler(socketserver.StreamRequestHandler):
                 if mode == "protocol1":
                     self.wfile.write(reply_text("HTTP/1.0 200 OK", "status=error\nprotocol=1\n"))
                     return
-                lines = ["status=ok"]
+                lines = [] if mode == "nostatus" else ["status=ok"]
+                for n in range(self.server.rows):
+                    lines += ["ip=10.1.%d.%d" % (n // 250, n % 250 + 1),
+                              "host=Host %05d" % n, "port=4500"]
                 for row in rows.values():
                     lines.append("ip=" + row["ip"])
                     for k in ("port", "host", "nationality", "desc_fi", "desc_en", "lake", "time",
@@ -304,6 +372,11 @@ class Handler(socketserver.StreamRequestHandler):
             lines.append("update_total=0,1,%d,0,%d,0,1" % (minutes, total))
             lines.append("update_total=0,1,1,2,3,4")
         lines.append("update_rank=1,2,3")
+        # --improvements N: a flood of N more of each kind.
+        for k in range(self.server.improvements):
+            lines.append("update_fish=%d,%d,%d,0,%d,0,%d" % (k % 3, k % 2, k % 32 + 1, k + 1, k + 1))
+            lines.append("update_total=%d,%d,%d,0,%d,0,%d" % (k % 3, k % 2, 30 + k, k + 1, k + 1))
+            lines.append("update_rank=%d,%d,%d" % (k % 3, k, k))
         return "\n".join(lines) + "\n"
 
 
@@ -331,11 +404,16 @@ def main():
     parser.add_argument("--account", action="append", default=[])
     parser.add_argument("--trusted", action="append", default=[])
     parser.add_argument("--adverts", action="store_true")
+    parser.add_argument("--rate", type=float, default=200000.0)
+    parser.add_argument("--rows", type=int, default=0)
+    parser.add_argument("--improvements", type=int, default=0)
     args = parser.parse_args()
     server = Server(("127.0.0.1", 0), Handler)
     server.mode, server.log, server.delay, server.files = args.mode, args.log, args.delay, args.files
     server.stopping = False
     server.adverts = args.adverts
+    server.rate, server.rows = args.rate, args.rows
+    server.improvements = args.improvements
     for given in args.account:
         fields = given.split(",", 3)
         mail, piece, nick = fields[:3]
