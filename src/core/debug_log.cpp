@@ -94,13 +94,14 @@ bool memory_contains(const char* data, size_t size, const char* word, bool ignor
     return false;
 }
 
-// Lines of one form (the same text but for its numbers) written within a
-// second of the last one are held back and counted; the count goes out
-// with the next line of the form written, or when the second has passed.
+// Past the first few lines of one form (the same text but for its numbers)
+// in a second, lines are held back and counted; the count goes out with the
+// next line of the form written, or when the second has passed.
 struct RepeatedForm {
     std::string form;
-    std::string lastHeld; // the last text held back, as it came
-    uint32_t writtenAt = 0;
+    std::string lastHeld;   // the last text held back, as it came
+    uint32_t writtenAt = 0; // when its second began
+    int32_t written = 0;    // lines written in that second
     int32_t held = 0;
 };
 constexpr size_t REPEATED_FORMS = 16;
@@ -218,9 +219,15 @@ void debug_log_write(const char* text) {
         if (&r != current && r.held > 0 && now - r.writtenAt >= DEBUG_LOG_REPEAT_MS) {
             append_to_log(with_count(r.lastHeld, r.held - 1));
             r.held = 0;
+            r.written = 1;
             r.writtenAt = now;
         }
     if (it != forms.end() && now - it->writtenAt < DEBUG_LOG_REPEAT_MS) {
+        if (it->written < DEBUG_LOG_REPEATS_WRITTEN) {
+            ++it->written;
+            append_to_log(text);
+            return;
+        }
         ++it->held;
         it->lastHeld = text;
         return;
@@ -242,6 +249,7 @@ void debug_log_write(const char* text) {
     }
     append_to_log(with_count(text, it->held));
     it->held = 0;
+    it->written = 1;
     it->writtenAt = now;
 }
 

@@ -9,9 +9,11 @@
 // DEBUG_LOG_KEPT_BYTES, with a line telling that the older part went.
 constexpr long DEBUG_LOG_MAX_BYTES = 1 << 20;
 constexpr size_t DEBUG_LOG_KEPT_BYTES = 1 << 19;
-// A line of the same form as one written less than this ago (the same text
-// but for its numbers; a number in a dotted address or version counts as
-// text) is held back and counted; the next line of the form written, or the
+// Of lines of one form (the same text but for its numbers; a number in a
+// dotted address or version counts as text) only the first
+// DEBUG_LOG_REPEATS_WRITTEN in DEBUG_LOG_REPEAT_MS are written; the rest
+// are held back and counted, and the next line of the form written, or the
 // last one held once the time has passed, carries "(N more like it held
 // back)".
 constexpr uint32_t DEBUG_LOG_REPEAT_MS = 1000;
+constexpr int32_t DEBUG_LOG_REPEATS_WRITTEN = 10;

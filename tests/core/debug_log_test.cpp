@@ -187,6 +187,20 @@ TEST_F(DebugLogTest, ConcurrentWritersNeverMixTheirLines) {
     EXPECT_EQ(all.size(), expectedBytes);
 }
 
+// The lines of the form in the log: written, and counted as held back.
+void tally(const std::string& log, const std::string& form, int* written, int* counted) {
+    *written = *counted = 0;
+    for (size_t at = log.find(form); at != std::string::npos; at = log.find(form, at + 1)) {
+        ++*written;
+        const size_t end = log.find("\r\n", at);
+        int held = 0;
+        const size_t note = log.find(" (", at + form.size());
+        if (note < end &&
+            std::sscanf(log.c_str() + note, " (%d more like it held back)", &held) == 1)
+            *counted += held;
+    }
+}
+
 TEST_F(DebugLogTest, ALineRepeatedWithinASecondIsCountedNotWritten) {
     platform::clock_set_manual(true, platform::clock_now_us());
     for (int i = 0; i < 50; ++i) {
@@ -197,25 +211,42 @@ TEST_F(DebugLogTest, ALineRepeatedWithinASecondIsCountedNotWritten) {
     }
     debug_log_line("Version 1.9.3 loaded");
     debug_log_line("Version 1.9.4 loaded");
+    const std::string early = log();
     platform::clock_advance_us(2000000);
     // The second passed with lines held back: their count goes out with the
     // next line written, whatever it is.
     debug_log_line("quiet");
     debug_log_write_closing_line();
     platform::clock_set_manual(false);
-    EXPECT_EQ(log(), "Prev frame message overload (ms) 10\r\n"
-                     "Blocked: 127.0.0.4\r\n"
-                     "Blocked: 127.0.0.3\r\n"
-                     "Blocked: 127.0.0.4 (15 more like it held back)\r\n"
-                     "Prev frame message overload (ms) 44 (33 more like it held back)\r\n"
-                     "Blocked: 127.0.0.3 (15 more like it held back)\r\n"
-                     "Version 1.9.3 loaded\r\n"
-                     "Version 1.9.4 loaded\r\n"
-                     "Prev frame message overload (ms) 59 (14 more like it held back)\r\n"
-                     "Blocked: 127.0.0.4 (7 more like it held back)\r\n"
-                     "Blocked: 127.0.0.3 (7 more like it held back)\r\n"
-                     "quiet\r\n"
-                     "Application closed succesfully.\r\n");
+    const std::string all = log();
+    // The first lines of a second are written as they came.
+    EXPECT_EQ(all.rfind("Prev frame message overload (ms) 10\r\nBlocked: 127.0.0.4\r\n"
+                        "Prev frame message overload (ms) 11\r\nBlocked: 127.0.0.3\r\n"
+                        "Prev frame message overload (ms) 12\r\n",
+                        0),
+              0u)
+        << all;
+    struct Form {
+        const char* text;
+        int lines;
+    } forms[] = {{"Prev frame message overload (ms) ", 50},
+                 {"Blocked: 127.0.0.4", 25},
+                 {"Blocked: 127.0.0.3", 25},
+                 {"Version 1.9.3 loaded", 1},
+                 {"Version 1.9.4 loaded", 1},
+                 {"quiet", 1}};
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.text);
+        int written = 0, counted = 0;
+        tally(all, f.text, &written, &counted);
+        // Every line is in the log, written or counted; of the repeating
+        // ones only the first of each second (1.5 s: two seconds begun).
+        EXPECT_EQ(written + counted, f.lines) << all;
+        if (f.lines > 1) EXPECT_LE(written, 2 * DEBUG_LOG_REPEATS_WRITTEN + 1) << all;
+    }
+    // The counts came out after the second, before the quiet line.
+    EXPECT_LT(all.find("more like it held back)"), all.find("quiet"));
+    EXPECT_NE(early.find("more like it held back)"), std::string::npos);
 }
 
 TEST_F(DebugLogTest, ALogPastItsLimitLosesItsOldestPartAndKeepsItsHeader) {

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/debug_log_limits.h"
 #include "host_test_support.h"
 #include "platform/clock.h"
 
@@ -202,24 +203,24 @@ TEST(HostDebugLog, AChatFloodWritesItsOverloadLineOnceASecond) {
     DoorsHost h;
     platform::clock_set_manual(true, platform::clock_now_us());
     // Kiiski floods valid chat frames, far more than an update handles.
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < 8000; ++i)
         ASSERT_TRUE(h.kiiski.chat("flood " + std::to_string(i), "Kiiski"));
     const std::string start = h.world.log.text();
-    // Updates 50 ms apart while the flood is handled, 100 lines each.
-    for (int step = 0; step < 80; ++step) {
+    // Updates 25 ms apart while the flood is handled, 100 lines each.
+    for (int step = 0; step < 120; ++step) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         h.host->update();
         h.kiiski.drain();
         h.ahven.drain();
         h.ahven.inbox.clear();
         h.kiiski.inbox.clear();
-        platform::clock_advance_us(50000);
+        platform::clock_advance_us(25000);
     }
     platform::clock_set_manual(false);
     const std::string log = h.world.log.text().substr(start.size());
-    // Every overloaded update is in the log, written or counted, but a line
-    // at most once a second.
-    const std::string line = "Prev frame message overload (ms) 50";
+    // Every overloaded update is in the log, written or counted, but only
+    // the first few lines of each second are written.
+    const std::string line = "Prev frame message overload (ms) 25";
     int written = 0, counted = 0;
     for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) {
         ++written;
@@ -228,8 +229,9 @@ TEST(HostDebugLog, AChatFloodWritesItsOverloadLineOnceASecond) {
             counted += held;
     }
     EXPECT_GE(written, 2) << log;
-    EXPECT_LE(written, 5) << log;
-    EXPECT_GE(written + counted, 30) << log;
+    EXPECT_LE(written, 4 * DEBUG_LOG_REPEATS_WRITTEN) << log;
+    EXPECT_GE(written + counted, 40) << log;
+    EXPECT_GE(counted, written) << log;
 }
 
 } // namespace
