@@ -97,13 +97,7 @@ protected:
             g_gameTime = 5000 + 20 * frame;
             g_gameTimer->update(g_gameTime);
             if (!stage) g_iceWin->update(0);
-            set_viewport(0, 0, w, h);
-            clear_to(0x5A6A7A);
-            g_d3dDevice->BeginScene();
-            g_inScene = 1;
-            ice_win_draw(false);
-            g_inScene = 0;
-            g_d3dDevice->EndScene();
+            draw_view(w, h);
         }
         surface_test::Pixels16 screen = back_buffer(width);
         const int32_t rows = *width > 0 ? static_cast<int32_t>(screen.size()) / *width : 0;
@@ -122,15 +116,19 @@ protected:
             g_gameTimer->update(g_gameTime);
             update_input_state(g_gameTime);
             g_iceWin->update(0);
-            set_viewport(0, 0, w, h);
-            clear_to(0x5A6A7A);
-            g_d3dDevice->BeginScene();
-            g_inScene = 1;
-            ice_win_draw(false);
-            g_inScene = 0;
-            g_d3dDevice->EndScene();
+            draw_view(w, h);
         }
         return back_buffer(width);
+    }
+    // One drawing of the view over the grey-blue backdrop.
+    void draw_view(int32_t w, int32_t h) {
+        set_viewport(0, 0, w, h);
+        clear_to(0x5A6A7A);
+        g_d3dDevice->BeginScene();
+        g_inScene = 1;
+        ice_win_draw(false);
+        g_inScene = 0;
+        g_d3dDevice->EndScene();
     }
     // A left click on an item of the view's icon bar where it was drawn:
     // hovered, pressed, released.

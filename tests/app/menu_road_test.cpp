@@ -115,6 +115,19 @@ protected:
         run_until(MENU_PAUSE);
         frame();
     }
+    // A challenge level being played run to its end in fixed steps, through
+    // its results to the challenge result.
+    void to_challenge_result() {
+        g_game->adjustClock(300);
+        g_fixedStepMode = 1;
+        g_fixedStepMs = 100;
+        run_until(MENU_RESULTS_START, 4000);
+        g_fixedStepMode = 0;
+        run_until(MENU_RESULTS_TOTAL);
+        frame();
+        click_item(g_currentMenu, 0);
+        run_until(MENU_CHALLENGE_RESULT);
+    }
     // A click on row `row` of a table's first column.
     void click_row(TableView* t, int row) {
         ASSERT_NE(t, nullptr);
@@ -1086,15 +1099,7 @@ TEST_F(MenuRoad, ChallengeFromNoProfileToABronzeStarKeptOverARestart) {
     challenge_report_event(CHALLENGE_EVENT_HOLE_DRILLED, 0, nullptr, 0);
     challenge_report_event(CHALLENGE_EVENT_FISHING_STARTED, 0, nullptr, 0);
     EXPECT_TRUE(level->goalSets[0].achieved);
-    g_game->adjustClock(300);
-    g_fixedStepMode = 1;
-    g_fixedStepMs = 100;
-    run_until(MENU_RESULTS_START, 4000);
-    g_fixedStepMode = 0;
-    run_until(MENU_RESULTS_TOTAL);
-    frame();
-    click_item(g_currentMenu, 0);
-    run_until(MENU_CHALLENGE_RESULT);
+    to_challenge_result();
     for (int i = 0; i < 60; ++i)
         frame();
     picture("challenge_road_79_result.png");
@@ -1607,15 +1612,7 @@ TEST_F(ProfileRoad, TheChallengeResultShowsAStarForEachTaskDone) {
         challenge_report_event(CHALLENGE_EVENT_FISHING_STARTED, 0, nullptr, 0);
         if (stars >= 2) land(5, 2000);
         if (stars >= 3) land(1, 2500);
-        g_game->adjustClock(300);
-        g_fixedStepMode = 1;
-        g_fixedStepMs = 100;
-        run_until(MENU_RESULTS_START, 4000);
-        g_fixedStepMode = 0;
-        run_until(MENU_RESULTS_TOTAL);
-        frame();
-        click_item(g_currentMenu, 0);
-        run_until(MENU_CHALLENGE_RESULT);
+        to_challenge_result();
         // Past the stars' zoom.
         const uint32_t start = millisecond_clock();
         while (timer_clock_difference(start, millisecond_clock()) < 1600)
