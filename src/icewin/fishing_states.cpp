@@ -89,9 +89,9 @@ void FishingStates::restart() {
     resetAnimations();
     state = nextState = initialState();
     previousState = -1;
-    // A restart may come with another icon menu: set the icons afresh.
+    // A restart may come with another icon menu: the next frame sets the
+    // icons afresh.
     tackleIconsShown_ = -1;
-    showTackleIcons();
 }
 
 int32_t FishingStates::initialState() {
