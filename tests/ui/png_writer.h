@@ -13,16 +13,21 @@
 
 namespace ui_test {
 
-// Where a test keeps a picture for review: the folder PV2_REVIEW_PICTURES
-// names, else "review-pictures" under the build folder; made when missing.
-inline std::string review_picture_path(const std::string& name) {
+// The folder of the review pictures: the one PV2_REVIEW_PICTURES names, else
+// "review-pictures" under the build folder; made when missing.
+inline std::string review_picture_folder() {
     const char* named = std::getenv("PV2_REVIEW_PICTURES");
     const std::filesystem::path folder =
         named && *named ? std::filesystem::path(named)
                         : std::filesystem::path(PV2_BINARY_DIR) / "review-pictures";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    return (folder / name).string();
+    return folder.string();
+}
+
+// Where a test keeps a picture for review.
+inline std::string review_picture_path(const std::string& name) {
+    return (std::filesystem::path(review_picture_folder()) / name).string();
 }
 
 // rgb holds width x height x 3 bytes, row after row.
