@@ -219,8 +219,11 @@ bool fill_layer_seams() {
         if (!g_hud) return;
         g_hud->setChatPaneRect(l.paneWidth, l.paneHeight - 1, l.x + 3, l.paneY + 1, l.x - 12, 8,
                                l.paneMode, 0.92);
-        g_hud->setChatInputRect(l.x, l.inputY, l.inputWidth, 1, false, 0x9F3030, 0x4D4D4D,
+        // Up to three lines (two breaks inserted by the wrap), typed in
+        // yellow; the pane's bar in the menus' greys.
+        g_hud->setChatInputRect(l.x, l.inputY, l.inputWidth, 3, false, 0xE6E664, 0x4D4D4D,
                                 g_hud->chatResultsValue);
+        g_hud->setChatBarColours(0x969696, 0x505050);
     };
     g_menuServiceHooks.runHudChat = [] {
         if (!g_hud) return;

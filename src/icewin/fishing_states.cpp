@@ -89,6 +89,9 @@ void FishingStates::restart() {
     resetAnimations();
     state = nextState = initialState();
     previousState = -1;
+    // A restart may come with another icon menu: the next frame sets the
+    // icons afresh.
+    tackleIconsShown_ = -1;
 }
 
 int32_t FishingStates::initialState() {
@@ -375,6 +378,16 @@ void FishingStates::update(const FishingFrame& frame) {
     }
     previousState = state;
     state = nextState;
+    showTackleIcons();
+}
+
+void FishingStates::showTackleIcons() {
+    const bool out = state == FISHING_READY || state == FISHING_READY_BAIT ||
+                     (state >= FISHING_LURE_PANEL && state <= FISHING_POKE_CONTROLLER);
+    if (tackleIconsShown_ == (out ? 1 : 0)) return;
+    tackleIconsShown_ = out ? 1 : 0;
+    for (int32_t item : {ICON_ITEM_LURE, ICON_ITEM_BAIT, ICON_ITEM_ROD})
+        view_->setIconItemEnabled(item, out);
 }
 
 void FishingStates::runState() {

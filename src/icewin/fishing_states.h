@@ -254,6 +254,9 @@ private:
     void lureToBase();
     void lureRestInHole();
     void resetIconMenu();
+    // The lure, bait and rod icons can be chosen only while the lure is out
+    // of the water; while it is down they show as not available.
+    void showTackleIcons();
     void rodToBase();
     void rodToRest(int32_t ms, bool withX);
     void poseSteps(int32_t ms);
@@ -316,6 +319,7 @@ private:
     int32_t depthDirection_ = 0; // 3 raise, 4 lower
     int32_t reelSteps_ = 0;
     bool freshBaitHeld_ = false, freshBaitPress_ = false;
+    int32_t tackleIconsShown_ = -1; // -1 before the first frame, else 0 or 1
     bool fishOnAnswer_ = false;
     int32_t pokeX_ = 0, pokeY_ = 0;
     int32_t controllerStart_ = 0;

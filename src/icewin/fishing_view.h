@@ -45,6 +45,9 @@ constexpr uint32_t FISHING_TEXT_DARK_RED = 0x9F3030;
 
 // Icon menu items the machine shows, hides or enables.
 constexpr int32_t ICON_ITEM_BACK = 1;
+constexpr int32_t ICON_ITEM_LURE = 2;
+constexpr int32_t ICON_ITEM_BAIT = 3;
+constexpr int32_t ICON_ITEM_ROD = 4;
 constexpr int32_t ICON_ITEM_START = 5;
 constexpr int32_t ICON_ITEM_TAKE_UP = 6;
 

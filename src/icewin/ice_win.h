@@ -366,6 +366,8 @@ private:
     void placeDepthBar();
     void drawPanels();
     void drawBaitCloseUp();
+    // The hook sprite of the active bait centred in the close-up's box.
+    void drawHookCloseUp(int32_t x, int32_t y, int32_t w, int32_t h);
     void drawHud();
     int32_t iconClicked();
     int32_t baitInput(int32_t pointerX, int32_t pointerY);

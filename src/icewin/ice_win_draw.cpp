@@ -442,12 +442,28 @@ void IceWin::drawBaitCloseUp() {
     if (baitBox) baitBox->draw(x, y);
     LiveBait* live = activeLiveBait();
     if (!live) return;
-    set_viewport(x + 9, y + 9, 179, 142);
-    if (Hier_obj* model = live->model()) {
-        (void)model;
-        live->draw();
+    if (!live->model()) {
+        // Only the larva has a body of its own: the other baits, and a hook
+        // without one, are the hook sprite of the bait on it, its frame the
+        // bait's wear, in the middle of the box.
+        drawHookCloseUp(x + 9, y + 9, 179, 142);
+        return;
     }
+    set_viewport(x + 9, y + 9, 179, 142);
+    live->draw();
     set_viewport(0, 0, w, screenHeight());
+}
+
+void IceWin::drawHookCloseUp(int32_t x, int32_t y, int32_t w, int32_t h) {
+    int32_t frame = 0;
+    sprite* hook = hookSprite(&frame);
+    if (!hook || hook->frames <= 0 || hook->width <= 0 || hook->height <= 0) return;
+    hook->currentFrame = frame >= 1 && frame <= hook->frames ? frame : 1;
+    // As large as the box allows at a whole scale.
+    const int32_t scale = std::max(1, std::min(w / hook->width, h / hook->height));
+    const int32_t sw = hook->width * scale, sh = hook->height * scale;
+    hook->draw_scaled(x + (w - sw) / 2, y + (h - sh) / 2, static_cast<float>(scale),
+                      static_cast<float>(scale));
 }
 
 void IceWin::drawHud() {

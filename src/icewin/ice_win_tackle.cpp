@@ -30,8 +30,9 @@ BaitItem* lure_bait_of(const TackleBox* box) {
 namespace {
 
 spritem* icon_item(const IconFiles& f) {
-    // Normal, highlighted (the active picture), no disabled, pressed (d).
-    return new spritem(f.normal.c_str(), f.active.c_str(), nullptr, f.disabled.c_str(),
+    // Normal, highlighted (the active picture), and the greyed picture (d)
+    // both for an icon that cannot be chosen and for a pressed one.
+    return new spritem(f.normal.c_str(), f.active.c_str(), f.disabled.c_str(), f.disabled.c_str(),
                        MENUITEM_NORMAL);
 }
 

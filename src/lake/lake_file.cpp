@@ -532,7 +532,9 @@ const char* species_name_finnish(int32_t species) {
     return g_textTable->getTextIn(LANG_FINNISH, fish_species_text_id(species));
 }
 
-// This installation has no table of refused lakes: every file is accepted.
-bool lake_file_accepted(const char*) {
-    return true;
+// A lake file may be used when it is there as a regular file and can be read.
+// This installation keeps no table of refused lakes, so every such file is
+// accepted; what it holds is judged by the block readers.
+bool lake_file_accepted(const char* path) {
+    return path && *path && file_exists(lake_disk_path(path).c_str());
 }

@@ -1,6 +1,7 @@
 #include "lake/weather.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/byte_reader.h"
 #include "core/list.h"
@@ -47,19 +48,42 @@ const char* g_precipitationWords[5] = {};
 const char* g_cloudinessWords[3] = {};
 int32_t g_weatherWordsLanguage = -1;
 
+namespace {
+
+// The words are copies, so that a text table freed or replaced (a language
+// reload, the next test's table) leaves none of them pointing into it.
+std::string g_windText[9], g_precipitationText[5], g_cloudinessText[3];
+
+void copy_words(const char** words, std::string* text, int count, int32_t firstId) {
+    for (int i = 0; i < count; ++i) {
+        text[i] = get_text(firstId + i);
+        words[i] = text[i].c_str();
+    }
+}
+
+bool words_match(const std::string* text, int count, int32_t firstId) {
+    for (int i = 0; i < count; ++i)
+        if (text[i] != get_text(firstId + i)) return false;
+    return true;
+}
+
+} // namespace
+
 void weather_load_texts() {
-    for (int i = 0; i < 9; ++i)
-        g_windWords[i] = get_text(WIND_WORD_TEXT + i);
-    for (int i = 0; i < 5; ++i)
-        g_precipitationWords[i] = get_text(PRECIPITATION_WORD_TEXT + i);
-    for (int i = 0; i < 3; ++i)
-        g_cloudinessWords[i] = get_text(CLOUDINESS_WORD_TEXT + i);
+    copy_words(g_windWords, g_windText, 9, WIND_WORD_TEXT);
+    copy_words(g_precipitationWords, g_precipitationText, 5, PRECIPITATION_WORD_TEXT);
+    copy_words(g_cloudinessWords, g_cloudinessText, 3, CLOUDINESS_WORD_TEXT);
     g_weatherWordsLanguage = g_textTable ? g_textTable->language : -1;
 }
 
 void weather_words_for_current_language() {
     const int32_t language = g_textTable ? g_textTable->language : -1;
-    if (!g_windWords[0] || g_weatherWordsLanguage != language) weather_load_texts();
+    // A table filled anew in the same language may hold other texts.
+    if (!g_windWords[0] || g_weatherWordsLanguage != language ||
+        !words_match(g_windText, 9, WIND_WORD_TEXT) ||
+        !words_match(g_precipitationText, 5, PRECIPITATION_WORD_TEXT) ||
+        !words_match(g_cloudinessText, 3, CLOUDINESS_WORD_TEXT))
+        weather_load_texts();
 }
 
 int32_t sky_type_of(int32_t cloudiness, int32_t precipitation) {

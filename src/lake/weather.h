@@ -81,17 +81,17 @@ struct WeatherChange {
 class List;
 bool weather_changes_read(const void* data, size_t size, List* out);
 
-// Localised weather words; refreshed by weather_load_texts for the current
-// language, which it remembers. Only the main thread fills and reads them
-// (the screens and the HUD that show them): the workers that make weather
-// (cup generation, its race games) never touch them.
+// Localised weather words, copies of the texts; refreshed by
+// weather_load_texts for the current language, which it remembers. Only the main thread fills and
+// reads them (the screens and the HUD that show them): the workers that make weather (cup
+// generation, its race games) never touch them.
 extern const char* g_windWords[9]; // 0..7 directions, 8 calm
 extern const char* g_precipitationWords[5];
 extern const char* g_cloudinessWords[3];
 extern int32_t g_weatherWordsLanguage; // -1 before the first fill
 void weather_load_texts();
-// Refreshes the words when they are missing or in another language than the
-// text table's.
+// Refreshes the words when they are missing, in another language than the
+// text table's, or no longer the table's texts.
 void weather_words_for_current_language();
 
 // The light level of the scene: 0.2 at night, 1.0 by day, ramps at dawn and

@@ -122,6 +122,8 @@ public:
                          int32_t barThickness, int32_t wheelMode, double barFraction);
     void setChatInputRect(int32_t x, int32_t y, int32_t width, int32_t lines, bool growUp,
                           uint32_t inputColour, uint32_t background, int32_t resultsValue);
+    // The chat pane's scroll bar: its thumb and both track lines (0xRRGGBB).
+    void setChatBarColours(uint32_t thumb, uint32_t trackLines);
     // The catch bag the panels list, from its first page.
     void showCatchList(pussi* bag);
     bool isOverTopBar(int x, int y);

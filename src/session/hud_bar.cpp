@@ -184,6 +184,8 @@ int load_hud_bar_sprites(ThreadTask* task) {
 }
 
 void free_hud_bar() {
+    // The hole view takes the bar again when one is made.
+    if (g_iceWin && g_iceWin->iconMenu == g_hudBar) g_iceWin->iconMenu = nullptr;
     delete g_hudBar;
     g_hudBar = nullptr;
 }

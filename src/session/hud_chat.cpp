@@ -191,6 +191,13 @@ void GameHud::setChatInputRect(int32_t x, int32_t y, int32_t width, int32_t line
     if (resultsDisplay == 0 || resultsDisplay == 1) chatResultsValue = resultsValue;
 }
 
+void GameHud::setChatBarColours(uint32_t thumb, uint32_t trackLines) {
+    MessagePane* p = chatPaneView.get();
+    if (!p || !p->bar) return;
+    p->bar->thumbColour = thumb;
+    p->bar->trackLineColourH = p->bar->trackLineColourV = trackLines;
+}
+
 namespace {
 
 // The colours of a received line by its kind.
@@ -351,15 +358,7 @@ void hud_show_game_heading() {
         hud->mainPane->addText(" ", HUD_RULE_TEAL);
 }
 
-namespace {
-
-void chat_bar_colours(MessagePane* p) {
-    if (!p->bar) return;
-    p->bar->thumbColour = 0xAAAAAA;
-    p->bar->trackLineColourH = p->bar->trackLineColourV = 0x323232;
-}
-
-} // namespace
+namespace {} // namespace
 
 void hud_layout_chat() {
     GameHud* hud = g_hud;
@@ -379,7 +378,7 @@ void hud_layout_chat() {
         hud->setChatPaneRect(305, 494, x, veryWide ? 276 : 125, x - 15, 8, 3, 0.92);
         hud->setChatInputRect(x, veryWide ? 781 : 630, 305, 4, false, 0x9F3030, 0x4D4D4D, results);
     }
-    chat_bar_colours(hud->chatPaneView.get());
+    hud->setChatBarColours(0xAAAAAA, 0x323232);
 }
 
 void hud_layout_chat_icewin() {

@@ -123,15 +123,6 @@ void select_profile_drill(human* h, const CampaignPlayer* profile) {
     h->select_drill(std::clamp(size, 0, 1), true);
 }
 
-// A participants body for a kind of game that cannot be played yet.
-int32_t refuse_participants(ThreadTask* task, const char* kind) {
-    char line[160];
-    std::snprintf(line, sizeof line, "Participants of %s games cannot be loaded yet.", kind);
-    debug_log_line(line);
-    task->progress = 1.0;
-    return -1;
-}
-
 struct StartRing {
     int32_t x = 0, y = 0;
     int32_t angle = 0;

@@ -135,6 +135,8 @@ template <class Home> class ProgramTest : public ::testing::Test {
 protected:
     static bool no_window() { return true; }
     void SetUp() override {
+        // The program's sound on the mixer without a sound card.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         reset_app_globals();
         platform::message_box_take_shown();
         g_createWindowHook = no_window;

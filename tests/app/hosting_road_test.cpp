@@ -33,6 +33,7 @@
 #include "session/game_hud.h"
 #include "session/message_pane.h"
 #include "ui/states/menu_services.h"
+#include "ui/text/text_area.h"
 #include "ui/widgets/scroll_menu.h"
 #include "ui/widgets/table_view.h"
 
@@ -332,6 +333,43 @@ TEST_F(HostingRoad, TheChatScreenStepsTheHostAndSendsWhatTheHostTypes) {
     picture("hosting_chat_lanstats.png");
     key(27);
     run_until(MENU_LAN_SERVER_SELECT_PLAYERS);
+}
+
+// The menus' chat input wraps a long line onto up to three lines and shows
+// what is typed in yellow; the pane's scroll bar has the menus' greys.
+TEST_F(HostingRoad, TheMenuChatInputWrapsInYellow) {
+    start_host();
+    if (HasFatalFailure()) return;
+    click_item(g_currentMenu, CHAT);
+    run_until(MENU_LAN_SERVER_CHAT);
+    ASSERT_NE(g_hud, nullptr);
+    TextArea* input = g_hud->chatInputField.get();
+    const std::string line(70, 'w');
+    for (char c : line)
+        key_queue_push(static_cast<unsigned char>(c), false);
+    frames(5);
+    picture("hosting_chat_typed.png");
+    const std::string typed = input->text;
+    EXPECT_NE(typed.find('\n'), std::string::npos) << "wrapped: " << typed;
+    EXPECT_EQ(std::count(typed.begin(), typed.end(), 'w'), 70);
+    EXPECT_LE(input->lineCount(), 3);
+    // Yellow letters in the field, none in the old dark red.
+    int yellow = 0, red = 0;
+    int32_t width = 0;
+    const std::vector<uint16_t> pixels = back_buffer_pixels(&width);
+    for (int32_t y = input->y; y < input->y + 3 * 20 && y < settings_screen_height(); ++y)
+        for (int32_t x = input->x; x < input->x + input->width && x < width; ++x) {
+            const uint16_t p = pixels[static_cast<size_t>(y) * width + x];
+            const int r = (p >> 11) << 3, g = ((p >> 5) & 63) << 2, b = (p & 31) << 3;
+            if (r > 190 && g > 190 && b < 140) ++yellow;
+            if (r > 130 && r < 180 && g < 70 && b < 70) ++red;
+        }
+    EXPECT_GT(yellow, 50);
+    EXPECT_EQ(red, 0);
+    ASSERT_NE(g_hud->chatPaneView->bar, nullptr);
+    EXPECT_EQ(g_hud->chatPaneView->bar->thumbColour, 0x969696u);
+    EXPECT_EQ(g_hud->chatPaneView->bar->trackLineColourH, 0x505050u);
+    EXPECT_EQ(g_hud->chatPaneView->bar->trackLineColourV, 0x505050u);
 }
 
 TEST_F(HostingRoad, TheHostNeverOffersTheLakesBarredInNetworkGames) {

@@ -19,6 +19,7 @@
 #include "core/text_table.h"
 #include "core/timer.h"
 #include "hud_graphics_env.h"
+#include "icewin/hole_view_hud.h"
 #include "icewin/ice_win.h"
 #include "icewin/jig_mechanics.h"
 #include "icewin/rod_model.h"
@@ -27,10 +28,13 @@
 #include "render/hier_obj.h"
 #include "render/obj_3d.h"
 #include "render/render_state.h"
+#include "render/sprite.h"
 #include "session/game.h"
 #include "session/game_hud.h"
 #include "session/hud_bar.h"
 #include "tackle/tackle_box.h"
+#include "ui/widgets/menu.h"
+#include "ui/widgets/menuitem.h"
 
 namespace {
 
@@ -93,20 +97,62 @@ protected:
             g_gameTime = 5000 + 20 * frame;
             g_gameTimer->update(g_gameTime);
             if (!stage) g_iceWin->update(0);
-            set_viewport(0, 0, w, h);
-            clear_to(0x5A6A7A);
-            g_d3dDevice->BeginScene();
-            g_inScene = 1;
-            ice_win_draw(false);
-            g_inScene = 0;
-            g_d3dDevice->EndScene();
+            draw_view(w, h);
         }
         surface_test::Pixels16 screen = back_buffer(width);
         const int32_t rows = *width > 0 ? static_cast<int32_t>(screen.size()) / *width : 0;
         EXPECT_TRUE(
-            png_test::write_png565(std::string(PV2_BINARY_DIR) + "/" + name, screen, *width, rows))
+            png_test::write_png565(ui_test::review_picture_path(name), screen, *width, rows))
             << name;
         return screen;
+    }
+
+    // n more frames of the running view at w x h, the input read as the
+    // frame loop reads it (the game clock 20 ms on each frame); the screen
+    // of the last one.
+    surface_test::Pixels16 more_frames(int32_t w, int32_t h, int n, int32_t* width) {
+        for (int frame = 0; frame < n; ++frame) {
+            g_gameTime = g_gameTime + 20;
+            g_gameTimer->update(g_gameTime);
+            update_input_state(g_gameTime);
+            g_iceWin->update(0);
+            draw_view(w, h);
+        }
+        return back_buffer(width);
+    }
+    // One drawing of the view over the grey-blue backdrop.
+    void draw_view(int32_t w, int32_t h) {
+        set_viewport(0, 0, w, h);
+        clear_to(0x5A6A7A);
+        g_d3dDevice->BeginScene();
+        g_inScene = 1;
+        ice_win_draw(false);
+        g_inScene = 0;
+        g_d3dDevice->EndScene();
+    }
+    // A left click on an item of the view's icon bar where it was drawn:
+    // hovered, pressed, released.
+    void click_icon(int32_t w, int32_t h, int item) {
+        menuitem* icon = g_iceWin->iconMenu ? g_iceWin->iconMenu->get_item(item) : nullptr;
+        ASSERT_NE(icon, nullptr);
+        g_pointerX = icon->absX + icon->width() / 2;
+        g_pointerY = icon->absY + icon->height() / 2;
+        int32_t width = 0;
+        more_frames(w, h, 1, &width);
+        g_leftHeld = 1;
+        more_frames(w, h, 1, &width);
+        g_leftHeld = 0;
+        more_frames(w, h, 1, &width);
+    }
+    // The pixels of an icon item's box.
+    static std::vector<uint16_t> icon_pixels(const surface_test::Pixels16& screen, int32_t width,
+                                             int item) {
+        std::vector<uint16_t> out;
+        menuitem* icon = g_iceWin->iconMenu->get_item(item);
+        for (int32_t y = icon->absY; y < icon->absY + icon->height(); ++y)
+            for (int32_t x = icon->absX; x < icon->absX + icon->width(); ++x)
+                out.push_back(screen[static_cast<size_t>(y) * width + x]);
+        return out;
     }
 
     std::unique_ptr<human> fisher;
@@ -463,6 +509,108 @@ TEST_F(IceWinPicture, RodIsHeldWhereItIsDrawn) {
         TearDown();
         SetUp();
     }
+}
+
+} // namespace
+
+namespace {
+
+// While the lure is down the lure, bait and rod icons show their disabled
+// pictures and a click on them opens no panel; taken up again, they choose.
+TEST_F(IceWinPicture, TackleIconsAreNotAvailableWhileTheLureIsDown) {
+    int32_t width = 0;
+    const auto ready = picture(1280, 720, "ice_win_icons_ready.png", &width);
+    ASSERT_EQ(width, 1280);
+    const int32_t first = g_iceWin->initialState();
+    ASSERT_EQ(g_iceWin->state, first);
+    const int tackle[3] = {HOLE_BAR_LURE, HOLE_BAR_BAIT, HOLE_BAR_ROD};
+    std::vector<uint16_t> before[3];
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(g_iceWin->iconMenu->get_item(tackle[i])->selectable) << tackle[i];
+        before[i] = icon_pixels(ready, width, tackle[i]);
+    }
+
+    // The lure lowered with the start icon.
+    click_icon(1280, 720, HOLE_BAR_HOLE_ACTION);
+    auto down = more_frames(1280, 720, 40, &width);
+    ASSERT_NE(g_iceWin->state, first) << "the lure went down";
+    png_test::write_png565(ui_test::review_picture_path("ice_win_icons_lure_down.png"), down, width,
+                           static_cast<int32_t>(down.size()) / width);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(tackle[i]);
+        EXPECT_FALSE(g_iceWin->iconMenu->get_item(tackle[i])->selectable);
+        EXPECT_NE(icon_pixels(down, width, tackle[i]), before[i]) << "drawn as not available";
+    }
+    for (int item : tackle) {
+        click_icon(1280, 720, item);
+        more_frames(1280, 720, 3, &width);
+        EXPECT_NE(g_iceWin->state, ICE_STATE_LURE_PANEL);
+        EXPECT_NE(g_iceWin->state, ICE_STATE_BAIT_PANEL);
+        EXPECT_NE(g_iceWin->state, ICE_STATE_ROD_PANEL);
+    }
+
+    // Taken up: the icons choose again.
+    click_icon(1280, 720, HOLE_BAR_BITE);
+    for (int i = 0; i < 400 && g_iceWin->state != first; ++i)
+        more_frames(1280, 720, 1, &width);
+    ASSERT_EQ(g_iceWin->state, first) << "the lure came up";
+    const auto up = more_frames(1280, 720, 2, &width);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(g_iceWin->iconMenu->get_item(tackle[i])->selectable) << tackle[i];
+        EXPECT_EQ(icon_pixels(up, width, tackle[i]), before[i]) << tackle[i];
+    }
+    click_icon(1280, 720, HOLE_BAR_LURE);
+    more_frames(1280, 720, 2, &width);
+    EXPECT_EQ(g_iceWin->state, ICE_STATE_LURE_PANEL);
+}
+
+// In the baiting state the close-up shows the bait on the hook of each rod's
+// lure: the larva's body, or the hook sprite of any other bait, never the
+// empty box.
+TEST_F(IceWinPicture, EveryRodsBaitCloseUpShowsItsBait) {
+    int checked = 0;
+    for (int32_t rod = 0; rod < ROD_COUNT; ++rod) {
+        SCOPED_TRACE(rod);
+        int32_t width = 0;
+        bool baiting = false;
+        const auto screen =
+            picture(1280, 720, "ice_win_bait_close_up_rod" + std::to_string(rod + 1) + ".png",
+                    &width, 0, [&](IceWin* view) {
+                        TackleBox* box = view->tackle();
+                        if (!box->rods[rod]->owned || !box->rods[rod]->lure) return;
+                        box->setActiveRod(rod);
+                        view->rebuildTackleIcons();
+                        view->resetFishing(2, 2);
+                        baiting = view->state == ICE_STATE_BAITING;
+                    });
+        if (baiting) {
+            ++checked;
+            IceWin* view = g_iceWin;
+            ASSERT_NE(view->baitBox, nullptr);
+            // The box alone where the close-up puts it.
+            const int32_t x = 480 + view->sideOffset, y = 143 + (view->viewY - view->viewTop());
+            set_viewport(0, 0, 1280, 720);
+            clear_to(0x5A6A7A);
+            g_d3dDevice->BeginScene();
+            g_inScene = 1;
+            view->baitBox->draw(x, y);
+            g_inScene = 0;
+            g_d3dDevice->EndScene();
+            int32_t w2 = 0;
+            const auto box = back_buffer(&w2);
+            ASSERT_EQ(w2, width);
+            int32_t shown = 0;
+            for (int32_t py = y + 9; py < y + 9 + 142; ++py)
+                for (int32_t px = x + 9; px < x + 9 + 179; ++px) {
+                    const size_t at = static_cast<size_t>(py) * width + px;
+                    if (screen[at] != box[at]) ++shown;
+                }
+            EXPECT_GT(shown, 150) << "the bait of rod " << rod + 1 << " is drawn in the box";
+        }
+        TearDown();
+        SetUp();
+    }
+    EXPECT_GE(checked, 3) << "the rods whose lures take a bait";
 }
 
 } // namespace

@@ -178,8 +178,7 @@ protected:
         for (int32_t y = 0; y < height; ++y)
             for (int32_t x = 0; x < width; ++x)
                 cut.push_back(screen[static_cast<size_t>(y) * w + x]);
-        EXPECT_TRUE(
-            png_test::write_png565(std::string(PV2_BINARY_DIR) + "/" + name, cut, width, height));
+        EXPECT_TRUE(png_test::write_png565(ui_test::review_picture_path(name), cut, width, height));
         return cut;
     }
 

@@ -67,6 +67,7 @@
 #include "render/display_device.h"
 #include "render/pcx_pixels.h"
 #include "render/render_state.h"
+#include "render/sprite.h"
 #include "session/game.h"
 #include "session/game_hud.h"
 #include "session/message_pane.h"
@@ -77,6 +78,7 @@
 #include "ui/states/menu_states.h"
 #include "ui/widgets/menu.h"
 #include "ui/widgets/menuitem.h"
+#include "ui/widgets/objitem.h"
 #include "ui/widgets/popup_box.h"
 #include "ui/widgets/scroll_menu.h"
 #include "ui/widgets/table_view.h"
@@ -116,6 +118,19 @@ protected:
         key(27);
         run_until(MENU_PAUSE);
         frame();
+    }
+    // A challenge level being played run to its end in fixed steps, through
+    // its results to the challenge result.
+    void to_challenge_result() {
+        g_game->adjustClock(300);
+        g_fixedStepMode = 1;
+        g_fixedStepMs = 100;
+        run_until(MENU_RESULTS_START, 4000);
+        g_fixedStepMode = 0;
+        run_until(MENU_RESULTS_TOTAL);
+        frame();
+        click_item(g_currentMenu, 0);
+        run_until(MENU_CHALLENGE_RESULT);
     }
     // A click on row `row` of a table's first column.
     void click_row(TableView* t, int row) {
@@ -1224,15 +1239,7 @@ TEST_F(MenuRoad, ChallengeFromNoProfileToABronzeStarKeptOverARestart) {
     challenge_report_event(CHALLENGE_EVENT_HOLE_DRILLED, 0, nullptr, 0);
     challenge_report_event(CHALLENGE_EVENT_FISHING_STARTED, 0, nullptr, 0);
     EXPECT_TRUE(level->goalSets[0].achieved);
-    g_game->adjustClock(300);
-    g_fixedStepMode = 1;
-    g_fixedStepMs = 100;
-    run_until(MENU_RESULTS_START, 4000);
-    g_fixedStepMode = 0;
-    run_until(MENU_RESULTS_TOTAL);
-    frame();
-    click_item(g_currentMenu, 0);
-    run_until(MENU_CHALLENGE_RESULT);
+    to_challenge_result();
     for (int i = 0; i < 60; ++i)
         frame();
     picture("challenge_road_79_result.png");
@@ -1624,6 +1631,159 @@ TEST_F(ProfileRoad, CarouselDragsSnapsAndCopies) {
     run_until(MENU_CHALLENGE_LEVELS);
     key(27);
     run_until(MENU_SINGLE_PLAYER);
+}
+
+// The page arrows point away from the page, the next-page arrow to the
+// right, as drawn; the page dots stay at their fourth frame, the current
+// page's in its own sprite.
+TEST_F(ProfileRoad, CarouselArrowsPointOutwardAndThePageDotsHoldTheirFrame) {
+    g_settings->campaignManager->selectPlayer(profiles[2]);
+    go(MENU_CHALLENGE_LEVELS);
+    click_row(challenge_screen_table(), 0);
+    run_until(MENU_CHALLENGE_MAIN);
+    const int32_t W = settings_screen_width();
+    menu* m = g_currentMenu;
+    const int right = 2, left = 3, firstDot = 5;
+    click_item(m, firstDot + 3);
+    for (int i = 0; i < 100 && challenge_carousel_offset() != -3 * W; ++i)
+        frame();
+    frames(3);
+    ASSERT_TRUE(m->get_item(left)->visible);
+    ASSERT_TRUE(m->get_item(right)->visible);
+    picture("challenge_78_arrows.png");
+    // Where the arrow's green is tallest lies its head, beside the tip.
+    std::vector<uint16_t> pixels;
+    int32_t width = 0;
+    pixels = back_buffer_pixels(&width);
+    ASSERT_GT(width, 0);
+    auto head_side = [&](int index) {
+        auto* arrow = dynamic_cast<objitem*>(m->get_item(index));
+        EXPECT_NE(arrow, nullptr);
+        if (!arrow || arrow->minX < 0) return 0;
+        int32_t tallest = -1, tallestX = 0;
+        for (int32_t x = arrow->minX; x <= arrow->maxX && x < width; ++x) {
+            int32_t h = 0;
+            for (int32_t y = arrow->minY; y <= arrow->maxY; ++y) {
+                const uint16_t p = pixels[static_cast<size_t>(y) * width + x];
+                const int r = (p >> 11) << 3, g = ((p >> 5) & 63) << 2, b = (p & 31) << 3;
+                if (g > r + 40 && g > b + 40) ++h;
+            }
+            if (h > tallest) {
+                tallest = h;
+                tallestX = x;
+            }
+        }
+        EXPECT_GT(tallest, 4) << "arrow " << index << " is drawn green";
+        return tallestX * 2 > arrow->minX + arrow->maxX ? 1 : -1;
+    };
+    EXPECT_EQ(head_side(right), 1) << "the next-page arrow points right";
+    EXPECT_EQ(head_side(left), -1) << "the previous-page arrow points left";
+    auto* pageRight = dynamic_cast<objitem*>(m->get_item(right));
+    auto* pageLeft = dynamic_cast<objitem*>(m->get_item(left));
+    ASSERT_NE(pageRight, nullptr);
+    ASSERT_NE(pageLeft, nullptr);
+    EXPECT_GT(pageRight->minX, pageLeft->maxX) << "the right arrow on the right";
+
+    // The dots: the fourth is the current page's; every one at frame 4.
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        auto* dot = dynamic_cast<spritem*>(m->get_item(firstDot + i));
+        ASSERT_NE(dot, nullptr);
+        ASSERT_NE(dot->current, nullptr);
+        EXPECT_EQ(dot->current, dot->states[i == 3 ? 1 : 0]);
+        ASSERT_GT(dot->current->frames, 3);
+        EXPECT_EQ(dot->current->currentFrame, 4);
+    }
+    // Still there a second later: the dots do not run through their frames.
+    const uint32_t start = millisecond_clock();
+    while (timer_clock_difference(start, millisecond_clock()) < 1000)
+        frame();
+    for (int i = 0; i < 4; ++i) {
+        auto* dot = static_cast<spritem*>(m->get_item(firstDot + i));
+        EXPECT_EQ(dot->current->currentFrame, 4) << i;
+    }
+    // With the pointer over another dot, the current page's dot stays its own.
+    menuitem* second = m->get_item(firstDot + 1);
+    point_at(second->absX + second->width() / 2, second->absY + second->height() / 2);
+    frames(3);
+    EXPECT_EQ(static_cast<spritem*>(m->get_item(firstDot + 1))->current,
+              static_cast<spritem*>(m->get_item(firstDot + 1))->states[0]);
+    EXPECT_EQ(static_cast<spritem*>(m->get_item(firstDot + 3))->current,
+              static_cast<spritem*>(m->get_item(firstDot + 3))->states[1]);
+    key(27);
+    run_until(MENU_CHALLENGE_LEVELS);
+}
+
+// The first level played three times, each time one task further: the
+// result screen draws as many won stars as the tasks done, gold last.
+TEST_F(ProfileRoad, TheChallengeResultShowsAStarForEachTaskDone) {
+    CampaignPlayer* profile = profiles[2];
+    g_settings->campaignManager->selectPlayer(profile);
+    go(MENU_CHALLENGE_LEVELS);
+    click_row(challenge_screen_table(), 0);
+    run_until(MENU_CHALLENGE_MAIN);
+    frames(3);
+    menu* page = challenge_page_menu(0);
+    ASSERT_NE(page, nullptr);
+    click_item(page, 1); // OK under the intro
+    frame();
+    ChallengeLevel* level = profile->challenge->levelAt(0);
+    ASSERT_EQ(level->goalSets[1].goals[0].kind, 3) << "silver: a fish";
+    ASSERT_EQ(level->goalSets[2].goals[0].kind, 4) << "gold: two species";
+    click_item(page, 2); // Start
+    const int32_t W = settings_screen_width(), H = settings_screen_height();
+    const int32_t apart = W >= 1280 ? 140 : 92, starY = 25 + static_cast<int32_t>(0.1 * H);
+    // The catch as the hole view lands it: into the own human's bag, then
+    // the level's catch goals.
+    auto land = [](int32_t species, int32_t grams) {
+        HumanBiteRecord r;
+        r.bite.species = species;
+        r.bite.setWeight(grams);
+        g_ownHuman->add_catch(&r, nullptr);
+        challenge_report_event(CHALLENGE_EVENT_CATCH, 0, &g_ownHuman->bag, 0);
+    };
+    for (int stars = 1; stars <= 3; ++stars) {
+        SCOPED_TRACE(stars);
+        run_until(MENU_PLAY);
+        ASSERT_EQ(g_currentChallengeLevel, level);
+        ASSERT_NE(g_ownHuman, nullptr);
+        frames(20);
+        challenge_report_event(CHALLENGE_EVENT_HOLE_DRILLED, 0, nullptr, 0);
+        challenge_report_event(CHALLENGE_EVENT_FISHING_STARTED, 0, nullptr, 0);
+        if (stars >= 2) land(5, 2000);
+        if (stars >= 3) land(1, 2500);
+        to_challenge_result();
+        // Past the stars' zoom.
+        const uint32_t start = millisecond_clock();
+        while (timer_clock_difference(start, millisecond_clock()) < 1600)
+            frame();
+        picture("challenge_79_stars_" + std::to_string(stars) + ".png");
+        int won = 0;
+        for (int g = 0; g < 3; ++g) {
+            int yellow = 0;
+            count_pixels(W / 2 + (g - 1) * apart - 40, starY - 40, W / 2 + (g - 1) * apart + 40,
+                         starY + 40, [&](int r, int gr, int b) {
+                             if (r > 180 && gr > 150 && b < 110) ++yellow;
+                         });
+            if (yellow > 40) ++won;
+            EXPECT_EQ(yellow > 40, g < stars) << "star " << g << ": " << yellow;
+        }
+        EXPECT_EQ(won, stars);
+        int achieved = 0;
+        for (const ChallengeGoalSet& set : level->goalSets)
+            achieved += set.achieved ? 1 : 0;
+        EXPECT_EQ(achieved, stars);
+        if (stars < 3) {
+            // "Try to win additional stars." plays the level again.
+            menuitem* more = nullptr;
+            for (int i = 0; i < g_currentMenu->item_count(); ++i)
+                if (auto* t = dynamic_cast<fontitem*>(g_currentMenu->get_item(i)))
+                    if (t->text == std::string(get_text(711))) more = t;
+            ASSERT_NE(more, nullptr);
+            ASSERT_TRUE(more->visible);
+            click_at(more->absX + more->width() / 2, more->absY + more->height() / 2);
+        }
+    }
 }
 
 // A level whose lake is not installed: the level list gives way to the

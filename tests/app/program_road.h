@@ -231,7 +231,7 @@ protected:
         return out;
     }
 
-    // The back buffer as a PNG under the build folder, for review.
+    // The back buffer as a PNG in the review folder.
     void picture(const std::string& name) {
         void* memory = nullptr;
         int32_t pitch = 0, width = 0, height = 0;
@@ -247,7 +247,6 @@ protected:
                 rgb.push_back(static_cast<uint8_t>((p & 31) << 3));
             }
         unlock_back_buffer();
-        EXPECT_TRUE(
-            ui_test::write_png(std::string(PV2_BINARY_DIR) + "/" + name, width, height, rgb));
+        EXPECT_TRUE(ui_test::write_png(ui_test::review_picture_path(name), width, height, rgb));
     }
 };

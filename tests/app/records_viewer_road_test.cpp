@@ -182,7 +182,7 @@ TEST_F(RecordsRoad, IndexStripShareTopTwentyAndOneRecord) {
             rgb.push_back(static_cast<uint8_t>(p));
         }
         EXPECT_TRUE(
-            ui_test::write_png(std::string(PV2_BINARY_DIR) + "/records_share_copy.png", w, h, rgb));
+            ui_test::write_png(ui_test::review_picture_path("records_share_copy.png"), w, h, rgb));
     }
     const uint32_t copiedAt = record_export_message_time;
     ASSERT_TRUE(frames_until([&] { return g_gameTime.load() - copiedAt >= 3100; }, 20000));

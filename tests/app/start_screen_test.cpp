@@ -11,6 +11,7 @@
 #include <fstream>
 #include <thread>
 
+#include "../ui/png_writer.h"
 #include "app/main_window.h"
 #include "app/startup_loader.h"
 #include "app_test_env.h"
@@ -126,7 +127,7 @@ TEST_F(StartScreen, TheRodControllerStatusShowsAtTheTopRight) {
         int dark = 0, light = 0;
         count(width - 500, 14, width - 16, 40, &dark, &light);
         // The frame for review, as a portable pixmap under the build folder.
-        std::ofstream out(std::string(PV2_BINARY_DIR) + "/" + picture, std::ios::binary);
+        std::ofstream out(ui_test::review_picture_path(picture), std::ios::binary);
         out << "P6\n" << width << " " << height << "\n255\n";
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {

@@ -68,7 +68,7 @@ void keep_png(const Picture& p, const std::string& file) {
     for (uint8_t i : p.index)
         for (int c = 0; c < 3; ++c)
             rgb.push_back(p.palette[i][c]);
-    EXPECT_TRUE(ui_test::write_png(std::string(PV2_BINARY_DIR) + "/" + file, p.w, p.h, rgb));
+    EXPECT_TRUE(ui_test::write_png(ui_test::review_picture_path(file), p.w, p.h, rgb));
 }
 
 TEST(MenuPictures, EveryBackgroundIsAPaintedWinterLake) {

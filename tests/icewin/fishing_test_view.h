@@ -133,8 +133,8 @@ public:
     void setIconItemShown(int32_t item, bool shown) override {
         say("icon " + std::to_string(item) + (shown ? " shown" : " hidden"));
     }
-    void setIconItemEnabled(int32_t item, bool) override {
-        say("icon " + std::to_string(item) + " enabled");
+    void setIconItemEnabled(int32_t item, bool enabled) override {
+        say("icon " + std::to_string(item) + (enabled ? " enabled" : " disabled"));
     }
     void showMessage(int32_t id, uint32_t, bool) override { say("msg " + std::to_string(id)); }
     void showHudText(int32_t id, uint32_t) override { say("text " + std::to_string(id)); }

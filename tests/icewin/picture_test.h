@@ -28,8 +28,7 @@ protected:
         int32_t width = 0;
         surface_test::Pixels16 screen = back_buffer(&width);
         EXPECT_EQ(width, 1280);
-        EXPECT_TRUE(
-            png_test::write_png565(std::string(PV2_BINARY_DIR) + "/" + name, screen, width, 720))
+        EXPECT_TRUE(png_test::write_png565(ui_test::review_picture_path(name), screen, width, 720))
             << name;
         return screen;
     }

@@ -124,6 +124,36 @@ TEST_F(LakeFolderTest, ALakeLeftOutOfTheListIsLoggedByItsFile) {
     EXPECT_EQ(log.find(lakePath("a.ves")), std::string::npos) << log;
 }
 
+// A lake file may be used when it is there and can be read, by its content
+// path as the scan gives it or by its full path as a race start does; what
+// it holds is left to the block readers.
+TEST_F(LakeFolderTest, OnlyALakeFileThatIsThereAndReadableIsAccepted) {
+    writeLake("a.ves", "Alfa");
+    writeLake("J\xc3\xa4rvi.ves", "J\xc3\xa4rvi");
+    write_file_bytes(lakePath("f.ves"), "not a lake file at all");
+    fs::create_directory(lakePath("g.ves"));
+    const struct {
+        std::string path;
+        bool accepted;
+    } cases[] = {
+        {"lakes\\a.ves", true},
+        {"lakes\\A.VES", true},
+        {lakePath("a.ves"), true},
+        // The name in the game's character set, as the list keeps it.
+        {"lakes\\J\x84rvi.ves", true},
+        {lakePath("f.ves"), true},
+        {lakePath("missing.ves"), false},
+        {"lakes\\missing.ves", false},
+        {lakePath("g.ves"), false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(lake_file_accepted(c.path.c_str()), c.accepted);
+    }
+    EXPECT_FALSE(lake_file_accepted(nullptr));
+}
+
 TEST_F(LakeFolderTest, NamesDifferingInCaseAreListedOnceAndFoundExactly) {
     writeLake("one.ves", "Samanimi");
     writeLake("two.ves", "SAMANIMI");

@@ -65,8 +65,8 @@ TEST_F(LakeNightTest, TheFlashlightLightsItsSpotAndFadesIntoTheNight) {
     for (uint16_t p : lit)
         rgb.insert(rgb.end(), {static_cast<uint8_t>(red_of(p)), static_cast<uint8_t>(green_of(p)),
                                static_cast<uint8_t>(blue_of(p))});
-    EXPECT_TRUE(ui_test::write_png(std::string(PV2_BINARY_DIR) + "/lake_night_flashlight.png",
-                                   width, static_cast<int>(lit.size() / width), rgb));
+    EXPECT_TRUE(ui_test::write_png(ui_test::review_picture_path("lake_night_flashlight.png"), width,
+                                   static_cast<int>(lit.size() / width), rgb));
     auto brightness = [&](const Pixels16& s, int x, int y) {
         const uint16_t p = s[static_cast<size_t>(y) * width + x];
         return red_of(p) + green_of(p) + blue_of(p);

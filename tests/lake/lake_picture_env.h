@@ -86,7 +86,7 @@ protected:
                                    static_cast<uint8_t>(surface_test::green_of(p)),
                                    static_cast<uint8_t>(surface_test::blue_of(p))});
         if (width > 0) {
-            EXPECT_TRUE(ui_test::write_png(std::string(PV2_BINARY_DIR) + "/" + name, width,
+            EXPECT_TRUE(ui_test::write_png(ui_test::review_picture_path(name), width,
                                            static_cast<int>(screen.size() / width), rgb));
         }
     }

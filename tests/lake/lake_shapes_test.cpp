@@ -106,7 +106,7 @@ TEST_F(LakeShapesTest, EveryLakeHasItsStartPlacesOnIceAndAShapeOfItsOwn) {
             }
     }
     EXPECT_TRUE(
-        ui_test::write_png(std::string(PV2_BINARY_DIR) + "/lake_shapes.png", width, height, rgb));
+        ui_test::write_png(ui_test::review_picture_path("lake_shapes.png"), width, height, rgb));
 }
 
 // A river's current cuts its banks: in its bends the outer bank stands steep

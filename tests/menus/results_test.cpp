@@ -14,6 +14,7 @@
 #include "../ui/ui_test_util.h"
 #include "career/challenge/challenge_game.h"
 #include "career/cups/cup.h"
+#include "career/cups/cup_links.h"
 #include "career/profiles/campaign_player.h"
 #include "core/input.h"
 #include "core/program_hooks.h"
@@ -31,8 +32,10 @@
 #include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "online/net_records_improvements.h"
+#include "people/cup_bags.h"
 #include "people/human.h"
 #include "people/pussi.h"
+#include "session/cup_race_game.h"
 #include "session/game.h"
 #include "session/game_hud.h"
 #include "session/message_pane.h"
@@ -121,6 +124,13 @@ protected:
             delete g_game;
             g_game = nullptr;
         };
+        // A client's table rebuilds the race from its cup copy, as the
+        // program's hooks do it.
+        savedBagOps_ = g_cupBagOps;
+        savedRaceGames_ = g_cupRaceGames;
+        g_cupBagOps = people_cup_bag_ops();
+        g_cupRaceGames.create = cup_create_race_game;
+        g_cupRaceGames.standings = cup_race_standings;
     }
     void TearDown() override {
         if (g_menuMachine) menu_states_free();
@@ -136,8 +146,12 @@ protected:
         g_teamCaptainGame = 0;
         g_freeGameSessionHook = nullptr;
         g_cupResultsReview = 0;
+        g_cupRaceGames = savedRaceGames_;
+        g_cupBagOps = savedBagOps_;
         WidgetTest::TearDown();
     }
+    const CupBagOps* savedBagOps_ = nullptr;
+    CupRaceGames savedRaceGames_;
 
     // A participant on a human of the game with fish of the given weights
     // (species 5).

@@ -4,6 +4,7 @@
 // settings.dat written only when the screen is left.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ protected:
         };
         g_programDisplayHooks.applyAlwaysOnTop = [](uint32_t) { ++g_calls.onTop; };
         g_programDisplayHooks.selectFontsForResolution = [] { ++g_calls.fonts; };
+        // The menu music plays on the mixer without a sound card.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         g_soundSystem = new SoundSystem(nullptr);
         g_menuMusicInstance = 0;
     }

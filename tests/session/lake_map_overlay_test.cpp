@@ -311,7 +311,7 @@ protected:
         int32_t w = 0;
         Pixels16 screen = back_buffer(&w);
         EXPECT_EQ(w, width);
-        EXPECT_TRUE(png_test::write_png565(std::string(PV2_BINARY_DIR) + "/" + name, screen, w,
+        EXPECT_TRUE(png_test::write_png565(ui_test::review_picture_path(name), screen, w,
                                            static_cast<int32_t>(screen.size()) / std::max(w, 1)))
             << name;
         return screen;

@@ -310,6 +310,24 @@ TEST(Weather, WordsComeInTheCurrentLanguage) {
     EXPECT_EQ(g_weatherWordsLanguage, LANG_ENGLISH);
 }
 
+// Words taken from one text table outlive it and follow the next one, even
+// in the same language: another game's table, another test's.
+TEST(Weather, WordsOutliveTheTableTheyCameFromAndFollowTheNext) {
+    std::string before;
+    {
+        TextTableFixture texts;
+        weather_words_for_current_language();
+        before = g_cloudinessWords[2];
+    }
+    EXPECT_EQ(before, "Clear sky");
+    EXPECT_STREQ(g_cloudinessWords[2], "Clear sky") << "kept after its table went";
+    TextTableFixture texts;
+    g_textTable->store(LANG_ENGLISH, new TextRecord(1141, "Cloudless"));
+    weather_words_for_current_language();
+    EXPECT_STREQ(g_cloudinessWords[2], "Cloudless") << "the words of the table now in use";
+    EXPECT_STREQ(g_windWords[8], "Calm");
+}
+
 TEST(Daylight, FollowsTheMonthAndTheHour) {
     struct Case {
         int32_t month, day;

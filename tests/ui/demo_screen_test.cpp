@@ -163,8 +163,8 @@ TEST_F(DemoScreen, EveryWidgetOnOneScreen) {
         rgb.push_back(static_cast<uint8_t>(green_of(p)));
         rgb.push_back(static_cast<uint8_t>(blue_of(p)));
     }
-    ASSERT_TRUE(ui_test::write_png(std::string(PV2_BINARY_DIR) + "/ui_demo_screen.png", width,
-                                   height, rgb));
+    ASSERT_TRUE(
+        ui_test::write_png(ui_test::review_picture_path("ui_demo_screen.png"), width, height, rgb));
 
     auto count_near = [&](int x0, int y0, int x1, int y1, int r, int g, int b) {
         int n = 0;

@@ -422,9 +422,10 @@ public:
         pageX_ = (W() - pageW_) / 2;
         const int32_t outside = wide() ? 35 : 20;
         set_model_scale(g_arrow, wide() ? 0.16f : 0.08f);
+        // The arrow model points right as it stands; a half turn in the
+        // ground plane points it left. (A tilt does not turn a flat arrow
+        // round, so the right arrow keeps the model's own direction.)
         auto* right = new objitem(g_arrow, 0, MENUITEM_NORMAL);
-        right->angles[0] = right->restAngles[0] = 180;
-        right->angles[1] = right->restAngles[1] = 180;
         auto* left = new objitem(g_arrow, 0, MENUITEM_NORMAL);
         left->angles[0] = left->restAngles[0] = 180;
         rightArrow_ = m->add_item_at(pageX_ + pageW_ + outside, pageY_ + pageH_ / 2, right);
@@ -441,6 +442,7 @@ public:
             pages_.push_back(build_page(group, i, levels));
             auto* dot =
                 new spritem(DOT_OTHER, DOT_CURRENT, DOT_OTHER, DOT_CURRENT, MENUITEM_NORMAL);
+            // Held at frame 4 rather than animated, in every state.
             if (dot->states[0] && dot->states[0]->frames > 3) dot->set_state_frames(4, 4, 4, 4);
             dots_.push_back(m->add_item_at(dotsLeft + i * 20 - 4, dotY, dot));
         }
@@ -466,6 +468,7 @@ public:
         }
         const int32_t levels = static_cast<int32_t>(pages_.size());
         m->update();
+        showPageDots(m, nearestPage());
         m->draw(0, 0);
         scroller_->stepX();
         scroller_->stepY();
@@ -485,9 +488,7 @@ public:
         scroller_->x.pixels = 0;
         offset_ = std::clamp(offset_, -(levels - 1) * W(), 0);
 
-        int nearest = 0;
-        for (int i = 0; i < levels; ++i)
-            if (std::abs(W() * i + offset_) < std::abs(W() * nearest + offset_)) nearest = i;
+        const int nearest = nearestPage();
         const bool centred = levels > 0 && W() * nearest + offset_ == 0;
 
         int pageClick = -1, pageItem = -1;
@@ -519,14 +520,6 @@ public:
         if (!pressed && scroller_->x.velocity == 0 && !snapping() && !centred)
             start_move(-nearest * W(), 200);
 
-        for (size_t i = 0; i < dots_.size(); ++i) {
-            auto* dot = static_cast<spritem*>(m->get_item(dots_[i]));
-            const int frame = dot->states[0] && dot->states[0]->frames > 3 ? 4 : 1;
-            const bool current = static_cast<int>(i) == nearest;
-            dot->fixedFrame = -1;
-            dot->current = current ? dot->states[1] : dot->states[0];
-            (void)frame;
-        }
         if (centred) {
             if (nearest > 0)
                 m->show_item(leftArrow_);
@@ -685,6 +678,26 @@ private:
             g_isoFont->set_color(255, 255, 255);
             g_isoFont->draw_text(x + (size - g_isoFont->text_width(text)) / 2,
                                  y + (size - g_isoFont->line_height()) / 2, text);
+        }
+    }
+
+    // The page whose centre lies nearest the middle of the screen.
+    int nearestPage() const {
+        const int levels = static_cast<int>(pages_.size());
+        int nearest = 0;
+        for (int i = 0; i < levels; ++i)
+            if (std::abs(W() * i + offset_) < std::abs(W() * nearest + offset_)) nearest = i;
+        return nearest;
+    }
+    // The current page's dot in its own sprite, the others in theirs, each
+    // held at frame 4 when the sprite has more than 3 frames.
+    void showPageDots(menu* m, int current) {
+        for (size_t i = 0; i < dots_.size(); ++i) {
+            auto* dot = static_cast<spritem*>(m->get_item(dots_[i]));
+            if (!dot) continue;
+            sprite* shownDot = static_cast<int>(i) == current ? dot->states[1] : dot->states[0];
+            dot->current = shownDot;
+            dot->fixedFrame = shownDot && shownDot->frames > 3 ? 4 : -1;
         }
     }
 

@@ -16,7 +16,6 @@
 #include "core/system.h"
 #include "core/text_table.h"
 #include "core/thread_task.h"
-#include "host/game_client_info.h"
 #include "icewin/ice_win.h"
 #include "icewin/tackle_panels.h"
 #include "menus/campaign/campaign_shared.h"
@@ -390,7 +389,7 @@ private:
                 if (g_gameClient) {
                     g_gameClient->setStatus(j);
                 } else if (g_gameServer) {
-                    if (GameClientInfo* own = g_gameServer->getHostPlayer()) own->augerChoice = j;
+                    g_gameServer->setHostAugerChoice(j);
                 }
             }
         } else if (index % 2 == 0) {

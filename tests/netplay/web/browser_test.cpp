@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 
+#include "../../ui/png_writer.h"
 #include "web_test_support.h"
 
 extern char** environ;
@@ -50,7 +51,7 @@ TEST(HostWebBrowser, PagesPollPostsAndRefusalsInChromium) {
                                      std::to_string(host->port()), "--stop-file", stopFile, "--out",
                                      out,
                                      // Pictures of the pages beside the other tests' pictures.
-                                     "--shots", std::filesystem::current_path().string()};
+                                     "--shots", ui_test::review_picture_folder()};
     // Containers run without the kernel features of Chromium's sandbox.
     if (std::getenv("CI") || access("/.dockerenv", F_OK) == 0) args.push_back("--no-sandbox");
     std::vector<char*> argv;
