@@ -50,6 +50,7 @@ void NetConnection::startThreads() {
     delete reader_;
     reader_ = new FrameReader(clientId, httpDetection != 0);
     rawReply_.clear();
+    rawScan_ = HttpReplyScan(); // a connection made again reads a new reply
     current_ = nullptr;
     currentOffset_ = 0;
     timeouts_ = 0;

@@ -247,9 +247,9 @@ TEST_F(ProgramTest, HelpAndBadOptionsShowTheUsageAndExitZero) {
         std::vector<std::string> words;
         std::string shown;
     } cases[] = {
-        {{"-help"}, "[Usage help] Usage: Provetrki2.exe [parameters]\n\n"},
-        {{"/?"}, "[Usage help] Usage: Provetrki2.exe [parameters]\n\n"},
-        {{"-bogus"}, "[Error. Invalid parameter: -bogus] Usage: Provetrki2.exe"},
+        {{"-help"}, "[Usage help] Usage: provetrki2 [parameters]\n\n"},
+        {{"/?"}, "[Usage help] Usage: provetrki2 [parameters]\n\n"},
+        {{"-bogus"}, "[Error. Invalid parameter: -bogus] Usage: provetrki2"},
         {{"-host", "-playername"}, "[Parameter error. No player name found.] Usage:"},
     };
     for (const Case& c : cases) {
