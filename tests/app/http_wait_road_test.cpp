@@ -143,12 +143,14 @@ TEST_F(HttpWaitRoad, WithTheCountdownEscWaitsAndTheRequestEndsAtZero) {
     ServiceDouble services("never");
     start_to_main_menu();
     ReaderLog log;
+    // Timed from before the request, so that frames slow to come on a busy
+    // machine cannot shorten what the countdown seems to take.
+    const uint32_t start = millisecond_clock();
     request(services.port, &log);
     http_wait_set_result_texts(true, "Connect to server failed.", "Try again?");
     g_httpRequest.timeoutSeconds = 3;
     g_httpRequest.cancelAfterCountdown = true;
     run_until(MENU_HTTP_CONNECT);
-    const uint32_t start = millisecond_clock();
     menu* m = g_currentMenu;
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->get_item(1)->visible, 0);
