@@ -240,16 +240,7 @@ bool mix_any_voice(MixerVoice& v, int32_t* acc, uint32_t n) {
 
 } // namespace
 
-// The per-voice loops are inlined here and built twice, for AVX2 machines
-// (whole 32-bit multiplies in a vector) and for any x86-64; the loader picks
-// one.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define PV_MIXER_CLONES __attribute__((target_clones("avx2", "default"), flatten))
-#else
-#define PV_MIXER_CLONES
-#endif
-
-PV_MIXER_CLONES void SoundMixer::mixBlock(int32_t* acc, uint32_t frames) {
+void SoundMixer::mixBlock(int32_t* acc, uint32_t frames) {
     for (size_t i = 0; i < playing_.size();) {
         MixerVoice* voice = playing_[i];
         if (mix_any_voice(*voice, acc, frames))
