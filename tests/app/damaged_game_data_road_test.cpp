@@ -21,6 +21,7 @@
 #include "core/text_table.h"
 #include "menus/frontend/question_dialog.h"
 #include "program_road.h"
+#include "render/font.h"
 
 namespace {
 
@@ -223,6 +224,16 @@ TEST_P(DamagedGameDataRoad, TheStartTakesBackWhatTheEarlierCopyHeldAndTellsThePl
     EXPECT_EQ(without_blanks(shown), without_blanks(expected)) << shown;
     frames(3);
     picture(std::string("damaged_game_data_") + d.name + ".png");
+    // The OK button stands below the notice's last line, however many lines
+    // it has (lines are 5 pixels apart below a 10-pixel margin).
+    menu* buttons = question_dialog_buttons();
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_NE(g_isoFont, nullptr);
+    int32_t used = 0;
+    for (int32_t i = 0; i < QUESTION_LINES; ++i)
+        if (!question_texts[i].empty()) used = i + 1;
+    EXPECT_GE(buttons->get_item(0)->y, 10 + used * (g_isoFont->line_height() + 5))
+        << used << " lines";
 
     // OK goes on along the start road; the notice does not come again.
     key(13);

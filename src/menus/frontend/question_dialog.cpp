@@ -161,8 +161,7 @@ public:
                 const std::string all = wrapped ? wrapped : text;
                 std::free(wrapped);
                 size_t from = 0;
-                for (size_t end; (end = all.find('\n', from)) != std::string::npos;
-                     from = end + 1)
+                for (size_t end; (end = all.find('\n', from)) != std::string::npos; from = end + 1)
                     checkLines.push_back(all.substr(from, end - from));
                 checkLines.push_back(all.substr(from));
                 textW = 0;
@@ -191,7 +190,14 @@ public:
         buttons_ = new menu();
         buttons_->centre = true;
         buttons_->advanceByHeight = false;
-        const int32_t by = (lf ? 4 * lf->line_height() : 64) + 30;
+        int32_t by = (lf ? 4 * lf->line_height() : 64) + 30;
+        // A fifth line of text would run under the buttons: they and the
+        // panel move down below it.
+        if (!question_texts[QUESTION_LINES - 1].empty()) {
+            const int32_t textBottom = 10 + QUESTION_LINES * ((f ? f->line_height() : 16) + 5);
+            by = std::max(by, textBottom + 5);
+            rowY = std::max(rowY, by + (lf ? lf->line_height() : 16) + 20);
+        }
         auto button = [&](int32_t textId, int32_t x) {
             buttons_->add_item_at(x, by,
                                   new fontitem(lf, 0xCEE8FF, 0x8C8C8C, BUTTON_HIGHLIGHT,
