@@ -1,6 +1,7 @@
 // The installed speech clips, read through the game's Ogg reader: every
-// remark of the six speech sets is spoken words, more voice than silence,
-// its energy in the band where voices carry, and all at one level.
+// remark of the six speech sets is more voice than silence, its energy in
+// the band where voices carry, and all at one level; the coughs among them
+// are breath, not syllables, and the hummed tune is a tune.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -152,6 +153,137 @@ TEST(SpeechContent, TheSameRemarkSoundsDifferentInEachVoice) {
                 << a << " and " << b << ": " << said[a].seconds << " s, " << said[a].pitch
                 << " Hz against " << said[b].seconds << " s, " << said[b].pitch << " Hz";
         }
+}
+
+// How periodic a sound is where it sounds: over its 40 ms windows within
+// 20 dB of the loudest, the mean of each window's best normalised
+// autocorrelation at a voice's periods (2.5 to 12.5 ms). Vowels come near
+// 1, breath noise stays low.
+double periodicity(const decoded_sound::Decoded& d) {
+    const size_t window = static_cast<size_t>(d.rate / 25);
+    const size_t maxLag = static_cast<size_t>(d.rate / 80);
+    std::vector<std::pair<size_t, double>> windows;
+    double loudest = 0;
+    for (size_t i = 0; i + window + maxLag <= d.mono.size(); i += window / 2) {
+        double e = 0;
+        for (size_t k = 0; k < window; ++k)
+            e += double(d.mono[i + k]) * d.mono[i + k];
+        windows.push_back({i, e});
+        loudest = std::max(loudest, e);
+    }
+    double sum = 0;
+    int counted = 0;
+    for (const auto& [at, energy] : windows) {
+        if (energy < loudest * 0.01) continue;
+        double best = 0;
+        for (size_t lag = static_cast<size_t>(d.rate / 400); lag <= maxLag; ++lag) {
+            double ab = 0, bb = 0;
+            for (size_t k = 0; k < window; ++k) {
+                ab += double(d.mono[at + k]) * d.mono[at + k + lag];
+                bb += double(d.mono[at + k + lag]) * d.mono[at + k + lag];
+            }
+            if (bb > 0) best = std::max(best, ab / std::sqrt(energy * bb));
+        }
+        sum += best;
+        ++counted;
+    }
+    return counted ? sum / counted : 0;
+}
+
+decoded_sound::Decoded clip(const std::string& path) {
+    decoded_sound::Decoded d;
+    EXPECT_TRUE(decoded_sound::decode(std::string(PV2_GAME_DIR) + "/sfx/Human/talk/" + path, &d))
+        << path;
+    return d;
+}
+
+// The coughs are bursts of breath, one burst a cough, where a voice
+// reading "köh köh" out would be vowels; the burp is a creak, no clear
+// vowel either.
+TEST(SpeechContent, CoughsAndTheBurpAreBreathNotSyllables) {
+    struct Case {
+        const char* path;
+        int bursts; // 0: not counted
+    };
+    for (const Case& c :
+         {Case{"ss3/Yska.sfo", 2}, Case{"ss6/yskintaa.sfo", 3}, Case{"ss6/royh.sfo", 0}}) {
+        SCOPED_TRACE(c.path);
+        const decoded_sound::Decoded d = clip(c.path);
+        ASSERT_GT(d.rate, 0);
+        EXPECT_LT(periodicity(d), 0.33);
+        if (!c.bursts) continue;
+        // The bursts: 10 ms levels rising through half the loudest.
+        const size_t block = static_cast<size_t>(d.rate / 100);
+        std::vector<double> levels;
+        for (size_t i = 0; i + block <= d.mono.size(); i += block) {
+            double e = 0;
+            for (size_t k = 0; k < block; ++k)
+                e += double(d.mono[i + k]) * d.mono[i + k];
+            levels.push_back(std::sqrt(e / block));
+        }
+        const double loudest = *std::max_element(levels.begin(), levels.end());
+        int bursts = 0;
+        bool above = false;
+        for (double l : levels) {
+            if (!above && l > loudest * 0.5) ++bursts;
+            above = above ? l > loudest * 0.25 : l > loudest * 0.5;
+        }
+        EXPECT_EQ(bursts, c.bursts);
+    }
+}
+
+// The hummed "tidi titii tii" is voiced through a closed mouth (little
+// above 1 kHz) and moves between at least three notes.
+TEST(SpeechContent, TheHummedTuneIsATune) {
+    const decoded_sound::Decoded d = clip("ss3/tidititiitii.sfo");
+    ASSERT_GT(d.rate, 0);
+    EXPECT_GT(periodicity(d), 0.8);
+    // Hummed through, where words stop the voice at every 't' and 'd':
+    // from the first sound to the last, nearly every 20 ms is voice.
+    const size_t frame = static_cast<size_t>(d.rate / 50);
+    std::vector<double> levels;
+    for (size_t i = 0; i + frame <= d.mono.size(); i += frame) {
+        double e = 0;
+        for (size_t k = 0; k < frame; ++k)
+            e += double(d.mono[i + k]) * d.mono[i + k];
+        levels.push_back(std::sqrt(e / frame));
+    }
+    const double top = *std::max_element(levels.begin(), levels.end());
+    size_t first = levels.size(), last = 0, sounding = 0;
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (levels[i] > top * 0.1) first = std::min(first, i), last = i;
+    for (size_t i = first; i <= last; ++i)
+        sounding += levels[i] > top * 0.1;
+    EXPECT_GT(static_cast<double>(sounding) / static_cast<double>(last - first + 1), 0.9);
+    Section low(1000, d.rate, false);
+    double all = 0, below = 0;
+    for (float x : d.mono) {
+        const double y = low.process(x);
+        all += double(x) * x;
+        below += y * y;
+    }
+    EXPECT_GT(below / all, 0.85) << "an open mouth";
+    // The pitch of each loud 40 ms window, to the nearest semitone.
+    const size_t window = static_cast<size_t>(d.rate / 25);
+    std::vector<int> notes;
+    decoded_sound::Decoded part;
+    part.rate = d.rate;
+    double loudest = 0;
+    for (float x : d.mono)
+        loudest = std::max<double>(loudest, std::abs(x));
+    for (size_t i = 0; i + 2 * window <= d.mono.size(); i += window) {
+        double peak = 0;
+        for (size_t k = 0; k < window; ++k)
+            peak = std::max<double>(peak, std::abs(d.mono[i + k]));
+        if (peak < loudest * 0.4) continue;
+        part.mono.assign(d.mono.begin() + static_cast<long>(i),
+                         d.mono.begin() + static_cast<long>(i + 2 * window));
+        const double hz = pitch_of(part);
+        if (hz > 0) notes.push_back(static_cast<int>(std::lround(12 * std::log2(hz / 100.0))));
+    }
+    std::sort(notes.begin(), notes.end());
+    notes.erase(std::unique(notes.begin(), notes.end()), notes.end());
+    EXPECT_GE(notes.size(), 3u);
 }
 
 } // namespace

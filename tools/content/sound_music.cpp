@@ -185,6 +185,26 @@ std::string form_of(int sections) {
     return form;
 }
 
+// How strongly a section plays, 0.5 (resting) to 1: the sparse bridge
+// rests, the themes build over each run of four sections and peak at its
+// end, the whole bridge carries the peak on and the closing section
+// settles. Velocities follow it, and the resting sections leave out the
+// drums and the bells, so that the tune breathes by several decibels.
+double section_energy(char kind, int sec) {
+    switch (kind) {
+    case 'C':
+        return 0.5;
+    case 'c':
+        return 0.9;
+    case 'Z':
+        return 0.62;
+    default:
+        break;
+    }
+    static const double kBuild[4] = {0.62, 0.76, 0.9, 1.0};
+    return kBuild[sec % 4];
+}
+
 std::vector<Note> compose(const MusicPlan& p) {
     SynthNoise noise(p.seed);
     const double beat = 60.0 / p.bpm;
@@ -216,13 +236,18 @@ std::vector<Note> compose(const MusicPlan& p) {
         const bool sparse = kind == 'C';
         const bool closing = kind == 'Z';
         const int* chords = themeProg[theme];
+        const double energy = section_energy(kind, sec);
+        const bool resting = energy < 0.6;
+        const size_t firstNote = notes.size();
         for (int sb = 0; sb < 4; ++sb) {
             const int b = sec * 4 + sb;
             if (b >= p.bars) break;
             const int chord = chords[sb];
             const double barStart = b * bar;
-            // Pad chord, opened up an octave in the bridge's later rounds.
-            for (int k : {0, 2, 4})
+            // Pad chord, opened up an octave in the bridge's later rounds;
+            // the answers hold it in its first inversion.
+            const bool inverted = kind == 'a' || kind == 'b';
+            for (int k : {inverted ? 2 : 0, inverted ? 4 : 2, inverted ? 7 : 4})
                 notes.push_back({barStart, bar * 0.98,
                                  scale_midi(p, chord + k, theme == 2 && round > 0 ? 0 : -1), 0.07,
                                  PAD, 0});
@@ -236,7 +261,7 @@ std::vector<Note> compose(const MusicPlan& p) {
                     notes.push_back({barStart + e * beat / 2, beat * 0.45,
                                      scale_midi(p, chord + step, -2), 0.3, BASS, 0});
                 }
-                for (int q = 0; q < 4; ++q) {
+                for (int q = 0; q < 4 && !resting; ++q) {
                     if (!sparse || q % 2 == 0)
                         notes.push_back({barStart + q * beat, 0.2, 36, 0.55, KICK, 0});
                     notes.push_back({barStart + q * beat + beat / 2, 0.05, 90, 0.12, HAT, 0.3});
@@ -245,7 +270,9 @@ std::vector<Note> compose(const MusicPlan& p) {
                             {barStart + q * beat + beat * 0.75, 0.05, 90, 0.08, HAT, -0.3});
                 }
             } else if (sparse) {
-                notes.push_back({barStart, bar * 0.95, scale_midi(p, chord, -2), 0.3, BASS, 0});
+                // Held notes; a later round of the bridge holds the fifth instead.
+                notes.push_back({barStart, bar * 0.95,
+                                 scale_midi(p, chord + (round % 2 ? 4 : 0), -2), 0.3, BASS, 0});
             } else {
                 const int second = answer ? (sb % 2 ? 5 : 2) : (b & 1 ? 4 : 0);
                 notes.push_back({barStart, beat * 1.9, scale_midi(p, chord, -2), 0.34, BASS, 0});
@@ -267,7 +294,8 @@ std::vector<Note> compose(const MusicPlan& p) {
                 if (closing && sb == 3 && m.at + m.len >= 16.0) deg = 7; // settle on the key note
                 const double start = barStart + (m.at - sb * 4) * beat;
                 const double len = m.len * beat * (sparse ? 1.5 : 0.92);
-                const bool bells = p.style == 1 || p.style == 3 || (round % 2 == 1 && !sparse);
+                const bool bells =
+                    p.style == 1 || p.style == 3 || (round % 2 == 1 && !sparse && !resting);
                 if (bells)
                     notes.push_back({start, len, scale_midi(p, deg, round % 2 == 1 ? 2 : 1),
                                      p.style == 1 || p.style == 3 ? 0.22 : 0.12, BELL, 0.3});
@@ -276,6 +304,8 @@ std::vector<Note> compose(const MusicPlan& p) {
                                      sparse ? leadLevel * 0.7 : leadLevel, LEAD, -0.25});
             }
         }
+        for (size_t k = firstNote; k < notes.size(); ++k)
+            notes[k].velocity *= energy;
     }
     return notes;
 }

@@ -11,10 +11,12 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/file_utils.h"
 #include "generator.h"
+#include "human_noises.h"
 #include "ogg_writer.h"
 #include "sound/sound_table.h"
 #include "sound_music.h"
@@ -140,34 +142,54 @@ Samples crows(int calls, double pitch, uint32_t seed) {
     return s;
 }
 
+// The loon's call: a wail that climbs, holds and leaps, wavering as it
+// goes, then the rapid tremolo; reedy with overtones and breath, echoed
+// by the far shore.
 Samples loon() {
-    const double seconds = 3.6;
+    const double seconds = 5.0;
     Samples s(synth_frames(seconds));
+    SynthNoise noise(27);
+    SlowWobble drift(noise, 0.5, 1.4);
+    Biquad breathBand;
+    OnePole reed(3800);
+    // The pitch contour as (time, Hz) corners, joined smoothly.
+    const double corners[][2] = {{0.0, 560},   {0.45, 780}, {1.65, 800}, {1.95, 1030},
+                                 {2.95, 1010}, {3.25, 880}, {5.0, 860}};
+    constexpr size_t kCorners = sizeof corners / sizeof corners[0];
     double phase = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = static_cast<double>(i) / SYNTH_RATE;
-        double f;
-        if (t < 0.35)
-            f = 620 + 260 * (t / 0.35);
-        else if (t < 1.7)
-            f = 880;
-        else if (t < 1.9)
-            f = 880 - 100 * ((t - 1.7) / 0.2);
-        else
-            f = 780;
-        f *= 1 + (t > 0.5 ? 0.012 * std::sin(2 * SYNTH_PI * 5.5 * t) : 0);
+        size_t k = 0;
+        while (k + 2 < kCorners && t >= corners[k + 1][0])
+            ++k;
+        const double span = corners[k + 1][0] - corners[k][0];
+        const double u = std::clamp((t - corners[k][0]) / span, 0.0, 1.0);
+        const double ease = u * u * (3 - 2 * u);
+        double f = corners[k][1] + (corners[k + 1][1] - corners[k][1]) * ease;
+        // A slow waver in the wail; the tremolo's quick beat at the end.
+        const double tremolo = t > 3.35 ? std::min(1.0, (t - 3.35) / 0.15) : 0.0;
+        const double beat = std::sin(2 * SYNTH_PI * 9.0 * t);
+        f *= 1 + 0.012 * drift.at(t) + 0.01 * std::sin(2 * SYNTH_PI * 4.2 * t) +
+             0.06 * tremolo * beat;
         phase += f / SYNTH_RATE;
         phase -= std::floor(phase);
-        const double env = env_window(t, 0.02, 0.25, 2.3, 0.7);
-        s[i] = static_cast<float>((std::sin(2 * SYNTH_PI * phase) +
-                                   0.3 * std::sin(4 * SYNTH_PI * phase) +
-                                   0.1 * std::sin(6 * SYNTH_PI * phase)) *
-                                  env);
+        if ((i & 31) == 0) breathBand.setBandpass(2 * f, 6);
+        const double amp =
+            (1 - 0.75 * tremolo * (0.5 + 0.5 * beat)) * env_window(t, 0.02, 0.3, 4.0, 0.6);
+        const double p = 2 * SYNTH_PI * phase;
+        const double tone = std::sin(p) + 0.5 * std::sin(2 * p) + 0.28 * std::sin(3 * p) +
+                            0.12 * std::sin(4 * p) + 0.06 * std::sin(5 * p);
+        s[i] = static_cast<float>(reed.process(tone + 1.6 * breathBand.process(noise.bipolar())) *
+                                  amp);
     }
     Samples echo = s;
-    mix_into(s, echo, synth_frames(0.27), 0.25);
+    OnePole far(2500);
+    for (float& v : echo)
+        v = static_cast<float>(far.process(v));
+    mix_into(s, echo, synth_frames(0.31), 0.28);
+    mix_into(s, echo, synth_frames(0.74), 0.12);
     s.resize(synth_frames(seconds));
-    fade_edges(s, 8, synth_frames(0.2));
+    fade_edges(s, 8, synth_frames(0.25));
     // As loud as the music, not a pure tone at full peak.
     match_loudness(s, 1, false);
     return s;
@@ -247,30 +269,47 @@ Samples weighing_crowd() {
 // ---- effects of fishing ----
 
 // The auger: a scrape each turn, a grinding buzz and ice chips. The first
-// seconds go deeper into the ice; repeats continue from the steady part.
+// seconds go deeper into the ice; repeats continue from the later part.
+// The work is never even: the blades bite and catch, the turns slow under
+// the load and speed up again, the hands ease off for a moment and the
+// chips come in showers.
 Samples drilling() {
     const double seconds = kDrillSeconds, settle = 7.0, turns = 2.2;
     Samples s(synth_frames(seconds));
     SynthNoise noise(50);
+    // Where the blades catch: a bite every few seconds that grows and lets go.
+    std::vector<std::pair<double, double>> bites; // start, length
+    for (double at = noise.range(1.0, 2.5); at < seconds - 1; at += noise.range(1.6, 4.0))
+        bites.push_back({at, noise.range(0.4, 1.0)});
+    const double easeAt = noise.range(11.0, 13.0); // the hands shift their grip
     Biquad scrape, chips = Biquad::bandpass(3200, 1.5), top = Biquad::lowpass(5000, 0.7);
-    OnePole buzzTone(1500);
-    SlowWobble wander(noise, 1.0, 3.0);
+    OnePole buzzTone(1500), loadSmooth(3.0);
+    SlowWobble wander(noise, 1.0, 3.0), effort(noise, 2.5, 7.0);
     double phase = 0, buzz = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = static_cast<double>(i) / SYNTH_RATE;
         const double depth = std::min(1.0, t / settle);
-        if ((i & 31) == 0) scrape.setBandpass(1600 - 500 * depth + 80 * wander.at(t), 2.0);
-        phase += turns * (1 + 0.03 * wander.at(t)) / SYNTH_RATE;
+        double bite = 0;
+        for (const auto& [at, length] : bites)
+            if (t >= at && t < at + length) bite = std::sin(SYNTH_PI * (t - at) / length);
+        const double load =
+            loadSmooth.process(std::clamp(0.35 + 0.25 * effort.at(t) + 0.55 * bite, 0.0, 1.0));
+        const double ease = 1.0 - 0.75 * env_window(t, easeAt, 0.15, 0.35, 0.25);
+        if ((i & 31) == 0)
+            scrape.setBandpass(1700 - 500 * depth - 450 * load + 80 * wander.at(t), 2.0);
+        phase += turns * (1.15 - 0.45 * load) * ease * (1 + 0.03 * wander.at(t)) / SYNTH_RATE;
         phase -= std::floor(phase);
         const double turn = 0.35 + 0.65 * std::pow(std::sin(SYNTH_PI * phase), 4);
-        buzz += (95 + 10 * depth) / SYNTH_RATE;
+        buzz += (95 + 10 * depth) * (1.1 - 0.25 * load) / SYNTH_RATE;
         buzz -= std::floor(buzz);
         const double w = noise.bipolar();
-        const double chip = noise.uniform() < 0.0015 ? noise.bipolar() * 8 : 0;
+        const double chip =
+            noise.uniform() < (0.0006 + 0.004 * load) * ease ? noise.bipolar() * 8 : 0;
         const double start = std::min(1.0, t / 0.4);
+        const double grind = (0.55 + 1.1 * load) * ease;
         s[i] = static_cast<float>(top.process(
-            start * (scrape.process(w) * turn * 2.5 + 0.35 * buzzTone.process(2 * buzz - 1) * turn +
-                     chips.process(chip))));
+            start * (scrape.process(w) * turn * 2.5 * grind +
+                     0.35 * buzzTone.process(2 * buzz - 1) * turn * grind + chips.process(chip))));
     }
     normalise(s, 0.7);
     return s;
@@ -433,28 +472,6 @@ Samples blow_nose(uint32_t seed) {
     return s;
 }
 
-// A creaky low voice: irregular glottal pulses through the formants of 'o'.
-Samples burp(double seconds, double pitch, uint32_t seed) {
-    Samples s(synth_frames(seconds + 0.1));
-    SynthNoise noise(seed);
-    Biquad r1 = Biquad::bandpass(480, 5), r2 = Biquad::bandpass(850, 6);
-    double phase = 0, period = 1;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const double t = static_cast<double>(i) / SYNTH_RATE;
-        phase += pitch * period / SYNTH_RATE;
-        double pulse = 0;
-        if (phase >= 1) {
-            phase -= 1;
-            period = 1 + 0.25 * noise.bipolar();
-            pulse = 6;
-        }
-        const double env = env_window(t, 0.02, 0.04, seconds * 0.5, seconds * 0.45);
-        s[i] = static_cast<float>((r1.process(pulse) + 0.6 * r2.process(pulse)) * env);
-    }
-    normalise(s, 0.7);
-    return s;
-}
-
 Samples spit(uint32_t seed) {
     Samples s(synth_frames(0.4));
     mix_into(s, noise_burst(0.06, 1200, 1.0, 0.001, 0.008, seed), synth_frames(0.02));
@@ -479,23 +496,6 @@ Samples zip(uint32_t seed) {
     for (size_t i = 0; i < s.size(); ++i)
         s[i] = static_cast<float>(band.process(clicks[i]));
     normalise(s, 0.6);
-    return s;
-}
-
-Samples cough(int coughs, uint32_t seed) {
-    const double gap = 0.24;
-    Samples s(synth_frames(coughs * gap + 0.25));
-    SynthNoise noise(seed);
-    Biquad f1 = Biquad::bandpass(700, 2), f2 = Biquad::bandpass(1250, 2);
-    for (size_t i = 0; i < s.size(); ++i) {
-        const double t = static_cast<double>(i) / SYNTH_RATE;
-        double env = 0;
-        for (int c = 0; c < coughs; ++c)
-            env += env_attack_decay(t - 0.02 - c * gap, 0.005, 0.07) * (1 - 0.2 * c);
-        const double w = noise.bipolar() + 0.5 * std::sin(2 * SYNTH_PI * 140 * t);
-        s[i] = static_cast<float>((f1.process(w) + 0.6 * f2.process(w)) * env);
-    }
-    normalise(s, 0.7);
     return s;
 }
 
@@ -566,13 +566,13 @@ Samples people_noise(const std::string& name, uint32_t seed) {
     if (name == "hengays_02") return breath(0.5, 0.8, seed);
     if (name == "hengays_03") return breath(0.6, 1.0, seed);
     if (name.starts_with("niistaa")) return blow_nose(seed);
-    if (name == "royhtaisy_01") return burp(0.45, 78, seed);
-    if (name == "royhtaisy_02") return burp(0.65, 70, seed);
-    if (name == "royhtaisy_03") return burp(0.35, 88, seed);
+    if (name == "royhtaisy_01") return human_burp(0.45, 78, seed);
+    if (name == "royhtaisy_02") return human_burp(0.65, 70, seed);
+    if (name == "royhtaisy_03") return human_burp(0.35, 88, seed);
     if (name.starts_with("sylkaisy")) return spit(seed);
     if (name.starts_with("vetoketju")) return zip(seed);
-    if (name == "yskahdys_01") return cough(2, seed);
-    if (name == "yskahdys_02") return cough(3, seed);
+    if (name == "yskahdys_01") return human_cough(2, 125, seed);
+    if (name == "yskahdys_02") return human_cough(3, 115, seed);
     if (name.starts_with("kadet")) return rubbing_hands(seed);
     if (name.starts_with("rukkas")) return mitten(seed);
     if (name == "tarra_01") return velcro(0.6, 0.05, seed);
@@ -586,20 +586,20 @@ SoundFile music(int id) {
     MusicPlan plan;
     switch (id) {
     case 90:
-        plan = {90, 62, true, 96, 56, 0, 0.0};
-        break; // D minor menu track, 140 s: its 5 s cross-fade needs 141 s of file
+        plan = {90, 62, true, 96, 112, 0, 0.0};
+        break; // D minor menu track, 280 s
     case 91:
-        plan = {91, 67, false, 84, 24, 1, 0.0};
-        break; // G major results, bells, 69 s
+        plan = {91, 67, false, 84, 56, 1, 0.0};
+        break; // G major results, bells, 160 s
     case 92:
-        plan = {92, 57, true, 120, 32, 2, 0.0};
-        break; // A minor loading, driving, 64 s
+        plan = {92, 57, true, 120, 64, 2, 0.0};
+        break; // A minor network loading, driving, 128 s
     case 93:
-        plan = {93, 65, false, 100, 28, 0, 0.0};
-        break; // 67 s
+        plan = {93, 65, false, 100, 96, 0, 0.0};
+        break; // menu, 230 s
     default:
-        plan = {94, 64, true, 90, 24, 3, 0.0};
-        break; // 64 s
+        plan = {94, 64, true, 90, 84, 3, 0.0};
+        break; // menu, 224 s
     }
     // The cross-fading menu track carries its ringing past the cross-fade point.
     if (const SoundTableRow* row = sound_table_row(id);
@@ -656,6 +656,14 @@ SoundFile synthesise(const SoundTableRow& row) {
         Samples s = people_noise(name, static_cast<uint32_t>(id));
         if (!s.empty()) return mono(std::move(s));
     }
+    // A cough, a burp or a hummed tune among the remarks is the sound itself.
+    if (id >= 130) {
+        Samples s = human_remark_noise(name, speech_set_of(id), static_cast<uint32_t>(id));
+        if (!s.empty()) {
+            speech_match_level(s);
+            return mono(std::move(s), 0.0f);
+        }
+    }
     // A remark: its words in its set's voice. No murmur stands in for a
     // remark espeak-ng cannot say: the build fails with the clip's name.
     const std::string_view text = speech_remark_text(name);
@@ -702,7 +710,7 @@ double work_estimate(const SoundTableRow& row) {
     case 24:
         return kWind2Seconds;
     default:
-        return row.id == 90 ? 145 : row.id >= 91 && row.id <= 94 ? 65 : 1;
+        return row.id == 90 ? 290 : row.id >= 91 && row.id <= 94 ? 200 : 1;
     }
 }
 

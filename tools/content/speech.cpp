@@ -136,9 +136,9 @@ std::vector<double> frame_levels(const Samples& s, size_t frame) {
     return levels;
 }
 
-// Trims the silence round the voice to a short lead and tail, brings the
-// voiced frames to SPEECH_VOICED_RMS and rounds off the rare peak.
-void match_level(Samples& s) {
+} // namespace
+
+void speech_match_level(Samples& s) {
     Biquad rumble = Biquad::highpass(70, 0.7);
     for (float& x : s)
         x = static_cast<float>(rumble.process(x));
@@ -174,8 +174,6 @@ void match_level(Samples& s) {
     fade_edges(s, SYNTH_RATE / 200, SYNTH_RATE / 50);
 }
 
-} // namespace
-
 const SpeechVoice& speech_voice_of_set(int set) {
     return kVoices[std::clamp(set, 0, 6)];
 }
@@ -195,7 +193,7 @@ bool speak_with_espeak(std::string_view text, const SpeechVoice& voice, Samples*
         return false;
     }
     *out = resample(raw, rate);
-    match_level(*out);
+    speech_match_level(*out);
     if (out->size() < SYNTH_RATE / 10) {
         *error = "espeak-ng spoke nothing audible";
         return false;

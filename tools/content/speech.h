@@ -27,5 +27,9 @@ const SpeechVoice& speech_voice_of_set(int set);
 bool speak_with_espeak(std::string_view text, const SpeechVoice& voice, Samples* out,
                        std::string* error);
 
+// Trims the silence round a clip to a short lead and tail, brings its
+// voiced frames to SPEECH_VOICED_RMS and rounds off the rare peak.
+void speech_match_level(Samples& s);
+
 // The level every clip's voice is matched to: the RMS of its voiced part.
 constexpr double SPEECH_VOICED_RMS = 0.11;

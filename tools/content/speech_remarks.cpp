@@ -1,6 +1,7 @@
 // The words of each spoken remark, by the clip's base name: the file names
 // are the remarks written without the Finnish letters, the texts here the
-// remarks as the fishermen say them.
+// remarks as the fishermen say them. The coughs, the burp and the hummed
+// tune among the clips are no words: human_noises makes them.
 #include <string_view>
 #include <utility>
 
@@ -84,13 +85,11 @@ constexpr std::pair<std::string_view, std::string_view> kRemarks[] = {
     {"tuppu", "Tuppu."},
     {"pakkanen_puree", "Pakkanen puree."},
     {"pysy_loitompana", "Pysy loitompana."},
-    {"tidititiitii", "Tidi titii tii."},
     {"Nupi_kuis_tyo", "Nupi, kuis työ?"},
     {"tuleeko_kalaa", "Tuleeko kalaa?"},
     {"tuu_tanne_vaan", "Tuu tänne vaan."},
     {"ukko_seuraa", "Tuo ukko seuraa minua."},
     {"ylimaaraista_syotavaa", "Onko kellään ylimääräistä syötävää?"},
-    {"Yska", "Köh köh."},
     {"kala_tuli_04", "Kala tuli, kato."},
     {"kala_tuli_05", "Nyt tuli kala."},
     {"kala_tuli_06", "Taas tuli yksi."},
@@ -164,7 +163,6 @@ constexpr std::pair<std::string_view, std::string_view> kRemarks[] = {
     {"pimee_tulee", "Pimee tulee."},
     {"putous", "Putous."},
     {"rillin_kautta_kotiin", "Grillin kautta kotiin."},
-    {"royh", "Röyh."},
     {"samasta_reiasta", "Samasta reiästä."},
     {"seleka_kippee", "Selekä kippee."},
     {"siima_katkes", "Siima katkes."},
@@ -174,7 +172,6 @@ constexpr std::pair<std::string_view, std::string_view> kRemarks[] = {
     {"toukan_vaihtoa", "Toukan vaihtoa."},
     {"tuu_kahtoon", "Tuu kahtoon."},
     {"vei_koko_toukan", "Vei koko toukan."},
-    {"yskintaa", "Köh köh köh."},
 };
 // clang-format on
 
