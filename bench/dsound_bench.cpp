@@ -1,5 +1,8 @@
 // Costs of the DirectSound stand-in: mixing per output frame with 1 to 128
-// playing voices of the formats the game plays, and the idle service of 64
+// playing voices of the formats the game plays (every generated sound is
+// 44.1 kHz 16-bit: the effects and speech mono, the music stereo), the same
+// with voices of other rates and 8-bit ones that must be resampled (sounds
+// a player might put in the game folder), and the idle service of 64
 // buffers (status and play cursor of each, as the sound services poll them).
 #include "platform/dsound/dsound.h"
 
@@ -26,17 +29,22 @@ WAVEFORMATEX pcm_format(uint32_t rate, uint16_t channels, uint16_t bits) {
     return f;
 }
 
-// A manual device with n looping two-second rings of mixed formats, filled
-// with noise, each at its own volume and pan.
+// The voices of a game: three mono effects or remarks to one stereo track.
+const WAVEFORMATEX kGameFormats[4] = {pcm_format(44100, 1, 16), pcm_format(44100, 1, 16),
+                                      pcm_format(44100, 2, 16), pcm_format(44100, 1, 16)};
+// Three of four resampled, one of them 8-bit.
+const WAVEFORMATEX kMixedFormats[4] = {pcm_format(44100, 2, 16), pcm_format(22050, 1, 16),
+                                       pcm_format(48000, 2, 16), pcm_format(22050, 1, 8)};
+
+// A manual device with n looping two-second rings of the formats in turn,
+// filled with noise, each at its own volume and pan.
 struct Voices {
     DirectSoundDevice* device = nullptr;
     std::vector<DirectSoundBuffer*> buffers;
 
-    explicit Voices(int n) {
+    Voices(int n, const WAVEFORMATEX (&formats)[4]) {
         DirectSoundCreateOn(DirectSoundOutput::Manual, &device);
         device->SetCooperativeLevel(nullptr, DSSCL_PRIORITY);
-        const WAVEFORMATEX formats[] = {pcm_format(44100, 2, 16), pcm_format(22050, 1, 16),
-                                        pcm_format(48000, 2, 16), pcm_format(22050, 1, 8)};
         uint32_t seed = 12345;
         for (int i = 0; i < n; ++i) {
             const WAVEFORMATEX& f = formats[i % 4];
@@ -70,8 +78,8 @@ struct Voices {
     }
 };
 
-void BM_MixVoices(benchmark::State& state) {
-    Voices voices(static_cast<int>(state.range(0)));
+void mix_voices(benchmark::State& state, const WAVEFORMATEX (&formats)[4]) {
+    Voices voices(static_cast<int>(state.range(0)), formats);
     std::vector<int16_t> out(kFramesPerRender * 2);
     for (auto _ : state) {
         voices.device->render(out.data(), kFramesPerRender);
@@ -83,10 +91,34 @@ void BM_MixVoices(benchmark::State& state) {
         benchmark::Counter(kFramesPerRender, benchmark::Counter::kIsIterationInvariantRate |
                                                  benchmark::Counter::kInvert);
 }
+void BM_MixVoices(benchmark::State& state) {
+    mix_voices(state, kGameFormats);
+}
 BENCHMARK(BM_MixVoices)->Arg(1)->Arg(8)->Arg(64)->Arg(128);
 
+void BM_MixResampledVoices(benchmark::State& state) {
+    mix_voices(state, kMixedFormats);
+}
+BENCHMARK(BM_MixResampledVoices)->Arg(8)->Arg(64);
+
+// A fixed chain of integer work that no compiler shortens: the mixing
+// figures are read as a ratio to it, so that a loaded machine's slowdown
+// falls out.
+void BM_Reference(benchmark::State& state) {
+    uint32_t x = 2463534242u;
+    for (auto _ : state) {
+        for (int i = 0; i < 65536; ++i) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+        }
+        benchmark::DoNotOptimize(x);
+    }
+}
+BENCHMARK(BM_Reference);
+
 void BM_IdleService64(benchmark::State& state) {
-    Voices voices(64);
+    Voices voices(64, kGameFormats);
     for (auto _ : state) {
         uint32_t sum = 0;
         for (DirectSoundBuffer* b : voices.buffers) {

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace platform {
 
 int32_t mixer_gain(int32_t centibels) {
@@ -117,12 +121,14 @@ struct VoiceRun {
 // n output frames of a source at the output rate standing on a whole frame,
 // none of them past the end: a straight loop the compiler vectorises.
 template <int Channels, int Bits>
-void add_straight(const VoiceRun& r, int32_t* __restrict acc, uint32_t n) {
+[[gnu::always_inline]] inline void straight_loop(const VoiceRun& r, int32_t* __restrict acc,
+                                                 uint32_t n) {
+    // A size_t index: 2 * k cannot wrap, so the compiler sees a plain stride.
     const int32_t gl = r.gainLeft, gr = r.gainRight;
     if constexpr (Bits == 16) {
         const int16_t* p =
             reinterpret_cast<const int16_t*>(r.pcm) + static_cast<size_t>(r.position) * Channels;
-        for (uint32_t k = 0; k < n; ++k) {
+        for (size_t k = 0; k < n; ++k) {
             const int32_t left = p[Channels * k];
             const int32_t right = Channels == 2 ? p[Channels * k + 1] : left;
             acc[2 * k] += apply_gain(left, gl);
@@ -130,7 +136,7 @@ void add_straight(const VoiceRun& r, int32_t* __restrict acc, uint32_t n) {
         }
     } else {
         const uint8_t* p = r.pcm + static_cast<size_t>(r.position) * Channels;
-        for (uint32_t k = 0; k < n; ++k) {
+        for (size_t k = 0; k < n; ++k) {
             const int32_t left = (static_cast<int32_t>(p[Channels * k]) - 128) * 256;
             const int32_t right =
                 Channels == 2 ? (static_cast<int32_t>(p[Channels * k + 1]) - 128) * 256 : left;
@@ -138,6 +144,70 @@ void add_straight(const VoiceRun& r, int32_t* __restrict acc, uint32_t n) {
             acc[2 * k + 1] += apply_gain(right, gr);
         }
     }
+}
+
+template <int Channels, int Bits>
+void add_straight_baseline(const VoiceRun& r, int32_t* __restrict acc, uint32_t n) {
+    straight_loop<Channels, Bits>(r, acc, n);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same loop for processors with AVX2: eight 32-bit products at a time
+// where the baseline x86-64 has no 32-bit vector multiply. Chosen at run
+// time by a plain check, not by a loader resolver (those run before a
+// sanitizer's runtime is ready).
+template <int Channels, int Bits>
+__attribute__((target("avx2"))) void add_straight_avx2(const VoiceRun& r, int32_t* __restrict acc,
+                                                       uint32_t n) {
+    if constexpr (Bits == 16) {
+        // Four frames a step, written as the output's left-right pairs: a
+        // mono sample is doubled into both sides before the multiply, so no
+        // lane has to be moved afterwards.
+        const int16_t* p =
+            reinterpret_cast<const int16_t*>(r.pcm) + static_cast<size_t>(r.position) * Channels;
+        const __m256i gains = _mm256_setr_epi32(r.gainLeft, r.gainRight, r.gainLeft, r.gainRight,
+                                                r.gainLeft, r.gainRight, r.gainLeft, r.gainRight);
+        const __m256i half = _mm256_set1_epi32(0x8000);
+        size_t k = 0;
+        for (; k + 4 <= n; k += 4) {
+            __m128i pairs;
+            if constexpr (Channels == 1) {
+                const __m128i four = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + k));
+                pairs = _mm_unpacklo_epi16(four, four);
+            } else {
+                pairs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * k));
+            }
+            const __m256i samples = _mm256_cvtepi16_epi32(pairs);
+            const __m256i scaled =
+                _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(samples, gains), half), 16);
+            __m256i* out = reinterpret_cast<__m256i*>(acc + 2 * k);
+            _mm256_storeu_si256(out, _mm256_add_epi32(_mm256_loadu_si256(out), scaled));
+        }
+        if (k < n) {
+            VoiceRun rest = r;
+            rest.position += static_cast<uint32_t>(k);
+            straight_loop<Channels, Bits>(rest, acc + 2 * k, n - static_cast<uint32_t>(k));
+        }
+    } else {
+        straight_loop<Channels, Bits>(r, acc, n);
+    }
+}
+
+bool has_avx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
+
+template <int Channels, int Bits>
+void add_straight(const VoiceRun& r, int32_t* __restrict acc, uint32_t n) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (has_avx2()) return add_straight_avx2<Channels, Bits>(r, acc, n);
+#endif
+    add_straight_baseline<Channels, Bits>(r, acc, n);
 }
 
 // One output frame of a resampled source: a linear step from the frame at
