@@ -3,6 +3,7 @@
 // channels mixed to one, for the content tests that measure sounds.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,6 +44,18 @@ inline bool decode(const std::string& path, Decoded* out) {
     }
     reader.close();
     return true;
+}
+
+// The RMS of each whole block of `block` samples.
+inline std::vector<double> block_levels(const std::vector<float>& s, size_t block) {
+    std::vector<double> levels;
+    for (size_t i = 0; i + block <= s.size(); i += block) {
+        double e = 0;
+        for (size_t k = 0; k < block; ++k)
+            e += double(s[i + k]) * s[i + k];
+        levels.push_back(std::sqrt(e / static_cast<double>(block)));
+    }
+    return levels;
 }
 
 } // namespace decoded_sound

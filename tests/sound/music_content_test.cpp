@@ -174,14 +174,8 @@ TEST(LoopContent, TheLoonWailsReedilyWithATremolo) {
     Decoded d;
     ASSERT_TRUE(decode(std::string(PV2_GAME_DIR) + "/" + row->fileName, &d));
     const size_t block = static_cast<size_t>(d.rate / 100);
-    std::vector<float> envelope;
-    for (size_t i = 0; i + block <= d.mono.size(); i += block) {
-        double e = 0;
-        for (size_t k = 0; k < block; ++k)
-            e += double(d.mono[i + k]) * d.mono[i + k];
-        envelope.push_back(static_cast<float>(std::sqrt(e / block)));
-    }
-    const float loudest = *std::max_element(envelope.begin(), envelope.end());
+    const std::vector<double> envelope = decoded_sound::block_levels(d.mono, block);
+    const double loudest = *std::max_element(envelope.begin(), envelope.end());
     double best = 0;
     const size_t span = 50;
     for (size_t from = 0; from + span + 16 <= envelope.size(); from += 5) {

@@ -50,13 +50,7 @@ struct Measured {
 Measured measure(const decoded_sound::Decoded& d) {
     Measured m;
     const size_t frame = static_cast<size_t>(d.rate / 50);
-    std::vector<double> levels;
-    for (size_t i = 0; i + frame <= d.mono.size(); i += frame) {
-        double e = 0;
-        for (size_t k = 0; k < frame; ++k)
-            e += double(d.mono[i + k]) * d.mono[i + k];
-        levels.push_back(std::sqrt(e / frame));
-    }
+    const std::vector<double> levels = decoded_sound::block_levels(d.mono, frame);
     const double loudest = levels.empty() ? 0 : *std::max_element(levels.begin(), levels.end());
     // Voice is anything 30 dB over silence; the level is that of the
     // stronger sounds, within 20 dB of the loudest.
@@ -214,13 +208,7 @@ TEST(SpeechContent, CoughsAndTheBurpAreBreathNotSyllables) {
         if (!c.bursts) continue;
         // The bursts: 10 ms levels rising through half the loudest.
         const size_t block = static_cast<size_t>(d.rate / 100);
-        std::vector<double> levels;
-        for (size_t i = 0; i + block <= d.mono.size(); i += block) {
-            double e = 0;
-            for (size_t k = 0; k < block; ++k)
-                e += double(d.mono[i + k]) * d.mono[i + k];
-            levels.push_back(std::sqrt(e / block));
-        }
+        const std::vector<double> levels = decoded_sound::block_levels(d.mono, block);
         const double loudest = *std::max_element(levels.begin(), levels.end());
         int bursts = 0;
         bool above = false;
@@ -241,13 +229,7 @@ TEST(SpeechContent, TheHummedTuneIsATune) {
     // Hummed through, where words stop the voice at every 't' and 'd':
     // from the first sound to the last, nearly every 20 ms is voice.
     const size_t frame = static_cast<size_t>(d.rate / 50);
-    std::vector<double> levels;
-    for (size_t i = 0; i + frame <= d.mono.size(); i += frame) {
-        double e = 0;
-        for (size_t k = 0; k < frame; ++k)
-            e += double(d.mono[i + k]) * d.mono[i + k];
-        levels.push_back(std::sqrt(e / frame));
-    }
+    const std::vector<double> levels = decoded_sound::block_levels(d.mono, frame);
     const double top = *std::max_element(levels.begin(), levels.end());
     size_t first = levels.size(), last = 0, sounding = 0;
     for (size_t i = 0; i < levels.size(); ++i)
