@@ -9,6 +9,7 @@
 #include "net/frame_reader.h"
 #include "net/game_message_header.h"
 #include "net/http_request_end.h"
+#include "net/messages/message_catalogue.h"
 #include "net/net_io_loop.h"
 #include "platform/clock.h"
 #include "platform/net/socket.h"
@@ -165,6 +166,15 @@ NetMessage* NetConnection::popReceived() {
     receiveQueue.pop_front();
     receivedBytesQueued -= m->payloadLength;
     return m;
+}
+
+bool NetConnection::takeAck(NetMessage* message) {
+    if (message->raw || message->messageId() != ACK_MSG_ID || !NetMessage::verifyChecksum(message))
+        return false;
+    const int32_t number = ack_message_number(message);
+    NetMessage::release(message);
+    if (number > 0) ackReceived(number);
+    return true;
 }
 
 void NetConnection::ackReceived(int32_t number) {
@@ -344,6 +354,13 @@ void NetConnection::receiveStep(bool readable) {
         const bool ok = reader.received(n, &done);
         httpDetection = reader.httpDetection;
         const uint32_t now = millisecond_clock();
+        // A peer's acknowledgement needs no game step: taken here, the next
+        // message it held back goes out in this step rather than after the
+        // host's next pass over its queues.
+        if (mode == NET_MODE_FRAMED_HOST)
+            done.erase(
+                std::remove_if(done.begin(), done.end(), [&](NetMessage* m) { return takeAck(m); }),
+                done.end());
         if (!done.empty()) {
             std::lock_guard<std::mutex> hold(receiveLock);
             for (NetMessage* m : done) {
