@@ -4,11 +4,16 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 #include "core/debug_log.h"
 #include "core/system.h"
 #include "net/frame_reader.h"
 #include "net/game_message_header.h"
 #include "net/http_request_end.h"
+#include "net/lock_ends.h"
 #include "net/messages/message_catalogue.h"
 #include "net/net_io_loop.h"
 #include "platform/clock.h"
@@ -31,6 +36,16 @@ NetConnection::NetConnection() = default;
 NetConnection::~NetConnection() {
     stopThreads();
     freeQueues();
+    for (std::mutex* m : {&queueLock, &receiveLock, &socketLock, &stopLock_})
+        net_lock_ends(*m);
+}
+
+void net_lock_ends(std::mutex& lock) {
+#if defined(__SANITIZE_THREAD__)
+    __tsan_mutex_destroy(&lock, 0);
+#else
+    (void)lock;
+#endif
 }
 
 void NetConnection::adoptSocket(int fd, int32_t newMode) {
