@@ -5,11 +5,14 @@
 // the ice walks once every 2 s and every player, on the ice or in the lobby,
 // says a line every 8 s. Counters: the host's CPU over that time as a
 // fraction of one core (from /proc/<pid>/stat), the time from a walk and
-// from a chat line to its arrival at each other player (p50, p99, apart),
+// from a chat line to its arrival at each other player (p50, p99, apart;
+// the players are played by four threads that wait on their sockets),
 // and the players on the ice, with 2 clients against 64. The reference of
 // the same run: a frame's trip over loopback to a plain echoing thread and
 // back (p50), which each relay time is also given as a ratio of.
 #include <benchmark/benchmark.h>
+
+#include <poll.h>
 
 #include <array>
 #include <atomic>
@@ -40,6 +43,8 @@ constexpr int MAX_HUMANS = 64;
 // A walk's heading numbers it: the walker's walks cannot come round again
 // within the run.
 constexpr int HEADINGS = 360;
+// The threads that play the players, each a share of them.
+constexpr size_t READER_THREADS = 4;
 
 // The p50 of a 64-byte frame's trip to an echoing thread over loopback and
 // back, in ms: what the machine's loopback costs now.
@@ -219,8 +224,10 @@ void BM_HeadlessHostOnTheIce(benchmark::State& state) {
         std::vector<int32_t> humans;
         if (!learn_humans(walkers, &humans)) return state.SkipWithError("a walk was not relayed");
 
-        // Each player reads in a thread of its own, walks (on the ice) and
-        // chats on its own schedule.
+        // The players walk (on the ice) and chat on their own schedules; a few
+        // reader threads, each for a share of them, wait on their sockets and
+        // read what comes at once, so that the time measured is the host's
+        // and not that of 64 threads taking turns on a busy machine.
         static std::array<std::array<std::atomic<int64_t>, HEADINGS>, MAX_HUMANS> walkSentAt;
         static std::array<std::array<std::atomic<int64_t>, HEADINGS>, MAX_HUMANS> chatSentAt;
         for (auto* table : {&walkSentAt, &chatSentAt})
@@ -233,55 +240,79 @@ void BM_HeadlessHostOnTheIce(benchmark::State& state) {
         std::vector<std::thread> threads;
         const double cpuBefore = host.cpuSeconds();
         const Clock::time_point start = Clock::now();
-        for (size_t i = 0; i < field.peers.size(); ++i) {
-            RemotePeer* p = field.peers[i].get();
-            const auto w = std::find(walkers.begin(), walkers.end(), p);
-            const int64_t k = w - walkers.begin();
-            const int32_t human = w == walkers.end() ? -1 : humans[static_cast<size_t>(k)];
-            threads.emplace_back([&, p, i, k, human] {
-                int walkSerial = 1, chatSerial = 1;
-                // The walks spread evenly over the 2 s, the lines over the 8 s.
-                int64_t nextWalk = human < 0
-                                       ? INT64_MAX
-                                       : k * WALK_EVERY_MS / static_cast<int64_t>(walkers.size());
-                int64_t nextChat = static_cast<int64_t>(i) * CHAT_EVERY_MS /
-                                   static_cast<int64_t>(field.peers.size());
+        const size_t count = field.peers.size();
+        for (size_t first = 0; first < READER_THREADS; ++first) {
+            threads.emplace_back([&, first] {
+                struct Player {
+                    RemotePeer* peer;
+                    size_t i;
+                    int32_t human;
+                    int64_t nextWalk, nextChat;
+                    int walkSerial = 1, chatSerial = 1;
+                };
+                std::vector<Player> own;
+                for (size_t i = first; i < count; i += READER_THREADS) {
+                    RemotePeer* p = field.peers[i].get();
+                    const auto w = std::find(walkers.begin(), walkers.end(), p);
+                    const int64_t k = w - walkers.begin();
+                    const int32_t human = w == walkers.end() ? -1 : humans[static_cast<size_t>(k)];
+                    // The walks spread evenly over the 2 s, the lines over the 8 s.
+                    own.push_back(
+                        {p, i, human,
+                         human < 0 ? INT64_MAX
+                                   : k * WALK_EVERY_MS / static_cast<int64_t>(walkers.size()),
+                         static_cast<int64_t>(i) * CHAT_EVERY_MS / static_cast<int64_t>(count)});
+                }
+                std::vector<pollfd> fds;
+                for (const Player& o : own)
+                    fds.push_back({o.peer->raw.fd, POLLIN, 0});
                 while (!stop) {
                     const int64_t elapsed =
                         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start)
                             .count();
-                    if (elapsed >= nextWalk) {
-                        walkSentAt[human][walkSerial % HEADINGS] = now_us();
-                        p->send(walk_write(walk_of(human, walkSerial++)));
-                        nextWalk += WALK_EVERY_MS;
+                    int64_t due = elapsed + 5;
+                    for (Player& o : own) {
+                        if (elapsed >= o.nextWalk) {
+                            walkSentAt[o.human][o.walkSerial % HEADINGS] = now_us();
+                            o.peer->send(walk_write(walk_of(o.human, o.walkSerial++)));
+                            o.nextWalk += WALK_EVERY_MS;
+                        }
+                        if (elapsed >= o.nextChat) {
+                            chatSentAt[o.i][o.chatSerial % HEADINGS] = now_us();
+                            o.peer->chat("r " + std::to_string(o.i) + " " +
+                                         std::to_string(o.chatSerial++));
+                            o.nextChat += CHAT_EVERY_MS;
+                        }
+                        due = std::min({due, o.nextWalk, o.nextChat});
                     }
-                    if (elapsed >= nextChat) {
-                        chatSentAt[i][chatSerial % HEADINGS] = now_us();
-                        p->chat("r " + std::to_string(i) + " " + std::to_string(chatSerial++));
-                        nextChat += CHAT_EVERY_MS;
+                    poll(fds.data(), fds.size(),
+                         static_cast<int>(std::max<int64_t>(due - elapsed, 0)));
+                    for (size_t j = 0; j < own.size(); ++j) {
+                        if (!(fds[j].revents & POLLIN)) continue;
+                        RemotePeer* p = own[j].peer;
+                        const size_t i = own[j].i;
+                        p->drain(true, 0);
+                        for (const PublicChat& line : p->chats()) {
+                            int from = -1, serial = -1;
+                            if (std::sscanf(line.text.c_str(), "r %d %d", &from, &serial) != 2 ||
+                                from < 0 || from >= MAX_HUMANS || serial < 0 ||
+                                from == static_cast<int>(i))
+                                continue;
+                            const int64_t sent = chatSentAt[from][serial % HEADINGS];
+                            if (sent > 0) chats[i].push_back((now_us() - sent) / 1000.0);
+                        }
+                        for (const auto& m : p->inbox) {
+                            WalkBody read;
+                            if (payload_id(m) != PLAYER_COMMAND_WALK_MSG ||
+                                walk_read(m.data(), m.size(), &read) != MESSAGE_OK ||
+                                read.human < 0 || read.human >= MAX_HUMANS || read.heading < 0 ||
+                                read.heading >= HEADINGS)
+                                continue;
+                            const int64_t sent = walkSentAt[read.human][read.heading];
+                            if (sent > 0) walks[i].push_back((now_us() - sent) / 1000.0);
+                        }
+                        p->inbox.clear();
                     }
-                    p->drain();
-                    for (const PublicChat& line : p->chats()) {
-                        int from = -1, serial = -1;
-                        if (std::sscanf(line.text.c_str(), "r %d %d", &from, &serial) != 2 ||
-                            from < 0 || from >= MAX_HUMANS || serial < 0 ||
-                            from == static_cast<int>(i))
-                            continue;
-                        const int64_t sent = chatSentAt[from][serial % HEADINGS];
-                        if (sent > 0) chats[i].push_back((now_us() - sent) / 1000.0);
-                    }
-                    for (const auto& m : p->inbox) {
-                        WalkBody read;
-                        if (payload_id(m) != PLAYER_COMMAND_WALK_MSG ||
-                            walk_read(m.data(), m.size(), &read) != MESSAGE_OK || read.human < 0 ||
-                            read.human >= MAX_HUMANS || read.heading < 0 ||
-                            read.heading >= HEADINGS)
-                            continue;
-                        const int64_t sent = walkSentAt[read.human][read.heading];
-                        if (sent > 0) walks[i].push_back((now_us() - sent) / 1000.0);
-                    }
-                    p->inbox.clear();
-                    std::this_thread::sleep_for(std::chrono::microseconds(200));
                 }
             });
         }

@@ -4,11 +4,17 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 #include "core/debug_log.h"
 #include "core/system.h"
 #include "net/frame_reader.h"
 #include "net/game_message_header.h"
 #include "net/http_request_end.h"
+#include "net/lock_ends.h"
+#include "net/messages/message_catalogue.h"
 #include "net/net_io_loop.h"
 #include "platform/clock.h"
 #include "platform/net/socket.h"
@@ -30,6 +36,16 @@ NetConnection::NetConnection() = default;
 NetConnection::~NetConnection() {
     stopThreads();
     freeQueues();
+    for (std::mutex* m : {&queueLock, &receiveLock, &socketLock, &stopLock_})
+        net_lock_ends(*m);
+}
+
+void net_lock_ends(std::mutex& lock) {
+#if defined(__SANITIZE_THREAD__)
+    __tsan_mutex_destroy(&lock, 0);
+#else
+    (void)lock;
+#endif
 }
 
 void NetConnection::adoptSocket(int fd, int32_t newMode) {
@@ -165,6 +181,15 @@ NetMessage* NetConnection::popReceived() {
     receiveQueue.pop_front();
     receivedBytesQueued -= m->payloadLength;
     return m;
+}
+
+bool NetConnection::takeAck(NetMessage* message) {
+    if (message->raw || message->messageId() != ACK_MSG_ID || !NetMessage::verifyChecksum(message))
+        return false;
+    const int32_t number = ack_message_number(message);
+    NetMessage::release(message);
+    if (number > 0) ackReceived(number);
+    return true;
 }
 
 void NetConnection::ackReceived(int32_t number) {
@@ -344,6 +369,13 @@ void NetConnection::receiveStep(bool readable) {
         const bool ok = reader.received(n, &done);
         httpDetection = reader.httpDetection;
         const uint32_t now = millisecond_clock();
+        // A peer's acknowledgement needs no game step: taken here, the next
+        // message it held back goes out in this step rather than after the
+        // host's next pass over its queues.
+        if (mode == NET_MODE_FRAMED_HOST)
+            done.erase(
+                std::remove_if(done.begin(), done.end(), [&](NetMessage* m) { return takeAck(m); }),
+                done.end());
         if (!done.empty()) {
             std::lock_guard<std::mutex> hold(receiveLock);
             for (NetMessage* m : done) {

@@ -156,6 +156,9 @@ private:
     void refuseRequest(int32_t status);
     void endConnection();
     void appendReceived(NetMessage* message);
+    // An acknowledgement from the peer of a host's connection is acted on at
+    // once on the loop and released (true); anything else is left (false).
+    bool takeAck(NetMessage* message);
     // Queues a raw reply as one message with a terminating NUL.
     void handOverRaw(const std::vector<uint8_t>& reply);
     bool receivePaused(int32_t limit);

@@ -10,6 +10,7 @@
 #include "core/system.h"
 #include "core/text_utils.h"
 #include "core/thread_task.h"
+#include "net/lock_ends.h"
 
 TcpClient::TcpClient() {
     connection.clientId = 0;
@@ -27,6 +28,7 @@ TcpClient::~TcpClient() {
     connection.stopThreads();
     if (socketsAvailable) wsa_release_ref();
     socketsAvailable = 0;
+    net_lock_ends(clientLock);
 }
 
 bool TcpClient::connect(const char* hostText, int32_t portNumber) {

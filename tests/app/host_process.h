@@ -32,9 +32,10 @@ public:
     }
 
     // Writes settings.dat (the port, an automatic host, plus the extra
-    // lines), then starts the program as a host without a window. False
-    // when it does not listen within the time.
-    bool start(const std::string& extraSettings = "", int seconds = 60) {
+    // lines), then starts the program as a host without a window (with the
+    // extra environment). False when it does not listen within the time.
+    bool start(const std::string& extraSettings = "", int seconds = 60,
+               const std::vector<std::string>& extraEnv = {}) {
         port = free_loopback_port();
         const std::string staticFolder = home.root() + "/static";
         std::filesystem::create_directories(staticFolder);
@@ -44,7 +45,7 @@ public:
                              extraSettings);
 
         pid = spawn_program(home.path, {"-host_no_window", "-nopublic", "-playername", "Host"},
-                            home.path + "/stderr");
+                            home.path + "/stderr", extraEnv);
         if (pid < 0) return false;
         const std::string listening = "Host listening on port " + std::to_string(port);
         return wait_until([&] { return log().find(listening) != std::string::npos; },

@@ -106,6 +106,51 @@ TEST(NetConnection, NormalQueueWaitsBehindTheAwaitedMessageAndUrgentGoesAhead) {
     EXPECT_TRUE(wait_until([&] { return log.has("Discarded Ack Received (not expected)"); }));
 }
 
+TEST(NetConnection, AHostConnectionTakesItsPeersAcknowledgementAtOnce) {
+    // The peer's acknowledgement frame, checksummed as a client sends it.
+    auto ack_frame = [](int32_t number, bool checksum) {
+        NetMessage* m = ack_message_new(number, 3);
+        std::vector<uint8_t> payload(m->payload(), m->payload() + m->payloadLength);
+        NetMessage::release(m);
+        if (!checksum) payload[GAME_HEADER_SIZE + 3] ^= 0x5A; // a byte the sum covers
+        return payload;
+    };
+    struct Case {
+        int32_t mode;
+        bool checksum;
+        bool takenAtOnce; // the message behind goes out with nobody reading
+    } cases[] = {{NET_MODE_FRAMED_HOST, true, true},
+                 // A broken one, and a client's connection, leave the
+                 // acknowledgement to their owner, as every other message.
+                 {NET_MODE_FRAMED_HOST, false, false},
+                 {NET_MODE_FRAMED, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.checksum);
+        TempLog log;
+        Pair p(c.mode);
+        ASSERT_TRUE(p.ok);
+        int32_t counter = 0;
+        p.connection.queueSend(game_message(20, 12, &counter), false); // awaited, number 1
+        p.connection.queueSend(game_message(21, 12), false);           // waits behind it
+        std::vector<uint8_t> got;
+        ASSERT_TRUE(p.peer.receiveFrame(&got));
+        EXPECT_EQ(id_of(got), 20);
+        ASSERT_TRUE(p.peer.sendFrame(ack_frame(1, c.checksum)));
+        // Nobody takes the received messages: only the loop can act.
+        EXPECT_EQ(p.peer.receiveFrame(&got, 1000), c.takenAtOnce);
+        if (c.takenAtOnce) {
+            EXPECT_EQ(id_of(got), 21);
+            EXPECT_EQ(p.connection.receivedCount(), 0) << "the acknowledgement was handed up";
+        } else {
+            EXPECT_TRUE(wait_until([&] { return p.connection.receivedCount() == 1; }));
+            NetMessage* up = p.connection.popReceived();
+            ASSERT_NE(up, nullptr);
+            EXPECT_EQ(up->messageId(), ACK_MSG);
+            NetMessage::release(up);
+        }
+    }
+}
+
 TEST(NetConnection, PeerThatNeverReadsIsClosedAtTheQueueBoundWhileAnotherFlows) {
     TempLog log;
     Pair stuck, flowing;

@@ -607,9 +607,10 @@ TEST(CommandTeam, PasswordsFilterAndTheChangeFlood) {
 TEST(CommandWebAdmin, RepliesAndNoticesGoToTheSiteOnly) {
     CommandHost h;
     h.host.lines();
-    h.host.sendWebAdminChat("/kick " + std::to_string(h.number(h.kiiski)));
-    EXPECT_TRUE(
-        h.webSaw("/kick " + std::to_string(h.number(h.kiiski)) + "|Player Kiiski is kicked"));
+    // Kiiski's record goes with the kick: his number is read before.
+    const std::string kiiski = std::to_string(h.number(h.kiiski));
+    h.host.sendWebAdminChat("/kick " + kiiski);
+    EXPECT_TRUE(h.webSaw("/kick " + kiiski + "|Player Kiiski is kicked"));
     // The hosting player learns of it as a notice, never as the reply.
     bool notice = false;
     for (const ChatLine& l : h.host.lines()) {

@@ -168,13 +168,13 @@ struct HostPeer {
         return raw.sendFrame(payload);
     }
 
-    // Reads whatever has arrived into the inbox without waiting; answers
-    // every acknowledged message unless told not to (a test that answers
-    // them itself, later).
-    void drain(bool acknowledge = true) {
+    // Reads whatever has arrived into the inbox, waiting up to waitMs for
+    // more after the last bytes; answers every acknowledged message unless
+    // told not to (a test that answers them itself, later).
+    void drain(bool acknowledge = true, int waitMs = 1) {
         uint8_t chunk[65536];
         for (;;) {
-            int n = platform::socket_receive(raw.fd, chunk, sizeof chunk, 1);
+            int n = platform::socket_receive(raw.fd, chunk, sizeof chunk, waitMs);
             if (n == platform::SOCKET_TIMED_OUT) break;
             if (n <= 0) {
                 closed = true;
