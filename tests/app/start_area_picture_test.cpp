@@ -72,7 +72,13 @@ protected:
         return t;
     }
 
-    void check_and_keep(const std::string& file) {
+    // The lake of the list's row from the play camera, checked and kept.
+    void look_at_start_area(int32_t row, const std::string& file) {
+        const std::string name = to_the_ice(row);
+        ASSERT_FALSE(HasFailure());
+        ASSERT_FALSE(name.empty());
+        SCOPED_TRACE(name);
+        ASSERT_EQ(current(), MENU_PLAY);
         const Tones t = tones();
         // The ice in its own tone, the land's snow brighter, dark spruces on
         // the shore.
@@ -86,21 +92,11 @@ protected:
 };
 
 TEST_F(StartAreaPicture, TheFirstLakesStartAreaFromThePlayCamera) {
-    const std::string name = to_the_ice(0);
-    ASSERT_FALSE(HasFailure());
-    ASSERT_FALSE(name.empty());
-    SCOPED_TRACE(name);
-    ASSERT_EQ(current(), MENU_PLAY);
-    check_and_keep("start_area_first.png");
+    look_at_start_area(0, "start_area_first.png");
 }
 
 TEST_F(StartAreaPicture, ASecondLakesStartAreaFromThePlayCamera) {
-    const std::string name = to_the_ice(3);
-    ASSERT_FALSE(HasFailure());
-    ASSERT_FALSE(name.empty());
-    SCOPED_TRACE(name);
-    ASSERT_EQ(current(), MENU_PLAY);
-    check_and_keep("start_area_second.png");
+    look_at_start_area(3, "start_area_second.png");
 }
 
 } // namespace

@@ -399,7 +399,7 @@ void crown_clump(LakeMesh& m, int32_t cx, int32_t bottom, int32_t cz, int32_t wi
 // the top in topCell.
 void needle_clump(LakeMesh& m, int32_t cx, int32_t y0, int32_t cz, int32_t r, int topCell,
                   double turn) {
-    constexpr int kShoots = 10;
+    constexpr int kShoots = 8;
     const int bottom = m.vertex(cx, y0 + r / 10, cz), top = m.vertex(cx, y0 - r * 8 / 10, cz);
     std::vector<int> rim;
     for (int i = 0; i < kShoots; ++i) {
@@ -429,15 +429,17 @@ LakeMesh tree(TreeKind kind, bool snowy) {
         struct Clump {
             int32_t x, z, y, r;
         };
-        const Clump clumps[] = {{0, 0, -2150, 560},       {380, 110, -1650, 420},
-                                {-330, -210, -1800, 440}, {100, -390, -1400, 360},
-                                {-200, 330, -2300, 400},  {260, -160, -2450, 330}};
-        for (int i = 0; i < 6; ++i) {
+        const Clump clumps[] = {{0, 0, -2150, 560},
+                                {380, 110, -1650, 420},
+                                {-330, -210, -1800, 440},
+                                {100, -390, -1400, 360},
+                                {-200, 330, -2350, 420}};
+        for (int i = 0; i < 5; ++i) {
             const Clump& c = clumps[i];
             if (i > 0) {
                 const double from[3] = {0, c.y + 160.0, 0},
                              to[3] = {c.x * 0.8, c.y - 40.0, c.z * 0.8};
-                limb(m, from, to, 22, 12, 4, CELL_BARK_DARK);
+                limb(m, from, to, 22, 12, 3, CELL_BARK_DARK);
             }
             needle_clump(m, c.x, c.y, c.z, c.r, crown, 0.9 * i);
         }
@@ -472,7 +474,7 @@ LakeMesh tree(TreeKind kind, bool snowy) {
             const double y = -1350.0 - 230 * k, reach = 420 - 30 * k;
             const double from[3] = {0, y, 0},
                          to[3] = {std::cos(a) * reach, y - 650, std::sin(a) * reach};
-            limb(m, from, to, 20, 9, 4, CELL_BARK_BIRCH);
+            limb(m, from, to, 20, 9, 3, CELL_BARK_BIRCH);
         }
         const int top = snowy ? CELL_BIRCH_CROWN_SNOW : CELL_BIRCH_CROWN;
         crown_clump(m, 0, -1800, 0, 400, 1450, 4, 8, CELL_BIRCH_CROWN, top, 0.0);

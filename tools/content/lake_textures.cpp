@@ -188,7 +188,7 @@ CellLook cell_look(int cell) {
     case CELL_BIRCH_CROWN:
         return {{150, 132, 132}, {226, 220, 220}, P_TWIGS}; // pale haze, fine dark twigs
     case CELL_BIRCH_CROWN_SNOW:
-        return {{170, 154, 154}, {240, 244, 250}, P_BLOTCH};
+        return {{200, 194, 196}, {242, 246, 252}, P_BLOTCH};
     default:
         return {{128, 128, 128}, {128, 128, 128}, P_NOISE};
     }
