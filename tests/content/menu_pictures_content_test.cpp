@@ -1,7 +1,9 @@
 // The menu backgrounds as the game reads them: a painted winter lake at
 // each menu resolution, sky above and snow below, red cottages on the far
-// shore and fishermen out on the ice, dusk for the dark screens, and no
-// flat single-colour shapes. The 1280 start and pause pictures are kept as
+// shore and fishermen out on the ice, off the middle where the screens
+// stand their own figures, dusk for the dark screens, and no flat
+// single-colour shapes; the start picture carries the game's title. The
+// 1280 start, pause and prize pictures are kept as
 // build/menu_background_*.png for a look.
 
 #include <gtest/gtest.h>
@@ -23,8 +25,8 @@ struct Size {
 const Size SIZES[] = {{"gfx/pic/menu", 640, 480},
                       {"gfx/pic/menu/1280x720", 1280, 720},
                       {"gfx/pic/menu/1920x1080", 1920, 1080}};
-const char* const NAMES[] = {"alku",  "menu",    "name",   "load",    "pause",
-                             "loppu", "results", "cupres", "records", "cup"};
+const char* const NAMES[] = {"alku",    "menu",   "name",    "load", "pause",     "loppu",
+                             "results", "cupres", "records", "cup",  "challenge", "challenge2"};
 
 bool is_dusk(const std::string& name) {
     return name == "pause" || name == "loppu";
@@ -81,7 +83,8 @@ TEST(MenuPictures, EveryBackgroundIsAPaintedWinterLake) {
             ASSERT_TRUE(load(path, &p));
             ASSERT_EQ(p.w, s.w);
             ASSERT_EQ(p.h, s.h);
-            if (s.w == 1280 && (std::string(name) == "alku" || std::string(name) == "pause"))
+            if (s.w == 1280 && (std::string(name) == "alku" || std::string(name) == "pause" ||
+                                std::string(name) == "challenge2"))
                 keep_png(p, std::string("menu_background_") + name + ".png");
 
             // Shading and texture everywhere: every 24 x 24 tile holds several
@@ -115,16 +118,37 @@ TEST(MenuPictures, EveryBackgroundIsAPaintedWinterLake) {
             EXPECT_GT(blue, red * 1.3);
 
             // Red cottage walls along the far shore and dark fishermen out on
-            // the ice in the middle of the lake.
-            int cottage = 0, fishermen = 0;
+            // the ice, none in the middle of the picture, where the prize
+            // screen stands its fisherman.
+            int cottage = 0, fishermen = 0, middle = 0;
             for (int y = p.h * 40 / 100; y < p.h * 54 / 100; ++y)
                 for (int x = 0; x < p.w; ++x)
                     cottage += p.r(x, y) > 100 && p.g(x, y) < 70 && p.b(x, y) < 70;
             for (int y = p.h * 54 / 100; y < p.h * 66 / 100; ++y)
-                for (int x = p.w * 30 / 100; x < p.w * 70 / 100; ++x)
-                    fishermen += p.r(x, y) + p.g(x, y) + p.b(x, y) < 250;
+                for (int x = p.w * 22 / 100; x < p.w * 82 / 100; ++x) {
+                    const bool dark = p.r(x, y) + p.g(x, y) + p.b(x, y) < 250;
+                    fishermen += dark;
+                    middle += dark && x >= p.w * 38 / 100 && x < p.w * 62 / 100;
+                }
             EXPECT_GT(cottage, s.w * s.h / 4000);
             EXPECT_GT(fishermen, s.w * s.h / 20000);
+            EXPECT_EQ(middle, 0) << "a fisherman in the middle of the picture";
+
+            // The title across the start picture's sky: white letters over
+            // their dark shadow; the other skies carry no lettering.
+            int letter = 0, shade = 0;
+            for (int y = p.h * 6 / 100; y < p.h * 20 / 100; ++y)
+                for (int x = p.w * 20 / 100; x < p.w * 80 / 100; ++x) {
+                    const int sum = p.r(x, y) + p.g(x, y) + p.b(x, y);
+                    letter += sum >= 735;
+                    shade += sum < 200;
+                }
+            if (std::string(name) == "alku") {
+                EXPECT_GT(letter, s.w * s.h / 1000) << "no title";
+                EXPECT_GT(shade, s.w * s.h / 1500) << "no shadow under the title";
+            } else if (!is_dusk(name)) {
+                EXPECT_LT(shade, s.w * s.h / 4000) << "lettering in the sky";
+            }
         }
     }
 }

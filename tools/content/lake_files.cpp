@@ -714,55 +714,154 @@ void LakeBuilder::make_objects() {
             }
         }
     }
-    // Cabins, a sauna and a pier by each start place's shore; camp gear
-    // inside the clearing zones, removed when a game starts there.
-    // Cabins and the sauna a sample back from the shore, the pier on the
-    // shore itself, each nearest its place and turned to face the ice
-    // (heading 0 looks north, 90 east); buildings are up to three blocks
-    // wide, so they stand four samples apart and clear of the trees.
-    const int32_t houses[] = {22, 23, 26, 24};
-    std::vector<LakePoint> built;
+    // Reed beds at the water's edge of shallow shores, rooted in the ice
+    // just off the land; none in the start places' clearings.
+    for (int32_t j = 2; j < built_; ++j)
+        for (int32_t i = 2; i < built_; ++i) {
+            if (!water(i, j) || shoreDistance_[at(i, j)] != 1 || (depth_[at(i, j)] & 15) > 2)
+                continue;
+            const uint32_t h = hash(i, j, 23);
+            if (h % 3 != 0) continue;
+            int32_t di = 0, dj = 0;
+            for (const auto& [a, b] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                if (!water(i + a, j + b)) di = a, dj = b;
+            // The water sample's spot, toward the land short of the shore line.
+            const int32_t x = kBlock * i + di * 200 + static_cast<int32_t>((h >> 4) % 120) - 60;
+            const int32_t y = kBlock * j + dj * 200 + static_cast<int32_t>((h >> 12) % 120) - 60;
+            bool cleared = false;
+            for (size_t k = 1; k < startAreas_.size(); k += 2)
+                cleared |= x > startAreas_[k].x0 && x < startAreas_[k].x1 &&
+                           y > startAreas_[k].y0 && y < startAreas_[k].y1;
+            if (!cleared) add_object(15, x, y, 45 * static_cast<int32_t>((h >> 20) % 8));
+        }
+    // What stands by each start place comes from the lake's own data, so
+    // that start areas differ: a big lake's shore has a holiday cabin or a
+    // farm, a small water a lean-to, a kota or a lone sauna, a sea bay a
+    // boat house; how many of the set stand follows the place, and a pier
+    // only where the water off the shore is deep enough for a boat. Every
+    // building stands wholly on land, clear of the shore by its own size,
+    // nearest its place and turned to face the ice (heading 0 looks north,
+    // 90 east). Camp gear lies inside the clearing zones, removed when a
+    // game starts there.
+    struct Building {
+        int32_t kind, reach; // reach: from the centre to the farthest eave
+    };
+    const Building cabin{22, 1090}, litCabin{64, 1090}, sauna{23, 760}, shed{24, 620},
+        boatHouse{25, 1170}, hut{28, 430}, privy{29, 430}, leanTo{36, 940}, house{48, 1310},
+        barn{49, 1420}, kotaHut{55, 700}, woodpile{51, 480}, well{52, 290};
+    const std::vector<Building> sets[] = {{cabin, sauna, shed, privy},
+                                          {house, barn, shed, well},
+                                          {leanTo, woodpile, privy},
+                                          {kotaHut, woodpile},
+                                          {boatHouse, cabin, sauna},
+                                          {litCabin, sauna, woodpile},
+                                          {sauna, privy},
+                                          {hut, hut, woodpile}};
+    const std::vector<int> small = {2, 3, 6, 7, 0}, big = {0, 1, 4, 5}, sea = {4, 7, 0, 1},
+                           river = {1, 6, 2};
+    const std::vector<int>& choice = shape_ == Shape::Sea     ? sea
+                                     : shape_ == Shape::River ? river
+                                     : size_ >= 100           ? big
+                                                              : small;
+    struct Standing {
+        LakePoint at;
+        int32_t reach;
+    };
+    std::vector<Standing> built;
+    // Land (no road) all round the middle of block (i, j) out to the given
+    // distance: the water reaches half a block from its samples (at the
+    // block corners), so no water sample lies nearer than that and a margin.
+    auto dry_round = [&](int32_t i, int32_t j, int32_t reach) {
+        const int32_t r = (reach + 400 + kBlock - 1) / kBlock;
+        if (i - r < 1 || j - r < 1 || i + r + 1 > built_ || j + r + 1 > built_) return false;
+        for (int32_t b = j - r; b <= j + r + 1; ++b)
+            for (int32_t a = i - r; a <= i + r + 1; ++a)
+                if (std::hypot(kBlock * (a - i) - 300.0, kBlock * (b - j) - 300.0) < reach + 400 &&
+                    (water(a, b) || type_[at(a, b)] == 1))
+                    return false;
+        return true;
+    };
+    auto facing = [](LakePoint from, LakePoint to) {
+        const double a =
+            std::atan2(static_cast<double>(to.x - from.x), static_cast<double>(from.y - to.y));
+        return (45 * static_cast<int32_t>(std::lround(a / kPi * 4)) + 360) % 360;
+    };
+    int previous = -1;
     for (size_t p = 0; p < shoreSpots_.size(); ++p) {
         const StartArea& clearing = startAreas_[2 * p + 1];
         const LakePoint spot = shoreSpots_[p];
-        for (int k = 0; k < 4; ++k) {
-            const int32_t wanted = houses[k] == 26 ? 1 : 2;
-            int32_t best = -1;
+        const int32_t place = static_cast<int32_t>(p);
+        int pick = choice[hash(place, 0, 811) % choice.size()];
+        if (pick == previous) pick = choice[(hash(place, 0, 811) + 1) % choice.size()];
+        previous = pick;
+        const std::vector<Building>& set = sets[pick];
+        const size_t count = std::min(set.size(), 1 + hash(place, 1, 813) % set.size() + 1);
+        for (size_t k = 0; k < count; ++k) {
+            const Building& b = set[k];
+            double best = -1;
             LakePoint where{0, 0};
-            for (int32_t j = std::max(3, spot.y - 12); j <= std::min(built_ - 3, spot.y + 12); ++j)
-                for (int32_t i = std::max(3, spot.x - 12); i <= std::min(built_ - 3, spot.x + 12);
-                     ++i) {
-                    if (water(i, j) || type_[at(i, j)] == 1 || shoreDistance_[at(i, j)] != wanted)
+            for (int32_t j = spot.y - 12; j <= spot.y + 12; ++j)
+                for (int32_t i = spot.x - 12; i <= spot.x + 12; ++i) {
+                    if (i < 1 || j < 1 || i >= size_ - 1 || j >= size_ - 1 ||
+                        !dry_round(i, j, b.reach))
                         continue;
                     bool near = false;
-                    for (const LakePoint& o : built)
-                        near |= std::max(std::abs(o.x - i), std::abs(o.y - j)) < 4;
-                    const int32_t d = (i - spot.x) * (i - spot.x) + (j - spot.y) * (j - spot.y);
+                    for (const Standing& o : built)
+                        near |=
+                            std::hypot(o.at.x - i, o.at.y - j) * kBlock < o.reach + b.reach + 250;
+                    const double d = std::hypot(i - spot.x, j - spot.y);
                     if (!near && (best < 0 || d < best)) {
                         best = d;
                         where = {i, j};
                     }
                 }
             if (best < 0) continue;
-            built.push_back(where);
-            const double facing = std::atan2(static_cast<double>(spot.x - where.x),
-                                             static_cast<double>(where.y - spot.y));
-            const int32_t heading =
-                (45 * static_cast<int32_t>(std::lround(facing / kPi * 4)) + 360) % 360;
-            add_object(houses[k], kBlock * where.x + 300, kBlock * where.y + 300, heading);
+            built.push_back({where, b.reach});
+            add_object(b.kind, kBlock * where.x + 300, kBlock * where.y + 300, facing(where, spot));
         }
-        const int32_t camp[] = {65, 70, 75, 79};
-        for (int k = 0; k < 4; ++k)
-            add_object(camp[k], clearing.x0 + 400 + 500 * k, clearing.y0 + 400, 90 * (k % 4));
+        // The pier from the shore nearest the place, out over water at
+        // least a metre deep two samples off.
+        double best = -1;
+        LakePoint pier{0, 0};
+        for (int32_t j = std::max(3, spot.y - 8); j <= std::min(built_ - 3, spot.y + 8); ++j)
+            for (int32_t i = std::max(3, spot.x - 8); i <= std::min(built_ - 3, spot.x + 8); ++i) {
+                if (water(i, j) || type_[at(i, j)] == 1 || shoreDistance_[at(i, j)] != 1) continue;
+                const double d = std::hypot(i - spot.x, j - spot.y);
+                const int32_t oi = i + static_cast<int32_t>(std::lround((spot.x - i) * 2 / d)),
+                              oj = j + static_cast<int32_t>(std::lround((spot.y - j) * 2 / d));
+                if (!water(oi, oj) || (depth_[at(oi, oj)] & 15) < 3) continue;
+                bool near = false;
+                for (const Standing& o : built)
+                    near |= std::hypot(o.at.x - i, o.at.y - j) * kBlock < o.reach + 1400;
+                if (!near && (best < 0 || d < best)) {
+                    best = d;
+                    pier = {i, j};
+                }
+            }
+        if (best >= 0 && hash(place, 2, 817) % 4 != 0) {
+            // Its middle on the shore line, half a block from the land
+            // sample toward the place: half on land, half over the ice.
+            const double d = std::hypot(spot.x - pier.x, spot.y - pier.y);
+            const int32_t x = kBlock * pier.x + static_cast<int32_t>(300 * (spot.x - pier.x) / d),
+                          y = kBlock * pier.y + static_cast<int32_t>(300 * (spot.y - pier.y) / d);
+            built.push_back({{x / kBlock, y / kBlock}, 1250});
+            add_object(26, x, y, facing(pier, spot));
+        }
+        const int32_t gear[] = {65, 70, 75, 79, 69, 76, 115, 116, 118};
+        const uint32_t g = hash(place, 3, 819);
+        for (int k = 0; k < 2 + static_cast<int>(g % 4); ++k)
+            add_object(gear[(g / 4 + 2 * k) % 9], clearing.x0 + 400 + 500 * k, clearing.y0 + 400,
+                       90 * (k % 4));
     }
-    // No tree grows through a building.
+    // No tree, rock or reed stands in a building.
     for (auto& group : groups_)
         group.erase(std::remove_if(group.begin(), group.end(),
                                    [&](const Placed& o) {
                                        if (o.kind >= 22) return false;
-                                       for (const LakePoint& h : built)
-                                           if (std::abs(o.x - (kBlock * h.x + 300)) < 1000 &&
-                                               std::abs(o.y - (kBlock * h.y + 300)) < 1000)
+                                       for (const Standing& h : built)
+                                           if (std::hypot(o.x - (kBlock * h.at.x + 300),
+                                                          o.y - (kBlock * h.at.y + 300)) <
+                                               h.reach + 350)
                                                return true;
                                        return false;
                                    }),

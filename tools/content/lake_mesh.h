@@ -63,6 +63,10 @@ enum AtlasCell : int {
     CELL_STRIPES,
     CELL_FOOTPRINT,
     CELL_LAMP,
+    CELL_SPRUCE,
+    CELL_SPRUCE_SNOW,
+    CELL_BIRCH_CROWN,
+    CELL_BIRCH_CROWN_SNOW,
     CELL_COUNT
 };
 static_assert(CELL_COUNT < 63, "cell 63 holds the transparent index");

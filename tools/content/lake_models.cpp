@@ -180,7 +180,10 @@ LakeMesh line_piece(int32_t halfWidth, bool dashed, int cellRow) {
 LakeMesh tree_wall(const std::string& texture) {
     LakeMesh m;
     m.textures = {texture};
-    constexpr int32_t kWidth = 7400, kHeight = 2600;
+    // Lower than the trees themselves, so that close by, where the wall
+    // is seen edge on from above, it stays inside the forest under the
+    // crowns rather than standing out of it.
+    constexpr int32_t kWidth = 7400, kHeight = 1800;
     for (int c = 0; c < 7; ++c) {
         const int32_t x = -kWidth / 2 + kWidth * c / 6;
         m.vertex(x, 0, 0);
@@ -319,48 +322,164 @@ LakeMesh pylon(std::vector<int>& tips) {
 
 enum TreeKind { PINE, SPRUCE, BIRCH, OAK };
 
+// A cone whose rim alternates long and short branch tips, the long ones
+// drooping a little below the base: one whorl of a spruce.
+void branch_whorl(LakeMesh& m, int32_t y0, int32_t r, int32_t rise, int segments, int cell,
+                  double turn) {
+    const int tip = m.vertex(0, y0 - rise, 0);
+    std::vector<int> rim;
+    for (int i = 0; i < segments; ++i) {
+        const double a = turn + 2 * kPi * i / segments;
+        const bool longTip = i % 2 == 0;
+        const double k = longTip ? 1.0 : 0.78;
+        rim.push_back(m.vertex(static_cast<int32_t>(std::lround(std::cos(a) * r * k)),
+                               y0 + (longTip ? r / 9 : 0),
+                               static_cast<int32_t>(std::lround(std::sin(a) * r * k))));
+    }
+    for (int i = 0; i < segments; ++i)
+        m.tri(rim[i], rim[(i + 1) % segments], tip, cell, CC_BL, CC_BR, CC_TL);
+}
+
+// A limb from (x0, y0, z0) to (x1, y1, z1), r0 thick at its root and r1 at
+// its end, with the given number of sides.
+void limb(LakeMesh& m, const double from[3], const double to[3], double r0, double r1, int sides,
+          int cell) {
+    double axis[3] = {to[0] - from[0], to[1] - from[1], to[2] - from[2]};
+    const double len = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+    for (double& v : axis)
+        v /= len;
+    // Two directions across the axis.
+    double u[3] = {axis[2], 0, -axis[0]};
+    double ul = std::sqrt(u[0] * u[0] + u[2] * u[2]);
+    if (ul < 1e-6) {
+        u[0] = 1;
+        u[2] = 0;
+        ul = 1;
+    }
+    for (double& v : u)
+        v /= ul;
+    const double w[3] = {axis[1] * u[2] - axis[2] * u[1], axis[2] * u[0] - axis[0] * u[2],
+                         axis[0] * u[1] - axis[1] * u[0]};
+    std::vector<int> a, b;
+    for (int i = 0; i < sides; ++i) {
+        const double t = 2 * kPi * i / sides, c = std::cos(t), s = std::sin(t);
+        auto ring = [&](const double* p, double r) {
+            return m.vertex(static_cast<int32_t>(std::lround(p[0] + r * (c * u[0] + s * w[0]))),
+                            static_cast<int32_t>(std::lround(p[1] + r * (c * u[1] + s * w[1]))),
+                            static_cast<int32_t>(std::lround(p[2] + r * (c * u[2] + s * w[2]))));
+        };
+        a.push_back(ring(from, r0));
+        b.push_back(ring(to, r1));
+    }
+    for (int i = 0; i < sides; ++i) {
+        const int j = (i + 1) % sides;
+        m.quad(b[i], b[j], a[j], a[i], cell);
+    }
+}
+
+// A rounded clump of crown around (cx, cz): bands of an upright ellipsoid
+// from y = bottom up to y = bottom - height, the top bands in topCell.
+void crown_clump(LakeMesh& m, int32_t cx, int32_t bottom, int32_t cz, int32_t wide, int32_t height,
+                 int bands, int segments, int cell, int topCell, double turn) {
+    auto radius = [&](int k) {
+        const double t = -1.0 + 2.0 * k / bands;
+        return static_cast<int32_t>(std::lround(wide * std::sqrt(std::max(0.0, 1 - t * t)))) +
+               (k == 0 ? wide / 8 : 0);
+    };
+    for (int k = 0; k < bands; ++k) {
+        const int32_t y0 = bottom + static_cast<int32_t>(std::lround(-1.0 * height * k / bands));
+        const int32_t h = static_cast<int32_t>(std::lround(1.0 * height / bands));
+        m.frustum(cx, y0, cz, radius(k), k + 1 == bands ? 0 : radius(k + 1), h, segments,
+                  k + 1 >= bands - (bands > 3 ? 1 : 0) ? topCell : cell, -1, turn + 0.4 * k);
+    }
+}
+
+// A pine's tuft of needles round (cx, y0, cz): a dark underside rising to
+// a ragged rim of alternating long and short shoots, then a low dome to
+// the top in topCell.
+void needle_clump(LakeMesh& m, int32_t cx, int32_t y0, int32_t cz, int32_t r, int topCell,
+                  double turn) {
+    constexpr int kShoots = 8;
+    const int bottom = m.vertex(cx, y0 + r / 10, cz), top = m.vertex(cx, y0 - r * 8 / 10, cz);
+    std::vector<int> rim;
+    for (int i = 0; i < kShoots; ++i) {
+        const double a = turn + 2 * kPi * i / kShoots;
+        const double k = i % 2 ? 0.72 : 1.0 + 0.1 * std::sin(3.0 * i + turn);
+        rim.push_back(m.vertex(cx + static_cast<int32_t>(std::lround(std::cos(a) * r * k)),
+                               y0 - r * 3 / 10 + (i % 2 ? -r / 8 : r / 10),
+                               cz + static_cast<int32_t>(std::lround(std::sin(a) * r * k))));
+    }
+    for (int i = 0; i < kShoots; ++i) {
+        const int j = (i + 1) % kShoots;
+        m.tri(bottom, rim[j], rim[i], CELL_SPRUCE, CC_MID, CC_BR, CC_BL);
+        m.tri(rim[i], rim[j], top, topCell, CC_BL, CC_BR, CC_TL);
+    }
+}
+
 LakeMesh tree(TreeKind kind, bool snowy) {
     LakeMesh m;
     switch (kind) {
     case PINE: {
-        m.frustum(0, 0, 0, 60, 30, 2300, 7, CELL_BARK_PINE);
+        // A straight trunk, grey and furrowed low, warm brown higher up,
+        // under a broad open crown of needle clumps at uneven heights that
+        // reaches down a third of the tree.
+        m.frustum(0, 0, 0, 62, 46, 800, 7, CELL_BARK_DARK);
+        m.frustum(0, -800, 0, 46, 26, 1300, 7, CELL_BARK_PINE, -1, 0.3);
         const int crown = snowy ? CELL_NEEDLES_SNOW : CELL_NEEDLES;
-        m.frustum(0, -1800, 0, 260, 520, 600, 8, CELL_NEEDLES, CELL_NEEDLES);
-        m.frustum(0, -2400, 0, 520, 0, 750, 8, crown, -1, 0.4);
-        m.footprint_rect(-60, -60, 60, 60);
+        struct Clump {
+            int32_t x, z, y, r;
+        };
+        const Clump clumps[] = {{0, 0, -2150, 560},
+                                {380, 110, -1650, 420},
+                                {-330, -210, -1800, 440},
+                                {100, -390, -1400, 360},
+                                {-200, 330, -2350, 420}};
+        for (int i = 0; i < 5; ++i) {
+            const Clump& c = clumps[i];
+            if (i > 0) {
+                const double from[3] = {0, c.y + 160.0, 0},
+                             to[3] = {c.x * 0.8, c.y - 40.0, c.z * 0.8};
+                limb(m, from, to, 22, 12, 3, CELL_BARK_DARK);
+            }
+            needle_clump(m, c.x, c.y, c.z, c.r, crown, 0.9 * i);
+        }
+        m.footprint_rect(-62, -62, 62, 62);
         break;
     }
     case SPRUCE: {
-        m.frustum(0, 0, 0, 55, 30, 500, 6, CELL_BARK_DARK);
-        const int tier = snowy ? CELL_NEEDLES_SNOW : CELL_NEEDLES;
-        const int32_t base[4] = {-250, -950, -1600, -2200}, radius[4] = {850, 650, 460, 260},
-                      rise[4] = {1100, 1000, 900, 700};
-        for (int i = 0; i < 4; ++i)
-            m.frustum(0, base[i], 0, radius[i], 0, rise[i], 9, tier, -1, i);
+        // A narrow dark cone to the ground: whorls of drooping branches,
+        // each a little narrower than the one under it, over a short trunk.
+        m.frustum(0, 0, 0, 60, 40, 500, 6, CELL_BARK_DARK);
+        const int whorl = snowy ? CELL_SPRUCE_SNOW : CELL_SPRUCE;
+        constexpr int kWhorls = 7;
+        for (int k = 0; k < kWhorls; ++k) {
+            const double t = static_cast<double>(k) / kWhorls;
+            const int32_t base = -180 - static_cast<int32_t>(std::lround(k * 400.0));
+            const int32_t r = static_cast<int32_t>(std::lround(760 * (1 - t) + 90));
+            const int32_t rise = k + 1 == kWhorls ? 900 : 720;
+            branch_whorl(m, base, r, rise, 10, k % 2 ? CELL_SPRUCE : whorl, 0.6 * k);
+        }
         m.footprint_rect(-70, -70, 70, 70);
         break;
     }
     case BIRCH: {
-        // A slim white trunk into a rounded crown of fine bare twigs: bands
-        // of an upright ellipsoid, the top one carrying the snow.
+        // A slim white trunk into a light, airy crown of fine bare twigs:
+        // a few limbs reaching up and out, and clumps of twigs round them.
         // The trunk in four lengths, each turned a little, so that the
         // bark's black marks stay short and do not line up.
         for (int k = 0; k < 4; ++k)
             m.frustum(0, -725 * k, 0, 50 - 7 * k, 43 - 7 * k, 725, 7, CELL_BARK_BIRCH, -1, 0.9 * k);
-        const int crown = snowy ? CELL_TWIGS_SNOW : CELL_TWIGS;
-        constexpr int kBands = 6;
-        const double bottom = 1250, top = 3250, half = (top - bottom) / 2, wide = 540;
-        auto radius = [&](int k) {
-            const double t = -1.0 + 2.0 * k / kBands;
-            return static_cast<int32_t>(std::lround(wide * std::sqrt(std::max(0.0, 1 - t * t)))) +
-                   (k == 0 || k == kBands ? 60 : 0);
-        };
-        for (int k = 0; k < kBands; ++k) {
-            const int32_t y0 = static_cast<int32_t>(std::lround(bottom + k * 2 * half / kBands));
-            const int32_t h = static_cast<int32_t>(std::lround(2 * half / kBands));
-            m.frustum(0, -y0, 0, radius(k), k + 1 == kBands ? 0 : radius(k + 1), h, 10,
-                      k >= kBands - 2 ? crown : CELL_TWIGS, -1, 0.3 * k);
+        for (int k = 0; k < 5; ++k) {
+            const double a = 2 * kPi * k / 5 + 0.4;
+            const double y = -1350.0 - 230 * k, reach = 420 - 30 * k;
+            const double from[3] = {0, y, 0},
+                         to[3] = {std::cos(a) * reach, y - 650, std::sin(a) * reach};
+            limb(m, from, to, 20, 9, 3, CELL_BARK_BIRCH);
         }
+        const int top = snowy ? CELL_BIRCH_CROWN_SNOW : CELL_BIRCH_CROWN;
+        crown_clump(m, 0, -1800, 0, 400, 1450, 4, 8, CELL_BIRCH_CROWN, top, 0.0);
+        crown_clump(m, 260, -1600, 120, 230, 900, 3, 7, CELL_BIRCH_CROWN, top, 0.5);
+        crown_clump(m, -220, -1700, -170, 250, 950, 3, 7, CELL_BIRCH_CROWN, top, 1.1);
         m.footprint_rect(-45, -45, 45, 45);
         break;
     }
@@ -415,7 +534,7 @@ LakeMesh reeds() {
         const double a = kPi * i / 9 + 0.37 * (i % 3);
         const int32_t ox = static_cast<int32_t>(std::cos(2.1 * i) * 170),
                       oz = static_cast<int32_t>(std::sin(2.1 * i) * 170);
-        const int32_t w = 34 + 8 * (i % 3), h = 380 + 70 * ((i * 5) % 4);
+        const int32_t w = 30 + 8 * (i % 3), h = 260 + 55 * ((i * 5) % 4);
         const int32_t dx = static_cast<int32_t>(std::cos(a) * w),
                       dz = static_cast<int32_t>(std::sin(a) * w);
         const int32_t lean = 40 + 20 * (i % 2);

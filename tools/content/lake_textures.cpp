@@ -81,7 +81,9 @@ enum Pattern {
     P_WINDOW,
     P_STRIPES,
     P_RADIAL,
-    P_FLAME
+    P_FLAME,
+    P_TWIGS,
+    P_SNOW_PATCHES
 };
 
 struct CellLook {
@@ -92,7 +94,7 @@ struct CellLook {
 CellLook cell_look(int cell) {
     switch (cell) {
     case CELL_BARK_PINE:
-        return {{150, 82, 44}, {186, 110, 60}, P_BARK};
+        return {{118, 76, 50}, {156, 102, 66}, P_BARK};
     case CELL_BARK_BIRCH:
         return {{30, 30, 30}, {236, 236, 228}, P_DASHES};
     case CELL_BARK_DARK:
@@ -179,6 +181,14 @@ CellLook cell_look(int cell) {
         return {{150, 170, 192}, {176, 194, 212}, P_NOISE};
     case CELL_LAMP:
         return {{250, 226, 150}, {255, 248, 210}, P_NOISE};
+    case CELL_SPRUCE:
+        return {{12, 32, 20}, {22, 50, 30}, P_NOISE}; // near black-green
+    case CELL_SPRUCE_SNOW:
+        return {{14, 36, 22}, {226, 234, 244}, P_SNOW_PATCHES};
+    case CELL_BIRCH_CROWN:
+        return {{150, 132, 132}, {226, 220, 220}, P_TWIGS}; // pale haze, fine dark twigs
+    case CELL_BIRCH_CROWN_SNOW:
+        return {{200, 194, 196}, {242, 246, 252}, P_BLOTCH};
     default:
         return {{128, 128, 128}, {128, 128, 128}, P_NOISE};
     }
@@ -216,6 +226,16 @@ int cell_shade(Pattern p, int x, int y, int cell) {
     }
     case P_FLAME:
         return y < 10 ? 0 + (n > 0.6) : (y < 20 ? 2 : 3);
+    case P_TWIGS: {
+        // Fine twigs: thin dark strokes slanting up over a pale haze.
+        const bool twig = (x + y / 2 + static_cast<int>(lake_noise(y / 3, 0, cell) * 5)) % 6 == 0 ||
+                          (x - y / 3 + 64) % 9 == 0;
+        return twig ? (n > 0.5) : 2 + (n > 0.6);
+    }
+    case P_SNOW_PATCHES:
+        // Snow lying on the upper side of the branches, the dark needles
+        // showing between: about a third snow.
+        return smooth_noise(x, y, 6, 32, cell) > 0.64 ? 2 + (n > 0.5) : n > 0.5;
     default:
         return fine == 0 ? 1 : (fine == 1 ? 2 : (n > 0.9 ? 3 : 1));
     }
@@ -271,20 +291,25 @@ int ramp_index(int base, double t) {
 struct GroundLook {
     Rgb dark, light;
     uint32_t seed;
-    double streaks; // strength of long streaks (ice cracks, sastrugi)
+    double streaks;        // strength of long streaks (ice cracks, sastrugi)
+    double contrast = 1.0; // of the soft drifts; the terrain's large tiles meet
+                           // unmatched, so the ice keeps its drifts faint
 };
 
-const GroundLook kSnow{{206, 216, 230}, {250, 252, 255}, 11, 0.0};
+// Snow on land is the brightest white of the scene; the snow on the ice is
+// packed and wind-scoured, a step greyer and bluer, so that a shore reads
+// at a glance.
+const GroundLook kSnow{{214, 222, 234}, {255, 255, 255}, 11, 0.0};
 const GroundLook kRoad{{150, 146, 136}, {196, 192, 182}, 12, 0.0};
-const GroundLook kIce{{192, 204, 218}, {240, 244, 250}, 13, 0.0};
-const GroundLook kSlipperyIce{{70, 104, 140}, {170, 198, 222}, 14, 0.9};
+const GroundLook kIce{{178, 194, 214}, {212, 222, 238}, 13, 0.0, 0.55};
+const GroundLook kSlipperyIce{{86, 120, 156}, {176, 202, 226}, 14, 0.25, 0.5};
 
 // A ground value in 0..1 at a texel of a 256 x 256 picture that tiles both
 // ways: soft drifts at several scales and fine grain; bare ice also carries
 // thin cracks (straight runs of a wide noise, so no small squiggle repeats
 // from tile to tile).
 double ground_value(const GroundLook& g, int x, int y) {
-    double v = 0.35 + 0.5 * fbm(x, y, 256, g.seed, 256);
+    double v = 0.6 + g.contrast * 0.5 * (fbm(x, y, 256, g.seed, 256) - 0.5);
     v += 0.1 * (lake_noise(x & 255, y & 255, g.seed) - 0.5);
     if (g.streaks > 0) {
         const double crack = std::fabs(smooth_noise(x + y, y, 128, 256, g.seed + 5, 256) - 0.5);
@@ -314,13 +339,19 @@ int write_transition(const fs::path& root, const std::string& name, const Ground
     for (int y = 0; y < 256; ++y) {
         for (int x = 0; x < 256; ++x) {
             const double border = 128 + 10 * (smooth_noise(x, 0, 32, 256, upper.seed + 9) - 0.5);
+            // A shore edge that shows from the play camera: the ground
+            // darkens toward a rim, and the snow rises from it in a bank
+            // whose foot lies in shadow.
             int index;
-            if (y < border - 3)
-                index = ramp_index(0, ground_value(upper, x, y));
-            else if (y < border + 3)
-                index = 200 + std::clamp(static_cast<int>((y - border + 3) * 3), 0, 19);
-            else
-                index = ramp_index(100, ground_value(kSnow, x, y));
+            if (y < border - 5) {
+                const double edge = std::clamp((border - 5 - y) / 14.0, 0.0, 1.0);
+                index = ramp_index(0, ground_value(upper, x, y) * (0.7 + 0.3 * edge));
+            } else if (y < border + 5) {
+                index = 200 + std::clamp(static_cast<int>((y - border + 5) * 2), 0, 19);
+            } else {
+                const double bank = std::clamp((y - border - 5) / 28.0, 0.0, 1.0);
+                index = ramp_index(100, ground_value(kSnow, x, y) * (0.55 + 0.45 * bank));
+            }
             put(image, x, y, index);
         }
     }
@@ -446,8 +477,8 @@ int write_tree_wall(const fs::path& root, const std::string& name, int kind, boo
     if (image.create_virtual(256, 64, name.c_str(), 8) != 0) return -1;
     for (int i = 0; i < 256; ++i)
         set_palette_entry(image, i, {0, 0, 0});
-    const Rgb trunkColour[4] = {{120, 70, 40}, {60, 46, 36}, {220, 220, 214}, {60, 46, 36}};
-    const Rgb crownColour[4] = {{26, 64, 32}, {20, 54, 28}, {104, 90, 94}, {112, 80, 44}};
+    const Rgb trunkColour[4] = {{128, 96, 72}, {92, 80, 68}, {220, 220, 214}, {96, 80, 66}};
+    const Rgb crownColour[4] = {{40, 78, 46}, {30, 62, 40}, {184, 174, 176}, {120, 90, 54}};
     for (int i = 0; i < 8; ++i) {
         set_palette_entry(image, 1 + i, shade(trunkColour[kind], 0.8 + 0.05 * i));
         set_palette_entry(image, 10 + i, shade(crownColour[kind], 0.75 + 0.07 * i));
@@ -455,48 +486,43 @@ int write_tree_wall(const fs::path& root, const std::string& name, int kind, boo
     }
     set_palette_entry(image, 30, {28, 28, 30});
     std::fill(image.pixels.begin(), image.pixels.end(), kClear);
-    const int trees = kind == 3 ? 5 : 9;
+    // A forest edge rather than a row of single trees: crowns overlap into
+    // one band with a ragged top, and below them the dusk of the forest
+    // floor down to the ground, so that the wall never shows loose spikes
+    // or floating crowns.
+    const int trees = kind == 3 ? 6 : 13;
+    std::vector<int> top(256, 64);
     for (int t = 0; t < trees; ++t) {
         const int cx =
-            (t * 256 + 128) / trees + static_cast<int>((lake_noise(t, 1, kind) - 0.5) * 12);
-        const int top = 4 + static_cast<int>(lake_noise(t, 2, kind) * 14);
-        const int half = kind == 3 ? 26 : (kind == 1 ? 13 : 10);
-        for (int y = top; y < 64; ++y) {
-            const double f = (y - top) / static_cast<double>(64 - top);
-            int w;
-            switch (kind) {
-            case 0:
-                w = y < top + 26 ? static_cast<int>(half * std::sin(kPi * (y - top) / 26.0)) : 0;
-                break;
-            case 1:
-                w = static_cast<int>(half * f * 1.3);
-                break;
-            case 2:
-                w = y < top + 34 ? static_cast<int>(half * std::sin(kPi * (y - top) / 34.0)) : 0;
-                break;
-            default:
-                w = y < top + 36 ? static_cast<int>(half * std::sin(kPi * (y - top) / 36.0)) : 0;
-                break;
+            (t * 256 + 128) / trees + static_cast<int>((lake_noise(t, 1, kind) - 0.5) * 10);
+        const int peak = 6 + static_cast<int>(lake_noise(t, 2, kind) * 16);
+        const int half = kind == 3 ? 34 : (kind == 1 ? 16 : 20);
+        for (int x = cx - half; x <= cx + half; ++x) {
+            const int wx = (x + 256) % 256; // the strip repeats along the wall
+            const double d = std::abs(x - cx) / static_cast<double>(half);
+            // Spruces rise to a point, the others to rounded crowns.
+            const int rise = kind == 1 ? static_cast<int>(d * 30)
+                                       : static_cast<int>((1 - std::sqrt(1 - d * d)) * 22);
+            top[wx] = std::min(top[wx], peak + rise);
+        }
+    }
+    for (int x = 0; x < 256; ++x) {
+        for (int y = top[x]; y < 64; ++y) {
+            const double n = lake_noise(x, y, 70 + kind);
+            if (y < top[x] + 3 && n < 0.3) continue; // ragged edge
+            // Lit crowns at the top, darker into the forest below.
+            const double depth = std::clamp((y - top[x]) / 30.0, 0.0, 1.0);
+            int index = 10 + static_cast<int>((n * 0.6 + 0.4 * (1 - depth)) * 7.99);
+            if (snowy && y < top[x] + 18 && lake_noise(x / 2, y / 2, 90 + kind) > 0.55)
+                index = 20 + static_cast<int>(n * 7.99);
+            // A birch's white trunks carry black marks; other trunks show
+            // here and there in the dusk.
+            const bool trunkColumn = lake_noise(x / 3, 0, 40 + kind) < (kind == 2 ? 0.3 : 0.15);
+            if (trunkColumn && y > top[x] + 16) {
+                const bool mark = kind == 2 && lake_noise(x / 3, y / 2, 7) < 0.3;
+                index = mark ? 30 : 1 + static_cast<int>(lake_noise(x, y, 6) * 7.99);
             }
-            for (int x = cx - w; x <= cx + w; ++x) {
-                if (x < 0 || x > 255) continue;
-                const double n = lake_noise(x, y, 70 + kind);
-                if (n < 0.12) continue; // ragged edge
-                int index = 10 + static_cast<int>(n * 7.99);
-                if (snowy && lake_noise(x / 2, y / 2, 90 + kind) > 0.55)
-                    index = 20 + static_cast<int>(n * 7.99);
-                put(image, x, y, index);
-            }
-            const int trunk = kind == 3 ? 3 : 1;
-            if (w <= trunk || kind == 2 || y > top + 20)
-                for (int x = cx - trunk; x <= cx + trunk; ++x)
-                    if (x >= 0 && x < 256 &&
-                        (w <= trunk || kind == 2 || lake_noise(x, y, 5) > 0.6)) {
-                        // A birch's white trunk carries black marks.
-                        const bool mark = kind == 2 && lake_noise(t, y / 2, 7) < 0.3;
-                        put(image, x, y,
-                            mark ? 30 : 1 + static_cast<int>(lake_noise(x, y, 6) * 7.99));
-                    }
+            put(image, x, y, index);
         }
     }
     return write_picture(root, "gfx/txt/misc/" + name, image);

@@ -1,7 +1,11 @@
 // Pictures of the installation set, drawn here and written with the game's
 // own 8-bit writer (so they carry the program's marker): the start screen's
-// background at each menu resolution, and the stand-in picture the surface
-// cache shows for a sprite it cannot read.
+// background at each menu resolution (the start screen's own with the
+// game's title), and the stand-in picture the surface cache shows for a
+// sprite it cannot read.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -104,7 +108,7 @@ public:
         horizon_ = h * 52 / 100;
     }
 
-    void paint() {
+    void paint(const char* title = nullptr) {
         sky();
         forest_layer(0.085f, 0.05f, 3, mix(skyLow_, Colour{120, 140, 160}, 0.45f), 0.75f, 11);
         forest_layer(0.060f, 0.035f, 4, Colour{70, 92, 96}, 0.45f, 23);
@@ -117,6 +121,7 @@ public:
         near_spruce(0.09f, 1.10f, 0.55f, 43);
         near_spruce(w_ / static_cast<float>(h_) + 0.03f, 1.04f, 0.72f, 47);
         near_spruce(w_ / static_cast<float>(h_) - 0.12f, 1.12f, 0.50f, 53);
+        if (title) lettering(title);
         grain();
     }
 
@@ -313,10 +318,13 @@ private:
     // Small dark fishermen on their boxes far out, each by a hole.
     void fishermen() {
         const float aspect = w_ / static_cast<float>(h_);
-        const float men[][3] = {{0.36f, 0.575f, 1.0f},
-                                {0.50f, 0.60f, 1.3f},
-                                {0.57f, 0.56f, 0.8f},
-                                {0.67f, 0.62f, 1.5f}};
+        // Off the middle of the picture, where the menus stand their own
+        // figures (the challenge prize's fisherman), at fractions of the
+        // width.
+        const float men[][3] = {{0.28f, 0.575f, 1.0f},
+                                {0.67f, 0.60f, 1.3f},
+                                {0.72f, 0.56f, 0.8f},
+                                {0.77f, 0.62f, 1.5f}};
         for (const auto& m : men) {
             const float cx = aspect * m[0], foot = m[1], s = m[2] * 0.012f;
             auto rect = [&](float x0, float y0, float x1, float y1, Colour c) {
@@ -371,6 +379,69 @@ private:
         }
     }
 
+    // The game's title high in the sky: DejaVu Sans Bold, white with a
+    // cool blue foot, over a soft dark shadow so it stands out on the
+    // clouds. Nothing is drawn when the font is missing.
+    void lettering(const char* text) {
+        FT_Library library = nullptr;
+        if (FT_Init_FreeType(&library) != 0) return;
+        FT_Face face = nullptr;
+        if (FT_New_Face(library, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 0,
+                        &face) == 0) {
+            const int size = std::max(12, h_ * 11 / 100);
+            FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+            // The coverage of the whole line, then centred.
+            const int lineW = w_, lineH = size * 2;
+            std::vector<float> ink(static_cast<size_t>(lineW) * lineH, 0.0f);
+            int penX = 0, right = 0;
+            const int baseline = size * 3 / 2;
+            for (const char* c = text; *c; ++c) {
+                if (FT_Load_Char(face, static_cast<unsigned char>(*c), FT_LOAD_RENDER) != 0)
+                    continue;
+                const FT_GlyphSlot g = face->glyph;
+                for (unsigned row = 0; row < g->bitmap.rows; ++row)
+                    for (unsigned col = 0; col < g->bitmap.width; ++col) {
+                        const int x = penX + g->bitmap_left + static_cast<int>(col);
+                        const int y = baseline - g->bitmap_top + static_cast<int>(row);
+                        if (x < 0 || x >= lineW || y < 0 || y >= lineH) continue;
+                        ink[static_cast<size_t>(y) * lineW + x] =
+                            g->bitmap.buffer[row * g->bitmap.pitch + col] / 255.0f;
+                    }
+                right = std::max(right, penX + g->bitmap_left + static_cast<int>(g->bitmap.width));
+                penX += static_cast<int>(g->advance.x >> 6);
+            }
+            const int ox = (w_ - right) / 2, oy = h_ * 7 / 100 - (baseline - size);
+            const int shadow = std::max(2, size / 18);
+            auto coverage = [&](int x, int y) {
+                x -= ox;
+                y -= oy;
+                return x < 0 || x >= lineW || y < 0 || y >= lineH
+                           ? 0.0f
+                           : ink[static_cast<size_t>(y) * lineW + x];
+            };
+            for (int y = std::max(0, oy); y < std::min(h_, oy + lineH + shadow * 2); ++y)
+                for (int x = 0; x < w_; ++x) {
+                    // A blurred shadow down and right, then the letters.
+                    float s = 0;
+                    for (int k = -1; k <= 1; ++k)
+                        for (int l = -1; l <= 1; ++l)
+                            s += coverage(x - shadow + k * shadow / 2, y - shadow + l * shadow / 2);
+                    s /= 9.0f;
+                    Colour& c = at(x, y);
+                    c = mix(c, Colour{14, 24, 48}, 0.75f * s);
+                    const float a = coverage(x, y);
+                    if (a > 0) {
+                        const float v = static_cast<float>(y - oy - (baseline - size)) / size;
+                        const Colour letter = mix(Colour{255, 255, 255}, Colour{176, 214, 244},
+                                                  std::clamp(v, 0.0f, 1.0f));
+                        c = mix(c, letter, a);
+                    }
+                }
+        }
+        if (face) FT_Done_Face(face);
+        FT_Done_FreeType(library);
+    }
+
     // Fine paint grain so no surface is one flat colour.
     void grain() {
         for (int y = 0; y < h_; ++y)
@@ -396,7 +467,8 @@ int write_background(const fs::path& root, const std::string& gamePath, int w, i
     if (image.create_virtual(w, h, name, 8) != 0) return -1;
     cube_palette(image);
     WinterScene scene(w, h, dusk, tint);
-    scene.paint();
+    // The start screen shows the game's title.
+    scene.paint(std::string(name) == "alku" ? "Pro Vetrki 2" : nullptr);
     scene.quantise(image);
     return write_picture(root, gamePath, image);
 }
