@@ -37,6 +37,7 @@ class ThreadTask;
 class TextureWrapper;
 class obj_3d;
 struct obj_vertex;
+struct TerrainPlan;
 class pcx;
 struct WeatherState;
 
@@ -45,6 +46,11 @@ constexpr int32_t LAKE_CACHE_ENTRIES = 500; // ground shadows and footprints eac
 constexpr int32_t LAKE_TERRAIN_TEXTURES = 26;
 constexpr int32_t LAKE_AREA_BLOCKS = 10;
 constexpr int32_t LAKE_AREA_SPAN = 12 * LAKE_BLOCK_SIZE; // neighbours overlap by two blocks
+// Face groups of an area's terrain: its last column of blocks, which the
+// area to the right draws again after it, and the rest of its last row,
+// which the area below draws again after it.
+constexpr uint8_t TERRAIN_GROUP_RIGHT_RING = 1;
+constexpr uint8_t TERRAIN_GROUP_LOWER_RING = 2;
 constexpr int32_t LAKE_LURE_PERCENTAGES = 48 * 33;
 constexpr int32_t LAKE_CAR_SLOT = 200;
 constexpr int32_t AREA_FAR = 0x400;
@@ -306,6 +312,8 @@ public:
     // The batches of kinds base .. base + LAKE_MODEL_SLOTS - 1 (model slots).
     int draw_slot_batches(int32_t area, const int32_t* lightDirection, int32_t base);
     uint8_t batchDrawing = 1; // 0 draws every placed object on its own
+    // 0 draws the blocks two areas share in both, as the first frames did.
+    uint8_t terrainSharedOnce = 1;
 
     // ---- drawing objects ----
     int draw_area_objects(List* list, const int32_t* lightDirection, List* lights, List* smoke);
@@ -314,6 +322,9 @@ public:
     int draw_mesh_list(List* list, const int32_t* lightDirection);
     // The area's distant layer: the meshes its direction flags let show.
     int draw_area_meshes_by_direction(int32_t area, const int32_t* lightDirection);
+    // The face groups of an area's terrain that the areas drawn after it
+    // draw again this frame (bits of obj_3d::skippedGroups).
+    uint32_t terrain_groups_drawn_later(int32_t area) const;
     void draw_arrow_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                          const int32_t* lightDirection, int32_t kind);
     void draw_route_lines(const int32_t* lightDirection);
@@ -369,6 +380,11 @@ public:
     // ---- terrain ----
     int build_terrain(int mode);
     int build_area_terrain(int32_t sx, int32_t sy, obj_3d* mesh, LakeArea* area, bool simpleWater);
+    // The same from the plans of the area and of the areas to the right and
+    // below (null where there is none).
+    int build_area_terrain(int32_t sx, int32_t sy, obj_3d* mesh, LakeArea* area, bool simpleWater,
+                           const TerrainPlan* plan, const TerrainPlan* right,
+                           const TerrainPlan* lower);
     int emit_merged_rect(obj_3d* mesh, int32_t* faces, int32_t x0, int32_t x1, int32_t y0,
                          int32_t y1, int kind);
     void build_render_data();

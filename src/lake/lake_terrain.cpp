@@ -68,16 +68,107 @@ obj_vertex sample_vertex(const LakeMap& map, int32_t i, int32_t j) {
 
 void add_face(obj_3d* mesh, int32_t* faces, const obj_vertex& a, const obj_vertex& b,
               const obj_vertex& c, int32_t slot, const int32_t ua[2], const int32_t ub[2],
-              const int32_t uc[2], uint8_t flags = 0) {
+              const int32_t uc[2], uint8_t flags = 0, uint8_t group = 0) {
     if (*faces >= mesh->faceCapacity) mesh->reserve_faces(*faces + 50);
     const int32_t uv[6] = {obj_texcoord(ua[0]), obj_texcoord(ua[1]), obj_texcoord(ub[0]),
                            obj_texcoord(ub[1]), obj_texcoord(uc[0]), obj_texcoord(uc[1])};
     if (mesh->set_face(*faces, a, b, c, slot, uv) != 0) return;
     mesh->faces[*faces].flags = flags;
+    mesh->faces[*faces].group = group;
     ++*faces;
 }
 
 } // namespace
+
+// How an area's blocks are drawn: the merged rectangles (in the order they
+// are emitted, with their fill kind) and the blocks they cover; the other
+// blocks present are drawn one by one.
+struct TerrainPlan {
+    struct Rect {
+        int32_t column, row, width, height;
+        int kind;
+    };
+    bool built = false; // the area has terrain (the map reaches past it)
+    uint32_t codes[kGrid][kGrid];
+    bool present[kGrid][kGrid] = {};
+    bool covered[kGrid][kGrid] = {};
+    std::vector<Rect> rects;
+};
+
+TerrainPlan plan_area_terrain(const LakeMap& m, int32_t sx, int32_t sy, bool simpleWater) {
+    TerrainPlan plan;
+    const int32_t W = m.width(), H = m.height();
+    plan.built = W >= sx + 12 && H >= sy + 11;
+    if (!plan.built) return plan;
+    // Block codes: height part << 16 | kind part.
+    std::vector<uint32_t> mergeable;
+    for (int32_t r = 0; r < kGrid; ++r) {
+        for (int32_t c = 0; c < kGrid; ++c) {
+            plan.codes[r][c] = kNoPart << 16 | kNoPart;
+            const int32_t i = sx + c, j = sy + r;
+            if (j >= H - 1 || i >= W - 1) continue;
+            plan.present[r][c] = true;
+            const int32_t ci[4] = {i, i + 1, i + 1, i}, cj[4] = {j, j, j + 1, j + 1};
+            int32_t heights[4];
+            int land[4], kinds[4];
+            for (int k = 0; k < 4; ++k) {
+                heights[k] = m.sampleLandHeight(ci[k], cj[k]);
+                land[k] = !m.isWaterSample(ci[k], cj[k]);
+                kinds[k] = m.groundKind(ci[k], cj[k]);
+            }
+            const bool sameHeight =
+                std::all_of(heights, heights + 4, [&](int32_t h) { return h == heights[0]; });
+            const bool uniform =
+                std::all_of(land, land + 4, [&](int l) { return l == land[0]; }) &&
+                std::all_of(kinds, kinds + 4, [&](int k) { return k == kinds[0]; });
+            const uint32_t heightPart =
+                sameHeight ? static_cast<uint32_t>(std::abs(heights[0]) + 1) : kNoPart;
+            const uint32_t kindPart = uniform ? (land[0] ? static_cast<uint32_t>(kinds[0] + 1) * 16
+                                                         : static_cast<uint32_t>(kinds[0] + 1))
+                                              : kNoPart;
+            plan.codes[r][c] = heightPart << 16 | kindPart;
+            if (uniform && sameHeight &&
+                std::find(mergeable.begin(), mergeable.end(), plan.codes[r][c]) == mergeable.end())
+                mergeable.push_back(plan.codes[r][c]);
+        }
+    }
+
+    for (const auto& shape : kShapes) {
+        const int32_t w = shape[0], h = shape[1];
+        if ((w == 1 && h == 2) || (w == 2 && h == 1)) continue;
+        for (int32_t r0 = 1; r0 + h <= 11; ++r0) {
+            for (int32_t c0 = 1; c0 + w <= 11; ++c0) {
+                for (uint32_t code : mergeable) {
+                    bool fits = true;
+                    for (int32_t r = r0; r < r0 + h && fits; ++r)
+                        for (int32_t c = c0; c < c0 + w && fits; ++c)
+                            fits = plan.present[r][c] && plan.codes[r][c] == code;
+                    if (!fits) continue;
+                    bool ring = true;
+                    for (int32_t r = r0 - 1; r <= r0 + h && ring; ++r) {
+                        for (int32_t c = c0 - 1; c <= c0 + w && ring; ++c) {
+                            if (r >= r0 && r < r0 + h && c >= c0 && c < c0 + w) continue;
+                            if (r < 0 || c < 0 || r >= kGrid || c >= kGrid) continue;
+                            ring = (plan.codes[r][c] >> 16) == (code >> 16);
+                        }
+                    }
+                    if (!ring && w >= 3 && h >= 3) continue;
+                    for (int32_t r = r0; r < r0 + h; ++r) {
+                        for (int32_t c = c0; c < c0 + w; ++c) {
+                            plan.covered[r][c] = true;
+                            plan.codes[r][c] |= kNoPart;
+                        }
+                    }
+                    const bool water = (code & 0xF0) == 0;
+                    plan.rects.push_back(
+                        {c0, r0, w, h, !ring ? 3 : (water && !simpleWater ? 2 : 1)});
+                    break;
+                }
+            }
+        }
+    }
+    return plan;
+}
 
 int32_t sub_rectangle_count(int32_t w, int32_t h) {
     if (h < 1) return 0;
@@ -144,10 +235,18 @@ int lake::build_terrain(int mode) {
     xExtent = map->xExtent;
     yExtent = map->yExtent;
     const int32_t n = area_count();
+    // Each area's plan is needed by its own build and by the areas left of
+    // and above it.
+    std::vector<TerrainPlan> plans(static_cast<size_t>(n));
+    for (int32_t a = 0; a < n; ++a)
+        plans[static_cast<size_t>(a)] =
+            plan_area_terrain(*map, 10 * (a % areasX), 10 * (a / areasX), mode == 2);
+    auto plan_of = [&](int32_t a) { return a < n ? &plans[static_cast<size_t>(a)] : nullptr; };
     for (int32_t a = 0; a < n; ++a) {
         obj_3d* mesh = areaLists[static_cast<size_t>(a)].terrain;
         build_area_terrain(10 * (a % areasX), 10 * (a / areasX), mesh,
-                           &areas[static_cast<size_t>(a)], mode == 2);
+                           &areas[static_cast<size_t>(a)], mode == 2, plan_of(a),
+                           a % areasX + 1 < areasX ? plan_of(a + 1) : nullptr, plan_of(a + areasX));
         if (!mesh->renderDataPresent && mesh->faceCount > 0 && g_d3dDevice &&
             mesh->build_render_data()) {
             mesh->renderDataPresent = 1;
@@ -161,6 +260,15 @@ int lake::build_terrain(int mode) {
 
 int lake::build_area_terrain(int32_t sx, int32_t sy, obj_3d* mesh, LakeArea* area,
                              bool simpleWater) {
+    const TerrainPlan plan = plan_area_terrain(*map, sx, sy, simpleWater);
+    const TerrainPlan right = plan_area_terrain(*map, sx + 10, sy, simpleWater);
+    const TerrainPlan lower = plan_area_terrain(*map, sx, sy + 10, simpleWater);
+    return build_area_terrain(sx, sy, mesh, area, simpleWater, &plan, &right, &lower);
+}
+
+int lake::build_area_terrain(int32_t sx, int32_t sy, obj_3d* mesh, LakeArea* area, bool simpleWater,
+                             const TerrainPlan* planned, const TerrainPlan* right,
+                             const TerrainPlan* lower) {
     area->x0 = LAKE_BLOCK_SIZE * sx;
     area->x1 = area->x0 + LAKE_AREA_SPAN;
     area->y0 = LAKE_BLOCK_SIZE * sy;
@@ -169,86 +277,25 @@ int lake::build_area_terrain(int32_t sx, int32_t sy, obj_3d* mesh, LakeArea* are
     mesh->reserve_faces(300);
     mesh->reserve_vertices(310);
     mesh->faceCount = 0;
+    mesh->groupedFaces = 1;
     const LakeMap& m = *map;
     const int32_t W = m.width(), H = m.height();
     if (W < sx + 12 || H < sy + 11) return 0;
 
-    // Block codes: height part << 16 | kind part.
-    uint32_t codes[kGrid][kGrid];
-    bool present[kGrid][kGrid] = {};
-    std::vector<uint32_t> mergeable;
-    for (int32_t r = 0; r < kGrid; ++r) {
-        for (int32_t c = 0; c < kGrid; ++c) {
-            codes[r][c] = kNoPart << 16 | kNoPart;
-            const int32_t i = sx + c, j = sy + r;
-            if (j >= H - 1 || i >= W - 1) continue;
-            present[r][c] = true;
-            const int32_t ci[4] = {i, i + 1, i + 1, i}, cj[4] = {j, j, j + 1, j + 1};
-            int32_t heights[4];
-            int land[4], kinds[4];
-            for (int k = 0; k < 4; ++k) {
-                heights[k] = m.sampleLandHeight(ci[k], cj[k]);
-                land[k] = !m.isWaterSample(ci[k], cj[k]);
-                kinds[k] = m.groundKind(ci[k], cj[k]);
-            }
-            const bool sameHeight =
-                std::all_of(heights, heights + 4, [&](int32_t h) { return h == heights[0]; });
-            const bool uniform =
-                std::all_of(land, land + 4, [&](int l) { return l == land[0]; }) &&
-                std::all_of(kinds, kinds + 4, [&](int k) { return k == kinds[0]; });
-            const uint32_t heightPart =
-                sameHeight ? static_cast<uint32_t>(std::abs(heights[0]) + 1) : kNoPart;
-            const uint32_t kindPart = uniform ? (land[0] ? static_cast<uint32_t>(kinds[0] + 1) * 16
-                                                         : static_cast<uint32_t>(kinds[0] + 1))
-                                              : kNoPart;
-            codes[r][c] = heightPart << 16 | kindPart;
-            if (uniform && sameHeight &&
-                std::find(mergeable.begin(), mergeable.end(), codes[r][c]) == mergeable.end())
-                mergeable.push_back(codes[r][c]);
-        }
-    }
-
+    const TerrainPlan& plan = *planned;
     int32_t faces = 0;
-    bool covered[kGrid][kGrid] = {};
-    for (const auto& shape : kShapes) {
-        const int32_t w = shape[0], h = shape[1];
-        if ((w == 1 && h == 2) || (w == 2 && h == 1)) continue;
-        for (int32_t r0 = 1; r0 + h <= 11; ++r0) {
-            for (int32_t c0 = 1; c0 + w <= 11; ++c0) {
-                for (uint32_t code : mergeable) {
-                    bool fits = true;
-                    for (int32_t r = r0; r < r0 + h && fits; ++r)
-                        for (int32_t c = c0; c < c0 + w && fits; ++c)
-                            fits = present[r][c] && codes[r][c] == code;
-                    if (!fits) continue;
-                    bool ring = true;
-                    for (int32_t r = r0 - 1; r <= r0 + h && ring; ++r) {
-                        for (int32_t c = c0 - 1; c <= c0 + w && ring; ++c) {
-                            if (r >= r0 && r < r0 + h && c >= c0 && c < c0 + w) continue;
-                            if (r < 0 || c < 0 || r >= kGrid || c >= kGrid) continue;
-                            ring = (codes[r][c] >> 16) == (code >> 16);
-                        }
-                    }
-                    if (!ring && w >= 3 && h >= 3) continue;
-                    for (int32_t r = r0; r < r0 + h; ++r) {
-                        for (int32_t c = c0; c < c0 + w; ++c) {
-                            covered[r][c] = true;
-                            codes[r][c] |= kNoPart;
-                        }
-                    }
-                    const bool water = (code & 0xF0) == 0;
-                    const int kind = !ring ? 3 : (water && !simpleWater ? 2 : 1);
-                    emit_merged_rect(mesh, &faces, sx + c0, sx + c0 + w - 1, sy + r0,
-                                     sy + r0 + h - 1, kind);
-                    break;
-                }
-            }
-        }
-    }
-
+    for (const TerrainPlan::Rect& rect : plan.rects)
+        emit_merged_rect(mesh, &faces, sx + rect.column, sx + rect.column + rect.width - 1,
+                         sy + rect.row, sy + rect.row + rect.height - 1, rect.kind);
+    // A block on the last column or row is drawn again by the area to the
+    // right or below, after this one: where that area draws it alone too
+    // (the same two triangles), this copy is left out while that area is
+    // drawn.
+    if (right && !right->built) right = nullptr;
+    if (lower && !lower->built) lower = nullptr;
     for (int32_t r = 0; r < kGrid; ++r) {
         for (int32_t c = 0; c < kGrid; ++c) {
-            if (!present[r][c] || covered[r][c]) continue;
+            if (!plan.present[r][c] || plan.covered[r][c]) continue;
             const int32_t i = sx + c, j = sy + r;
             const int32_t ci[4] = {i, i + 1, i + 1, i}, cj[4] = {j, j, j + 1, j + 1};
             int k[4];
@@ -285,12 +332,18 @@ int lake::build_area_terrain(int32_t sx, int32_t sy, obj_3d* mesh, LakeArea* are
             }
             const uint8_t flags =
                 (r == 0 || c == 0 || r == kGrid - 1 || c == kGrid - 1) ? TERRAIN_FACE_OVERLAP : 0;
+            uint8_t group = 0;
+            if (c == kGrid - 1 && right && right->present[r][1] && !right->covered[r][1])
+                group = TERRAIN_GROUP_RIGHT_RING;
+            else if (r == kGrid - 1 && c < kGrid - 1 && lower && lower->present[1][c] &&
+                     !lower->covered[1][c])
+                group = TERRAIN_GROUP_LOWER_RING;
             if (m.depthByte(i, j) & DEPTH_DIAGONAL) {
-                add_face(mesh, &faces, v[1], v[0], v[3], slot, uv[1], uv[0], uv[3], flags);
-                add_face(mesh, &faces, v[3], v[2], v[1], slot, uv[3], uv[2], uv[1], flags);
+                add_face(mesh, &faces, v[1], v[0], v[3], slot, uv[1], uv[0], uv[3], flags, group);
+                add_face(mesh, &faces, v[3], v[2], v[1], slot, uv[3], uv[2], uv[1], flags, group);
             } else {
-                add_face(mesh, &faces, v[2], v[1], v[0], slot, uv[2], uv[1], uv[0], flags);
-                add_face(mesh, &faces, v[0], v[3], v[2], slot, uv[0], uv[3], uv[2], flags);
+                add_face(mesh, &faces, v[2], v[1], v[0], slot, uv[2], uv[1], uv[0], flags, group);
+                add_face(mesh, &faces, v[0], v[3], v[2], slot, uv[0], uv[3], uv[2], flags, group);
             }
         }
     }

@@ -733,6 +733,21 @@ void lake::draw_night_overlay(bool withSpot, int32_t spotX, int32_t spotY, int32
     }
 }
 
+uint32_t lake::terrain_groups_drawn_later(int32_t area) const {
+    // The areas are drawn in order, so the area to the right and the one
+    // below draw their shared blocks after this one, over the same pixels.
+    auto drawn = [this](int32_t a) {
+        if (a < 0 || a >= area_count() || !areas[static_cast<size_t>(a)].visible) return false;
+        const obj_3d* t = areaLists[static_cast<size_t>(a)].terrain;
+        return t && t->renderDataPresent && t->oneSidedTotal + t->twoSidedTotal > 0;
+    };
+    const int32_t columns = std::max(areasX, 1);
+    uint32_t groups = 0;
+    if (area % columns + 1 < columns && drawn(area + 1)) groups |= 1u << TERRAIN_GROUP_RIGHT_RING;
+    if (drawn(area + columns)) groups |= 1u << TERRAIN_GROUP_LOWER_RING;
+    return groups;
+}
+
 void lake_mark_meshes_changed() {
     if (!g_lake) return;
     for (LakeAreaLists& lists : g_lake->areaLists) {
@@ -770,11 +785,13 @@ void lake_draw(camera* cam, const int32_t* lightPosition, const int32_t* lightDi
             lk->fill_area_batches(a);
     }
     if (lk->view.skyView) lk->draw_sky(lightDirection);
-    for (int32_t a = 0; a < lk->area_count(); ++a)
-        if (lk->areas[static_cast<size_t>(a)].visible &&
-            lk->areaLists[static_cast<size_t>(a)].terrain)
-            lk->areaLists[static_cast<size_t>(a)].terrain->draw_lit(0, 0, 0, lightDirection, 0,
-                                                                    kTerrainTilt, 0);
+    for (int32_t a = 0; a < lk->area_count(); ++a) {
+        obj_3d* terrain = lk->areaLists[static_cast<size_t>(a)].terrain;
+        if (!lk->areas[static_cast<size_t>(a)].visible || !terrain) continue;
+        terrain->skippedGroups = lk->terrainSharedOnce ? lk->terrain_groups_drawn_later(a) : 0;
+        terrain->draw_lit(0, 0, 0, lightDirection, 0, kTerrainTilt, 0);
+        terrain->skippedGroups = 0;
+    }
     for (int32_t a = 0; a < lk->area_count(); ++a)
         if (lk->areas[static_cast<size_t>(a)].visible) {
             lk->draw_area_objects(&lk->areaLists[static_cast<size_t>(a)].iceObjects, lightDirection,

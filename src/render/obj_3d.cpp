@@ -68,7 +68,8 @@ obj_face read_face(ByteReader& in) {
     }
     face.flags = in.u8();
     face.hidden = in.u8();
-    in.bytes(face.reserved2, 2);
+    face.group = in.u8();
+    face.reserved2 = in.u8();
     return face;
 }
 

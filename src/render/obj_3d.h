@@ -308,6 +308,15 @@ public:
     int32_t twoSidedHandles[OBJ_MAX_TEXTURES] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     int32_t twoSidedCounts[OBJ_MAX_TEXTURES] = {};
     int32_t twoSidedTotal = 0;
+    // Per slot where each face group's indices end in the slot's buffer
+    // (the groups follow one another, group 0 first).
+    int32_t oneSidedGroupEnds[OBJ_MAX_TEXTURES][OBJ_FACE_GROUPS] = {};
+    int32_t twoSidedGroupEnds[OBJ_MAX_TEXTURES][OBJ_FACE_GROUPS] = {};
+    // The render data keeps the faces' groups apart (set before it is
+    // built; otherwise every face is in group 0), and the groups left out of
+    // the next draws: bit g for group g (group 0 is always drawn).
+    uint8_t groupedFaces = 0;
+    uint32_t skippedGroups = 0;
     int32_t edgeLineHandle = -1;
     int32_t edgeLineCount = 0; // indices
     int32_t lineSegmentHandle = -1;

@@ -158,12 +158,31 @@ int obj_3d::draw(int32_t x, int32_t y, int32_t z, const float* extra, double a1,
     auto surface_of = [&](int32_t slot) {
         return slot < heldSurfaceCount ? heldSurfaces[slot] : nullptr;
     };
-    auto draw_pass = [&](const int32_t* handles, const int32_t* counts) {
+    auto draw_pass = [&](const int32_t* handles, const int32_t* counts,
+                         const int32_t(*groupEnds)[OBJ_FACE_GROUPS]) {
         for (int32_t slot = 0; slot < slots; ++slot) {
             if (counts[slot] <= 0 || !g_inScene) continue;
-            set_texture_cached(surface_of(slot));
-            draw_indexed_buffers(vertexHandle, handles[slot], counts[slot],
-                                 counts[slot] == 4 ? BUFFER_TRIANGLE_STRIP : 0);
+            const int32_t type = counts[slot] == 4 ? BUFFER_TRIANGLE_STRIP : 0;
+            if (!(skippedGroups & ~1u)) {
+                set_texture_cached(surface_of(slot));
+                draw_indexed_buffers(vertexHandle, handles[slot], counts[slot], type);
+                continue;
+            }
+            // The groups drawn, each run of them in one draw.
+            const int32_t* ends = groupEnds[slot];
+            int32_t from = 0, start = 0;
+            for (int g = 0; g <= OBJ_FACE_GROUPS; ++g) {
+                const bool skipped = g < OBJ_FACE_GROUPS && g > 0 && (skippedGroups >> g & 1u);
+                if (g == OBJ_FACE_GROUPS || skipped) {
+                    if (from > start) {
+                        set_texture_cached(surface_of(slot));
+                        draw_indexed_buffers(vertexHandle, handles[slot], from - start, type,
+                                             start);
+                    }
+                    if (g < OBJ_FACE_GROUPS) start = ends[g];
+                }
+                if (g < OBJ_FACE_GROUPS) from = ends[g];
+            }
         }
     };
     // An instanced draw repeats the geometry with each instance's matrix;
@@ -193,9 +212,9 @@ template <class Pass> void obj_3d::draw_geometry(Pass& draw_pass) {
     set_render_switch(RENDER_SWITCH_WRAP, textureWrap ? 1 : 0);
     set_render_mode_switches(renderMode);
     if (oneSidedTotal > 0) set_render_switch(RENDER_SWITCH_CULLING, 1);
-    draw_pass(oneSidedHandles, oneSidedCounts);
+    draw_pass(oneSidedHandles, oneSidedCounts, oneSidedGroupEnds);
     if (twoSidedTotal > 0) set_render_switch(RENDER_SWITCH_CULLING, 0);
-    draw_pass(twoSidedHandles, twoSidedCounts);
+    draw_pass(twoSidedHandles, twoSidedCounts, twoSidedGroupEnds);
 
     const bool segments = drawLineSegments && lineSegmentHandle != -1;
     if (edgeLineHandle != -1 || segments) {

@@ -3,6 +3,7 @@
 // coordinate), per slot one index buffer of one-sided and one of two-sided
 // triangles, and index buffers of the edge lines and line segments.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -132,9 +133,10 @@ struct RenderBuild {
     std::vector<BuildVertex> records; // one per model vertex
     std::vector<BuildVertex> duplicates;
     std::unordered_map<DuplicateKey, int32_t, DuplicateKeyHash> duplicateIndex;
-    // Indices as 32 bits until the count is known to fit 16.
-    std::vector<uint32_t> oneSided[OBJ_MAX_TEXTURES];
-    std::vector<uint32_t> twoSided[OBJ_MAX_TEXTURES];
+    // Indices as 32 bits until the count is known to fit 16, by slot and
+    // face group.
+    std::vector<uint32_t> oneSided[OBJ_MAX_TEXTURES][OBJ_FACE_GROUPS];
+    std::vector<uint32_t> twoSided[OBJ_MAX_TEXTURES][OBJ_FACE_GROUPS];
     std::vector<uint16_t> edges;
 };
 
@@ -197,8 +199,10 @@ void gather_faces(const obj_3d& m, RenderBuild& build) {
         float normal[4];
         face_normal(m.vertices[c[0]], m.vertices[c[1]], m.vertices[c[2]], normal);
         if (!face.hidden) {
-            std::vector<uint32_t>& list =
-                (face.flags & OBJ_FACE_TWO_SIDED) ? build.twoSided[slot] : build.oneSided[slot];
+            const int group = m.groupedFaces && face.group < OBJ_FACE_GROUPS ? face.group : 0;
+            std::vector<uint32_t>& list = (face.flags & OBJ_FACE_TWO_SIDED)
+                                              ? build.twoSided[slot][group]
+                                              : build.oneSided[slot][group];
             for (int k = 0; k < 3; ++k)
                 list.push_back(corner_render_vertex(build, modelVertices, c[k], face.uv[k][0],
                                                     face.uv[k][1], slot));
@@ -275,7 +279,8 @@ bool make_vertex_buffer(obj_3d& m, const RenderBuild& build) {
 }
 
 // Step 4: per slot the index buffers of the one-sided and the two-sided
-// triangles (a lone quad as a four-index strip).
+// triangles, their face groups one after another (a lone quad as a
+// four-index strip).
 void make_triangle_buffers(obj_3d& m, const RenderBuild& build) {
     m.oneSidedTotal = 0;
     m.twoSidedTotal = 0;
@@ -284,23 +289,37 @@ void make_triangle_buffers(obj_3d& m, const RenderBuild& build) {
         m.textureSlotCount < OBJ_MAX_TEXTURES ? m.textureSlotCount : OBJ_MAX_TEXTURES;
     for (int32_t slot = 0; slot < slots; ++slot) {
         for (int pass = 0; pass < 2; ++pass) {
-            const std::vector<uint32_t>& list =
+            const std::vector<uint32_t>* groups =
                 pass == 0 ? build.oneSided[slot] : build.twoSided[slot];
-            const int32_t triangles = static_cast<int32_t>(list.size() / 3);
+            int32_t* ends = pass == 0 ? m.oneSidedGroupEnds[slot] : m.twoSidedGroupEnds[slot];
+            std::fill(ends, ends + OBJ_FACE_GROUPS, 0);
+            size_t grouped = 0;
+            for (int g = 1; g < OBJ_FACE_GROUPS; ++g)
+                grouped += groups[g].size();
+            const std::vector<uint32_t>& list = groups[0];
+            const int32_t triangles = static_cast<int32_t>((list.size() + grouped) / 3);
             if (triangles == 0) continue;
             indices.clear();
             uint32_t strip[4];
-            if (triangles == 2 && m.renderVertexCount == 4 && quad_strip(list.data(), strip)) {
+            if (grouped == 0 && triangles == 2 && m.renderVertexCount == 4 &&
+                quad_strip(list.data(), strip)) {
                 // A quad: one four-index triangle strip.
                 for (uint32_t i : strip)
                     indices.push_back(static_cast<uint16_t>(i));
+                std::fill(ends, ends + OBJ_FACE_GROUPS, 4);
             } else {
-                for (uint32_t i : list)
-                    indices.push_back(static_cast<uint16_t>(i));
+                for (int g = 0; g < OBJ_FACE_GROUPS; ++g) {
+                    for (uint32_t i : groups[g])
+                        indices.push_back(static_cast<uint16_t>(i));
+                    ends[g] = static_cast<int32_t>(indices.size());
+                }
             }
             const int32_t count = static_cast<int32_t>(indices.size());
             const int32_t handle = make_index_buffer(indices.data(), count);
-            if (handle < 0) continue;
+            if (handle < 0) {
+                std::fill(ends, ends + OBJ_FACE_GROUPS, 0);
+                continue;
+            }
             if (pass == 0) {
                 m.oneSidedHandles[slot] = handle;
                 m.oneSidedCounts[slot] = count;
@@ -376,6 +395,8 @@ void obj_3d::release_render_data() {
     for (int32_t i = 0; i < OBJ_MAX_TEXTURES; ++i) {
         release(oneSidedHandles[i], oneSidedCounts[i]);
         release(twoSidedHandles[i], twoSidedCounts[i]);
+        std::fill(oneSidedGroupEnds[i], oneSidedGroupEnds[i] + OBJ_FACE_GROUPS, 0);
+        std::fill(twoSidedGroupEnds[i], twoSidedGroupEnds[i] + OBJ_FACE_GROUPS, 0);
     }
     oneSidedTotal = 0;
     twoSidedTotal = 0;

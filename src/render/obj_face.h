@@ -13,6 +13,8 @@ constexpr uint8_t OBJ_FACE_EDGE_20 = 16;   // edge corner 2 - corner 0
 constexpr uint8_t OBJ_FACE_KEPT_32 = 32;   // kept as read; nothing acts on it
 // The edge bits in turn: edge e runs from corner e to corner (e + 1) % 3.
 constexpr uint8_t OBJ_FACE_EDGES[3] = {OBJ_FACE_EDGE_01, OBJ_FACE_EDGE_12, OBJ_FACE_EDGE_20};
+// Face groups (obj_face::group): 0 is always drawn.
+constexpr int32_t OBJ_FACE_GROUPS = 4;
 
 // A texture coordinate at or below this marks a corner without coordinates.
 constexpr int32_t OBJ_NO_TEXCOORD = -1000;
@@ -26,7 +28,9 @@ struct obj_face {
     int32_t uv[3][2]; // per corner: u, v (low 16 bits whole texels, high 16 bits 1/30000)
     uint8_t flags;
     uint8_t hidden; // adds to vertex normals but is not drawn
-    uint8_t reserved2[2];
+    // Faces of a group above 0 can be left out together (obj_3d::skippedGroups).
+    uint8_t group;
+    uint8_t reserved2;
 };
 static_assert(sizeof(obj_face) == 52, "object-file face record");
 

@@ -25,7 +25,8 @@ void write_face(ByteWriter& out, const obj_face& face) {
     }
     out.u8(face.flags);
     out.u8(face.hidden);
-    out.bytes(face.reserved2, 2);
+    out.u8(face.group);
+    out.u8(face.reserved2);
 }
 
 void write_segment(ByteWriter& out, const ObjLineSegment& s) {

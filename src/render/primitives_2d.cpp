@@ -186,21 +186,23 @@ void flush_poly_3d() {
 }
 
 void draw_indexed_buffers(int32_t vertexHandle, int32_t indexHandle, int32_t indexCount,
-                          int32_t primitiveType) {
+                          int32_t primitiveType, int32_t firstIndex) {
     if (!g_d3dDevice) return;
     render_buffer* vertices = render_handle_lookup(vertexHandle);
     render_buffer* indices = render_handle_lookup(indexHandle);
     if (!vertices || !indices || !vertices->vertexBuffer || !indices->data) return;
     if (indices->kind != RENDER_BUFFER_INDICES) return;
     // Never read past the index record's system copy.
-    if (indexCount > indices->count) indexCount = indices->count;
+    if (firstIndex < 0 || firstIndex >= indices->count) return;
+    if (indexCount > indices->count - firstIndex) indexCount = indices->count - firstIndex;
     if (indexCount <= 0) return;
     uint32_t type = primitiveType == BUFFER_LINE_LIST        ? D3DPT_LINELIST
                     : primitiveType == BUFFER_TRIANGLE_STRIP ? D3DPT_TRIANGLESTRIP
                                                              : D3DPT_TRIANGLELIST;
     g_d3dDevice->DrawIndexedPrimitiveVB(
         type, vertices->vertexBuffer, 0, static_cast<uint32_t>(vertices->count),
-        reinterpret_cast<const uint16_t*>(indices->data), static_cast<uint32_t>(indexCount), 0);
+        reinterpret_cast<const uint16_t*>(indices->data) + firstIndex,
+        static_cast<uint32_t>(indexCount), 0);
 }
 
 void draw_buffer_mesh_2d(int32_t vertexHandle, int32_t indexHandle, int32_t count, float xOffset,

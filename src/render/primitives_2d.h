@@ -89,9 +89,10 @@ constexpr int32_t BUFFER_LINE_LIST = 1;
 constexpr int32_t BUFFER_TRIANGLE_STRIP = 2;
 // Any other value: a triangle list.
 
-// Draws a vertex record's vertex buffer with an index record's indices.
+// Draws a vertex record's vertex buffer with an index record's indices,
+// `indexCount` of them from `firstIndex` on.
 void draw_indexed_buffers(int32_t vertexHandle, int32_t indexHandle, int32_t indexCount,
-                          int32_t primitiveType);
+                          int32_t primitiveType, int32_t firstIndex = 0);
 // Expands an indexed 2D mesh (vertex kind 2, index kind 4) into a triangle
 // list at an offset, in a colour, at a depth, with the texture's alpha
 // times the vertex alpha.

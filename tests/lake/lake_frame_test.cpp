@@ -9,13 +9,40 @@
 #include "lake/objinfo.h"
 #include "lake/weather.h"
 #include "lake_picture_env.h"
+#include "render/obj_3d.h"
 #include "session/game.h"
 
 namespace {
 
 using namespace surface_test;
 
-class LakeFrameTest : public LakePictureTest {};
+class LakeFrameTest : public LakePictureTest {
+protected:
+    // The in-game view from above, in full light, by day under half clouds;
+    // the place to look from: the first start area's centre and the unit
+    // direction from it toward the lake's middle.
+    void view_from_above(Game& game, LakePoint* at, double* tx, double* ty) {
+        ASSERT_TRUE(lk->start_area_centre(1, at));
+        game.weather.cloudiness = 2;
+        lk->game = &game;
+        lk->view.skyView = 0;
+        lk->view.pickMode = PICK_ICE;
+        lk->view.pointerX = 640;
+        lk->view.pointerY = 500;
+        g_lightLevel = 1.0;
+        const double dx = lk->xExtent / 2.0 - at->x, dy = lk->yExtent / 2.0 - at->y;
+        const double len = std::hypot(dx, dy);
+        *tx = dx / len;
+        *ty = dy / len;
+    }
+    // The pixels that differ between two frames, the first of them at `first`.
+    static size_t differing_pixels(const Pixels16& a, const Pixels16& b, size_t* first) {
+        size_t differing = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            if (a[i] != b[i] && differing++ == 0) *first = i;
+        return differing;
+    }
+};
 
 TEST_F(LakeFrameTest, TheSampleLakeUnderAWinterSky) {
     ASSERT_GT(lk->area_count(), 1);
@@ -158,21 +185,13 @@ TEST_F(LakeFrameTest, ABirchSeenCloseHasAWhiteTrunkWithBlackMarks) {
 // same view gives drawn whole. Kept as lake_frame_again.png.
 TEST_F(LakeFrameTest, AViewChangedInSmallPlacesLooksAsDrawnWhole) {
     LakePoint at;
-    ASSERT_TRUE(lk->start_area_centre(1, &at));
     Game game;
-    game.weather.cloudiness = 2;
-    lk->game = &game;
-    lk->view.skyView = 0;
-    lk->view.pickMode = PICK_ICE;
-    lk->view.pointerX = 640;
-    lk->view.pointerY = 500;
-    g_lightLevel = 1.0;
+    double tx = 0, ty = 0;
+    view_from_above(game, &at, &tx, &ty);
     camera cam;
     cam.set_projection(1280, 720, 800);
-    const double tx = lk->xExtent / 2.0 - at.x, ty = lk->yExtent / 2.0 - at.y;
-    const double len = std::hypot(tx, ty);
-    aim(cam, at.x - static_cast<int32_t>(tx / len * 3000),
-        at.y - static_cast<int32_t>(ty / len * 3000), 4000, tx / len * 0.6, ty / len * 0.6, 0.8);
+    aim(cam, at.x - static_cast<int32_t>(tx * 3000), at.y - static_cast<int32_t>(ty * 3000), 4000,
+        tx * 0.6, ty * 0.6, 0.8);
     lk->set_view(&cam);
     const int32_t light[3] = {-30, -100, 20};
     auto frame = [&](bool clearedInTheScene) {
@@ -204,12 +223,69 @@ TEST_F(LakeFrameTest, AViewChangedInSmallPlacesLooksAsDrawnWhole) {
         const Pixels16 shown = frame(true);
         const Pixels16 whole = frame(false);
         ASSERT_EQ(shown.size(), whole.size());
-        size_t differing = 0, first = 0;
-        for (size_t i = 0; i < whole.size(); ++i)
-            if (shown[i] != whole[i] && differing++ == 0) first = i;
-        EXPECT_EQ(differing, 0u) << "first at " << first % 1280 << "," << first / 1280;
+        size_t first = 0;
+        EXPECT_EQ(differing_pixels(shown, whole, &first), 0u)
+            << "first at " << first % 1280 << "," << first / 1280;
     }
     keep("lake_frame_again.png", frame(true), 1280);
+    lk->game = nullptr;
+}
+
+// The blocks two areas share are drawn only by the later one, whose copy
+// covers the same pixels at the same depth: the view over the ice from
+// above, with area borders across it, from several places and heights, is
+// the same as when both areas draw them.
+TEST_F(LakeFrameTest, SharedBlocksDrawnOnceLookAsDrawnTwice) {
+    LakePoint at;
+    Game game;
+    double tx = 0, ty = 0;
+    view_from_above(game, &at, &tx, &ty);
+    camera cam;
+    cam.set_projection(1280, 720, 800);
+    // Each frame drawn whole: cleared before the scene, so that the scene
+    // record draws none of it from the frame before.
+    auto frame = [&](bool sharedOnce) {
+        lk->terrainSharedOnce = sharedOnce ? 1 : 0;
+        int32_t width = 0;
+        return draw_lake(cam, &width);
+    };
+    const struct {
+        int32_t out, height;
+        double down;
+    } views[] = {{1500, 4000, 0.8}, {4000, 6000, 0.7}, {7000, 9000, 0.9}, {2500, 3000, 0.6}};
+    int32_t sharedViews = 0;
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.out);
+        aim(cam, at.x + static_cast<int32_t>(tx * v.out), at.y + static_cast<int32_t>(ty * v.out),
+            v.height, tx * 0.6, ty * 0.6, v.down);
+        lk->set_view(&cam);
+        // Some area in view leaves faces out: a group of its terrain that
+        // the next areas draw again holds indices.
+        bool shared = false;
+        for (int32_t a = 0; a < lk->area_count(); ++a) {
+            const obj_3d* t = lk->areaLists[static_cast<size_t>(a)].terrain;
+            const uint32_t later = lk->terrain_groups_drawn_later(a);
+            if (!t || !lk->areas[static_cast<size_t>(a)].visible) continue;
+            for (int32_t slot = 0; slot < OBJ_MAX_TEXTURES; ++slot)
+                for (int g = 1; g < OBJ_FACE_GROUPS; ++g)
+                    shared = shared || ((later >> g & 1u) && t->oneSidedGroupEnds[slot][g] >
+                                                                 t->oneSidedGroupEnds[slot][g - 1]);
+        }
+        sharedViews += shared ? 1 : 0;
+        // The first frame of a view caches the shadows' places, which the
+        // frames after it draw in batches.
+        frame(true);
+        const Pixels16 twice = frame(false);
+        const Pixels16 once = frame(true);
+        ASSERT_EQ(once.size(), twice.size());
+        size_t first = 0;
+        EXPECT_EQ(differing_pixels(once, twice, &first), 0u)
+            << "first at " << first % 1280 << "," << first / 1280;
+    }
+    // The views do look over blocks drawn once.
+    EXPECT_GT(sharedViews, 0);
+    keep("lake_frame_shared_once.png", frame(true), 1280);
+    lk->terrainSharedOnce = 1;
     lk->game = nullptr;
 }
 

@@ -321,4 +321,61 @@ TEST_F(ObjRenderData, DrawSetsStateThroughTheCachesAndDrawsEachSlotAndPass) {
     m->release_render_data();
 }
 
+// Faces of a model that keeps its face groups apart follow one another in
+// each slot's indices by group, group 0 first; a draw leaves out the groups
+// it is told to, drawing each run of the others at once. A model that does
+// not keep them keeps its faces in their order.
+TEST_F(ObjRenderData, FaceGroupsFollowOneAnotherAndAreLeftOutTogether) {
+    auto faces_in_order = [](const obj_3d& m) {
+        std::vector<uint16_t> out;
+        for (int32_t f = 0; f < m.faceCount; ++f)
+            for (int32_t c : m.faces[f].corner)
+                out.push_back(static_cast<uint16_t>(c));
+        return out;
+    };
+    auto m = cube(true);
+    ASSERT_EQ(m->faceCount, 12);
+    // Faces 0-3 in group 1, 4-5 in group 2, the rest in group 0.
+    for (int32_t f = 0; f < 6; ++f)
+        m->faces[f].group = f < 4 ? 1 : 2;
+    const std::vector<uint16_t> ungrouped = faces_in_order(*m);
+    ASSERT_TRUE(m->build_render_data());
+    EXPECT_EQ(indices_of(m->oneSidedHandles[0]), ungrouped);
+    m->release_render_data();
+
+    m->groupedFaces = 1;
+    ASSERT_TRUE(m->build_render_data());
+    std::vector<uint16_t> grouped(ungrouped.begin() + 18, ungrouped.end());
+    grouped.insert(grouped.end(), ungrouped.begin(), ungrouped.begin() + 18);
+    EXPECT_EQ(indices_of(m->oneSidedHandles[0]), grouped);
+    EXPECT_EQ(std::vector<int32_t>(m->oneSidedGroupEnds[0], m->oneSidedGroupEnds[0] + 4),
+              (std::vector<int32_t>{18, 30, 36, 36}));
+    m->renderDataPresent = 1;
+    g_inScene = 1;
+    const struct {
+        uint32_t skipped;
+        std::vector<std::string> draws;
+    } cases[] = {
+        {0, {"DrawIndexedPrimitiveVB(4, 0, 8, 36)"}},
+        {1u << 1, {"DrawIndexedPrimitiveVB(4, 0, 8, 18)", "DrawIndexedPrimitiveVB(4, 0, 8, 6)"}},
+        {1u << 2, {"DrawIndexedPrimitiveVB(4, 0, 8, 30)"}},
+        {(1u << 1) | (1u << 2), {"DrawIndexedPrimitiveVB(4, 0, 8, 18)"}},
+        // Group 0 is always drawn.
+        {1u, {"DrawIndexedPrimitiveVB(4, 0, 8, 36)"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.skipped);
+        m->skippedGroups = k.skipped;
+        clear_calls();
+        m->draw(0, 0, 0, nullptr, 0, 0, 0);
+        std::vector<std::string> draws;
+        for (const std::string& c : calls())
+            if (c.find("DrawIndexedPrimitiveVB") == 0) draws.push_back(c);
+        EXPECT_EQ(draws, k.draws);
+    }
+    m->skippedGroups = 0;
+    g_inScene = 0;
+    m->release_render_data();
+}
+
 } // namespace
