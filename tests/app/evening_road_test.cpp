@@ -230,13 +230,8 @@ protected:
     // wind's picture beside the wind's speed is the calm ring only when
     // there is no wind.
     void hands_and_wind_every_second(const char* resolution, bool wide) {
-        start_program(resolution);
+        start_to_main_menu(resolution);
         ASSERT_FALSE(HasFatalFailure());
-        key(27);
-        run_until(MENU_LICENSE_AGREEMENT);
-        frames(3);
-        click_item(g_currentMenu, 0);
-        run_until(MENU_MAIN);
         set_up_game(SINGLE_ITEM_PRACTICE);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_EQ(hud_is_wide(), wide);
