@@ -381,6 +381,11 @@ void FishingStates::update(const FishingFrame& frame) {
     showTackleIcons();
 }
 
+void FishingStates::iconMenuReplaced() {
+    tackleIconsShown_ = -1;
+    showTackleIcons();
+}
+
 void FishingStates::showTackleIcons() {
     const bool out = state == FISHING_READY || state == FISHING_READY_BAIT ||
                      (state >= FISHING_LURE_PANEL && state <= FISHING_POKE_CONTROLLER);

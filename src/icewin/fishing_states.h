@@ -129,6 +129,9 @@ public:
     void resetAnimations();
     // The same and the machine in its initial state, entry pending.
     void restart();
+    // The view has another icon bar (a rebuilt HUD bar): its lure, bait and
+    // rod icons are set for the current state at once.
+    void iconMenuReplaced();
     // 30 when the active rod's lure takes a bait, else 1 (1 without a human).
     int32_t initialState();
     // Removes every animation the machine started.

@@ -211,6 +211,12 @@ public:
     void setRodIcon(int32_t rodNumber, bool cacheOnly);
     void setDrillIcon(int32_t drillSize);
     void rebuildTackleIcons();
+    // Without an icon menu, takes the HUD's icon bar (a new one after the bar
+    // was rebuilt), seats the tackle's icons in it and lets the fishing
+    // machine set whether they can be chosen.
+    void takeIconBar();
+    // The icons of the active lure, its bait, the rod and the drill.
+    void seatTackleIcons();
     void setLureAnimation(int32_t kind);
     void setRodLayout(int32_t rodType);
     void saveLiveBait();

@@ -360,7 +360,7 @@ int IceWin::update(int mode) {
         resetFishing(3, 3);
     }
     // 3: the icon menu.
-    if (!iconMenu && g_holeViewHud) iconMenu = g_holeViewHud->iconBar();
+    takeIconBar();
     if (!hudLink && g_holeViewHud && g_holeViewHud->hasHud()) hudLink = g_holeViewHud;
     if (!iconMenu) {
         debug_log_line("PANIC! ICE WIN lacks ICON MENU!");

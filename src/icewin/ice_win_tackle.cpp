@@ -7,6 +7,7 @@
 
 #include "core/app_locks.h"
 #include "core/settings.h"
+#include "icewin/fishing_states.h"
 #include "icewin/hole_view_hud.h"
 #include "icewin/ice_win.h"
 #include "icewin/rod_model.h"
@@ -83,8 +84,16 @@ void IceWin::setRodIcon(int32_t rodNumber, bool cacheOnly) {
     seatIcon(&rodIcon, HOLE_BAR_ROD, rodNumber, 0, cacheOnly);
 }
 
+void IceWin::takeIconBar() {
+    if (iconMenu || !g_holeViewHud) return;
+    iconMenu = g_holeViewHud->iconBar();
+    if (!iconMenu) return;
+    seatTackleIcons();
+    if (machine) machine->iconMenuReplaced();
+}
+
 void IceWin::setDrillIcon(int32_t drillSize) {
-    if (!iconMenu && g_holeViewHud) iconMenu = g_holeViewHud->iconBar();
+    takeIconBar();
     if (!iconMenu) return;
     spritem* item = icon_item(drill_icon_files(drillSize == 1 ? 1 : 0));
     if (auto* old = dynamic_cast<spritem*>(iconMenu->get_item(HOLE_BAR_DRILL)))
@@ -99,6 +108,11 @@ void IceWin::rebuildTackleIcons() {
     buildLureModel();
     restoreLiveBait();
     tackleChanged = 0;
+    seatTackleIcons();
+}
+
+void IceWin::seatTackleIcons() {
+    TackleBox* box = tackle();
     const Lure* lure = box ? box->activeLure() : nullptr;
     setLureIcon(lure ? lure->group : -1, lure ? lure->index : -1, false);
     const BaitItem* bait = lure_bait_of(box);

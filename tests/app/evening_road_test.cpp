@@ -223,7 +223,78 @@ bool lure_inside_water_disc(std::string* where) {
     return worst >= 0 && worst <= 1.0;
 }
 
-class EveningRoad : public EveningPlay, public ::testing::WithParamInterface<int> {};
+class EveningClock : public EveningPlay {
+protected:
+    // A practice game at a screen size on the ice and then at the hole: the
+    // clock's two hands stand on its dial second after second, and the
+    // wind's picture beside the wind's speed is the calm ring only when
+    // there is no wind.
+    void hands_and_wind_every_second(const char* resolution, bool wide) {
+        start_to_main_menu(resolution);
+        ASSERT_FALSE(HasFatalFailure());
+        set_up_game(SINGLE_ITEM_PRACTICE);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(hud_is_wide(), wide);
+        const std::string size = wide ? "1280" : "640";
+        g_fixedStepMode = 1;
+        g_fixedStepMs = 100;
+        // The hands' dark blades inside the dial's box: the wide clock's
+        // own viewport, or the narrow clock face's picture.
+        auto hand_pixels = [&] {
+            int32_t width = 0;
+            const std::vector<uint16_t> screen = back_buffer_pixels(&width);
+            const int32_t x0 = g_hud->originX + (wide ? 491 : hud_clock_face_x()),
+                          y0 = g_hud->originY + (wide ? 17 : hud_clock_face_y());
+            const int32_t w = wide ? 128 : 62, h = wide ? 96 : 62;
+            int n = 0;
+            for (int32_t y = std::max(y0, 0); y < y0 + h; ++y)
+                for (int32_t x = std::max(x0, 0); x < x0 + w && x < width; ++x) {
+                    const uint16_t p = screen[static_cast<size_t>(y) * width + x];
+                    if (((p >> 11) << 3) < 60 && (((p >> 5) & 63) << 2) < 66 &&
+                        ((p & 31) << 3) < 74)
+                        ++n;
+                }
+            return n;
+        };
+        auto seconds_of_hands = [&](const std::string& where) {
+            for (int second = 0; second < 8; ++second) {
+                SCOPED_TRACE(size + " " + where + ", second " + std::to_string(second));
+                frames(10);
+                if (second == 0 || second == 7)
+                    picture("clock_hands_" + size + "_" + where + "_" + std::to_string(second) +
+                            ".png");
+                EXPECT_GT(hand_pixels(), wide ? 40 : 12) << "the hands on the dial";
+                // The narrow info pane shows the wind only in its turn.
+                if (!wide) continue;
+                // The wind's picture in the info pane: the calm one only at 0 m/s.
+                int icons = 0;
+                for (const auto& line : g_hud->infoPane->lines)
+                    if (line->icon && line->icon == g_hud->windSprite.get()) {
+                        ++icons;
+                        EXPECT_EQ(line->iconFrame, g_game->weather.windStrength == 0
+                                                       ? 8
+                                                       : g_game->weather.windDirection);
+                    }
+                EXPECT_EQ(icons, 1);
+            }
+        };
+        seconds_of_hands("ice");
+        to_the_hole();
+        ASSERT_FALSE(HasFatalFailure());
+        g_fixedStepMode = 1;
+        g_fixedStepMs = 100;
+        seconds_of_hands("hole");
+        click_icon(HUD_BAR_HOLE);
+        run_until_mode(APP_MODE_ICE, 200);
+        ASSERT_FALSE(HasFatalFailure());
+        g_fixedStepMode = 1;
+        g_fixedStepMs = 100;
+        seconds_of_hands("ice_again");
+        g_fixedStepMode = 0;
+    }
+};
+
+class EveningRoad : public EveningClock, public ::testing::WithParamInterface<int> {};
 
 // Two and three games in one run, each into the hole view: every game finds
 // the view bound to its own lake, never to the one freed before it.
@@ -429,63 +500,12 @@ INSTANTIATE_TEST_SUITE_P(Where, EndOfAGame,
                                            Outside::OnTheIce),
                          outside_name);
 
-// A practice game on the ice and then at the hole: the clock's two hands
-// stand on its dial second after second, and the wind's picture beside the
-// wind's speed is the calm ring only when there is no wind.
 TEST_F(EveningRoad, TheClockKeepsItsHandsAndTheWindIconItsSpeed) {
-    to_main_menu();
-    ASSERT_FALSE(HasFatalFailure());
-    set_up_game(SINGLE_ITEM_PRACTICE);
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(hud_is_wide());
-    g_fixedStepMode = 1;
-    g_fixedStepMs = 100;
-    // The hands' dark blades inside the dial's box.
-    auto hand_pixels = [&] {
-        int32_t width = 0;
-        const std::vector<uint16_t> screen = back_buffer_pixels(&width);
-        const int32_t x0 = g_hud->originX + 491, y0 = g_hud->originY + 17;
-        int n = 0;
-        for (int32_t y = y0; y < y0 + 96; ++y)
-            for (int32_t x = x0; x < x0 + 128; ++x) {
-                const uint16_t p = screen[static_cast<size_t>(y) * width + x];
-                if (((p >> 11) << 3) < 60 && (((p >> 5) & 63) << 2) < 66 && ((p & 31) << 3) < 74)
-                    ++n;
-            }
-        return n;
-    };
-    auto seconds_of_hands = [&](const std::string& where) {
-        for (int second = 0; second < 8; ++second) {
-            SCOPED_TRACE(where + ", second " + std::to_string(second));
-            frames(10);
-            if (second == 0 || second == 7)
-                picture("clock_hands_" + where + "_" + std::to_string(second) + ".png");
-            EXPECT_GT(hand_pixels(), 40) << "the hands on the dial";
-            // The wind's picture in the info pane: the calm one only at 0 m/s.
-            int icons = 0;
-            for (const auto& line : g_hud->infoPane->lines)
-                if (line->icon && line->icon == g_hud->windSprite.get()) {
-                    ++icons;
-                    EXPECT_EQ(line->iconFrame, g_game->weather.windStrength == 0
-                                                   ? 8
-                                                   : g_game->weather.windDirection);
-                }
-            EXPECT_EQ(icons, 1);
-        }
-    };
-    seconds_of_hands("ice");
-    to_the_hole();
-    ASSERT_FALSE(HasFatalFailure());
-    g_fixedStepMode = 1;
-    g_fixedStepMs = 100;
-    seconds_of_hands("hole");
-    click_icon(HUD_BAR_HOLE);
-    run_until_mode(APP_MODE_ICE, 200);
-    ASSERT_FALSE(HasFatalFailure());
-    g_fixedStepMode = 1;
-    g_fixedStepMs = 100;
-    seconds_of_hands("ice_again");
-    g_fixedStepMode = 0;
+    hands_and_wind_every_second(nullptr, true);
+}
+
+TEST_F(EveningRoad, TheSmallScreensClockKeepsItsHandsOnTheIceAndAtTheHole) {
+    hands_and_wind_every_second("640x480", false);
 }
 
 // A single game with every name shown: at the start the fishermen stand
@@ -551,7 +571,9 @@ TEST_F(EveningRoad, LongMessagesAreReadWholeInTheMessagePane) {
 
     // The notice of a completed challenge task, wrapped to the pane.
     const size_t before = g_hud->mainPane->lines.size();
-    const int wrapped = g_hud->showNotice(get_text(1394));
+    // Twice over, so that it runs longer than the pane holds.
+    const std::string twice = std::string(get_text(1394)) + " " + get_text(1394);
+    const int wrapped = g_hud->showNotice(twice.c_str());
     ASSERT_GT(wrapped, 3) << "a notice longer than the pane";
     std::vector<std::string> notice;
     for (size_t i = before; i < g_hud->mainPane->lines.size(); ++i)

@@ -184,9 +184,9 @@ TEST_F(HostingRoad, TheLobbyMovesBotsAndPlayersAndShowsAPlayersDetails) {
     if (HasFatalFailure()) return;
     frames(2);
     // The hosting player and the three computer templates wait; nobody is in.
-    // Rows wider than the column end in a dot.
+    // The rows fit their columns whole.
     EXPECT_EQ(rows(g_hostAvailableTable),
-              (std::vector<std::string>{"Host", "Computer (hard)", "Computer (mediu.",
+              (std::vector<std::string>{"Host", "Computer (hard)", "Computer (medium)",
                                         "Computer (easy)"}));
     EXPECT_TRUE(rows(g_hostSelectedTable).empty());
     const std::string limit = std::to_string(host_max_players());
@@ -199,7 +199,7 @@ TEST_F(HostingRoad, TheLobbyMovesBotsAndPlayersAndShowsAPlayersDetails) {
     click_item(g_currentMenu, SELECT);
     frames(2);
     EXPECT_EQ(rows(g_hostSelectedTable),
-              (std::vector<std::string>{"*** Computer (har.", "*** Computer (har."}));
+              (std::vector<std::string>{"*** Computer (hard)", "*** Computer (hard)"}));
     EXPECT_NE(row_of(g_hostAvailableTable, "Computer (hard)"), -1);
     EXPECT_EQ(std::string(g_hostSelectedTable->headerTexts[0]), "Selected: (2/" + limit + ")");
 
@@ -244,12 +244,12 @@ TEST_F(HostingRoad, TheLobbyMovesBotsAndPlayersAndShowsAPlayersDetails) {
     EXPECT_EQ(row_of(g_hostAvailableTable, "Ahven"), -1);
 
     // One bot goes out again.
-    click_row(g_hostSelectedTable, "*** Computer (har.");
+    click_row(g_hostSelectedTable, "*** Computer (hard)");
     frame();
     EXPECT_TRUE(selectable(REMOVE));
     click_item(g_currentMenu, REMOVE);
     frames(2);
-    EXPECT_EQ(rows(g_hostSelectedTable), (std::vector<std::string>{"*** Computer (har."}));
+    EXPECT_EQ(rows(g_hostSelectedTable), (std::vector<std::string>{"*** Computer (hard)"}));
 
     // With the hosting player in, the set-up goes on to the lake screen,
     // which keeps the host running and opens the host's chat and back.

@@ -549,6 +549,27 @@ TEST_F(IceWinPicture, TackleIconsAreNotAvailableWhileTheLureIsDown) {
         EXPECT_NE(g_iceWin->state, ICE_STATE_ROD_PANEL);
     }
 
+    // The HUD bar rebuilt while the lure stays down: the new bar's icons come
+    // up not available on its first frame, not only at the next state change.
+    const int32_t downState = g_iceWin->state;
+    free_hud_bar();
+    ASSERT_EQ(g_iceWin->iconMenu, nullptr);
+    ASSERT_EQ(load_hud_bar_sprites(nullptr), 0);
+    const auto rebuilt = more_frames(1280, 720, 1, &width);
+    ASSERT_EQ(g_iceWin->state, downState) << "the lure is still down";
+    ASSERT_EQ(g_iceWin->iconMenu, g_hudBar);
+    png_test::write_png565(ui_test::review_picture_path("ice_win_icons_bar_rebuilt.png"), rebuilt,
+                           width, static_cast<int32_t>(rebuilt.size()) / width);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(tackle[i]);
+        EXPECT_FALSE(g_iceWin->iconMenu->get_item(tackle[i])->selectable);
+        EXPECT_EQ(icon_pixels(rebuilt, width, tackle[i]), icon_pixels(down, width, tackle[i]))
+            << "the rebuilt bar draws the icon as not available";
+    }
+    click_icon(1280, 720, HOLE_BAR_LURE);
+    more_frames(1280, 720, 2, &width);
+    EXPECT_NE(g_iceWin->state, ICE_STATE_LURE_PANEL);
+
     // Taken up: the icons choose again.
     click_icon(1280, 720, HOLE_BAR_BITE);
     for (int i = 0; i < 400 && g_iceWin->state != first; ++i)

@@ -72,6 +72,7 @@
 #include "session/game_hud.h"
 #include "session/message_pane.h"
 #include "session/player.h"
+#include "task_lines.h"
 #include "text_rows.h"
 #include "ui/states/menu_background.h"
 #include "ui/states/menu_services.h"
@@ -1206,34 +1207,11 @@ TEST_F(MenuRoad, ChallengeFromNoProfileToABronzeStarKeptOverARestart) {
         const std::string task = level->goalSets[0].text();
         ASSERT_FALSE(task.empty());
         MessagePane& pane = *g_hud->mainPane;
-        auto task_lines = [&] {
-            std::vector<const MessageLine*> out;
-            for (const auto& line : pane.lines)
-                if (line->text.size() > 3 && task.find(line->text) != std::string::npos)
-                    out.push_back(line.get());
-            return out;
-        };
-        for (int i = 0; i < 600 && (task_lines().empty() || pane.isScrolling()); ++i)
+        for (int i = 0; i < 600 && (task_lines::of(pane, task).empty() || pane.isScrolling()); ++i)
             frame();
         frames(5);
         picture("challenge_road_78b_task_line.png");
-        const std::vector<const MessageLine*> lines = task_lines();
-        ASSERT_FALSE(lines.empty()) << "the task is shown";
-        std::string written;
-        int32_t top = pane.height + pane.scrollOffset;
-        for (const auto& line : pane.lines) {
-            if (std::find(lines.begin(), lines.end(), line.get()) != lines.end()) {
-                std::string text = line->text;
-                while (!text.empty() && text.back() == ' ')
-                    text.pop_back();
-                written += (written.empty() ? "" : " ") + text;
-                EXPECT_GE(top, 0) << "cut at the top: " << line->text;
-                EXPECT_LE(top + line->lineHeight, pane.height)
-                    << "cut at the bottom: " << line->text;
-            }
-            top += line->lineHeight;
-        }
-        EXPECT_EQ(written, task) << "the whole sentence";
+        task_lines::expect_whole(pane, task);
     }
     // The first level asks for a drilled hole and the lure in the water.
     challenge_report_event(CHALLENGE_EVENT_HOLE_DRILLED, 0, nullptr, 0);

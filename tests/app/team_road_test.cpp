@@ -4,6 +4,7 @@
 // and game type, the load onto the ice with all sixteen fishermen, and the
 // pause menu's Quit back to the team screen.
 
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -25,6 +26,7 @@
 #include "session/game_hud.h"
 #include "session/hud_bar.h"
 #include "session/player.h"
+#include "text_rows.h"
 
 namespace {
 
@@ -50,7 +52,7 @@ TEST_F(TeamRoad, TeamsAreSetUpDraggedAndTakenOntoTheIce) {
 
     // A bot of the second team (its second row) pulled over to the own team.
     CupPlayer* bot = team_setup_table_players(1)[1];
-    const int32_t line = g_isoFont->line_height();
+    const int32_t line = team_setup_row_height();
     const int32_t fromX = x[1] + 40, fromY = y[1] + 36 + (8 + line) + line / 2;
     point_at(fromX, fromY);
     frame();
@@ -109,6 +111,54 @@ TEST_F(TeamRoad, TeamsAreSetUpDraggedAndTakenOntoTheIce) {
     click_item(g_currentMenu, 1); // Quit
     run_until(MENU_TEAM_CAPTAIN_GAME, 2000);
     EXPECT_EQ(team_setup_table_players(0).size(), 5u);
+}
+
+// Every team table shows its members' names whole at both screen sizes,
+// the longest fisher's name of the cups as the player's own among them:
+// no name ends mid-word, and each row's ink stays inside its table.
+TEST_F(TeamRoad, TheTeamTablesShowWholeNames) {
+    const char* longest = "Jalmari Ruotsalainen";
+    for (const char* resolution : {"640x480", "1280x720"}) {
+        SCOPED_TRACE(resolution);
+        const std::string path = static_path("/settings.dat");
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        write_file_bytes(path, std::string("Resolution = ") + resolution +
+                                   "\r\nGuestName = " + longest + "\r\n");
+        start_to_main_menu();
+        if (HasFatalFailure()) return;
+        click_item(g_currentMenu, 1);
+        run_until(MENU_SINGLE_PLAYER);
+        click_item(g_currentMenu, SINGLE_ITEM_TEAM);
+        run_until(MENU_TEAM_CAPTAIN_GAME);
+        frames(3);
+        picture(std::string("team_names_") + resolution + ".png");
+        int32_t width = 0;
+        const std::vector<uint16_t> screen = back_buffer_pixels(&width);
+        bool ownShown = false;
+        ASSERT_GE(team_setup_table_count(), 2);
+        for (int32_t t = 0; t < team_setup_table_count(); ++t) {
+            const std::vector<CupPlayer*> players = team_setup_table_players(t);
+            const std::vector<std::string> texts = team_setup_table_texts(t);
+            ASSERT_EQ(texts.size(), players.size());
+            for (size_t r = 0; r < players.size(); ++r) {
+                EXPECT_EQ(texts[r], players[r]->name) << "table " << t << ", row " << r;
+                ownShown = ownShown || texts[r] == longest;
+            }
+            // The rows' ink (their normal colours) stands inside the table.
+            int32_t x = 0, y = 0, w = 0, h = 0;
+            ASSERT_TRUE(team_setup_table_rect(t, &x, &y, &w, &h));
+            for (uint32_t colour : {0xCEE8FFu, 0xFF7878u})
+                for (int32_t right : {x + w + 1, x + w + 12}) {
+                    const std::vector<int32_t> beyond = text_rows::rows_with_colour(
+                        screen, width, std::min(right, width - 1), y + 36,
+                        std::min(right + 1, width), y + h, colour);
+                    EXPECT_TRUE(beyond.empty()) << "table " << t << " spills at x " << right;
+                }
+        }
+        EXPECT_TRUE(ownShown) << "the player's own long name in his team's table";
+        TearDown();
+        SetUp();
+    }
 }
 
 } // namespace

@@ -36,7 +36,12 @@ enum class Glyphs { Ascii, Latin, Cyrillic };
 struct FontFile {
     const char* name;
     bool bold;
-    int pixelSize; // em size; reduced until the frames fit two sheets
+    // The glyph cell's height: the font's line height at scale 1, as the
+    // screens' layouts count their rows. The em size is the largest whose
+    // ascent and descent fit in it (and whose frames fit two sheets):
+    // DejaVu's ascent and descent run about 1.17 em, so an em of the cell's
+    // height would make every line a sixth taller than its layout.
+    int cellHeight;
     Glyphs glyphs;
 };
 
@@ -105,15 +110,19 @@ int write_font(const fs::path& root, const std::string& gamePath, const FontFile
     const auto frames = static_cast<int32_t>(chars.size());
     std::vector<Raster> rasters;
     int cellWidth = 0, cellHeight = 0, ascent = 0;
-    for (int size = file.pixelSize; size >= 6; --size) {
-        if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0 ||
-            rasterise(face, chars, &rasters) != 0) {
+    for (int size = file.cellHeight; size >= 6; --size) {
+        if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0) {
             FT_Done_Face(face);
             return -1;
         }
         ascent = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
         const int descent = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
-        cellHeight = ascent + descent;
+        if (ascent + descent > file.cellHeight && size > 6) continue;
+        if (rasterise(face, chars, &rasters) != 0) {
+            FT_Done_Face(face);
+            return -1;
+        }
+        cellHeight = file.cellHeight;
         cellWidth = 1;
         for (const Raster& r : rasters)
             cellWidth = std::max({cellWidth, r.advance, std::max(r.left, 0) + r.width});

@@ -120,6 +120,7 @@ public:
                                    text(34));
         }
         if (!menu_state_built(MENU_SETTINGS)) m->disable_item(LIST_SETTINGS);
+        cup_bottom_menu_fit();
         menu_background_enter("name");
         cup_table_panel();
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "career/cups/cup.h"
 #include "career/cups/cup_generation.h"
@@ -212,6 +213,27 @@ void cup_bottom_menu_add_label(const char* itemText) {
     g_cupBottomMenu->runX += 60;
     g_cupBottomMenu->add_item(
         new fontitem(g_largeFont, PALE, GREY, CHOSEN, MENUITEM_LABEL, itemText));
+}
+
+void cup_bottom_menu_fit() {
+    menu* m = g_cupBottomMenu;
+    if (!m || m->item_count() < 2) return;
+    const int32_t origin = static_cast<int32_t>(0.05 * screen_w());
+    const int32_t rowY = m->get_item(0)->y;
+    std::vector<menuitem*> row;
+    for (menuitem* item : m->items)
+        if (item->y == rowY) row.push_back(item);
+    if (row.size() < 2) return;
+    menuitem* last = row.back();
+    const int32_t over = origin + last->x + last->width() - (screen_w() - 5);
+    if (over <= 0) return;
+    const auto n = static_cast<int32_t>(row.size());
+    for (int32_t j = n - 1; j >= 1; --j) {
+        const int32_t dx = over * j / (n - 1), from = row[static_cast<size_t>(j)]->x;
+        for (menuitem* item : m->items)
+            if (item == row[static_cast<size_t>(j)] || (item->y != rowY && item->x == from))
+                item->x -= dx;
+    }
 }
 
 int cup_bottom_menu_draw(bool shadow) {
@@ -472,8 +494,11 @@ std::string cup_table_cell(int32_t column, int32_t row) {
 
 void cup_table_panel() {
     if (!g_cupTable) return;
+    // The rows are pale blue, red and grey (160): over the light grey panel
+    // of the other tables, on the snow of the menu pictures, they could hardly
+    // be read, so the cup tables lie on a dark, nearly solid panel.
     menu_panel_create(g_cupTable->x, g_cupTable->y, g_cupTable->tableWidth, g_cupTable->listHeight,
-                      150, 150, 150, 0, 0.7);
+                      20, 20, 20, 0, 0.8);
 }
 
 void cup_table_free() {

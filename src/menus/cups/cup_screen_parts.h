@@ -69,6 +69,10 @@ void cup_team_results_table_build(CupTeam* team);
 std::string cup_table_cell(int32_t column, int32_t row);
 // Panel slot 0 over g_cupTable's rectangle in grey 150 at 0.7.
 void cup_table_panel();
+// Where the bottom row would run past the screen's right edge, its gaps close
+// up evenly so that its last item ends inside it; an item standing over a row
+// item (Settings over Cup scores) moves with it.
+void cup_bottom_menu_fit();
 void cup_table_free();
 // The cup table exit of the saved cups, standings and results screens.
 void cup_table_exit();

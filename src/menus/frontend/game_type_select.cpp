@@ -75,13 +75,14 @@ int32_t rule_top(int32_t below, int32_t height, int32_t bottomRowY) {
     return std::min(below, bottomRowY - 6 - height);
 }
 
-// Lines of a text with "\" breaks, drawn centred on x one under the other.
+// Lines of a text with "\" or line-feed breaks (the text table turns its
+// breaks into line feeds), drawn centred on x one under the other.
 void draw_centred_lines(font* f, const char* text, int32_t centreX, int32_t y) {
     if (!f || !text) return;
     std::string all = text;
     size_t from = 0;
     while (from <= all.size()) {
-        size_t end = all.find('\\', from);
+        size_t end = all.find_first_of("\\\n", from);
         if (end == std::string::npos) end = all.size();
         const std::string line = all.substr(from, end - from);
         f->draw_text(centreX - f->text_width(line.c_str()) / 2, y, line.c_str());
@@ -93,7 +94,7 @@ void draw_centred_lines(font* f, const char* text, int32_t centreX, int32_t y) {
 int32_t line_count(const char* text) {
     int32_t n = 1;
     for (const char* p = text ? text : ""; *p; ++p)
-        n += *p == '\\' ? 1 : 0;
+        n += *p == '\\' || *p == '\n' ? 1 : 0;
     return n;
 }
 

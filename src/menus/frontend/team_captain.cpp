@@ -33,6 +33,11 @@ namespace {
 constexpr int32_t ITEM_HEADING = 0, ITEM_BACK = 1, ITEM_CONTINUE = 2, ITEM_LOAD = 3, ITEM_SAVE = 4;
 constexpr int32_t BOX_NAMES = 0, BOX_LOAD = 1, BOX_SAVE = 2;
 constexpr int32_t TABLE_HEIGHT = 145, TABLE_COLUMN = 200;
+// A column widens for a long name up to this, so that its table keeps clear
+// of the next one (270 pixels on); a name wider still ends in a dot.
+constexpr int32_t TABLE_COLUMN_MOST = 230;
+// What a cell keeps free of its column's width.
+constexpr int32_t CELL_MARGIN = 15;
 constexpr int32_t TABLE_STEP_X = 270, TABLE_STEP_Y = 175, TABLE_ROOM = 470;
 // A human of a value above this has looks the team screens do not give.
 constexpr int32_t TEAM_LOOKS_LIMIT = 44;
@@ -310,8 +315,25 @@ void free_tables() {
     g_tables.clear();
 }
 
+// The font of every team table: the iso font, or the main font when a name
+// of the set would not fit the widest column in it.
+font* team_table_font() {
+    font* iso = g_isoFont ? g_isoFont : g_mainFont;
+    if (!iso || !g_mainFont || !g_teamInfo) return iso;
+    std::vector<std::string> teams;
+    g_teamInfo->collectTeamNames(&teams, nullptr);
+    for (const std::string& team : teams) {
+        std::vector<CupPlayer*> members;
+        g_teamInfo->collectTeamMembers(&members, team.c_str());
+        for (const CupPlayer* m : members)
+            if (iso->text_width(m->name) + CELL_MARGIN + 1 > TABLE_COLUMN_MOST) return g_mainFont;
+    }
+    return iso;
+}
+
 TableView* make_table(const std::string& team, int32_t x, int32_t y, const CupPlayer* scrollTo) {
     auto* t = new TableView(1, false, 0, 0, true);
+    t->columnFonts[0] = team_table_font();
     for (int c = 0; c < TABLE_COLUMNS; ++c) {
         t->hoverColour[c] = 0xFFFF9C;
         t->textColour[c] = 0xCEE8FF;
@@ -321,7 +343,14 @@ TableView* make_table(const std::string& team, int32_t x, int32_t y, const CupPl
     t->setHeaderText(0, team.c_str());
     std::vector<CupPlayer*> members;
     g_teamInfo->collectTeamMembers(&members, team.c_str());
-    t->columnWidths[0] = members.empty() ? 0 : TABLE_COLUMN;
+    // The column holds the longest name whole: a name cut mid-word reads as
+    // another name.
+    int32_t column = TABLE_COLUMN;
+    if (font* f = t->columnFonts[0])
+        for (const CupPlayer* m : members)
+            column = std::max(column, f->text_width(m->name) + CELL_MARGIN + 1);
+    t->columnWidths[0] = members.empty() ? 0 : std::min(column, TABLE_COLUMN_MOST);
+    t->shortenWithDot[0] = true;
     t->updateColumnPositions();
     t->x = x;
     t->y = y;
@@ -751,6 +780,21 @@ std::vector<CupPlayer*> team_setup_table_players(int32_t table) {
     for (int i = 0; rows && i < rows->item_count(); ++i)
         out.push_back(static_cast<CupPlayer*>(rows->get_item(i)->userData));
     return out;
+}
+
+std::vector<std::string> team_setup_table_texts(int32_t table) {
+    std::vector<std::string> out;
+    if (table < 0 || table >= static_cast<int32_t>(g_tables.size())) return out;
+    scroll_menu* rows = g_tables[static_cast<size_t>(table)].view->firstColumn();
+    for (int i = 0; rows && i < rows->item_count(); ++i)
+        if (const auto* cell = dynamic_cast<const fontitem*>(rows->get_item(i)))
+            out.emplace_back(cell->text);
+    return out;
+}
+
+int32_t team_setup_row_height() {
+    const font* f = team_table_font();
+    return f ? f->line_height() : 0;
 }
 
 bool team_setup_table_rect(int32_t table, int32_t* x, int32_t* y, int32_t* w, int32_t* h) {

@@ -71,6 +71,10 @@ bool team_setup_rename_player(CupPlayer* player, const char* newName);
 // rows' players of table i.
 int32_t team_setup_table_count();
 std::vector<CupPlayer*> team_setup_table_players(int32_t table);
+// The texts a team table's rows show, top down.
+std::vector<std::string> team_setup_table_texts(int32_t table);
+// The line height of the tables' rows (their font's).
+int32_t team_setup_row_height();
 // Where table i lies: x, y, width, height; false when there is none.
 bool team_setup_table_rect(int32_t table, int32_t* x, int32_t* y, int32_t* w, int32_t* h);
 

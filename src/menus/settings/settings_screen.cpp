@@ -248,6 +248,13 @@ private:
             fontitem* item = label(firstIds[i], MENUITEM_LABEL, "");
             widest = std::max(widest, item->width());
             m->add_item_at(x0, y0 + firstStep * i, item);
+            // The option column stands where the labels of every language
+            // leave it room, so that a language switch does not move it.
+            for (int32_t language : LANGUAGE_OF_CHOICE) {
+                const char* other =
+                    g_textTable && iso ? g_textTable->getTextIn(language, firstIds[i]) : nullptr;
+                if (other) widest = std::max(widest, iso->text_width(other));
+            }
         }
         const int32_t x1 = wide ? std::max(x0 + widest + 20, 230) : std::max(x0 + widest, 210);
         // Rows 3..10: the switches' labels beside their boxes; vibration takes no row.
