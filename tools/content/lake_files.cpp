@@ -396,8 +396,9 @@ void LakeBuilder::plan_shape() {
     }
     case Shape::Bay: {
         // The open lake beyond the map's top edge, its shore along the top
-        // corners; the bay reaches from it inland and ends in a cove.
-        water(0.5, -0.12, r(15, 0.45, 0.52), r(16, 0.36, 0.42), r(18, -0.08, 0.08));
+        // corners, wide enough for a crow's flight; the bay reaches from it
+        // inland and ends in a cove.
+        water(0.5, -0.04, r(15, 0.47, 0.54), r(16, 0.47, 0.51), r(18, -0.08, 0.08));
         const double bx = r(19, 0.35, 0.65), width = r(20, 0.08, 0.12);
         water(bx, 0.5, width, r(21, 0.24, 0.28), r(22, -0.35, 0.35));
         water(bx + r(23, -0.15, 0.15), r(24, 0.74, 0.8), r(25, 0.08, 0.12), r(26, 0.05, 0.07),
@@ -405,7 +406,7 @@ void LakeBuilder::plan_shape() {
         // A point narrowing the bay's mouth; islands out on the open water
         // of the larger bays only.
         const double side = hash(8, 9, 311) % 2 ? 1.0 : -1.0;
-        land(bx + side * (width + 0.1), 0.3, r(28, 0.1, 0.14), r(29, 0.03, 0.045),
+        land(bx + side * (width + 0.1), 0.46, r(28, 0.1, 0.14), r(29, 0.03, 0.045),
              r(30, -0.3, 0.3));
         if (size_ >= 100) islands(2, 0.5, 0.1, 0.2, 70);
         break;
