@@ -138,7 +138,22 @@ void Settings::setLanguage(int language) {
     if (g_textTable) g_textTable->language = language;
     if (Language == language) return;
     Language = language;
+    guestNameFollowLanguage();
     settingsChanged = 1;
+}
+
+void Settings::guestNameFollowLanguage() {
+    // The default player name in each language (FI, EN, RU, UA). Player
+    // names are Latin: a name field refuses Cyrillic letters and hosts,
+    // records hosts and the web pages carry names in Latin letters, so the
+    // Russian and Ukrainian games take the English word rather than a name
+    // the player could not type back.
+    static const char* const kDefaults[TEXT_LANGUAGES] = {"Pelaaja", "Player", "Player", "Player"};
+    if (Language < 0 || Language >= TEXT_LANGUAGES) return;
+    bool isDefault = false;
+    for (const char* word : kDefaults)
+        isDefault |= std::strcmp(word, GuestName) == 0;
+    if (isDefault) text_copy_cut(GuestName, kDefaults[Language], sizeof GuestName - 1);
 }
 
 void Settings::setGuestName(const char* name) {
@@ -350,6 +365,7 @@ bool Settings::applyProfileSettings(const void* blob, int32_t size) {
     if (p.language >= 0 && p.language < TEXT_LANGUAGES) {
         Language = p.language;
         if (g_textTable) g_textTable->language = p.language;
+        guestNameFollowLanguage();
     }
     text_copy_cut(ServerName, p.serverName, SERVER_NAME_SIZE - 1);
     ChatLogFile = flag(p.chatLogFile);

@@ -87,6 +87,10 @@ public:
     void setLanguage(int language); // 0 FI, 1 EN, 2 RU, 3 UA; other values are ignored
     void setGuestName(const char* name);
     void setGuestNameFromEntry(); // from the menus' text-entry buffer; always marks
+    // A guest name still one language's default word ("Pelaaja", "Player")
+    // becomes the word of the settings' language; a name of the player's
+    // own stays. No mark: the default follows the language.
+    void guestNameFollowLanguage();
     // The three 16-bit lure masks; refused (false) when all three are 0. Always marks.
     bool setCustomLureMasks(int mask1, int mask2, int mask3);
     void setSpectatorPassword(const char* text); // null is ignored; "0" means none
@@ -151,7 +155,7 @@ public:
     uint8_t WindowedFullScreen = 0;
     int32_t FullScreenMonitor = 0; // 0 default, else a 1-based display number
     uint8_t AlwaysOnTop = 0;
-    char GuestName[GUEST_NAME_SIZE] = "Pelaaja"; // game character set
+    char GuestName[GUEST_NAME_SIZE] = "Pelaaja"; // game character set; see guestNameFollowLanguage
     char ServerName[SERVER_NAME_SIZE] = "127.0.0.1";
     int32_t ServerPort = 4500;
     int32_t ServerTargetPort = 4500;

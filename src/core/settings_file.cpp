@@ -328,14 +328,29 @@ const SettingsKey KEYS[] = {
      },
      0},
     KEY_YES_NO("AlwaysOnTop", AlwaysOnTop),
+    // Latin-1 as the file has always kept it; a name with Cyrillic letters,
+    // which Latin-1 cannot hold, is kept in UTF-8, told apart by being valid
+    // UTF-8 (a Latin-1 "ä" or "ö" never starts a valid UTF-8 sequence before
+    // a letter).
     {"GuestName", nullptr,
      [](Settings& s, char* v, bool) {
-         charset_latin1_to_game(v);
+         std::string utf8 = v;
+         bool bad = false;
+         if (charset_utf8_to_game(utf8.data(), false, true, &bad) > 0 && !bad)
+             text_copy_cut(v, utf8.c_str(), std::strlen(v));
+         else
+             charset_latin1_to_game(v);
          text_copy_cut(s.GuestName, v, GUEST_NAME_SIZE - 1);
          return true;
      },
      [](const Settings& s, const char* key, std::string& out) {
-         put_line(out, key, latin1_copy(s.GuestName));
+         if (!charset_has_cyrillic(s.GuestName)) {
+             put_line(out, key, latin1_copy(s.GuestName));
+             return;
+         }
+         char* utf8 = charset_game_to_utf8(s.GuestName);
+         put_line(out, key, utf8 ? utf8 : "");
+         std::free(utf8);
      },
      0},
     {"ServerName", "ServerNameH",
@@ -707,6 +722,7 @@ bool Settings::readSettingsFile() {
         if (std::strcmp(KEYS[i].name, "ServerTargetPort") == 0) ServerTargetPort = ServerPort;
     }
     updateScreenSize();
+    guestNameFollowLanguage();
     if (!complete && !writeSettingsFile()) fileWriteFailed_ = true;
     if (ChatLogFile && g_chatLogConvertHook) g_chatLogConvertHook();
     return true;
@@ -792,6 +808,7 @@ bool Settings::readLanguageFile() {
     apply_text_language(language);
     if (language != Language) {
         Language = language;
+        guestNameFollowLanguage();
         settingsChanged = 1;
     }
     commit();

@@ -493,6 +493,17 @@ ThreadTask* lake_list_start_scan() {
     return task;
 }
 
+std::string lake_shown_name(const char* finnishName) {
+    const std::string finnish = finnishName ? finnishName : "";
+    const int language = g_textTable ? g_textTable->language : LANG_FINNISH;
+    const BuiltinLakeTexts* row = builtin_lake_texts_lookup(language, finnish.c_str());
+    if (!row || !row->name || !row->name[0]) return finnish;
+    std::string shown = row->name;
+    charset_utf8_to_game(shown.data(), false, false, nullptr);
+    shown.resize(std::strlen(shown.c_str()));
+    return shown;
+}
+
 LakeListEntry* lake_list_find(const char* displayName) {
     if (!displayName) return nullptr;
     for (int32_t i = 0; i < g_lakeList.count; ++i) {

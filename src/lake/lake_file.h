@@ -175,6 +175,11 @@ ThreadTask* lake_list_start_scan();
 int32_t lake_list_scan(List* list, int32_t span, ThreadTask* task);
 int32_t lake_folder_count_files();
 LakeListEntry* lake_list_find(const char* displayName);
+// The name a lake is shown by in the texts' language: in the Russian and
+// Ukrainian game the lake's Cyrillic name where the built-in lake texts hold
+// one, otherwise its Finnish name (both in the game character set). The
+// Finnish name stays the lake's identity in lists, races and records.
+std::string lake_shown_name(const char* finnishName);
 bool lake_list_random_game_type(const LakeListEntry* entry, const uint8_t allowed[GAME_TYPE_COUNT],
                                 int32_t* outType);
 // Deletes the entries of g_lakeList and empties it.

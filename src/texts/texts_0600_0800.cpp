@@ -636,9 +636,9 @@ const TextContentRow kRows[] = {
       "Congratulations, you have completed tutorial level II! As a reward, a new lake is "
       "available for single-player games: Venäinlampi.",
       "Поздравляем, вы прошли обучающий уровень II! В награду для одиночной игры доступно новое "
-      "озеро: Venäinlampi.",
+      "озеро: Веняйнлампи.",
       "Вітаємо, ви пройшли навчальний рівень II! У нагороду для одиночної гри доступне нове "
-      "озеро: Venäinlampi."}},
+      "озеро: Веняйнлампі."}},
     {797,
      {"Erinomaista, voitit kaikki harjoitustason II tähdet! Palkintona saat nyt käyttöösi "
       "Merirosvo-haalarin.",

@@ -666,9 +666,9 @@ const TextContentRow kRows[] = {
       "yksinpeleissä. Viimeinen haasteesi: voita kaikki jäljellä olevat tähdet.",
       "Congratulations, tournament-level III is completed! The legendary river Matojoki is now "
       "available for single player games. Your last challenge: win all available stars.",
-      "Поздравляем, турнирный уровень III пройден! Легендарная река Matojoki теперь доступна для "
+      "Поздравляем, турнирный уровень III пройден! Легендарная река Матойоки теперь доступна для "
       "одиночной игры. Последнее испытание: соберите все звёзды.",
-      "Вітаємо, турнірний рівень III пройдено! Легендарна річка Matojoki тепер доступна для "
+      "Вітаємо, турнірний рівень III пройдено! Легендарна річка Матойокі тепер доступна для "
       "одиночної гри. Останнє випробування: зберіть усі зірки."}},
     {962,
      {"Erinomaista, voitit kaikki kilpailutason III tähdet! Palkintona saat hauskan asun "

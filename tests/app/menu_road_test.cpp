@@ -24,6 +24,7 @@
 #include "career/cups/cup.h"
 #include "career/profiles/campaign_manager.h"
 #include "career/profiles/campaign_player.h"
+#include "core/charset.h"
 #include "core/data_file.h"
 #include "core/debug_log.h"
 #include "core/folders.h"
@@ -65,6 +66,7 @@
 #include "program_road.h"
 #include "records/records.h"
 #include "render/display_device.h"
+#include "render/font.h"
 #include "render/pcx_pixels.h"
 #include "render/render_state.h"
 #include "render/sprite.h"
@@ -825,6 +827,90 @@ TEST_F(MenuRoad, LakeInfoFromTheLakeScreenAndThePauseMenu) {
     run_until(MENU_PAUSE);
     key(27);
     run_until(MENU_PLAY);
+}
+
+// The Russian game: the player's default name is the English "Player"
+// (player names are Latin letters), the lake list shows every lake by its
+// Cyrillic name, each row within its width, a name too long for it cut
+// after a whole word with dots behind; the lake screen's and the lake
+// info's titles show the chosen lake's Cyrillic name (pictures for review).
+TEST_F(MenuRoad, TheRussianLakeListShowsTheCyrillicNames) {
+    const std::string settings = static_path("/settings.dat");
+    std::filesystem::create_directories(std::filesystem::path(settings).parent_path());
+    write_file_bytes(settings, "Language = RU\r\n");
+    start_to_main_menu();
+    ASSERT_FALSE(HasFatalFailure());
+    click_item(g_currentMenu, MAIN_ITEM_SINGLE);
+    run_until(MENU_SINGLE_PLAYER);
+    click_item(g_currentMenu, 3);
+    run_until(MENU_SELECT_PLAYER);
+    frame();
+    EXPECT_STREQ(g_playerNameField, "Player");
+    key(13);
+    run_until(MENU_SELECT_LAKE);
+    frames(3);
+    ASSERT_NE(g_lakeListMenu, nullptr);
+    ASSERT_NE(g_isoFont, nullptr);
+    const int32_t room = lake_list_row_width();
+    EXPECT_EQ(room, 324) << "the 1280 screen's room";
+    int rows = 0, cut = 0, harju = -1;
+    for (int i = 0; i < g_lakeListMenu->item_count(); ++i) {
+        auto* item = dynamic_cast<fontitem*>(g_lakeListMenu->get_item(i));
+        ASSERT_NE(item, nullptr);
+        const auto* entry = static_cast<const LakeListEntry*>(item->userData);
+        ASSERT_NE(entry, nullptr);
+        const BuiltinLakeTexts* row = builtin_lake_texts_lookup(LANG_RUSSIAN, entry->displayName);
+        ASSERT_NE(row, nullptr) << entry->displayName;
+        std::string full = row->name;
+        charset_utf8_to_game(full.data(), false, false, nullptr);
+        full.resize(std::strlen(full.c_str()));
+        const std::string shown = item->text;
+        SCOPED_TRACE(row->name);
+        ++rows;
+        EXPECT_TRUE(charset_has_cyrillic(shown.c_str())) << entry->displayName;
+        EXPECT_LE(g_isoFont->text_width(shown.c_str()), room);
+        if (std::strcmp(entry->displayName, "Harjukankaan monttu") == 0) harju = i;
+        if (shown == full) continue;
+        ++cut;
+        ASSERT_GT(shown.size(), 3u);
+        EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+        const std::string kept = shown.substr(0, shown.size() - 3);
+        EXPECT_EQ(full.compare(0, kept.size(), kept), 0) << "not the name's beginning";
+        if (full.find(' ') != std::string::npos) {
+            EXPECT_EQ(full[kept.size()], ' ') << "cut inside a word";
+        }
+    }
+    EXPECT_EQ(rows, g_lakeListMenu->item_count());
+    EXPECT_GE(rows, 44);
+    EXPECT_LE(cut, 2) << "on a wide screen nearly every name fits its row";
+    // In the narrower row of a 640 screen long names are cut at a word.
+    for (const char* name :
+         {"Harjukankaan monttu", "Venetjoen tekojärvi", "Koivusaaren matalikko"}) {
+        std::string game = name;
+        charset_utf8_to_game(game.data(), false, false, nullptr);
+        game.resize(std::strlen(game.c_str()));
+        const std::string fitted = lake_list_fit_name(g_isoFont, game, 218);
+        EXPECT_LE(g_isoFont->text_width(fitted.c_str()), 218) << name;
+        if (fitted != game) {
+            EXPECT_EQ(fitted, game.substr(0, game.find(' ')) + "...") << name;
+        }
+    }
+    picture("lake_list_ru.png");
+    ASSERT_GE(harju, 0);
+    g_lakeListMenu->scroll(harju);
+    frame();
+    click_item(g_lakeListMenu, harju);
+    frames(2);
+    EXPECT_STREQ(g_lastChosenLakeName, "Harjukankaan monttu") << "the Finnish name stays the key";
+    picture("lake_screen_ru_title.png");
+    ASSERT_TRUE(g_currentMenu->get_item(14)->selectable);
+    click_item(g_currentMenu, 14); // Lake info
+    run_until(MENU_LAKE_INFO);
+    frames(2);
+    picture("lake_info_ru.png");
+    EXPECT_TRUE(charset_has_cyrillic(g_lakeDescription)) << "the Russian description";
+    key(27);
+    run_until(MENU_SELECT_LAKE);
 }
 
 // A lake folder of its own with one lake whose file has no depth picture:

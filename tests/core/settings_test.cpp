@@ -17,6 +17,7 @@
 
 #include "career/profiles/campaign_manager.h"
 #include "career/profiles/campaign_player.h"
+#include "core/charset.h"
 #include "core/debug_log.h"
 #include "core/start_options.h"
 #include "core/text_scramble.h"
@@ -631,6 +632,47 @@ TEST_F(SettingsTest, LanguageHandOffSwitchesTextsAndIsDeleted) {
     EXPECT_FALSE(t.readLanguageFile()); // gone now
 }
 
+// The default player name follows the language while it is still a default
+// word ("Pelaaja" in Finnish, "Player" in the other languages, whose player
+// names are Latin too); a name of the player's own stays. A Latin-1 name
+// reads as it always has; a name with Cyrillic letters (a Ukrainian team
+// captain's) is kept in UTF-8 and reads back whole.
+TEST_F(SettingsTest, TheDefaultPlayerNameFollowsTheLanguageAndNamesReadBackWhole) {
+    {
+        Settings s;
+        EXPECT_STREQ(s.GuestName, "Pelaaja");
+        const char* expected[] = {"Pelaaja", "Player", "Player", "Player"};
+        for (int language : {1, 2, 3, 0, 3}) {
+            s.setLanguage(language);
+            EXPECT_STREQ(s.GuestName, expected[language]) << language;
+        }
+        s.setGuestName("Kalle");
+        s.setLanguage(1);
+        EXPECT_STREQ(s.GuestName, "Kalle");
+    }
+    // A file written by a Finnish game, now read by an English one.
+    putFile("Language = EN\r\nGuestName = Pelaaja\r\n");
+    {
+        Settings s;
+        EXPECT_STREQ(s.GuestName, "Player");
+    }
+    putFile("GuestName = M\xe4kinen\r\n");
+    {
+        Settings s;
+        EXPECT_STREQ(s.GuestName, "M\x84kinen");
+        EXPECT_TRUE(s.writeSettingsFile());
+        EXPECT_TRUE(contains(file(), "\r\nGuestName = M\xe4kinen\r\n"));
+        std::string cyrillic = "Гравець";
+        charset_utf8_to_game(cyrillic.data());
+        cyrillic.resize(std::strlen(cyrillic.c_str()));
+        s.setGuestName(cyrillic.c_str());
+        EXPECT_TRUE(s.writeSettingsFile());
+        EXPECT_TRUE(contains(file(), "\r\nGuestName = Гравець\r\n"));
+        Settings again;
+        EXPECT_EQ(std::string(again.GuestName), cyrillic);
+    }
+}
+
 TEST_F(SettingsTest, ADamagedLanguageFileIsLoggedByNameAndHandsNothingOver) {
     debug_log_init_paths();
     const std::string lang = staticFolder + "/instLang.dat";
@@ -683,7 +725,12 @@ TEST_F(SettingsTest, SettersMarkOnlyRealChanges) {
         {"same language", [](Settings& x) { x.setLanguage(0); }, false},
         {"other language", [](Settings& x) { x.setLanguage(1); }, true},
         {"language out of range", [](Settings& x) { x.setLanguage(9); }, false},
-        {"same guest name", [](Settings& x) { x.setGuestName("Pelaaja"); }, false},
+        {"same guest name",
+         [](Settings& x) {
+             const std::string same = x.GuestName;
+             x.setGuestName(same.c_str());
+         },
+         false},
         {"guest name from the entry",
          [](Settings& x) {
              std::strcpy(g_playerNameField, "Pelaaja");

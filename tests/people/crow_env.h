@@ -9,6 +9,7 @@
 #include <string>
 
 #include "lake/lake.h"
+#include "people/animal.h"
 #include "people/bird.h"
 #include "people_env.h"
 #include "session/game.h"
@@ -52,12 +53,15 @@ protected:
         h->set_position_and_heading(px, py, 0);
         return h;
     }
+    // The ground under a point, taken at the rounded point as birds take it.
     float ground(float px, float py) {
-        return static_cast<float>(
-            lk->map->landHeightAt(static_cast<int32_t>(px), static_cast<int32_t>(py)));
+        return static_cast<float>(lk->map->landHeightAt(animal_round(px), animal_round(py)));
     }
-    // A point of the lake whose surroundings out to radius are open water.
+    // The point nearest the lake's middle whose surroundings out to radius
+    // are open water: a bay's open lake runs to the map's edge, and a flight
+    // from there would leave the ground.
     bool open_ice(int32_t radius, int32_t* outX, int32_t* outY) {
+        int64_t best = -1;
         for (int32_t cy = radius; cy < lk->yExtent - radius; cy += 300)
             for (int32_t cx = radius; cx < lk->xExtent - radius; cx += 300) {
                 bool open = true;
@@ -65,13 +69,14 @@ protected:
                     for (int32_t r = 0; r <= radius && open; r += 500)
                         open = lk->is_water(cx + static_cast<int32_t>(std::cos(a * 0.0174533) * r),
                                             cy + static_cast<int32_t>(std::sin(a * 0.0174533) * r));
-                if (open) {
+                const int64_t dx = cx - lk->xExtent / 2, dy = cy - lk->yExtent / 2;
+                if (open && (best < 0 || dx * dx + dy * dy < best)) {
+                    best = dx * dx + dy * dy;
                     *outX = cx;
                     *outY = cy;
-                    return true;
                 }
             }
-        return false;
+        return best >= 0;
     }
 
     Game* game = nullptr;

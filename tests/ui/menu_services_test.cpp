@@ -148,9 +148,15 @@ TEST_F(MenuServicesTest, ALongLakeNameIsCutBeforeTheScrollBar) {
     ASSERT_NE(g_lakeListMenu, nullptr);
     auto* item = static_cast<fontitem*>(g_lakeListMenu->get_item(0));
     ASSERT_NE(item, nullptr);
-    // The scroll bar's arrows stand 224 pixels into the list.
-    EXPECT_LE(testFont.text_width(item->text), 218);
-    EXPECT_EQ(std::string(item->text).rfind("Koivusaaren", 0), 0u);
+    // The scroll bar's arrows stand six pixels beyond the row's room; the
+    // name is cut after a whole word.
+    EXPECT_LE(testFont.text_width(item->text), lake_list_row_width());
+    const std::string shown = item->text;
+    EXPECT_EQ(shown.rfind("Koivusaaren", 0), 0u);
+    ASSERT_GT(shown.size(), 3u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+    EXPECT_EQ(std::string("Koivusaaren matalikko ja sen pitka pohjoisranta")[shown.size() - 3],
+              ' ');
     EXPECT_EQ(item->userData, &entry);
 }
 

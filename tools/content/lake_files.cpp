@@ -19,22 +19,29 @@
 //   DATA1, DATA2     fish populations and feeding areas, scrambled with the
 //                    lake's fish keys
 // Shapes follow the name: a "-lahti" is a bay reaching inland from an open
-// water, rivers and brooks (joki, puro, koski, niva) winding bands, "-salmi"
-// two basins and the strait between them, "lammet" and "järvet" a chain of
-// ponds, a "-lampi" one small pond, a "saari" or "luoto" water full of
-// islands, "Meri" a 300 x 300 sample sea with islands; the rest are larger
-// lakes with bays, points and islands. Every shape is turned and varied by
-// the name's seed and its shore made ragged at several scales; depth falls
-// from the shore with shoals and deep holes, and each species' schools live
-// where such fish do.
+// lake beyond the map's edge, rivers and brooks (joki, puro, koski, niva)
+// winding bands, "-salmi" two basins and the strait between them, "lammet"
+// and "järvet" a chain of ponds, a "-lampi" one pond of its own size
+// (Pitkälampi long and narrow), Kolmisoppi three coves round a basin, a
+// "saari" or "luoto" water full of islands, "Meri" a 300 x 300 sample sea bay
+// open to the horizon; the rest are larger lakes with bays, points and
+// islands, smaller for a "Pieni", larger for an "Iso-". Every shape is turned
+// and varied by the name's seed and its shore made ragged at several scales;
+// depth falls from the shore with shoals and deep holes down to the deepest
+// depth the lake's Russian and Ukrainian texts state, and each species'
+// schools live where such fish do. The Finnish and English descriptions are
+// written from the generated maps: size, depth, length and islands.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "content_common.h"
@@ -120,8 +127,12 @@ bool contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
 }
 
-Shape shape_of(const std::string& name) {
-    if (name == "Meri") return Shape::Sea;
+Shape shape_of(const std::string& utf8Name) {
+    if (utf8Name == "Meri") return Shape::Sea;
+    // A word of the name may begin it ("Saarijärvi", "island lake").
+    std::string name = utf8Name;
+    if (!name.empty())
+        name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
     if (contains(name, "salmi")) return Shape::Strait;
     if (contains(name, "joki") || contains(name, "puro") || contains(name, "koski") ||
         contains(name, "niva"))
@@ -132,6 +143,43 @@ Shape shape_of(const std::string& name) {
         return Shape::Islands;
     if (contains(name, "lampi") || contains(name, "monttu")) return Shape::Pond;
     return Shape::Lake;
+}
+
+// The ponds differ in size: a pool in the forest, small and mid-sized
+// ponds, and ponds that fill their ground, by name.
+double pond_scale(const std::string& name) {
+    static const std::pair<const char*, double> kScales[] = {
+        {"Telkänlampi", 0.62}, {"Viitalampi", 0.68}, {"Lehmilampi", 0.78},  {"Venäinlampi", 0.85},
+        {"Surrinlampi", 0.9},  {"Metsälampi", 1.0},  {"Taivallampi", 1.08}, {"monttu", 1.0},
+        {"Mustalampi", 1.22},  {"Pohjalampi", 1.32}};
+    for (const auto& [part, scale] : kScales)
+        if (contains(name, part)) return scale;
+    return 1.0;
+}
+
+// The deepest depth a lake's Russian or Ukrainian text states, in
+// centimetres: the largest number ("7", "2-4", "1,5") before a word of
+// "метр"; 0 when the text states none.
+int32_t stated_depth(const char* utf8) {
+    static const char kMetre[] = "\xD0\xBC\xD0\xB5\xD1\x82\xD1\x80"; // метр
+    int32_t deepest = 0;
+    const std::string text = utf8 ? utf8 : "";
+    for (size_t at = text.find(kMetre); at != std::string::npos; at = text.find(kMetre, at + 1)) {
+        size_t end = at;
+        while (end > 0 && text[end - 1] == ' ')
+            --end;
+        size_t begin = end;
+        while (begin > 0 && (std::isdigit(static_cast<unsigned char>(text[begin - 1])) ||
+                             text[begin - 1] == ','))
+            --begin;
+        if (begin == end) continue;
+        const std::string number = text.substr(begin, end - begin);
+        const size_t comma = number.find(',');
+        int32_t cm = 100 * std::atoi(number.c_str());
+        if (comma != std::string::npos) cm += 10 * std::atoi(number.c_str() + comma + 1);
+        deepest = std::max(deepest, cm);
+    }
+    return deepest;
 }
 
 uint32_t name_seed(const std::string& name) {
@@ -161,6 +209,14 @@ struct Byte {
     uint8_t* data;
     void le32(size_t at, int32_t v) { store_le32(data + at, static_cast<uint32_t>(v)); }
     void f64(size_t at, double v) { std::memcpy(data + at, &v, 8); }
+};
+
+// What a lake's texts say of it, measured on its generated maps.
+struct LakeFacts {
+    int32_t deepestCm = 0;
+    int32_t lengthM = 0; // the water's longer side over the drawn ground
+    int32_t islands = 0;
+    int32_t waterSamples = 0;
 };
 
 // One generated lake in memory.
@@ -193,6 +249,8 @@ private:
     }
 
     double waterness(int32_t i, int32_t j) const;
+    // A bay or the sea opens past the plan's top edge.
+    bool opens() const { return shape_ == Shape::Bay || shape_ == Shape::Sea; }
     // The plan's point of sample (i, j): the plan turned a quarter at a time.
     void plan_point(int32_t i, int32_t j, double* x, double* y) const;
     // Beside a river's bend, -1..1: toward 1 by the outer bank the current
@@ -200,14 +258,20 @@ private:
     // sand (low and shallow); 0 elsewhere and on other waters.
     double bank_cut(int32_t i, int32_t j) const;
     void make_maps();
+    // Sets the deepest water to the depth the lake's texts state: the depth
+    // table's step at or above it becomes that depth and the lake's depth
+    // steps are spread to reach it.
+    void fit_depths();
     int32_t depth_index(int32_t i, int32_t j, int32_t d, int32_t deepest) const;
     void make_start_places();
     void make_objects();
     bool forest_allows(int32_t i, int32_t j, uint32_t h) const;
     void make_power_line();
+    LakeFacts facts() const;
     std::vector<uint8_t> strings(bool finnish) const;
     std::vector<uint8_t> info_block() const;
     std::vector<uint8_t> game_types() const;
+    int32_t picture_side() const;
     std::vector<uint8_t> picture(bool depthChart) const;
     std::vector<uint8_t> map_picture(const std::vector<uint8_t>& samples, const char* name) const;
     std::vector<uint8_t> objects_block() const;
@@ -236,6 +300,7 @@ private:
     double random(int k, uint32_t salt) const { return (hash(k, 7, salt) % 100000) / 100000.0; }
     void plan_shape();
     std::vector<uint8_t> depth_;
+    std::vector<int32_t> depthTable_{kDepthTable, kDepthTable + DEPTH_TABLE_SIZE};
     std::vector<uint8_t> type_;
     std::vector<int32_t> shoreDistance_; // samples to the nearest sample of the other kind
     StartAreaList startAreas_;
@@ -330,33 +395,45 @@ void LakeBuilder::plan_shape() {
         break;
     }
     case Shape::Bay: {
-        // The open water along one side, wide enough for a crow's flight;
-        // the bay reaches from it inland and ends in a cove.
-        water(r(15, 0.44, 0.56), 0.33, r(16, 0.34, 0.4), r(17, 0.24, 0.27), r(18, -0.15, 0.15));
+        // The open lake beyond the map's top edge, its shore along the top
+        // corners, wide enough for a crow's flight; the bay reaches from it
+        // inland and ends in a cove.
+        water(0.5, -0.04, r(15, 0.47, 0.54), r(16, 0.47, 0.51), r(18, -0.08, 0.08));
         const double bx = r(19, 0.35, 0.65), width = r(20, 0.08, 0.12);
-        water(bx, 0.62, width, r(21, 0.22, 0.26), r(22, -0.35, 0.35));
+        water(bx, 0.5, width, r(21, 0.24, 0.28), r(22, -0.35, 0.35));
         water(bx + r(23, -0.15, 0.15), r(24, 0.74, 0.8), r(25, 0.08, 0.12), r(26, 0.05, 0.07),
               r(27, 0, kPi));
         // A point narrowing the bay's mouth; islands out on the open water
         // of the larger bays only.
         const double side = hash(8, 9, 311) % 2 ? 1.0 : -1.0;
-        land(bx + side * (width + 0.1), 0.56, r(28, 0.1, 0.14), r(29, 0.03, 0.045),
+        land(bx + side * (width + 0.1), 0.46, r(28, 0.1, 0.14), r(29, 0.03, 0.045),
              r(30, -0.3, 0.3));
-        if (size_ >= 100) islands(2, 0.5, 0.2, 0.2, 70);
+        if (size_ >= 100) islands(2, 0.5, 0.1, 0.2, 70);
         break;
     }
     case Shape::Pond: {
-        // One small pond; a gravel pit ("monttu") has straighter sides.
+        // One pond, sized by its own name: the ponds range from a forest
+        // pool to a lake-sized pond; a gravel pit ("monttu") has straighter
+        // sides, "Pitkälampi" ("long pond") is long and narrow, running
+        // north to south.
         const double power = contains(name_, "monttu") ? 4.0 : 2.0;
+        if (contains(name_, "Pitkä")) {
+            rotation_ = 0;
+            const double bend = r(31, 0.04, 0.08);
+            water(0.5 - bend / 2, 0.29, 0.26, 0.078, kPi / 2 + r(32, -0.1, 0.1), power);
+            water(0.5 + bend / 2, 0.71, 0.26, 0.072, kPi / 2 + r(33, -0.1, 0.1), power);
+            break;
+        }
+        const double scale = pond_scale(name_);
         const Piece main{r(31, 0.42, 0.58),
                          r(32, 0.42, 0.58),
-                         r(33, 0.2, 0.3),
-                         r(34, 0.13, 0.2),
+                         scale * r(33, 0.24, 0.3),
+                         scale * r(34, 0.17, 0.2),
                          angle,
                          power,
                          false};
         pieces_.push_back(main);
-        lobes(main, 1 + static_cast<int>(hash(4, 5, 307) % 2), 1, 80);
+        lobes(main, 1 + static_cast<int>(hash(4, 5, 307) % 2), scale > 0.8 ? 1 : 0, 80);
         break;
     }
     case Shape::Strait: {
@@ -384,25 +461,41 @@ void LakeBuilder::plan_shape() {
         break;
     }
     case Shape::Sea: {
-        water(0.5, 0.5, 0.44, 0.42, r(59, 0, kPi), 2.6);
-        islands(14, 0.55, 0.5, 0.4, 160);
-        land(0.08, r(51, 0.3, 0.7), 0.2, 0.06, r(52, -0.3, 0.3));
-        land(r(53, 0.3, 0.7), 0.92, 0.16, 0.05, r(54, 1.2, 1.9));
+        // A wide sea bay: the coast round three sides, the open sea past the
+        // top edge to the horizon, islands and skerries off the coast.
+        water(0.5, 0.02, 0.47, 0.8, r(59, -0.05, 0.05), 2.6);
+        islands(14, 0.5, 0.45, 0.38, 160);
+        land(0.06, r(51, 0.45, 0.7), 0.2, 0.06, r(52, -0.3, 0.3));
+        land(r(53, 0.3, 0.7), 0.9, 0.16, 0.05, r(54, 1.2, 1.9));
         break;
     }
     case Shape::Lake:
     default: {
-        // A larger lake: a main basin with bays, points and islands.
+        if (contains(name_, "Kolmisoppi")) {
+            // "Three coves": three long coves, to the north, east and south,
+            // meet at a round central basin.
+            rotation_ = 0;
+            water(0.5, 0.5, r(60, 0.17, 0.2), r(61, 0.16, 0.19), angle);
+            water(0.5 + r(62, -0.04, 0.04), 0.26, 0.17, 0.1, kPi / 2 + r(63, -0.2, 0.2));
+            water(0.74, 0.5 + r(64, -0.04, 0.04), 0.17, 0.1, r(65, -0.2, 0.2));
+            water(0.5 + r(66, -0.04, 0.04), 0.74, 0.17, 0.1, kPi / 2 + r(67, -0.2, 0.2));
+            land(0.26, 0.5, 0.1, 0.035, r(68, -0.3, 0.3));
+            break;
+        }
+        // A larger lake: a main basin with bays, points and islands; a
+        // "Pieni" ("small") lake keeps to a smaller basin, an "Iso-" ("big")
+        // one fills its ground.
+        const double scale = contains(name_, "Pieni") ? 0.72 : contains(name_, "Iso-") ? 1.15 : 1.0;
         const Piece main{r(55, 0.44, 0.56),
                          r(56, 0.44, 0.56),
-                         r(57, 0.26, 0.34),
-                         r(58, 0.16, 0.23),
+                         scale * r(57, 0.26, 0.34),
+                         scale * r(58, 0.16, 0.23),
                          angle,
                          2,
                          false};
         pieces_.push_back(main);
         lobes(main, 3 + static_cast<int>(hash(6, 7, 309) % 3), 2, 200);
-        islands(1 + static_cast<int>(hash(7, 8, 310) % 3), main.x, main.y, 0.14, 260);
+        islands(1 + static_cast<int>(hash(7, 8, 310) % 3), main.x, main.y, 0.14 * scale, 260);
         break;
     }
     }
@@ -523,7 +616,12 @@ void LakeBuilder::make_maps() {
     plan_shape();
     for (int32_t j = 0; j < n; ++j) {
         for (int32_t i = 0; i < n; ++i) {
-            const bool margin = i < 3 || j < 3 || i > built_ - 3 || j > built_ - 3;
+            // A strip of land along the ground's edges, but on the open side
+            // of a bay or the sea, whose water runs on past the edge.
+            const bool edge[4] = {j<3, i> built_ - 3, j > built_ - 3, i < 3};
+            bool margin = false;
+            for (int side = 0; side < 4; ++side)
+                margin |= edge[side] && !(opens() && side == rotation_);
             const bool isWater = !margin && waterness(i, j) > 0.0;
             depth_[at(i, j)] = isWater ? 0 : DEPTH_LAND;
         }
@@ -597,9 +695,38 @@ void LakeBuilder::make_maps() {
             }
         }
     }
+    // Open water past the drawn ground gave the open side its depth; the
+    // ground there is never drawn, so no one walks on it: land.
+    for (int32_t j = 0; j < n; ++j)
+        for (int32_t i = 0; i < n; ++i)
+            if ((i < 1 || j < 1 || i > built_ || j > built_) && water(i, j))
+                depth_[at(i, j)] = DEPTH_LAND;
+    fit_depths();
     for (int32_t j = 0; j < n; ++j)
         for (int32_t i = 0; i < n; ++i)
             if (hash(i, j, 11) % 4 == 0) depth_[at(i, j)] |= DEPTH_DIAGONAL;
+}
+
+void LakeBuilder::fit_depths() {
+    const int32_t stated = stated_depth(texts_.description);
+    if (stated <= 0) return;
+    int32_t step = 2;
+    while (step + 1 < DEPTH_TABLE_SIZE && kDepthTable[step] < stated)
+        ++step;
+    depthTable_[static_cast<size_t>(step)] = stated;
+    // The deepest of the drawn ground: open water past a bay's or the sea's
+    // edge, deeper still, stays at the stated depth.
+    int32_t deepest = 2;
+    for (int32_t j = 0; j < built_; ++j)
+        for (int32_t i = 0; i < built_; ++i)
+            if (water(i, j)) deepest = std::max<int32_t>(deepest, depth_[at(i, j)]);
+    for (uint8_t& d : depth_) {
+        if ((d & DEPTH_LAND) || d < 2) continue;
+        const long spread =
+            deepest > 2 ? 2 + std::lround(static_cast<double>(d - 2) * (step - 2) / (deepest - 2))
+                        : step;
+        d = static_cast<uint8_t>(std::min<long>(spread, step));
+    }
 }
 
 void LakeBuilder::make_start_places() {
@@ -903,46 +1030,135 @@ std::vector<uint8_t> LakeBuilder::info_block() const {
     return std::vector<uint8_t>(b.begin(), b.end());
 }
 
+// Metres with a decimal comma (Finnish) or point, "2,5" / "2.5", "12".
+std::string metres(int32_t cm, bool finnish) {
+    char text[32];
+    if (cm % 100 == 0)
+        std::snprintf(text, sizeof text, "%d", cm / 100);
+    else
+        std::snprintf(text, sizeof text, "%d%c%d", cm / 100, finnish ? ',' : '.', (cm % 100) / 10);
+    return text;
+}
+
+LakeFacts LakeBuilder::facts() const {
+    LakeFacts f;
+    int32_t deepest = 0, i0 = size_, i1 = -1, j0 = size_, j1 = -1;
+    for (int32_t j = 0; j < built_; ++j)
+        for (int32_t i = 0; i < built_; ++i) {
+            if (!water(i, j)) continue;
+            deepest = std::max<int32_t>(deepest, depth_[at(i, j)] & DEPTH_INDEX_MASK);
+            ++f.waterSamples;
+            i0 = std::min(i0, i), i1 = std::max(i1, i), j0 = std::min(j0, j), j1 = std::max(j1, j);
+        }
+    f.deepestCm = depthTable_[static_cast<size_t>(deepest)];
+    f.lengthM = (std::max(i1 - i0, j1 - j0) + 1) * kBlock / 100;
+    f.lengthM = std::max(10, (f.lengthM + 5) / 10 * 10);
+    // Islands: land that reaches no edge of the map.
+    std::vector<uint8_t> seen(depth_.size(), 0);
+    for (size_t start = 0; start < depth_.size(); ++start) {
+        if (seen[start] || !(depth_[start] & DEPTH_LAND)) continue;
+        std::vector<size_t> cells{start};
+        seen[start] = 1;
+        bool edge = false;
+        for (size_t q = 0; q < cells.size(); ++q) {
+            const int32_t i = static_cast<int32_t>(cells[q] % size_),
+                          j = static_cast<int32_t>(cells[q] / size_);
+            edge |= i == 0 || j == 0 || i == size_ - 1 || j == size_ - 1;
+            for (const auto& [a, b] : {std::pair{i + 1, j}, {i - 1, j}, {i, j + 1}, {i, j - 1}}) {
+                if (a < 0 || b < 0 || a >= size_ || b >= size_) continue;
+                const size_t k = at(a, b);
+                if (seen[k] || !(depth_[k] & DEPTH_LAND)) continue;
+                seen[k] = 1;
+                cells.push_back(k);
+            }
+        }
+        f.islands += !edge;
+    }
+    return f;
+}
+
 std::vector<uint8_t> LakeBuilder::strings(bool finnish) const {
     const std::string gameName = utf8_to_game(name_.c_str());
-    const char* sizeFi = size_ >= 300   ? "Laaja merenlahti"
-                         : size_ >= 100 ? "Iso järvi"
-                                        : "Pieni vesi";
-    const char* sizeEn = size_ >= 300   ? "A wide sea bay"
-                         : size_ >= 100 ? "A big lake"
-                                        : "A small water";
-    // In the order of Shape.
+    const LakeFacts f = facts();
+    const double hectares = f.waterSamples * (kBlock / 100.0) * (kBlock / 100.0) / 10000.0;
+    const int size = hectares < 2.5 ? 0 : hectares < 6 ? 1 : hectares < 40 ? 2 : 3;
+    const char* sizeFi[] = {"Pieni", "Keskikokoinen", "Iso", "Laaja"};
+    const char* sizeEn[] = {"A small", "A mid-sized", "A big", "A wide"};
+    // In the order of Shape: the noun, then what tells the water apart; a
+    // Finnish relative clause takes a comma before it.
+    const char* nounFi[kShapeCount] = {"järvi", "joki",  "lampiketju", "merenlahti",
+                                       "lahti", "lampi", "järvi",      "järvi"};
+    const char* nounEn[kShapeCount] = {"lake", "river", "chain of ponds", "sea bay",
+                                       "bay",  "pond",  "lake",           "lake"};
     const char* shapeFi[kShapeCount] = {"lahtineen, niemineen ja saarineen",
-                                        "jossa virta pitää jään ohuena",
-                                        "jonka lammet yhdistyvät salmilla",
-                                        "saarineen ja selkineen",
-                                        "joka aukeaa selälle",
+                                        ", jossa virta pitää jään ohuena",
+                                        ", jonka lammet yhdistyvät salmilla",
+                                        ", joka aukeaa ulapalle",
+                                        ", joka aukeaa selälle",
                                         "metsän keskellä",
-                                        "jonka kaksi selkää yhdistää kapea salmi",
+                                        ", jonka kaksi selkää yhdistää kapea salmi",
                                         "täynnä saaria ja luotoja"};
     const char* shapeEn[kShapeCount] = {"with its bays, points and islands",
                                         "where the current keeps the ice thin",
                                         "whose ponds join through narrows",
-                                        "with its islands and open waters",
+                                        "opening to the open sea",
                                         "opening to the open lake",
                                         "in the middle of the forest",
                                         "whose two basins a narrow strait joins",
                                         "full of islands and skerries"};
     const int s = static_cast<int>(shape_);
-    char description[400];
+    std::string lead = finnish ? std::string(sizeFi[size]) + " " + nounFi[s]
+                               : std::string(sizeEn[size]) + " " + nounEn[s];
+    std::string shape = finnish ? shapeFi[s] : shapeEn[s];
+    if (shape_ == Shape::River && contains(name_, "puro")) {
+        lead = finnish ? std::string(sizeFi[size]) + " puro" : std::string(sizeEn[size]) + " brook";
+    } else if (shape_ == Shape::Pond && contains(name_, "monttu")) {
+        lead = finnish ? std::string(sizeFi[size]) + " soramonttu"
+                       : std::string(sizeEn[size]) + " gravel pit";
+        shape = finnish ? "jyrkkine rinteineen" : "with steep sides";
+    } else if (shape_ == Shape::Pond && contains(name_, "Pitkä")) {
+        lead = finnish ? "Pitkä ja kapea lampi" : "A long, narrow pond";
+    } else if (contains(name_, "Kolmisoppi")) {
+        shape = finnish ? ", jonka kolme soppea kohtaavat keskiselällä"
+                        : "whose three coves meet at a central basin";
+    }
+    std::string text = lead + (shape[0] == ',' ? "" : " ") + shape + ". ";
+    const std::string deepest = metres(f.deepestCm, finnish);
+    char line[200];
     if (finnish)
-        std::snprintf(description, sizeof description,
-                      "%s %s. Rannan matalikolla on alle puoli metriä vettä, syvimmillään yli "
-                      "kolme metriä.",
-                      sizeFi, shapeFi[s]);
+        std::snprintf(line, sizeof line,
+                      "Rannan matalikolla on alle puoli metriä vettä, syvimmillään %s metriä.",
+                      deepest.c_str());
     else
-        std::snprintf(description, sizeof description,
-                      "%s %s. The shallows by the shore are under half a metre deep, the deepest "
-                      "water over three metres.",
-                      sizeEn, shapeEn[s]);
+        std::snprintf(line, sizeof line,
+                      "The shallows by the shore are under half a metre deep, the deepest point "
+                      "%s metres.",
+                      deepest.c_str());
+    text += line;
+    if (shape_ == Shape::Sea)
+        text += finnish ? " Ulapalla ei näy vastarantaa, vain taivaanranta."
+                        : " Out on the open sea no far shore is in sight, only the horizon.";
+    else if (shape_ == Shape::Bay)
+        text += finnish ? " Lahden suulta selkä jatkuu kartan reunan yli."
+                        : " From the bay's mouth the open lake runs on past the map's edge.";
+    else {
+        std::snprintf(line, sizeof line,
+                      finnish ? " Päästä päähän on noin %d metriä."
+                              : " It is about %d metres "
+                                "from end to end.",
+                      f.lengthM);
+        text += line;
+    }
+    if (f.islands == 1)
+        text += finnish ? " Vedessä on yksi saari." : " There is one island.";
+    else if (f.islands > 1) {
+        std::snprintf(line, sizeof line,
+                      finnish ? " Vedessä on %d saarta." : " There are %d islands.", f.islands);
+        text += line;
+    }
     std::string b = gameName + '\0';
-    b += std::string(finnish ? " - " : " - ") + '\0';
-    b += utf8_to_game(description) + '\0';
+    b += std::string(" - ") + '\0';
+    b += utf8_to_game(text.c_str()) + '\0';
     for (int32_t p = 0; p < places_; ++p)
         b += utf8_to_game(finnish ? kPlaceFi[p] : kPlaceEn[p]) + '\0';
     return std::vector<uint8_t>(b.begin(), b.end());
@@ -971,11 +1187,19 @@ std::vector<uint8_t> LakeBuilder::map_picture(const std::vector<uint8_t>& sample
     return image.encode();
 }
 
-// The visual map (depthChart false) or the depth chart, a few pixels a sample.
+// The side of the visual map and depth chart in pixels: larger lakes have
+// larger maps, from 200 pixels for the smallest grounds to 400 for the sea
+// (as much as the lake screen has beside its list), so the lake list's map
+// shows how big a lake is. Even, as picture rows are.
+int32_t LakeBuilder::picture_side() const {
+    return 2 * static_cast<int32_t>(std::lround(100.0 * std::pow(size_ / 50.0, 0.387)));
+}
+
+// The visual map (depthChart false) or the depth chart.
 std::vector<uint8_t> LakeBuilder::picture(bool depthChart) const {
-    const int32_t scale = std::max(1, 240 / size_);
+    const int32_t side = picture_side();
     pcx image;
-    image.create_virtual(size_ * scale, size_ * scale, depthChart ? "depth.pcx" : "map.pcx", 8);
+    image.create_virtual(side, side, depthChart ? "depth.pcx" : "map.pcx", 8);
     for (int k = 0; k < 16; ++k) {
         const int shade = depthChart ? 230 - 13 * k : 200 - 6 * k;
         set_palette_entry(
@@ -986,7 +1210,7 @@ std::vector<uint8_t> LakeBuilder::picture(bool depthChart) const {
     set_palette_entry(image, 40, {140, 100, 60});
     for (int32_t y = 0; y < image.height; ++y) {
         for (int32_t x = 0; x < image.width; ++x) {
-            const int32_t i = x / scale, j = y / scale;
+            const int32_t i = x * size_ / side, j = y * size_ / side;
             const uint8_t d = depth_[at(i, j)];
             uint8_t index = (d & DEPTH_LAND) ? static_cast<uint8_t>(16 + (d & 15)) : (d & 15);
             if (!depthChart && type_[at(i, j)] == 1) index = 40;
@@ -1077,7 +1301,7 @@ std::vector<uint8_t> LakeBuilder::fish_block(bool populations) const {
             populations ? home_of(s.id) : (k % 2 ? shallow : dropOff);
         const LakePoint spot = home[hash(k, populations, 31) % home.size()];
         const int32_t x = kBlock * spot.x + 300, y = kBlock * spot.y + 300;
-        const int32_t depth = kDepthTable[depth_[at(spot.x, spot.y)] & 15];
+        const int32_t depth = depthTable_[depth_[at(spot.x, spot.y)] & 15];
         if (populations) {
             std::vector<uint8_t> r(320 + 44 + 12, 0);
             Byte b{r.data()};
@@ -1149,13 +1373,12 @@ int LakeBuilder::write(const fs::path& file) {
     };
     std::vector<uint8_t> depthTable(DEPTH_TABLE_SIZE * 4);
     for (int k = 0; k < DEPTH_TABLE_SIZE; ++k)
-        store_le32(depthTable.data() + 4 * k, static_cast<uint32_t>(kDepthTable[k]));
+        store_le32(depthTable.data() + 4 * k, static_cast<uint32_t>(depthTable_[k]));
     std::vector<uint8_t> counter(8);
     store_le32(counter.data(), seed_ & 0xFFFF);
     store_le32(counter.data() + 4, 1);
-    const int32_t scale = std::max(1, 240 / size_);
-    const int32_t frame[9] = {
-        1, 0, 0, size_ * scale, size_ * scale, 0, 0, size_ * kBlock, size_ * kBlock};
+    const int32_t side = picture_side();
+    const int32_t frame[9] = {1, 0, 0, side, side, 0, 0, size_ * kBlock, size_ * kBlock};
     std::vector<uint8_t> mapInfo(36);
     for (int k = 0; k < 9; ++k)
         store_le32(mapInfo.data() + 4 * k, static_cast<uint32_t>(frame[k]));

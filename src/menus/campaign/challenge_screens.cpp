@@ -1193,9 +1193,9 @@ std::string challenge_level_describe(const ChallengeLevel& level) {
     const CupRace* race = level.race ? level.race->race(0) : nullptr;
     char text[10240];
     std::snprintf(text, sizeof text, "%s\n\n%s 1: %s\n%s\n%s 2: %s\n%s 3: %s",
-                  race ? race->lakeDisplayName : "", get_text(656), level.goalSets[0].text(),
-                  get_text(657), get_text(656), level.goalSets[1].text(), get_text(656),
-                  level.goalSets[2].text());
+                  race ? lake_shown_name(race->lakeDisplayName).c_str() : "", get_text(656),
+                  level.goalSets[0].text(), get_text(657), get_text(656), level.goalSets[1].text(),
+                  get_text(656), level.goalSets[2].text());
     return text;
 }
 

@@ -420,7 +420,8 @@ std::string cup_race_heading() {
     if (!cup || !race) return "";
     char out[400];
     std::snprintf(out, sizeof out, "%s %d/%d: %s (%s)", text(544), cup->countFinishedRaces() + 1,
-                  cup->raceCount(), race->lakeDisplayName, cup_length_text(race->length).c_str());
+                  cup->raceCount(), lake_shown_name(race->lakeDisplayName).c_str(),
+                  cup_length_text(race->length).c_str());
     return out;
 }
 

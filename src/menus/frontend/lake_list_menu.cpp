@@ -29,11 +29,36 @@ void menu_scroll_list_free() {
     }
 }
 
+int32_t lake_list_row_width() {
+    return settings_screen_width() >= 1280 ? 324 : 218;
+}
+
+std::string lake_list_fit_name(font* f, const std::string& name, int32_t width) {
+    if (!f || f->text_width(name.c_str()) <= width) return name;
+    const auto fits = [&](const std::string& text) {
+        return f->text_width((text + "...").c_str()) <= width;
+    };
+    // After the last whole word that fits with the dots behind it.
+    for (size_t end = name.rfind(' '); end != std::string::npos && end > 0;
+         end = name.rfind(' ', end - 1)) {
+        const size_t word = name.find_last_not_of(' ', end);
+        if (word != std::string::npos && fits(name.substr(0, word + 1)))
+            return name.substr(0, word + 1) + "...";
+    }
+    // One word too long for the row keeps the letters that fit.
+    std::string cut = name;
+    while (!cut.empty() && !fits(cut))
+        cut.pop_back();
+    return cut + "...";
+}
+
 int lake_list_menu_build(List* lakeList, const LakeListEntry* lastChosen, bool nightOnly) {
     const int32_t listHeight = settings_screen_width() >= 1280
                                    ? static_cast<int32_t>(settings_screen_height() * 0.83)
                                    : 396;
-    const int32_t listX = 194;
+    // The scroll bar at the panel's right edge; a 640 screen cuts the
+    // panel, so there it stands further in.
+    const int32_t listX = lake_list_row_width() - 24;
     auto* arrows = new menu();
     arrows->advanceByHeight = false;
     arrows->hoverMode = MENU_HOVER_LATCHED_ONLY;
@@ -57,11 +82,13 @@ int lake_list_menu_build(List* lakeList, const LakeListEntry* lastChosen, bool n
         const int row = g_lakeListMenu->item_count();
         if (lastChosen && std::strcmp(entry->displayName, lastChosen->displayName) == 0)
             found = row;
-        // The row shows the lake's display name and keeps the entry as its data.
+        // The row shows the lake's name in the texts' language and keeps the
+        // entry as its data; a long name is cut so it never runs under the
+        // scroll bar.
+        const std::string fitted =
+            lake_list_fit_name(g_isoFont, lake_shown_name(entry->displayName), listX + 24);
         char* name = static_cast<char*>(std::calloc(100, 1));
-        std::snprintf(name, 100, "%s", entry->displayName);
-        // A long name is cut with dots so it never runs under the scroll bar.
-        if (g_isoFont) g_isoFont->shorten_to_width(name, listX + 24, true);
+        std::snprintf(name, 100, "%s", fitted.c_str());
         g_lakeListNames->append(name);
         auto* item = new fontitem(g_isoFont, 0xCEE8FF, 0xFF9696, 0xFFFF9C, MENUITEM_NORMAL, name);
         item->id = 0;

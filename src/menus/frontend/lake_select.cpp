@@ -233,7 +233,8 @@ public:
         }
         if (g_isoFont && chosen_) {
             g_isoFont->set_color(255, 255, 156);
-            g_isoFont->draw_text(W / 32, H / 24 + H / 12, g_lastChosenLakeName);
+            g_isoFont->draw_text(W / 32, H / 24 + H / 12,
+                                 lake_shown_name(g_lastChosenLakeName).c_str());
         }
         menu* m = g_currentMenu;
         if (!m) return;

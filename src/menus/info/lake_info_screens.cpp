@@ -73,7 +73,7 @@ void release_depth_map() {
 void draw_lake_name(font* f) {
     if (!f) return;
     f->set_color(206, 232, 255);
-    f->draw_text(text_x(), 15, g_lastChosenLakeName);
+    f->draw_text(text_x(), 15, lake_shown_name(g_lastChosenLakeName).c_str());
 }
 
 // The common part of both screens: the background, the lake name and the

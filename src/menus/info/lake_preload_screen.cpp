@@ -212,7 +212,8 @@ private:
     }
 
     void draw() {
-        draw_centred_shadowed(g_smallFont, shownName_.c_str(), 30, 255, 255, 156);
+        draw_centred_shadowed(g_smallFont, lake_shown_name(shownName_.c_str()).c_str(), 30, 255,
+                              255, 156);
         draw_centred_shadowed(
             g_isoFont, lake_preload_status(lakeNumber_, lakeCount_, variant_, closing_).c_str(), 90,
             255, 255, 255);
