@@ -390,6 +390,20 @@ TEST_F(IceWinPicture, LureAndHookedFishAreSeenAtTheirSizeAgainstTheHole) {
     EXPECT_LT(share, 0.42);
 }
 
+// A night picture's scene: the lake's night layer, the flashlight on or
+// off, its spot locked over the hole's water.
+std::function<void(IceWin*)> flashlight_stage(lake* night, bool on) {
+    return [night, on](IceWin* view) {
+        view->lakeLink = night;
+        g_settings->flashLightOn = on ? 1 : 0;
+        g_pointerInside = 0;
+        // The spot stays where it was locked, over the hole's water.
+        view->lightLocked = 1;
+        view->lightX = view->viewX + 270;
+        view->lightY = view->viewY + 240;
+    };
+}
+
 // At night the hole view's flashlight lights the hole under its spot in the
 // cone's pale blue; without it the same hole stays in the night's shade.
 TEST_F(IceWinPicture, FlashlightLightsTheHoleAtNight) {
@@ -401,15 +415,7 @@ TEST_F(IceWinPicture, FlashlightLightsTheHoleAtNight) {
         int32_t width = 0;
         const std::string name =
             on ? "ice_win_night_flashlight_1280.png" : "ice_win_night_1280.png";
-        const auto screen = picture(1280, 720, name, &width, 0, [&night, on](IceWin* view) {
-            view->lakeLink = &night;
-            g_settings->flashLightOn = on ? 1 : 0;
-            g_pointerInside = 0;
-            // The spot stays where it was locked, over the hole's water.
-            view->lightLocked = 1;
-            view->lightX = view->viewX + 270;
-            view->lightY = view->viewY + 240;
-        });
+        const auto screen = picture(1280, 720, name, &width, 0, flashlight_stage(&night, on));
         ASSERT_EQ(width, 1280);
         const int32_t x = g_iceWin->viewX + 270, y = g_iceWin->viewY + 240;
         uint32_t sum = 0;
@@ -448,15 +454,7 @@ TEST_F(IceWinPicture, HoleByDayByNightAndWithTheFlashlight) {
         const std::string name = shot == 0   ? "hole_day_1280.png"
                                  : shot == 1 ? "hole_night_1280.png"
                                              : "hole_night_flashlight_1280.png";
-        const auto screen = picture(1280, 720, name, &width, 0, [&lit, on](IceWin* view) {
-            view->lakeLink = &lit;
-            g_settings->flashLightOn = on ? 1 : 0;
-            g_pointerInside = 0;
-            // The spot stays where it was locked, over the hole's water.
-            view->lightLocked = 1;
-            view->lightX = view->viewX + 270;
-            view->lightY = view->viewY + 240;
-        });
+        const auto screen = picture(1280, 720, name, &width, 0, flashlight_stage(&lit, on));
         ASSERT_EQ(width, 1280);
         ASSERT_EQ(g_iceWin->pictures.viewWidth, kViewW);
         spotX = g_iceWin->lightX - g_iceWin->viewX;
