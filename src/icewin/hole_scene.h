@@ -36,6 +36,16 @@ constexpr float HOLE_ROD_SCALE = 0.6f;
 // width long.
 constexpr double HOLE_LURE_SCALE = 3.0;
 constexpr double HOLE_FISH_SCALE = 2.1;
+// The fish at the hole lies across the view, turned by this many degrees
+// about the line of sight from hanging straight down: the view looks
+// steeply down into the hole, and a fish hanging along the line of sight
+// would show only its back or belly foreshortened; across, it shows its
+// whole length, and its own first angle rocks it from side to side about it.
+constexpr int32_t HOLE_FISH_ACROSS = 90;
+// The flashlight's spot in the hole view, its radius by the view's width:
+// lit as on the ice, it fades into the night at twice the radius, so that
+// it lights a part of the hole and the rest of the view stays in the night.
+constexpr double HOLE_FLASHLIGHT_SPOT = 0.16;
 
 struct ScenePoint {
     double x = 0.0, y = 0.0, z = 0.0;

@@ -304,10 +304,10 @@ void IceWin::drawScene() {
             debug_log_line("ICE_WIN: VETRKI has no koukku!");
             g_quitNow = 1;
         } else {
-            // The fish swings by its own first angle.
+            // The fish swings by its own first angle, laid across the view.
             fishPlacement[3] = poses.fishAngle;
             fishPlacement[4] = pose.lure[4] + 180;
-            fishPlacement[5] = pose.lure[5];
+            fishPlacement[5] = pose.lure[5] + HOLE_FISH_ACROSS;
             if (small) {
                 set_viewport(vx + 2 * b, vy + 2 * b, vw - 4 * b, vh - 4 * b - 10);
                 view->set_projection(HOLE_PROJECTION_W - 4 * b, HOLE_PROJECTION_H - 4 * b - 10,
@@ -392,7 +392,7 @@ void IceWin::updateFlashlight() {
     ctrlWasDown = g_ctrlDown;
     const bool shown = lightOn && (g_pointerInside || lightLocked);
     lakeLink->draw_night_overlay(shown, lightX, lightY,
-                                 static_cast<int32_t>(0.4 * pictures.viewWidth));
+                                 static_cast<int32_t>(HOLE_FLASHLIGHT_SPOT * pictures.viewWidth));
 }
 
 void IceWin::drawBaitAmount(int32_t x, int32_t y) {

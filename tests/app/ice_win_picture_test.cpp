@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
@@ -19,6 +20,7 @@
 #include "core/text_table.h"
 #include "core/timer.h"
 #include "hud_graphics_env.h"
+#include "icewin/hole_scene.h"
 #include "icewin/hole_view_hud.h"
 #include "icewin/ice_win.h"
 #include "icewin/jig_mechanics.h"
@@ -388,6 +390,20 @@ TEST_F(IceWinPicture, LureAndHookedFishAreSeenAtTheirSizeAgainstTheHole) {
     EXPECT_LT(share, 0.42);
 }
 
+// A night picture's scene: the lake's night layer, the flashlight on or
+// off, its spot locked over the hole's water.
+std::function<void(IceWin*)> flashlight_stage(lake* night, bool on) {
+    return [night, on](IceWin* view) {
+        view->lakeLink = night;
+        g_settings->flashLightOn = on ? 1 : 0;
+        g_pointerInside = 0;
+        // The spot stays where it was locked, over the hole's water.
+        view->lightLocked = 1;
+        view->lightX = view->viewX + 270;
+        view->lightY = view->viewY + 240;
+    };
+}
+
 // At night the hole view's flashlight lights the hole under its spot in the
 // cone's pale blue; without it the same hole stays in the night's shade.
 TEST_F(IceWinPicture, FlashlightLightsTheHoleAtNight) {
@@ -399,15 +415,7 @@ TEST_F(IceWinPicture, FlashlightLightsTheHoleAtNight) {
         int32_t width = 0;
         const std::string name =
             on ? "ice_win_night_flashlight_1280.png" : "ice_win_night_1280.png";
-        const auto screen = picture(1280, 720, name, &width, 0, [&night, on](IceWin* view) {
-            view->lakeLink = &night;
-            g_settings->flashLightOn = on ? 1 : 0;
-            g_pointerInside = 0;
-            // The spot stays where it was locked, over the hole's water.
-            view->lightLocked = 1;
-            view->lightX = view->viewX + 270;
-            view->lightY = view->viewY + 240;
-        });
+        const auto screen = picture(1280, 720, name, &width, 0, flashlight_stage(&night, on));
         ASSERT_EQ(width, 1280);
         const int32_t x = g_iceWin->viewX + 270, y = g_iceWin->viewY + 240;
         uint32_t sum = 0;
@@ -425,6 +433,81 @@ TEST_F(IceWinPicture, FlashlightLightsTheHoleAtNight) {
     }
     g_lightLevel = oldLight;
     EXPECT_GT(lit, dark * 3 / 2) << lit << " lit against " << dark << " dark";
+}
+
+// The hole by day, by night and at night with the flashlight, kept side by
+// side for review. The night darkens the whole view; the flashlight lights
+// a spot of the hole in the cone's pale blue, as on the ice, and the view
+// beyond the spot's fade stays as dark as without it (the cone does not
+// wash the whole frame).
+TEST_F(IceWinPicture, HoleByDayByNightAndWithTheFlashlight) {
+    const double oldLight = g_lightLevel;
+    constexpr int32_t kViewW = 540, kViewH = 560;
+    surface_test::Pixels16 sheet(static_cast<size_t>(kViewW) * 3 * kViewH, 0);
+    surface_test::Pixels16 views[3];
+    int32_t spotX = 0, spotY = 0, radius = 0;
+    for (int shot = 0; shot < 3; ++shot) {
+        const bool night = shot > 0, on = shot == 2;
+        lake lit("", nullptr, nullptr, nullptr, 0);
+        g_lightLevel = night ? 0.3 : 1.0;
+        int32_t width = 0;
+        const std::string name = shot == 0   ? "hole_day_1280.png"
+                                 : shot == 1 ? "hole_night_1280.png"
+                                             : "hole_night_flashlight_1280.png";
+        const auto screen = picture(1280, 720, name, &width, 0, flashlight_stage(&lit, on));
+        ASSERT_EQ(width, 1280);
+        ASSERT_EQ(g_iceWin->pictures.viewWidth, kViewW);
+        spotX = g_iceWin->lightX - g_iceWin->viewX;
+        spotY = g_iceWin->lightY - g_iceWin->viewY;
+        radius = static_cast<int32_t>(HOLE_FLASHLIGHT_SPOT * kViewW);
+        views[shot].resize(static_cast<size_t>(kViewW) * kViewH);
+        for (int32_t y = 0; y < kViewH; ++y)
+            for (int32_t x = 0; x < kViewW; ++x) {
+                const uint16_t p =
+                    screen[static_cast<size_t>(g_iceWin->viewY + y) * width + g_iceWin->viewX + x];
+                views[shot][static_cast<size_t>(y) * kViewW + x] = p;
+                sheet[static_cast<size_t>(y) * kViewW * 3 + shot * kViewW + x] = p;
+            }
+        g_iceWin->lakeLink = nullptr;
+        g_settings->flashLightOn = 0;
+        TearDown();
+        SetUp();
+    }
+    g_lightLevel = oldLight;
+    EXPECT_TRUE(
+        png_test::write_png565(ui_test::review_picture_path("hole_day_night_flashlight_1280.png"),
+                               sheet, kViewW * 3, kViewH));
+    // The brightness of a 5 x 5 patch of a view round (x, y).
+    auto bright = [&](int shot, int32_t x, int32_t y) {
+        int32_t sum = 0;
+        for (int32_t dy = -2; dy <= 2; ++dy)
+            for (int32_t dx = -2; dx <= 2; ++dx) {
+                const uint16_t p = views[shot][static_cast<size_t>(y + dy) * kViewW + x + dx];
+                sum +=
+                    surface_test::red_of(p) + surface_test::green_of(p) + surface_test::blue_of(p);
+            }
+        return sum / 25;
+    };
+    // The night darkens the hole and the ice round it.
+    for (const auto& [x, y] : {std::pair{270, 200}, {60, 400}, {480, 480}}) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        EXPECT_LT(bright(1, x, y), bright(0, x, y) / 2);
+    }
+    // The spot: lit well above the night at its middle and within its
+    // radius, fading out towards twice the radius.
+    for (const auto& [dx, dy] : {std::pair{0, 0}, {radius / 2, 0}, {0, -radius / 2}}) {
+        SCOPED_TRACE(testing::Message() << dx << "," << dy);
+        EXPECT_GT(bright(2, spotX + dx, spotY + dy),
+                  bright(1, spotX + dx, spotY + dy) * 3 / 2 + 10);
+    }
+    EXPECT_GT(bright(2, spotX, spotY) - bright(1, spotX, spotY),
+              bright(2, spotX + radius * 3 / 2, spotY) - bright(1, spotX + radius * 3 / 2, spotY));
+    // Beyond the fade the view is the night's, not washed by the cone.
+    for (const auto& [x, y] : {std::pair{30, 530}, {510, 40}, {30, 40}, {510, 530}}) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        ASSERT_GT(std::hypot(x - spotX, y - spotY), 2.0 * radius + 4);
+        EXPECT_NEAR(bright(2, x, y), bright(1, x, y), 6);
+    }
 }
 
 // Lowered and jigged deep down, the lure is seen through the hole's water:
@@ -635,3 +718,147 @@ TEST_F(IceWinPicture, EveryRodsBaitCloseUpShowsItsBait) {
 }
 
 } // namespace
+
+namespace {
+
+struct ScreenBox {
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    double width() const { return x1 - x0; }
+    double height() const { return y1 - y0; }
+};
+
+// The box a model's part (every part: -1) covers on screen as the view last
+// drew it, measured in the scene's viewport.
+ScreenBox part_box(IceWin* view, const Hier_obj* model, int32_t only) {
+    const int32_t b = ice_win_frame_border(g_settings->screenWidth);
+    set_viewport(view->viewX + b, view->viewY + b, view->pictures.viewWidth - 2 * b,
+                 view->pictures.viewHeight - 2 * b);
+    ScreenBox box;
+    for (int32_t p = 0; p < model->partCount; ++p) {
+        const Hier_part* part = model->parts[p];
+        if (!part || part->hidden || !part->model || (only >= 0 && p != only)) continue;
+        for (int32_t v = 0; v < part->model->vertexCount; ++v) {
+            double at[3] = {};
+            if (model->get_point_position(p, v, at, 2) != 0) continue;
+            box.x0 = std::min(box.x0, at[0]);
+            box.x1 = std::max(box.x1, at[0]);
+            box.y0 = std::min(box.y0, at[1]);
+            box.y1 = std::max(box.y1, at[1]);
+        }
+    }
+    set_viewport(0, 0, g_settings->screenWidth, g_settings->screenHeight);
+    return box;
+}
+
+ScreenBox screen_box(IceWin* view, const Hier_obj* model) {
+    return part_box(view, model, -1);
+}
+
+// A typical catch of each species 1..32 in grams.
+constexpr int32_t kTypicalWeight[33] = {0,   150, 40,  1500, 1000, 900, 800, 600, 400, 700, 1200,
+                                        300, 400, 40,  30,   150,  200, 700, 200, 250, 400, 200,
+                                        40,  400, 900, 300,  900,  40,  60,  250, 900, 120, 15};
+
+} // namespace
+
+// Every species hangs at the hook at the hole, its side to the player, and
+// the pictures of all of them are kept side by side for review. Each fish
+// is drawn whole inside the view and reads by its own marks: the perch's
+// dark bars across a green-gold side and its red lower fins, the pike long
+// and slim, the roach's red eye and fins on silver, the burbot's brown
+// mottling.
+TEST_F(IceWinPicture, EverySpeciesHangsAtTheHoleSideBySide) {
+    int32_t width = 0;
+    picture(1280, 720, "ice_win_fish_species_first.png", &width, 0, [](IceWin* view) {
+        view->state = view->nextState = view->previousState = ICE_STATE_LANDING;
+        view->hookedFish = view->fishModelForWeight(kTypicalWeight[1], 1);
+        view->poses.fishAngle = 90;
+        view->pose.lure[1] = view->base.lure[1] - 1200;
+        line_in_the_water(view);
+    });
+    ASSERT_EQ(width, 1280);
+    constexpr int32_t kCellW = 300, kCellH = 160, kColumns = 8, kRows = 4;
+    surface_test::Pixels16 sheet(static_cast<size_t>(kCellW * kColumns) * kCellH * kRows, 0);
+    struct Look {
+        double aspect;   // box length / height
+        double redShare; // share of reddish pixels
+        double r, g, b;  // mean colour of the fish
+        double tail;     // the tail fin's narrower side on screen
+    } looks[33] = {};
+    // The view without a fish, to tell the fish's pixels.
+    g_iceWin->hookedFish = nullptr;
+    g_iceWin->state = ICE_STATE_FISHING;
+    draw_view(1280, 720);
+    const auto empty = back_buffer(&width);
+    g_iceWin->state = ICE_STATE_LANDING;
+    for (int32_t species = 1; species <= 32; ++species) {
+        SCOPED_TRACE(species);
+        IceWin* view = g_iceWin;
+        view->hookedFish = view->fishModelForWeight(kTypicalWeight[species], species);
+        ASSERT_NE(view->hookedFish, nullptr);
+        view->poses.fishAngle = 90;
+        draw_view(1280, 720);
+        draw_view(1280, 720);
+        const auto screen = back_buffer(&width);
+        const ScreenBox box = screen_box(view, view->hookedFish);
+        // Whole inside the view.
+        EXPECT_GT(box.x0, view->viewX);
+        EXPECT_LT(box.x1, view->viewX + view->pictures.viewWidth);
+        EXPECT_GT(box.y0, view->viewY);
+        EXPECT_LT(box.y1, view->viewY + view->pictures.viewHeight);
+        // The cell round the fish's middle.
+        const int32_t cx = static_cast<int32_t>((box.x0 + box.x1) / 2) - kCellW / 2;
+        const int32_t cy = static_cast<int32_t>((box.y0 + box.y1) / 2) - kCellH / 2;
+        const int32_t col = (species - 1) % kColumns, row = (species - 1) / kColumns;
+        for (int32_t y = 0; y < kCellH; ++y)
+            for (int32_t x = 0; x < kCellW; ++x) {
+                const int32_t sx = std::clamp(cx + x, 0, 1279), sy = std::clamp(cy + y, 0, 719);
+                sheet[static_cast<size_t>(row * kCellH + y) * kCellW * kColumns + col * kCellW +
+                      x] = screen[static_cast<size_t>(sy) * width + sx];
+            }
+        // The fish's own pixels: those the model changed against the view
+        // drawn without it.
+        Look& look = looks[species];
+        look.aspect = std::max(box.width(), box.height()) /
+                      std::max(1.0, std::min(box.width(), box.height()));
+        const ScreenBox tail = part_box(view, view->hookedFish, 2);
+        look.tail = std::min(tail.width(), tail.height());
+        int32_t count = 0, red = 0;
+        for (int32_t y = static_cast<int32_t>(box.y0); y <= static_cast<int32_t>(box.y1); ++y)
+            for (int32_t x = static_cast<int32_t>(box.x0); x <= static_cast<int32_t>(box.x1); ++x) {
+                const size_t i = static_cast<size_t>(y) * width + x;
+                if (screen[i] == empty[i]) continue;
+                const int32_t r = surface_test::red_of(screen[i]),
+                              g = surface_test::green_of(screen[i]),
+                              b = surface_test::blue_of(screen[i]);
+                ++count;
+                look.r += r;
+                look.g += g;
+                look.b += b;
+                red += r > g + 50 && r > b + 50;
+            }
+        ASSERT_GT(count, 100);
+        look.r /= count;
+        look.g /= count;
+        look.b /= count;
+        look.redShare = static_cast<double>(red) / count;
+        // The tail fin shows its face, not its edge.
+        EXPECT_GE(look.tail, 5.0);
+    }
+    EXPECT_TRUE(png_test::write_png565(ui_test::review_picture_path("fish_species_1280.png"), sheet,
+                                       kCellW * kColumns, kCellH * kRows));
+    // Species by their colours and shapes: 1 perch, 3 pike, 12 whitefish,
+    // 13 vendace, 15 roach, 17 bream, 26 burbot.
+    EXPECT_GT(looks[1].g, looks[1].b + 25) << "the perch's green-gold";
+    EXPECT_GT(looks[1].redShare, 0.02) << "the perch's red lower fins";
+    EXPECT_GT(looks[15].redShare, 0.03) << "the roach's red eye and fins";
+    for (int32_t silver : {12, 13}) {
+        SCOPED_TRACE(silver);
+        EXPECT_LT(looks[silver].redShare, 0.01);
+        EXPECT_GE(looks[silver].b, looks[silver].r);
+        EXPECT_GT(looks[silver].r + looks[silver].g + looks[silver].b,
+                  looks[26].r + looks[26].g + looks[26].b + 100);
+    }
+    EXPECT_GT(looks[26].r, looks[26].b + 20) << "the burbot's brown";
+    EXPECT_GT(looks[3].aspect, looks[17].aspect + 0.5) << "the pike long, the bream deep";
+}

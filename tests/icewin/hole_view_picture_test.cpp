@@ -3,6 +3,8 @@
 // the rod to the water and the tackle icons, on a wide and a small screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -107,6 +109,69 @@ TEST_F(HolePicture, WideAndSmallScreensShowTheFramedHoleIceBarLineAndIcons) {
     EXPECT_EQ(oy, 80);
     const uint16_t smallWater = smallScreen[static_cast<size_t>(oy + 150) * 1280 + ox + 207];
     EXPECT_GT(surface_test::blue_of(smallWater), surface_test::red_of(smallWater) + 40);
+}
+
+// The hole reads as a bore through the ice: water with slush at its edge,
+// the far wall of ice seen in depth above it, the ice's lip round it, and
+// the water's shading dithered so that no rings of one colour show. Both hole sizes on the wide
+// screen, kept for review.
+TEST_F(HolePicture, TheHoleHasItsWallRimAndSlushWithoutBands) {
+    for (int32_t size : {1, 0}) {
+        SCOPED_TRACE(size);
+        HolePictures pictures;
+        pictures.load(1280, 0);
+        const int32_t ox = HolePictures::viewLeft(1280, 0), oy = HolePictures::viewTop(1280);
+        begin_picture(0x1a2430);
+        pictures.drawFrame(ox, oy, size);
+        pictures.drawIce(ox, oy, size);
+        const auto screen = end_picture(size ? "hole_6inch_1280.png" : "hole_4inch_1280.png");
+        auto at = [&screen](double x, double y) {
+            return screen[static_cast<size_t>(y) * 1280 + static_cast<size_t>(x)];
+        };
+        auto bright = [](uint16_t p) {
+            return surface_test::red_of(p) + surface_test::green_of(p) + surface_test::blue_of(p);
+        };
+        double cx = 0, cy = 0, rx = 0, ry = 0;
+        ASSERT_TRUE(pictures.waterDisc(ox, oy, size, &cx, &cy, &rx, &ry));
+        // No bands: along the rows of the open water no colour runs on for
+        // long; a shade ring of the old gradient ran on for tens of pixels.
+        int32_t longest = 0;
+        for (double f = -0.5; f <= 0.5; f += 0.1) {
+            const double y = cy + f * ry;
+            const double half = rx * std::sqrt(0.6 * 0.6 - f * f * 0.36);
+            int32_t run = 1;
+            for (double x = cx - half + 1; x < cx + half; ++x) {
+                run = at(x, y) == at(x - 1, y) ? run + 1 : 1;
+                longest = std::max(longest, run);
+            }
+        }
+        EXPECT_LT(longest, 16);
+        // The water dark blue-green in the middle.
+        const uint16_t water = at(cx, cy);
+        EXPECT_GT(surface_test::blue_of(water), surface_test::red_of(water) + 30);
+        EXPECT_LT(bright(water), 330);
+        // Above the water's far edge the bore's wall of ice: bluish, lighter
+        // than the water, darker than the snow beyond the hole.
+        int32_t wall = 0;
+        for (int32_t dy = 3; dy < 23; ++dy) {
+            const uint16_t p = at(cx, cy - ry - dy);
+            wall += surface_test::blue_of(p) > surface_test::red_of(p) + 15 && bright(p) > 250 &&
+                    bright(p) < 600;
+        }
+        EXPECT_GE(wall, 14);
+        const uint16_t snow = at(ox + 30, oy + 30);
+        EXPECT_GT(bright(snow), 600) << surface_test::describe(snow);
+        // Slush along the water's edge: light grey lumps on the dark water.
+        int32_t slush = 0, edge = 0;
+        for (int32_t k = 0; k < 72; ++k) {
+            const double a = k * 3.14159265 / 36;
+            // The near half lies under the rim in front; its slush too.
+            const uint16_t p = at(cx + 0.93 * rx * std::cos(a), cy + 0.93 * ry * std::sin(a));
+            ++edge;
+            slush += bright(p) > 420;
+        }
+        EXPECT_GT(slush * 100 / edge, 35);
+    }
 }
 
 } // namespace

@@ -28,13 +28,22 @@ constexpr int PANE = 131;
 // ice kinds. The wide screens' one mask per hole size lies over it on normal
 // and slippery ice alike, so it must not show where the mask ends.
 constexpr int NEAR_ICE = 132;
+// 196..227: the bore's ice wall, lit at the rim to wet and dark at the
+// water; 228..243: the slush on the water, white-grey to wet grey-blue.
+constexpr int WALL = 196;
+constexpr int SLUSH = 228;
 constexpr int CLEAR = 254;
 
 void palette(pcx& image, bool slippery) {
     for (int i = 0; i < 256; ++i)
         set_palette_entry(image, i, {0, 0, 0});
+    // Deep water dark green-blue, lighter where the light falls in.
     for (int i = 0; i < 64; ++i)
-        set_palette_entry(image, WATER + i, {6 + i / 2, 26 + i, 52 + i * 2});
+        set_palette_entry(image, WATER + i, {4 + i * 3 / 8, 18 + i * 7 / 8, 34 + i * 3 / 2});
+    for (int i = 0; i < 32; ++i)
+        set_palette_entry(image, WALL + i, {214 - i * 5, 232 - i * 4, 246 - i * 3});
+    for (int i = 0; i < 16; ++i)
+        set_palette_entry(image, SLUSH + i, {222 - i * 7, 228 - i * 6, 232 - i * 4});
     for (int i = 0; i < 64; ++i) {
         const Rgb c = slippery ? Rgb{200 - i, 222 - i / 2, 240 - i / 4}
                                : Rgb{240 - i, 246 - i / 2, 252 - i / 4};
@@ -91,33 +100,90 @@ double soft_noise(double x, double y, uint32_t seed) {
 }
 
 // The hole seen from above in picture coordinates of a fullW x fullH hole
-// picture: an ellipse of water in the upper part, ice all round: the
-// drill's shavings heaped round the hole, thickest in front where they
-// were scraped, packed snow with drifts and boot prints filling the rest.
+// picture: an ellipse of water in the upper part with slush floating at its
+// edge, the bore's ice wall seen in depth above it, the lip of the ice round
+// the bore, and ice all round: the drill's shavings heaped round the hole,
+// thickest in front where they were scraped, packed snow with drifts and
+// boot prints filling the rest. Shades are dithered, so that no band shows
+// where one shade meets the next.
 struct HoleShape {
     HoleShape(int fullW, int fullH, int holeSize) : w(fullW), h(fullH) {
         cx = fullW / 2.0;
         cy = fullH * 0.36;
         rx = fullW * (holeSize == 0 ? 0.28 : 0.35);
         ry = fullH * (holeSize == 0 ? 0.24 : 0.30);
+        // The bore's top edge: its near side meets the water's near edge, its
+        // far side stands a wall's height above the water's far edge.
+        wall = ry * 0.36;
+        brx = rx * 1.07;
+        bry = ry + wall / 2;
+        bcy = cy - wall / 2;
     }
     double radius(int x, int y) const {
         const double dx = (x - cx) / rx, dy = (y - cy) / ry;
         return std::sqrt(dx * dx + dy * dy);
     }
+    // The distance from the bore's centre in its top edge's radii.
+    double bore(int x, int y) const {
+        const double dx = (x - cx) / brx, dy = (y - bcy) / bry;
+        return std::sqrt(dx * dx + dy * dy);
+    }
+    // Inside the bore: the wall or the water, nothing of the ice.
+    bool in_bore(int x, int y) const { return bore(x, y) < 1.0; }
+    // A shade of `levels` spread over `spread` shades by noise, wide enough
+    // that the screen's 16-bit colours step no band out of it.
+    static int dithered(double shade, int x, int y, int levels, double spread) {
+        const double n = ((content_hash(x, y, 31) % 1024) / 1023.0 - 0.5) * spread;
+        return std::clamp(static_cast<int>(std::floor(shade + n + 0.5)), 0, levels - 1);
+    }
     // The palette index at a point; the ice is the same wherever it is
     // drawn, so the rim in front meets the hole picture without a seam.
     int colour(int x, int y) const {
+        const double u = x * 540.0 / w, v = y * 560.0 / h;
         const double r = radius(x, y);
-        if (r < 1.0) {
-            // Light falls in from above: brighter near the top of the hole.
+        if (r < 1.0 && in_bore(x, y)) {
+            // Slush: a frayed ring of wet ice chips along the water's edge
+            // and a few floating lumps.
+            const double fray =
+                soft_noise(u / 9, v / 9, 41) * 0.07 + soft_noise(u / 3, v / 3, 42) * 0.03;
+            const double lumps = soft_noise(u / 5, v / 5, 43);
+            if (r > 0.93 - fray || (r > 0.6 && lumps > 0.9 - (r - 0.6) * 0.1)) {
+                const double wet = std::clamp((0.98 - r) * 3.0, 0.0, 1.0);
+                return SLUSH +
+                       dithered(3 + wet * 8 + soft_noise(u / 2, v / 2, 44) * 5, x, y, 16, 2.0);
+            }
+            // Light falls in from above: brighter near the top of the hole,
+            // deep and dark at its middle, with slow ripples.
             const double dy = (y - cy) / ry;
-            const double light = std::clamp(0.7 - r * 0.5 - dy * 0.2, 0.0, 1.0);
-            return WATER + static_cast<int>(light * 63);
+            const double ripple = soft_noise(u / 18, v / 7, 45) * 0.12;
+            const double light = std::clamp(0.62 - r * 0.35 - dy * 0.18 + ripple, 0.0, 1.0);
+            return WATER + dithered(light * 63, x, y, 64, 11.0);
         }
-        // The narrow grey-blue edge where the ice falls into the hole.
-        const int edge = std::max(0, 40 - static_cast<int>((r - 1.0) * 600));
-        return (near_ice(x, y) ? NEAR_ICE : ICE) + std::clamp(std::max(edge, snow(x, y, r)), 0, 63);
+        if (in_bore(x, y)) {
+            // The far wall, from the lip down to the water: lit at the top,
+            // dark and wet at the water, darker towards its sides where it
+            // turns away; the drill's spiral grooves slant across it.
+            const double dx = (x - cx) / brx;
+            const double across = std::sqrt(std::max(0.0, 1.0 - dx * dx));
+            const double top = bcy - bry * across;
+            const double wx = (x - cx) / rx;
+            const double bottom =
+                std::fabs(wx) < 1.0 ? cy - ry * std::sqrt(1.0 - wx * wx) : bcy + bry * across;
+            const double depth = std::clamp((y - top) / std::max(1.0, bottom - top), 0.0, 1.0);
+            const double groove = std::sin((v - top * 560.0 / h) * 0.9 + u * 0.12) * 1.6;
+            double shade =
+                depth * 22 + (1.0 - across) * 8 + groove + soft_noise(u / 4, v / 4, 46) * 3;
+            if (depth > 0.9) shade = 29 - (depth - 0.9) * 20; // the wet band at the waterline
+            return WALL + dithered(shade, x, y, 32, 3.0);
+        }
+        const double b = bore(x, y);
+        const int base = near_ice(x, y) ? NEAR_ICE : ICE;
+        // The lip of the ice round the bore: a dark line where it falls in,
+        // then a bright rounded edge.
+        const double lip = (b - 1.0) * std::min(brx, bry) * 540.0 / w;
+        if (lip < 1.5) return WALL + 24;
+        if (lip < 5.0) return base + dithered(4 + (lip - 1.5) * 2, x, y, 64, 2.0);
+        return base + std::clamp(snow(x, y, b), 0, 63);
     }
     // The trodden snow where the fisher stands in front of the hole: an
     // ellipse round the mask's place at the bottom of the picture, its edge
@@ -141,8 +207,8 @@ struct HoleShape {
         if (ripple > 0.93) shade += 5;
         // The drill's shavings: a granular heap round the hole, reaching
         // farther in front (down the picture) than behind.
-        const double dy = (y - cy) / ry;
-        const double reach = 0.5 + 0.9 * std::max(0.0, dy);
+        const double dy = (y - bcy) / bry;
+        const double reach = 0.55 + 0.9 * std::max(0.0, dy);
         const double heap = std::clamp(1.0 - (r - 1.0) / reach, 0.0, 1.0);
         const double lumps = soft_noise(u / 5, v / 5, 24);
         if (heap > 0 && lumps < heap * 0.9) {
@@ -181,6 +247,7 @@ struct HoleShape {
                                         {390, 455}, {430, 500}, {470, 540}};
     int w, h;
     double cx, cy, rx, ry;
+    double wall, brx, bry, bcy;
 };
 
 // The part at (x0, y0) of the hole picture.
@@ -223,7 +290,7 @@ int write_rim(const fs::path& root, const std::string& path, int w, int h, bool 
     if (!im.ok) return -1;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            im.put(x, y, shape.radius(x + x0, y + y0) < 1.0 ? CLEAR : shape.colour(x + x0, y + y0));
+            im.put(x, y, shape.in_bore(x + x0, y + y0) ? CLEAR : shape.colour(x + x0, y + y0));
     // The patch stretched over the ice beside the mask: one plain shade, so
     // that no stretched grain or rim shade shows as a block.
     if (plainPatch) {
