@@ -90,7 +90,7 @@ inline int32_t message_reencode(const uint8_t* p, size_t n, std::vector<uint8_t>
         r = game_info_read(p, n, &g);
         if (r == MESSAGE_OK) {
             inside(g.cup);
-            *out = game_info_write(g.toAll, g.inProgress, g.cup.data, g.cup.size);
+            *out = game_info_write(g.toAll, g.inProgress, g.cup.data, g.cup.size, g.waiting);
         }
         break;
     }

@@ -242,6 +242,9 @@ public:
     // The cups and the lobby.
     uint32_t cupId = 0; // "#ID:%08x" of the cup's name
     uint8_t cupChanged = 0, lobbyChanged = 0, gameInProgress = 0;
+    // The people in the host's lobby who are not in the game (empty from a
+    // host that does not tell them).
+    std::vector<std::string> waitingPlayers;
     // Humans that left while this client was still loading the lake.
     std::vector<int32_t> pendingRemovals;
     uint8_t hostStatusKind = 0;

@@ -105,6 +105,7 @@ void GameClient::onGameInfo(NetMessage* m) {
     GameInfoBody body;
     if (game_info_read(m->payload(), m->payloadLength, &body) != MESSAGE_OK) return;
     gameInProgress = body.inProgress != 0 ? 1 : 0;
+    waitingPlayers = body.waiting;
     if (body.cup.size > 0) {
         Cup* received = readCup(body.cup.data, body.cup.size);
         if (!received) debug_log_line("Client: Error in deserialize of handle_GAME_INFO_MSG.");

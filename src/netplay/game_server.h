@@ -387,6 +387,8 @@ public:
     void selectRandomGame(List* lakes, int32_t lengthSeconds);
     void rebuildGameSetup();
     void refreshSetupHumanFlags();
+    // The names the lobby lists below the participants.
+    std::vector<std::string> waitingNames();
     void sendGameInfo(const std::vector<GameClientInfo*>& clients, Cup* setup, uint32_t flagA,
                       uint32_t flagB);
     void sendLureAvailability(const std::vector<GameClientInfo*>& clients);

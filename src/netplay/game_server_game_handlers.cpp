@@ -178,6 +178,11 @@ void GameServer::handleAction(GameClientInfo* sender, NetMessage* message) {
         const int32_t nearest = linkedLake->find_hole(a.x, a.y);
         const int32_t own = nearest >= 0 && nearest == h->hole ? h->hole : -1;
         if (linkedLake->check_hole_spot(a.x, a.y, own) != 1) return;
+        // The player's own human stood before this copy, which may still walk
+        // the last steps of his route: the walk ends here, or its next
+        // waypoint would take the copy on from the hole, the drilling would
+        // never end on this machine and the player would wait for its end.
+        if (h->is_walking_anim()) h->walk_to(a.x, a.y, a.z);
         h->take_place_at_hole(a.x, a.y, a.z);
         // The answer goes to the asking player as well: his own human starts
         // drilling (or takes the hole) only on it.

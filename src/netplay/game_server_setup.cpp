@@ -376,6 +376,19 @@ void GameServer::refreshSetupHumanFlags() {
     }
 }
 
+// The people in the lobby who are not in the game, as the web player list
+// shows them: the hosting player first, then the waiting players longest
+// waiting first; spectators are left out.
+std::vector<std::string> GameServer::waitingNames() {
+    std::vector<std::string> names;
+    GameClientInfo* host = getHostPlayer();
+    if (host && !host->inGame) names.push_back(host->displayName());
+    for (GameClientInfo* c : remoteClients(1))
+        if (!c->spectator && strncasecmp(c->name, "Spectator", 9) != 0)
+            names.push_back(c->displayName());
+    return names;
+}
+
 void GameServer::sendGameInfo(const std::vector<GameClientInfo*>& clients, Cup* setup,
                               uint32_t flagA, uint32_t flagB) {
     std::vector<uint8_t> blob;
@@ -386,8 +399,8 @@ void GameServer::sendGameInfo(const std::vector<GameClientInfo*>& clients, Cup* 
             variant = 3;
         blob = setup->serialize(true, 1, variant);
     }
-    const std::vector<uint8_t> payload =
-        game_info_write(flagA, flagB, blob.empty() ? nullptr : blob.data(), blob.size());
+    const std::vector<uint8_t> payload = game_info_write(
+        flagA, flagB, blob.empty() ? nullptr : blob.data(), blob.size(), waitingNames());
     // Each message is the whole lobby: one still waiting for its turn is
     // replaced, so a burst of changes leaves no queue of stale copies for
     // the chat to wait behind.

@@ -486,7 +486,9 @@ int human::post_walk_event(int32_t wx, int32_t wy, int32_t h, List* given) {
 }
 
 int human::walk_toward(int32_t wx, int32_t wy, bool last) {
-    const int32_t m = current_move();
+    // A move switched to this frame and not yet begun counts as the move:
+    // a waypoint reached as the drilling was set must not start a walk.
+    const int32_t m = current_move() >= 0 ? current_move() : pending_move();
     if (m == 24 || in_range(m, 36, 40)) {
         pendingX = wx;
         pendingY = wy;

@@ -6,8 +6,18 @@
 // through the results back to the lobby by themselves, and the next game
 // starts the same way. A second program of the same machine under the same
 // name is told the name is in use and the first player stays.
+//
+// The same with a host a guest creates from the menus of a program of its
+// own (a forked copy of the test with a fresh data folder, driven through
+// its menus and frame loop): the joining player's lobby lists who is there
+// before anyone is selected, both see the same weather at the same moment,
+// both drill and sit down at their holes, and both results screens show
+// the same standings before the lobby; then a second game.
 
+#include <poll.h>
 #include <strings.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -15,18 +25,24 @@
 
 #include "core/text_table.h"
 #include "host_process.h"
-#include "join_host_process.h"
-#include "join_road.h"
+#include "lake/lake.h"
 #include "lake/lake_file.h"
+#include "menus/frontend/main_menus.h"
+#include "menus/hosting/host_lobby.h"
 #include "menus/lobby/lobby_tables.h"
+#include "menus/lobby/network_entry.h"
 #include "menus/lobby/network_session.h"
 #include "menus/lobby/waiting_screens.h"
 #include "menus/results/results_screens.h"
+#include "net/lan_server.h"
 #include "netplay/game_client.h"
+#include "netplay/game_server.h"
+#include "network_road.h"
 #include "people/human.h"
 #include "platform/machine_id.h"
 #include "session/game.h"
 #include "session/game_hud.h"
+#include "session/hud_bar.h"
 #include "session/message_pane.h"
 #include "ui/widgets/menu.h"
 #include "ui/widgets/menuitem.h"
@@ -34,35 +50,18 @@
 
 namespace {
 
-class HostGamesRoad : public JoinRoadBase {
-protected:
-    void TearDown() override {
-        if (host_) EXPECT_EQ(host_->stop(), 0) << "the host ends in order";
-        host_.reset();
-        JoinRoadBase::TearDown();
-    }
+// The host lobby's Select and Chat items.
+constexpr int HOST_SELECT_ITEM = 1, HOST_CHAT_ITEM = 10;
 
-    void start_host() {
-        host_ = std::make_unique<JoinHostProcess>(home.path + "/host");
-        ASSERT_TRUE(host_->start("", {"-playername", "Isanta", "-adminpassword", "Vahti77"}))
-            << host_->log();
-    }
-    // From the host selection to the lobby under the name.
-    void join(const char* name) {
-        type_host(host_->port(), "127.0.0.1");
-        key(13);
-        EXPECT_EQ(answer_message(), get_text(199) + std::string("| "));
-        // The player reads the name screen for 20 seconds before he types:
-        // the connection waits for him.
-        run_until(MENU_SELECT_PLAYER);
-        frames_until([] { return false; }, 20);
-        ASSERT_TRUE(running(MENU_SELECT_PLAYER)) << "at " << current();
-        ASSERT_NE(g_gameClient, nullptr);
-        give_name(name);
-        run_until(MENU_LAN_CLIENT_WAITING_GAME);
-        ASSERT_NE(g_gameClient, nullptr);
-        EXPECT_EQ(g_gameClient->connectionState, GAME_CLIENT_CONNECTED);
-    }
+// A byte from the other process, 0 when none came (the frames go on).
+char byte_from(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    char c = 0;
+    return ::poll(&p, 1, 0) == 1 && ::read(fd, &c, 1) == 1 ? c : 0;
+}
+
+class HostGamesRoad : public NetworkRoad {
+protected:
     // A lake every player has: the sample lake of the content.
     static std::string sample_lake() {
         for (int32_t i = 0; i < g_lakeList.count; ++i) {
@@ -70,20 +69,6 @@ protected:
             if (strncasecmp(e->fileName, "Haukilahti", 10) == 0) return e->displayName;
         }
         return "";
-    }
-    static std::string chat_text() {
-        std::string all;
-        if (g_hud && g_hud->chatPaneView)
-            for (const auto& line : g_hud->chatPaneView->lines)
-                all += line->text + "\n";
-        return all;
-    }
-    static int chat_count(const std::string& part) {
-        int n = 0;
-        if (g_hud && g_hud->chatPaneView)
-            for (const auto& line : g_hud->chatPaneView->lines)
-                n += line->text.find(part) != std::string::npos ? 1 : 0;
-        return n;
     }
     // Sets the lake once the host takes set-up commands again (it may still
     // show its results for a few seconds after the player left his),
@@ -124,6 +109,183 @@ protected:
         ASSERT_NE(g_game, nullptr);
         ASSERT_NE(g_ownHuman, nullptr);
     }
+    // Frames until the other process sends the byte (bounded by wall clock).
+    bool frames_until_byte(int fd, char want, int seconds) {
+        char got = 0;
+        const bool came = frames_until(
+            [&] {
+                if (!got) got = byte_from(fd);
+                return got != 0;
+            },
+            seconds);
+        EXPECT_EQ(got, want) << "at " << current();
+        return came && got == want;
+    }
+    static void send_byte(int fd, char c) { ASSERT_EQ(::write(fd, &c, 1), 1); }
+    // What each machine draws of the game's weather and lake: the info
+    // pane's lines, the weather values and the lake's snow.
+    static std::string weather_seen() {
+        std::string out;
+        for (const std::string& line : info_lines())
+            out += line + "\n";
+        if (g_game) {
+            const WeatherState& w = g_game->weather;
+            out += "weather " + std::to_string(w.temperature) + " " +
+                   std::to_string(w.windStrength) + " " + std::to_string(w.windDirection) + " " +
+                   std::to_string(w.cloudiness) + " " + std::to_string(w.precipitation) + " " +
+                   std::to_string(w.weatherFlag) + " " + std::to_string(w.fog) + "\n";
+        }
+        if (g_lake) out += "snow " + std::to_string(g_lake->snowValue) + "\n";
+        return out;
+    }
+    // The standings of the results screen as it shows them: place, name and
+    // score of each row.
+    static std::string standings_shown() {
+        std::string out;
+        scroll_menu* places = results_table_column(0);
+        scroll_menu* names = results_table_column(1);
+        scroll_menu* scores = results_table_column(2);
+        if (!places || !names || !scores) return out;
+        for (int i = 0; i < names->item_count(); ++i) {
+            const auto text = [i](scroll_menu* m) {
+                auto* item =
+                    i < m->item_count() ? dynamic_cast<fontitem*>(m->get_item(i)) : nullptr;
+                return item ? std::string(item->text) : std::string();
+            };
+            out += text(places) + " " + text(names) + " " + text(scores) + "\n";
+        }
+        return out;
+    }
+    static std::vector<std::string> host_rows(TableView* t) {
+        std::vector<std::string> rows;
+        if (t)
+            for (int i = 0; i < t->rowCount; ++i)
+                rows.push_back(table_cell_text(t, 0, i));
+        return rows;
+    }
+    void select_on_the_host(const char* name) {
+        const std::vector<std::string> rows = host_rows(g_hostAvailableTable);
+        const auto at = std::find(rows.begin(), rows.end(), name);
+        if (at == rows.end()) return; // selected already
+        click_item(g_hostAvailableTable->firstColumn(), static_cast<int>(at - rows.begin()));
+        click_item(g_currentMenu, HOST_SELECT_ITEM);
+        frames(2);
+    }
+
+    // On a results screen its first item, as a player goes on; else a frame.
+    void results_step() {
+        if ((running(MENU_RESULTS_START) || running(MENU_RESULTS_TOTAL)) && g_currentMenu &&
+            g_currentMenu->item_count() > 0) {
+            frames(10);
+            click_item(g_currentMenu, 0);
+        } else {
+            frame();
+        }
+    }
+
+    // The hosting player's whole part, in the forked process: a guest in a
+    // fresh data folder creates the network game from the menus, waits for
+    // Lahna, and on the joining player's word selects both, draws a game
+    // and starts it, shows its weather, drills, stops the game and writes
+    // its standings; twice.
+    void host_from_menus(int32_t port, int out, int in, const std::string& shared) {
+        char pattern[] = "/tmp/pv2_menuhost_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        menuHostHome_ = pattern;
+        std::filesystem::create_directories(menuHostHome_ + "/run");
+        std::filesystem::permissions(menuHostHome_ + "/run", std::filesystem::perms::owner_all);
+        setenv("HOME", menuHostHome_.c_str(), 1);
+        setenv("XDG_DATA_HOME", (menuHostHome_ + "/share").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (menuHostHome_ + "/run").c_str(), 1);
+        folders_reset();
+        const std::string path = static_path("/settings.dat");
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        // The joining player's screen size and language, so that both info
+        // panes can be read line by line.
+        write_file_bytes(path, "ServerPort = " + std::to_string(port) + "\r\n");
+        // As a fresh program started without options: no lake list read.
+        lake_list_free_items();
+        g_startOptions.publicHostList = 1;
+        start_to_main_menu();
+        if (HasFatalFailure()) return;
+        click_item(g_currentMenu, MAIN_ITEM_MULTI);
+        run_until(MENU_MULTI_PLAYER);
+        frames(2);
+        click_item(g_currentMenu, NETWORK_ITEM_CREATE);
+        give_name("Isanta");
+        // No to the public list and to the local one.
+        for (int i = 0; i < 400 && !HasFatalFailure() && !running(MENU_LAN_SERVER_SELECT_PLAYERS);
+             ++i) {
+            if (running(MENU_QUESTION) && g_keyQueue.count == 0) key_queue_push(27, false);
+            frame();
+        }
+        ASSERT_TRUE(running(MENU_LAN_SERVER_SELECT_PLAYERS)) << "at " << current();
+        ASSERT_TRUE(frames_until(
+            [&] { return g_gameServer && g_gameServer->lanServer()->boundPort.load() == port; },
+            20));
+        send_byte(out, 'R');
+        const auto lahna_there = [] {
+            const std::vector<std::string> rows = host_rows(g_hostAvailableTable);
+            return std::find(rows.begin(), rows.end(), "Lahna") != rows.end();
+        };
+        ASSERT_TRUE(frames_until(lahna_there, 120)) << "Lahna joins";
+        send_byte(out, 'J');
+        for (int game = 1; game <= 2; ++game) {
+            SCOPED_TRACE("host, game " + std::to_string(game));
+            ASSERT_TRUE(frames_until_byte(in, 'S', 120));
+            // Both into the game, a game drawn from the host's lakes, and
+            // the start from the chat screen.
+            select_on_the_host("Isanta");
+            select_on_the_host("Lahna");
+            EXPECT_EQ(host_rows(g_hostSelectedTable),
+                      (std::vector<std::string>{"Isanta", "Lahna"}));
+            key(KEY_SPECIAL_BASE + 116); // F5: a random game
+            frames(2);
+            ASSERT_NE(g_gameServer->raceRecord(), nullptr);
+            click_item(g_currentMenu, HOST_CHAT_ITEM);
+            run_until(MENU_LAN_SERVER_CHAT);
+            say("/start");
+            frames(5);
+            key(27);
+            ASSERT_TRUE(frames_until([] { return g_appMode == APP_MODE_ICE; }, 120))
+                << "at " << current();
+            // The weather the host draws, on the joining player's word.
+            ASSERT_TRUE(frames_until_byte(in, 'W', 120));
+            write_file_bytes(shared + "/host_weather_" + std::to_string(game), weather_seen());
+            send_byte(out, 'w');
+            if (game == 1) {
+                picture("host_games_menu_host_ice.png");
+                drill_and_sit("host_games_menu_host_hole.png");
+                if (HasFatalFailure()) return;
+            }
+            // The host stops the game once the player is done; its results,
+            // then its lobby.
+            ASSERT_TRUE(frames_until_byte(in, 'T', 180));
+            say("/stop");
+            bool written = false;
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+            while (!running(MENU_LAN_SERVER_SELECT_PLAYERS) &&
+                   std::chrono::steady_clock::now() < end && !HasFatalFailure()) {
+                if (running(MENU_RESULTS_TOTAL) && !written) {
+                    frames(20);
+                    write_file_bytes(shared + "/host_standings_" + std::to_string(game),
+                                     standings_shown());
+                    if (game == 1) picture("host_games_menu_host_results.png");
+                    send_byte(out, 'r');
+                    written = true;
+                    // The host reads until the player has read his.
+                    ASSERT_TRUE(frames_until_byte(in, 'C', 120));
+                }
+                results_step();
+            }
+            ASSERT_TRUE(written) << "the host's results are shown";
+            ASSERT_TRUE(running(MENU_LAN_SERVER_SELECT_PLAYERS)) << "at " << current();
+        }
+        ASSERT_TRUE(frames_until_byte(in, 'E', 120));
+    }
+
+    std::string menuHostHome_;
+
     // Stops the game from the ice and goes through the results, as a player
     // would, back to the lobby.
     void stop_game() {
@@ -144,8 +306,6 @@ protected:
         ASSERT_TRUE(running(MENU_LAN_CLIENT_WAITING_GAME)) << "at " << current();
         EXPECT_EQ(g_game, nullptr);
     }
-
-    std::unique_ptr<JoinHostProcess> host_;
 };
 
 TEST_F(HostGamesRoad, AHostWithoutAWindowRunsOneGameAfterAnother) {
@@ -153,7 +313,9 @@ TEST_F(HostGamesRoad, AHostWithoutAWindowRunsOneGameAfterAnother) {
     if (HasFatalFailure()) return;
     to_host_selection();
     if (HasFatalFailure()) return;
-    join("Lahna");
+    // The player reads the name screen for 20 seconds before he types: the
+    // connection waits for him.
+    join("Lahna", 20);
     if (HasFatalFailure()) return;
     // A second program of the same machine under the same name is told the
     // name is in use; the first player stays.
@@ -173,6 +335,13 @@ TEST_F(HostGamesRoad, AHostWithoutAWindowRunsOneGameAfterAnother) {
         EXPECT_EQ(g_gameClient->connectionState, GAME_CLIENT_CONNECTED);
         EXPECT_TRUE(running(MENU_LAN_CLIENT_WAITING_GAME));
     }
+    // Before anyone is taken into the game the lobby's table lists who is
+    // there, under "Waiting players:".
+    const std::vector<std::string> waiting = {get_text(283), "Isanta", "Lahna"};
+    EXPECT_TRUE(frames_until([&] { return lobby_rows() == waiting; }, 10))
+        << testing::PrintToString(lobby_rows());
+    frames(5);
+    picture("host_games_00_lobby_waiting.png");
     say("/admin Vahti77");
     ASSERT_TRUE(frames_until([&] { return chat_shows("You have admin rights."); }, 10));
     const std::string lake = sample_lake();
@@ -182,11 +351,137 @@ TEST_F(HostGamesRoad, AHostWithoutAWindowRunsOneGameAfterAnother) {
         start_game(lake, game);
         if (HasFatalFailure()) return;
         frames(30);
-        if (game == 1) picture("host_games_01_ice.png");
+        if (game == 1) {
+            picture("host_games_01_ice.png");
+            // Once the start is given he drills on open ice. (That the
+            // host's word at the end lets him sit down at his hole is held
+            // by the road of a host from the menus: against this host it
+            // still does not always come.)
+            const auto started = [] {
+                return g_game && (g_game->countdown == COUNTDOWN_STARTED ||
+                                  g_game->countdown == COUNTDOWN_NONE);
+            };
+            ASSERT_TRUE(frames_until(started, 60));
+            walk_to_open_water();
+            if (HasFatalFailure()) return;
+            drill_here();
+            if (HasFatalFailure()) return;
+            frames(20);
+            picture("host_games_01_drilling.png");
+        }
         stop_game();
         if (HasFatalFailure()) return;
         if (game == 1) picture("host_games_02_lobby.png");
     }
+}
+
+TEST_F(HostGamesRoad, AGuestHostsFromTheMenusOfItsOwnProgramAndTwoGamesArePlayed) {
+    const int32_t port = free_loopback_port();
+    ASSERT_GT(port, 0);
+    const std::string shared = home.path + "/shared";
+    std::filesystem::create_directories(shared);
+    int toParent[2], toChild[2];
+    ASSERT_EQ(::pipe(toParent), 0);
+    ASSERT_EQ(::pipe(toChild), 0);
+    const pid_t hostPid = ::fork();
+    ASSERT_GE(hostPid, 0);
+    if (hostPid == 0) {
+        ::close(toParent[0]);
+        ::close(toChild[1]);
+        host_from_menus(port, toParent[1], toChild[0], shared);
+        if (HasFailure()) std::fputs(read_file_bytes(home.logPath()).c_str(), stderr);
+        std::fflush(nullptr);
+        std::error_code ignored;
+        if (!menuHostHome_.empty()) std::filesystem::remove_all(menuHostHome_, ignored);
+        ::_exit(HasFailure() ? 1 : 0);
+    }
+    ::close(toParent[1]);
+    ::close(toChild[0]);
+    const int in = toParent[0], out = toChild[1];
+    struct Ends {
+        pid_t pid;
+        int in, out;
+        ~Ends() {
+            ::close(in);
+            ::close(out);
+            if (pid > 0 && wait_program_exit(pid, 30) == -2) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+    } ends{hostPid, in, out};
+
+    to_host_selection();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(frames_until_byte(in, 'R', 120)) << "the host listens";
+    join(port, "Lahna", 20);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(frames_until_byte(in, 'J', 60));
+    // Nobody is selected yet: the lobby lists both under "Waiting players:".
+    const std::vector<std::string> waiting = {get_text(283), "Isanta", "Lahna"};
+    EXPECT_TRUE(frames_until([&] { return lobby_rows() == waiting; }, 10))
+        << testing::PrintToString(lobby_rows());
+    frames(5);
+    picture("host_games_menu_01_lobby.png");
+
+    for (int game = 1; game <= 2; ++game) {
+        SCOPED_TRACE("game " + std::to_string(game));
+        send_byte(out, 'S');
+        ASSERT_TRUE(frames_until([] { return g_appMode == APP_MODE_ICE; }, 180))
+            << "at " << current();
+        ASSERT_NE(g_game, nullptr);
+        ASSERT_NE(g_ownHuman, nullptr);
+        const auto started = [] {
+            return g_game &&
+                   (g_game->countdown == COUNTDOWN_STARTED || g_game->countdown == COUNTDOWN_NONE);
+        };
+        ASSERT_TRUE(frames_until(started, 60));
+        frames(10);
+        // Both machines draw the same weather and lake at the same moment.
+        send_byte(out, 'W');
+        const std::string seen = weather_seen();
+        ASSERT_TRUE(frames_until_byte(in, 'w', 60));
+        EXPECT_EQ(read_file_bytes(shared + "/host_weather_" + std::to_string(game)), seen);
+        EXPECT_NE(seen.find("weather"), std::string::npos) << seen;
+        if (game == 1) {
+            picture("host_games_menu_02_ice.png");
+            // The host's word at the end of the drilling comes: he sits
+            // down at his hole.
+            drill_and_sit("host_games_menu_03_hole.png");
+            if (HasFatalFailure()) return;
+        }
+        send_byte(out, 'T');
+        // The results: the same standings as the host's screen, then the
+        // lobby.
+        bool compared = false;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (!running(MENU_LAN_CLIENT_WAITING_GAME) && std::chrono::steady_clock::now() < end &&
+               !HasFatalFailure()) {
+            if (running(MENU_RESULTS_TOTAL) && !compared) {
+                frames(20);
+                ASSERT_TRUE(frames_until_byte(in, 'r', 60));
+                const std::string mine = standings_shown();
+                EXPECT_EQ(mine,
+                          read_file_bytes(shared + "/host_standings_" + std::to_string(game)));
+                EXPECT_NE(mine.find("Isanta"), std::string::npos) << mine;
+                EXPECT_NE(mine.find("Lahna"), std::string::npos) << mine;
+                if (game == 1) picture("host_games_menu_04_results.png");
+                compared = true;
+                send_byte(out, 'C');
+            }
+            results_step();
+        }
+        EXPECT_TRUE(compared) << "the results are shown";
+        ASSERT_TRUE(running(MENU_LAN_CLIENT_WAITING_GAME)) << "at " << current();
+    }
+    send_byte(out, 'E');
+    int status = -1;
+    const auto done = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (::waitpid(hostPid, &status, WNOHANG) != hostPid &&
+           std::chrono::steady_clock::now() < done)
+        frames(1);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the host's part failed";
+    ends.pid = -1;
 }
 
 } // namespace

@@ -20,8 +20,6 @@
 
 #include "career/cups/cup.h"
 #include "core/text_table.h"
-#include "join_host_process.h"
-#include "join_road.h"
 #include "lake/lake.h"
 #include "menus/lobby/host_players_screens.h"
 #include "menus/lobby/lobby_tables.h"
@@ -29,6 +27,7 @@
 #include "menus/lobby/waiting_screens.h"
 #include "net/tcp_client.h"
 #include "netplay/game_client.h"
+#include "network_road.h"
 #include "people/human.h"
 #include "people/human_list.h"
 #include "session/game.h"
@@ -43,37 +42,19 @@
 
 namespace {
 
-class JoinPlayRoad : public JoinRoadBase {
+class JoinPlayRoad : public NetworkRoad {
 protected:
     void TearDown() override {
-        if (host_) {
-            EXPECT_EQ(host_->stop(), 0) << "the host ends in order";
-        }
-        host_.reset();
         // The typed spectator password is kept for the next password screen.
         g_joinPassword.clear();
-        JoinRoadBase::TearDown();
+        NetworkRoad::TearDown();
     }
 
     // The automatic host, with a wait before its games longer than the
     // road: the player, as its administrator, starts the game himself.
-    void start_host() {
-        host_ = std::make_unique<JoinHostProcess>(home.path + "/host");
-        ASSERT_TRUE(host_->start("AutomaticHost = Yes\r\nAutomaticHostWaitTime = 600\r\n"
-                                 "SpectatorPassword = katso\r\n",
-                                 {"-playername", "Isanta", "-adminpassword", "Vahti77"}))
-            << host_->log();
-    }
-
-    // From the host selection to the lobby under the name.
-    void join(const char* name) {
-        type_host(host_->port(), "127.0.0.1");
-        key(13);
-        EXPECT_EQ(answer_message(), get_text(199) + std::string("| "));
-        give_name(name);
-        run_until(MENU_LAN_CLIENT_WAITING_GAME);
-        ASSERT_NE(g_gameClient, nullptr);
-        EXPECT_EQ(g_gameClient->connectionState, GAME_CLIENT_CONNECTED);
+    void start_automatic_host() {
+        start_host("AutomaticHost = Yes\r\nAutomaticHostWaitTime = 600\r\n"
+                   "SpectatorPassword = katso\r\n");
     }
 
     // Frames from the loading screen until play on the ice; the count of
@@ -155,29 +136,10 @@ protected:
         };
         ASSERT_TRUE(frames_until(started, 30));
     }
-    // The own human walks where a click on the ice sends him, and stands.
-    bool walk_to(int32_t x, int32_t y, int seconds) {
-        human* own = g_ownHuman;
-        if (!own || own->request_walk(x, y) != 1) return false;
-        frames(5);
-        return frames_until([&] { return own->current_move() == 5 && own->movementMode != 0; },
-                            seconds);
-    }
-    // A click on a bar item where the bar drew it.
-    void click_bar(int item) {
-        frame();
-        menuitem* icon = g_hudBar ? g_hudBar->get_item(item) : nullptr;
-        ASSERT_NE(icon, nullptr);
-        ASSERT_TRUE(icon->visible) << "bar item " << item;
-        click_at(icon->absX + icon->width() / 2, icon->absY + icon->height() / 2);
-        frames(2);
-    }
-
-    std::unique_ptr<JoinHostProcess> host_;
 };
 
 TEST_F(JoinPlayRoad, AJoiningPlayerPlaysOnAHeadlessHostAndJoinsAgain) {
-    start_host();
+    start_automatic_host();
     if (HasFatalFailure()) return;
     to_host_selection();
     if (HasFatalFailure()) return;
@@ -383,10 +345,10 @@ TEST_F(JoinPlayRoad, AJoiningPlayerPlaysOnAHeadlessHostAndJoinsAgain) {
 
 // A joining player drills on open ice off the start area, where the host's
 // own player could: the host's answer reaches him and his own human drills
-// there. Then the game is stopped: his results wait for him (20 s of a still
-// pointer) before the lobby comes.
+// there. Then the game is stopped: his results wait for him (20 s of a
+// still pointer) before the lobby comes.
 TEST_F(JoinPlayRoad, AJoiningPlayerDrillsWhereTheHostLetsHimAndHisResultsWait) {
-    start_host();
+    start_automatic_host();
     if (HasFatalFailure()) return;
     to_host_selection();
     if (HasFatalFailure()) return;
@@ -397,34 +359,17 @@ TEST_F(JoinPlayRoad, AJoiningPlayerDrillsWhereTheHostLetsHimAndHisResultsWait) {
     human* own = g_ownHuman;
     ASSERT_NE(own, nullptr);
 
-    // Open water off the start area, near by.
-    FishPoint spot;
-    bool found = false;
-    for (int i = 0; i < 300 && !found; ++i)
-        found = g_lake->random_water_point_near(&spot, own->x, own->y, 300, 2000 * (1 + i / 100)) >=
-                    0 &&
-                !g_lake->in_start_area(g_game->startAreaIndex, spot.x, spot.y);
-    ASSERT_TRUE(found);
-    ASSERT_TRUE(walk_to(spot.x, spot.y, 90)) << "the own human walks there";
-    ASSERT_TRUE(g_lake->is_water(own->x, own->y));
-    ASSERT_EQ(own->check_spot_here(), 1) << "a spot he may drill at";
+    walk_to_open_water();
+    if (HasFatalFailure()) return;
     // The drill icon: the host takes the spot and answers, and only then
     // does the own human drill.
-    click_bar(HUD_BAR_DRILL);
+    drill_here();
     if (HasFatalFailure()) return;
-    const auto drilling = [&] { return own->current_move() >= 6 && own->current_move() <= 17; };
-    ASSERT_TRUE(frames_until(drilling, 20))
-        << "main pane: "
-        << (g_hud && !g_hud->mainPane->lines.empty() ? g_hud->mainPane->lines.back()->text
-                                                     : std::string())
-        << "\n"
-        << host_->log();
     const int32_t drillX = own->x, drillY = own->y;
     frames(40);
     picture("join_drill_01_drilling.png");
     EXPECT_EQ(own->x, drillX) << "he drills where he stood";
     EXPECT_EQ(own->y, drillY);
-
     // The game is stopped; the client's results stay while the pointer
     // rests, then the lobby.
     say("/stop");

@@ -196,10 +196,14 @@ TEST_F(LobbyTablesTest, ParticipantsShowTheirLabelsInTheirColours) {
     std::snprintf(cup.players[0]->teamName, sizeof cup.players[0]->teamName, "Haukit");
     cup.players[0]->humanPlayer = 1;
     cup.players[1]->humanPlayer = 0;
-    lobby_players_table_build(&cup, 1024 / 20, 100, 300);
+    lobby_players_table_build(&cup, {"Isanta", "Lahna"}, 1024 / 20, 100, 300);
     ASSERT_NE(g_lobbyPlayersTable, nullptr);
     EXPECT_EQ(column(g_lobbyPlayersTable, 0),
-              (std::vector<std::string>{"Ahven [Haukit]", "Botti"}));
+              (std::vector<std::string>{"Ahven [Haukit]", "Botti", t(283), "Isanta", "Lahna"}));
+    // The heading of those not in the game is marked (grey, not chosen);
+    // their rows carry no participant.
+    EXPECT_EQ(g_lobbyPlayersTable->firstColumn()->get_item(2)->selectable, 0);
+    EXPECT_EQ(g_lobbyPlayersTable->firstColumn()->get_item(3)->userData, nullptr);
     auto* human = static_cast<fontitem*>(g_lobbyPlayersTable->firstColumn()->get_item(0));
     auto* bot = static_cast<fontitem*>(g_lobbyPlayersTable->firstColumn()->get_item(1));
     EXPECT_EQ(human->normalColour, 0xFFFF9Cu);
@@ -209,8 +213,12 @@ TEST_F(LobbyTablesTest, ParticipantsShowTheirLabelsInTheirColours) {
     EXPECT_EQ(g_lobbyPlayersTable->x, 1024 - g_lobbyPlayersTable->tableWidth - 1024 / 20);
     EXPECT_EQ(g_lobbyPlayersTable->columnWidths[0], width);
     lobby_players_table_free();
-    lobby_players_table_build(nullptr, 0, 0, 200);
+    lobby_players_table_build(nullptr, {}, 0, 0, 200);
     EXPECT_EQ(g_lobbyPlayersTable->rowCount, 0);
+    lobby_players_table_free();
+    // Before anyone is selected the lobby still lists who is there.
+    lobby_players_table_build(nullptr, {"Lahna"}, 0, 0, 200);
+    EXPECT_EQ(column(g_lobbyPlayersTable, 0), (std::vector<std::string>{t(283), "Lahna"}));
 }
 
 TEST_F(LobbyTablesTest, TheLobbyFormNamesTheRaceOrDashes) {

@@ -147,6 +147,8 @@ std::vector<Sample> samples() {
         add("GAME_INFO cup", game_info_write(0, 1, cup.data(), cup.size()), 0);
         Bytes big = blob(1 << 20, 0x22);
         add("GAME_INFO big cup", game_info_write(1, 1, big.data(), big.size()), 0);
+        add("GAME_INFO cup and waiting players",
+            game_info_write(0, 0, cup.data(), cup.size(), {"Isanta", "Lahna"}), -1);
     }
     add("TEXT_NOTICE", text_notice_write(1, "Liisa"), 0);
     add("TEXT_NOTICE long", text_notice_write(0, repeat('x', 49).c_str()), 0);
@@ -339,6 +341,36 @@ TEST(GameMessages, EveryBodyRoundTripsAndOneByteShortIsRefused) {
         EXPECT_LT(message_reencode(cut.data(), cut.size(), &out), 0);
         EXPECT_EQ(out, Bytes(3, 0xEE)) << "a failed read must change nothing";
     }
+}
+
+// The players waiting in the host's lobby ride behind the cup blob: a reader
+// takes the blob by its size word whether or not they are there, and a list
+// that is cut or too long is left out whole.
+TEST(GameMessages, GameInfoCarriesTheWaitingPlayersBehindTheCup) {
+    const Bytes cup = blob(300, 0x11);
+    const Bytes p = game_info_write(1, 0, cup.data(), cup.size(), {"Isanta", "Lahna"});
+    GameInfoBody g;
+    ASSERT_EQ(game_info_read(p.data(), p.size(), &g), MESSAGE_OK);
+    EXPECT_EQ(Bytes(g.cup.data, g.cup.data + g.cup.size), cup);
+    EXPECT_EQ(g.waiting, (std::vector<std::string>{"Isanta", "Lahna"}));
+    // An older host's message: the same blob, nobody listed.
+    const Bytes old = game_info_write(1, 0, cup.data(), cup.size());
+    ASSERT_EQ(game_info_read(old.data(), old.size(), &g), MESSAGE_OK);
+    EXPECT_EQ(g.cup.size, cup.size());
+    EXPECT_TRUE(g.waiting.empty());
+    // Without a cup nothing is added: an older reader would take it for one.
+    EXPECT_EQ(game_info_write(1, 0, nullptr, 0, {"Isanta"}), game_info_write(1, 0, nullptr, 0));
+    // The last name cut off: no list at all.
+    Bytes cut = p;
+    cut.erase(cut.end() - 4 - 3, cut.end() - 4);
+    ASSERT_EQ(game_info_read(cut.data(), cut.size(), &g), MESSAGE_OK);
+    EXPECT_EQ(g.cup.size, cup.size());
+    EXPECT_TRUE(g.waiting.empty());
+    // A control byte in a name does not reach the screen; a long name is cut.
+    const Bytes odd =
+        game_info_write(0, 0, cup.data(), cup.size(), {"Li\x1bisa", std::string(60, 'x')});
+    ASSERT_EQ(game_info_read(odd.data(), odd.size(), &g), MESSAGE_OK);
+    EXPECT_EQ(g.waiting, (std::vector<std::string>{"Liisa", std::string(49, 'x')}));
 }
 
 TEST(GameMessages, ShortRegisterRequestReadsAsTheOldVersion) {

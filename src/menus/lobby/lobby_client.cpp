@@ -36,6 +36,10 @@ bool game_client_take_cup_replaced(GameClient* client) {
     return true;
 }
 
+std::vector<std::string> game_client_waiting_players(GameClient* client) {
+    return client ? client->waitingPlayers : std::vector<std::string>();
+}
+
 bool game_client_join_now_offered(GameClient* client) {
     return client && client->gameInProgress && client->joinState == 0;
 }

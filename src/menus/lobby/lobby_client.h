@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class AdditionalGameDataFile;
 class Cup;
@@ -32,6 +33,8 @@ bool game_client_take_status_changed(GameClient* client);
 // Set when game information replaced the lobby's cup (or the game's copy)
 // since the last call; cleared by it.
 bool game_client_take_cup_replaced(GameClient* client);
+// The people of the host's lobby who are not in the game.
+std::vector<std::string> game_client_waiting_players(GameClient* client);
 // The host offers to join the game running now.
 bool game_client_join_now_offered(GameClient* client);
 // The first announced file that is neither there nor fetched (null none),

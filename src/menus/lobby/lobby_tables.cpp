@@ -464,7 +464,8 @@ void host_player_table_free() {
     g_hostPlayerTable = nullptr;
 }
 
-void lobby_players_table_build(Cup* cup, int32_t rightMargin, int32_t top, int32_t height) {
+void lobby_players_table_build(Cup* cup, const std::vector<std::string>& waiting,
+                               int32_t rightMargin, int32_t top, int32_t height) {
     if (g_lobbyPlayersTable) return;
     const int32_t W = settings_screen_width();
     const int32_t widths[] = {static_cast<int32_t>(W * 0.30303030303030304)};
@@ -486,8 +487,25 @@ void lobby_players_table_build(Cup* cup, int32_t rightMargin, int32_t top, int32
             if (item && !p->humanPlayer) item->normalColour = 0x00FF00;
         }
     }
+    // Those not in the game under a grey heading row, as the host-player
+    // table marks its boundary.
+    int boundary = -1;
+    for (size_t i = 0; i < waiting.size(); ++i) {
+        if (i == 0) {
+            const std::string heading = lobby_cut_with_dot(text(283), widths[0]);
+            const char* cells[TABLE_COLUMNS] = {heading.c_str(), nullptr, nullptr, nullptr,
+                                                nullptr};
+            boundary = t->rowCount;
+            t->addRow(nullptr, cells, true);
+        }
+        const std::string cell =
+            lobby_cut_with_dot(lobby_clean_text(waiting[i].c_str(), 99), widths[0]);
+        const char* cells[TABLE_COLUMNS] = {cell.c_str(), nullptr, nullptr, nullptr, nullptr};
+        t->addRow(nullptr, cells, true);
+    }
     t->setHeaderText(0, text(245));
     t->createControls(false);
+    if (boundary >= 0) t->markRow(boundary);
     g_lobbyPlayersTable = t;
 }
 

@@ -81,7 +81,10 @@ std::string host_table_players_text(int32_t players, int32_t maxPlayers, int32_t
 // waiting players, which is marked.
 void CreatePlayerTable(const std::vector<std::string>& names);
 void host_player_table_free();
-void lobby_players_table_build(Cup* cup, int32_t rightMargin, int32_t top, int32_t height);
+// The participants, then under text 283 ("Waiting players:") the people of
+// the lobby who are not in the game.
+void lobby_players_table_build(Cup* cup, const std::vector<std::string>& waiting,
+                               int32_t rightMargin, int32_t top, int32_t height);
 void lobby_players_table_free();
 // The shown text of a table cell (tests and tooltips); empty when absent.
 std::string table_cell_text(TableView* table, int column, int row);

@@ -82,7 +82,8 @@ CupRace* current_race(Cup* cup) {
 
 void lay_out_participants(Cup* cup) {
     const MenuChatLayout chat = menu_chat_layout_for_state(MENU_LAN_CLIENT_WAITING_GAME);
-    lobby_players_table_build(cup, W() / 20, chat.paneY, chat.paneHeight);
+    lobby_players_table_build(cup, game_client_waiting_players(g_gameClient), W() / 20, chat.paneY,
+                              chat.paneHeight);
     menu_panel_delete(2);
     if (TableView* t = g_lobbyPlayersTable)
         menu_panel_create(t->x, t->y, t->tableWidth, t->listHeight, 150, 150, 150, 2, 0.7);

@@ -1,17 +1,63 @@
 #include "net/messages/lobby_messages.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "net/messages/message_catalogue.h"
 
 std::vector<uint8_t> game_info_write(uint32_t toAll, uint32_t inProgress, const uint8_t* cup,
-                                     size_t cupSize) {
-    std::vector<uint8_t> p = message_payload(GAME_INFO_MSG, 20 + cupSize);
+                                     size_t cupSize, const std::vector<std::string>& waiting) {
+    std::vector<uint8_t> trailer;
+    if (cupSize && !waiting.empty()) {
+        const size_t count = std::min(waiting.size(), GAME_INFO_WAITING_MAX);
+        trailer.resize(6);
+        store_le32(trailer.data(), GAME_INFO_WAITING_MARK);
+        trailer[4] = static_cast<uint8_t>(count);
+        trailer[5] = static_cast<uint8_t>(count >> 8);
+        for (size_t i = 0; i < count; ++i) {
+            const std::string name = waiting[i].substr(0, 49);
+            trailer.insert(trailer.end(), name.begin(), name.end());
+            trailer.push_back(0);
+        }
+    }
+    std::vector<uint8_t> p = message_payload(GAME_INFO_MSG, 20 + cupSize + trailer.size());
     put_u32(p, 8, toAll);
     put_u32(p, 12, inProgress);
     if (cupSize) std::memcpy(&p[16], cup, cupSize);
+    if (!trailer.empty()) std::memcpy(&p[16 + cupSize], trailer.data(), trailer.size());
     return p;
 }
+
+namespace {
+
+// The waiting players behind the blob: nothing unless the whole list is
+// there.
+std::vector<std::string> waiting_read(const uint8_t* at, size_t size) {
+    std::vector<std::string> names;
+    if (size < 6 || load_le32(at) != GAME_INFO_WAITING_MARK) return names;
+    const size_t count = at[4] | at[5] << 8;
+    if (count > GAME_INFO_WAITING_MAX) return names;
+    size_t i = 6;
+    for (size_t k = 0; k < count; ++k) {
+        const void* end = i < size ? std::memchr(at + i, 0, size - i) : nullptr;
+        if (!end) return {};
+        const size_t length = static_cast<const uint8_t*>(end) - (at + i);
+        if (length > 49) return {};
+        std::string name(reinterpret_cast<const char*>(at + i), length);
+        // Names reach the screen: no control bytes.
+        name.erase(std::remove_if(name.begin(), name.end(),
+                                  [](char c) {
+                                      const auto u = static_cast<unsigned char>(c);
+                                      return u < 0x20 || u == 0x7F;
+                                  }),
+                   name.end());
+        names.push_back(name);
+        i += length + 1;
+    }
+    return names;
+}
+
+} // namespace
 
 int32_t game_info_read(const uint8_t* payload, size_t n, GameInfoBody* out) {
     ByteReader r(nullptr, 0);
@@ -27,6 +73,7 @@ int32_t game_info_read(const uint8_t* payload, size_t n, GameInfoBody* out) {
         if (g.cup.size < 8) return MESSAGE_BAD_EMBEDDED;
         const uint32_t blobSize = load_le32(g.cup.data);
         if (blobSize < 8 || blobSize > g.cup.size) return MESSAGE_BAD_EMBEDDED;
+        g.waiting = waiting_read(g.cup.data + blobSize, g.cup.size - blobSize);
         g.cup.size = blobSize;
     }
     *out = g;

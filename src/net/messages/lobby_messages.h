@@ -3,6 +3,7 @@
 // additional data list.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "net/messages/message_body.h"
@@ -10,15 +11,22 @@
 // GAME_INFO_MSG (23), n = 20 (no cup) or 20 + L:
 //   12 sent by the to-all step   16 game-in-progress flag
 //   20 the cup blob (handed on; the blob's first word is its size)
+// Behind a blob the host may add the players waiting in its lobby: the word
+// GAME_INFO_WAITING_MARK, a u16 count and the names, each ended by a zero
+// (at most 49 characters). A reader that knows only the blob takes the blob
+// by its size word and leaves the rest; without a blob nothing is added.
+constexpr uint32_t GAME_INFO_WAITING_MARK = 0x54494157; // "WAIT"
+constexpr size_t GAME_INFO_WAITING_MAX = 200;
 struct GameInfoBody {
     uint32_t toAll = 0;
     uint32_t inProgress = 0;
     ByteSpan cup; // empty without a cup
+    std::vector<std::string> waiting;
 };
 std::vector<uint8_t> game_info_write(uint32_t toAll, uint32_t inProgress, const uint8_t* cup,
-                                     size_t cupSize);
+                                     size_t cupSize, const std::vector<std::string>& waiting = {});
 // The cup span is all bytes from 20 to n; a blob whose size word is below 8
-// or above the span is refused.
+// or above the span is refused. A waiting list that does not fit is left out.
 int32_t game_info_read(const uint8_t* payload, size_t n, GameInfoBody* out);
 
 // TEXT_NOTICE_MSG (44), n = 64: 12 kind (0 joined, 1 left), 16 name[50].
