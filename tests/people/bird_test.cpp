@@ -506,6 +506,12 @@ TEST_F(CrowTest, IdleCrowsWalkToTheNearestFreeHoleAndStayBesideIt) {
             return b->nearHole == 1;
         },
         300000));
+    // The crow knows it is near once it has planned the walk that ends
+    // there; it gets there within that walk.
+    for (int i = 0; i < 100; ++i) {
+        step(50);
+        nearest = std::min<double>(nearest, std::hypot(b->x - hx, b->y - hy));
+    }
     EXPECT_LT(nearest, 400.0);
     // Beside the hole it wanders without a goal, but does not go far.
     for (int i = 0; i < 600; ++i)
