@@ -106,22 +106,39 @@ struct RepeatedForm {
 };
 constexpr size_t REPEATED_FORMS = 16;
 
+// Lines of the form of the line just before them (a flood of one line): one
+// is written a second, the rest are counted; the count goes out with the
+// first line of the run written after the second, or, with the last line
+// held, when another line comes or the log closes.
+struct RepeatRun {
+    std::string form;       // the form of the last line that came
+    std::string lastHeld;   // the last text held back, as it came
+    uint32_t writtenAt = 0; // when the run's last line written came
+    int32_t held = 0;
+};
+
+// What the log holds back and counts.
+struct Folding {
+    std::vector<RepeatedForm> forms;
+    RepeatRun run;
+};
+
 // The size of the log after the last append, -1 before any.
 long g_loggedSize = -1;
 
-// The forms of the log at formsPath; a log moved elsewhere, or removed or
-// cut since the last line, starts afresh: a repeat is one within a file.
+// The folding of the log at foldingPath; a log moved elsewhere, or removed
+// or cut since the last line, starts afresh: a repeat is one within a file.
 // On the heap for good, so that lines written at exit still find it.
-std::vector<RepeatedForm>& forms_of_log() {
-    static auto* forms = new std::vector<RepeatedForm>();
-    static auto* formsPath = new std::string();
+Folding& folding_of_log() {
+    static auto* folding = new Folding();
+    static auto* foldingPath = new std::string();
     std::error_code ec;
     const auto size = std::filesystem::file_size(g_logPath, ec);
-    if (*formsPath != g_logPath || ec || static_cast<long>(size) < g_loggedSize) {
-        forms->clear();
-        *formsPath = g_logPath;
+    if (*foldingPath != g_logPath || ec || static_cast<long>(size) < g_loggedSize) {
+        *folding = Folding();
+        *foldingPath = g_logPath;
     }
-    return *forms;
+    return *folding;
 }
 
 // The text with each number written as '#'; a number inside a dotted
@@ -208,8 +225,30 @@ void debug_log_write(const char* text) {
     std::lock_guard<std::recursive_mutex> lock(g_logLock);
     if (g_logPath.empty()) return;
     const uint32_t now = millisecond_clock();
-    std::vector<RepeatedForm>& forms = forms_of_log();
+    Folding& folding = folding_of_log();
+    std::vector<RepeatedForm>& forms = folding.forms;
+    RepeatRun& run = folding.run;
     const std::string form = form_of(text);
+    if (form == run.form) {
+        if (now - run.writtenAt < DEBUG_LOG_REPEAT_MS) {
+            ++run.held;
+            run.lastHeld = text;
+            return;
+        }
+        append_to_log(with_count(text, run.held));
+        run.held = 0;
+        run.writtenAt = now;
+        return;
+    }
+    // Another line ends the run: the last line held goes out with the count
+    // of the rest, just before it.
+    if (run.held > 0) append_to_log(with_count(run.lastHeld, run.held - 1));
+    run = RepeatRun();
+    run.form = form;
+    run.writtenAt = now;
+    // Lines of a form between others (a heading and its details) are held
+    // back only past the first few of a second, so a heading keeps its
+    // details.
     auto it = std::find_if(forms.begin(), forms.end(),
                            [&](const RepeatedForm& r) { return r.form == form; });
     // Other forms whose second has passed with lines held back: the last of
@@ -343,7 +382,7 @@ void debug_log_rotate_after_crash() {
 void debug_log_write_header() {
     std::lock_guard<std::recursive_mutex> lock(g_logLock);
     if (!g_logPath.empty()) std::remove(g_logPath.c_str());
-    forms_of_log().clear();
+    folding_of_log() = Folding();
     debug_log_line("Pro vetrki 2 debug log");
     std::string version = std::string("Game version: ") + PV_VERSION_TEXT;
     debug_log_text_text(version.c_str(), " (DX7)");
@@ -352,9 +391,14 @@ void debug_log_write_header() {
 
 void debug_log_write_closing_line() {
     std::lock_guard<std::recursive_mutex> lock(g_logLock);
-    for (RepeatedForm& r : forms_of_log())
-        if (r.held > 0 && !g_logPath.empty()) append_to_log(with_count(r.lastHeld, r.held - 1));
-    forms_of_log().clear();
+    Folding& folding = folding_of_log();
+    if (!g_logPath.empty()) {
+        if (folding.run.held > 0)
+            append_to_log(with_count(folding.run.lastHeld, folding.run.held - 1));
+        for (RepeatedForm& r : folding.forms)
+            if (r.held > 0) append_to_log(with_count(r.lastHeld, r.held - 1));
+    }
+    folding = Folding();
     debug_log_line(g_fishErrorsThisRun ? CLOSED_WITH_FISH_ERRORS : CLOSED_CLEANLY);
 }
 

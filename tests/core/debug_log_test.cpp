@@ -249,6 +249,42 @@ TEST_F(DebugLogTest, ALineRepeatedWithinASecondIsCountedNotWritten) {
     EXPECT_NE(early.find("more like it held back)"), std::string::npos);
 }
 
+TEST_F(DebugLogTest, ALineRepeatedInARowIsWrittenOnceASecondWithItsCount) {
+    platform::clock_set_manual(true, platform::clock_now_us());
+    // A flood: a line every 25 ms for 2.5 s, then another line.
+    for (int i = 0; i < 100; ++i) {
+        debug_log_text_int("Prev frame message overload (ms)", i);
+        platform::clock_advance_us(25000);
+    }
+    debug_log_line("flood over");
+    // A heading with its detail, three times in a second: all written.
+    for (const char* path : {"gfx/a.x", "gfx/b.x", "gfx/c.x"}) {
+        debug_log_line("Hier_obj failed!:");
+        debug_log_line(path);
+    }
+    // A few in a row, the last held when the log closes.
+    for (int i = 0; i < 3; ++i)
+        debug_log_line("Still waiting..");
+    debug_log_line("Loading stuck: 4 s");
+    debug_log_line("Loading stuck: 5 s");
+    debug_log_line("Loading stuck: 6 s");
+    debug_log_write_closing_line();
+    platform::clock_set_manual(false);
+    EXPECT_EQ(log(), "Prev frame message overload (ms) 0\r\n"
+                     "Prev frame message overload (ms) 40 (39 more like it held back)\r\n"
+                     "Prev frame message overload (ms) 80 (39 more like it held back)\r\n"
+                     "Prev frame message overload (ms) 99 (18 more like it held back)\r\n"
+                     "flood over\r\n"
+                     "Hier_obj failed!:\r\ngfx/a.x\r\n"
+                     "Hier_obj failed!:\r\ngfx/b.x\r\n"
+                     "Hier_obj failed!:\r\ngfx/c.x\r\n"
+                     "Still waiting..\r\n"
+                     "Still waiting.. (1 more like it held back)\r\n"
+                     "Loading stuck: 4 s\r\n"
+                     "Loading stuck: 6 s (1 more like it held back)\r\n" +
+                         CLEAN_END);
+}
+
 TEST_F(DebugLogTest, ALogPastItsLimitLosesItsOldestPartAndKeepsItsHeader) {
     debug_log_write_header();
     // Lines of letters only, each its own: none is folded as a repeat.

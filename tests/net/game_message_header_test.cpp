@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "../core/logged_lines.h"
 #include "net/net_constants.h"
 #include "net_test_support.h"
 
@@ -153,7 +154,8 @@ TEST(GameMessageHeader, ReceiverAcknowledgesHandlesOnceAndDropsBadMessages) {
         EXPECT_EQ(filter.check(m, s.hasHandler, "Invalid test message id", &ackToSend), s.verdict);
         EXPECT_EQ(ackToSend, s.ackToSend);
         if (s.logLine) {
-            EXPECT_TRUE(log.has(s.logLine)) << log.text();
+            const std::string text = debug_log_read();
+            EXPECT_GE(logged_times(text, std::string(s.logLine) + "\r\n"), 1) << text;
         }
         m->free();
     }

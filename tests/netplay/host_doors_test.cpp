@@ -9,7 +9,9 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
+#include "core/debug_log.h"
 #include "core/debug_log_limits.h"
 #include "host_test_support.h"
 #include "platform/clock.h"
@@ -199,14 +201,30 @@ TEST(HostCommands, ASecretIsMaskedInTheIssuersOwnPane) {
     EXPECT_TRUE(h.host->checkAdminPassword("Uusi123"));
 }
 
+// The overload lines in the log: written, and counted as held back.
+void tally_overload(const std::string& log, int* written, int* counted) {
+    const std::string line = "Prev frame message overload (ms) 25";
+    *written = *counted = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) {
+        ++*written;
+        int held = 0;
+        if (std::sscanf(log.c_str() + at + line.size(), " (%d more like it held back)", &held) == 1)
+            *counted += held;
+    }
+}
+
 TEST(HostDebugLog, AChatFloodWritesItsOverloadLineOnceASecond) {
     DoorsHost h;
     platform::clock_set_manual(true, platform::clock_now_us());
     // Kiiski floods valid chat frames, far more than an update handles.
     for (int i = 0; i < 8000; ++i)
         ASSERT_TRUE(h.kiiski.chat("flood " + std::to_string(i), "Kiiski"));
-    const std::string start = h.world.log.text();
-    // Updates 25 ms apart while the flood is handled, 100 lines each.
+    const size_t start = h.world.log.text().size();
+    // Updates 25 ms apart while the flood is handled, 100 lines each; the
+    // log is read after each, and the time of each overload line written
+    // kept.
+    std::vector<int> writtenAtMs;
+    int written = 0, counted = 0;
     for (int step = 0; step < 120; ++step) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         h.host->update();
@@ -214,24 +232,30 @@ TEST(HostDebugLog, AChatFloodWritesItsOverloadLineOnceASecond) {
         h.ahven.drain();
         h.ahven.inbox.clear();
         h.kiiski.inbox.clear();
+        const int before = written;
+        tally_overload(h.world.log.text().substr(start), &written, &counted);
+        EXPECT_LE(written - before, 1) << step;
+        if (written > before) writtenAtMs.push_back(step * 25);
         platform::clock_advance_us(25000);
     }
     platform::clock_set_manual(false);
-    const std::string log = h.world.log.text().substr(start.size());
-    // Every overloaded update is in the log, written or counted, but only
-    // the first few lines of each second are written.
-    const std::string line = "Prev frame message overload (ms) 25";
-    int written = 0, counted = 0;
-    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) {
-        ++written;
-        int held = 0;
-        if (std::sscanf(log.c_str() + at + line.size(), " (%d more like it held back)", &held) == 1)
-            counted += held;
-    }
-    EXPECT_GE(written, 2) << log;
-    EXPECT_LE(written, 4 * DEBUG_LOG_REPEATS_WRITTEN) << log;
+    // At most one overload line a second while the flood lasts.
+    ASSERT_GE(writtenAtMs.size(), 2u);
+    for (size_t i = 1; i < writtenAtMs.size(); ++i)
+        EXPECT_GE(writtenAtMs[i] - writtenAtMs[i - 1], static_cast<int>(DEBUG_LOG_REPEAT_MS)) << i;
+    // Each one after the first carries the count of the second before it.
+    EXPECT_GT(counted, 0);
+    // The host closes: the count of the last second goes out, and every
+    // overloaded update is in the log, written or counted.
+    const int heldBeforeClose = counted;
+    debug_log_write_closing_line();
+    const std::string log = h.world.log.text().substr(start);
+    tally_overload(log, &written, &counted);
+    EXPECT_EQ(written, static_cast<int>(writtenAtMs.size()) + 1) << log;
+    EXPECT_GT(counted, heldBeforeClose) << log;
     EXPECT_GE(written + counted, 40) << log;
-    EXPECT_GE(counted, written) << log;
+    EXPECT_LE(written + counted, 119) << log;
+    EXPECT_LE(written, 3 + 2) << log;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "../core/logged_lines.h"
 #include "../net/net_test_support.h"
 #include "core/settings.h"
 #include "platform/clock.h"
@@ -369,7 +370,14 @@ TEST_F(HttpClientTest, AnAnswerOtherThanSuccessGivesNothingAndIsLogged) {
         ASSERT_TRUE(x.ended());
         EXPECT_EQ(x.c.takeReply(), k.taken ? reply : "") << k.status;
     }
-    EXPECT_TRUE(log.has("HTTP: 127.0.0.1 answered with status 500, taken as a failure."));
-    EXPECT_TRUE(log.has("status 404"));
+    // Three failures in a row: the first written, the last with the count
+    // of the one between.
+    const std::string text = debug_log_read();
+    EXPECT_NE(text.find("HTTP: 127.0.0.1 answered with status 500, taken as a failure.\r\n"
+                        "HTTP: 127.0.0.1 answered with status 302, taken as a failure. (1 more "
+                        "like it held back)\r\n"),
+              std::string::npos)
+        << text;
     EXPECT_FALSE(log.has("status 204"));
+    EXPECT_FALSE(log.has("status 200"));
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/logged_lines.h"
 #include "pcx_test_util.h"
 #include "render/pcx_pixels.h"
 
@@ -57,11 +58,11 @@ TEST_F(PcxTest, PixelAccessIsBoundedAndLogged) {
     pcx image;
     make_image(image, 3, 2, 8, PCX_FORMAT_INDEXED, {1, 2, 3, 4, 5, 6});
     EXPECT_EQ(image.get_data(2, 1), 6u); // index 5: the last pixel
-    EXPECT_EQ(count_of(log(), line), 0u);
+    EXPECT_EQ(logged_times(debug_log_read(), line), 0);
     EXPECT_EQ(image.get_data(0, 2), 0u); // index 6 = width x height
     EXPECT_EQ(image.get_data(-1, 0), 0u);
     EXPECT_EQ(image.set_data(3, 1, 9), 0);
-    EXPECT_EQ(count_of(log(), line), 3u);
+    EXPECT_EQ(logged_times(debug_log_read(), line), 3);
     EXPECT_EQ(pixels_of(image), (Pixels{1, 2, 3, 4, 5, 6}));
     // An x beyond the row is still a pixel when the index lies inside.
     EXPECT_EQ(image.get_data(4, 0), 5u);
@@ -71,7 +72,7 @@ TEST_F(PcxTest, PixelAccessIsBoundedAndLogged) {
 
     pcx empty;
     EXPECT_EQ(empty.get_data(0, 0), 0u);
-    EXPECT_EQ(count_of(log(), line), 4u);
+    EXPECT_EQ(logged_times(debug_log_read(), line), 4);
 
     struct Case {
         int32_t bits;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/logged_lines.h"
 #include "core/program_state.h"
 #include "core/random.h"
 #include "pcx_test_util.h"
@@ -482,9 +483,10 @@ TEST_F(PcxTest, ADamagedPictureIsLoggedByNameAndAMissingOneIsNot) {
         pcx wide;
         EXPECT_EQ(wide.load_converted(path.c_str(), PCX_ALPHA_NONE, true), nullptr) << path;
     }
-    const std::string text = log();
-    EXPECT_EQ(count_of(text, "Damaged picture file, not loaded: " + cut + "\r\n"), 2u) << text;
-    EXPECT_EQ(count_of(text, "Damaged picture file, not loaded: " + folder + "\r\n"), 2u) << text;
+    const std::string text = debug_log_read();
+    EXPECT_EQ(logged_times(text, "Damaged picture file, not loaded: " + cut + "\r\n"), 2) << text;
+    EXPECT_EQ(logged_times(text, "Damaged picture file, not loaded: " + folder + "\r\n"), 2)
+        << text;
     EXPECT_EQ(text.find(missing), std::string::npos) << text;
 }
 

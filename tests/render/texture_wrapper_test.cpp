@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "../core/logged_lines.h"
 #include "render/pcx.h"
 #include "render/primitives_2d.h"
 #include "render/render_state.h"
@@ -43,7 +44,7 @@ TEST_F(TextureWrapperTest, TexturesAreTheSmallestSquareUpTo512) {
         if (c.side == 0) {
             EXPECT_EQ(t, nullptr);
             ++tooBig;
-            EXPECT_EQ(count_of(log(), TOO_BIG), tooBig);
+            EXPECT_EQ(logged_times(debug_log_read(), TOO_BIG), tooBig);
             continue;
         }
         ASSERT_NE(t, nullptr);
@@ -54,10 +55,10 @@ TEST_F(TextureWrapperTest, TexturesAreTheSmallestSquareUpTo512) {
     // A refused surface logs the same line; no device gives none quietly.
     g_directDraw->InjectFailure(D3DFailPoint::CreateTexture, 1);
     EXPECT_EQ(create_texture_surface(8, 8, 16, 0, 1, TEXTURE_KIND_MANAGED), nullptr);
-    EXPECT_EQ(count_of(log(), TOO_BIG), tooBig + 1);
+    EXPECT_EQ(logged_times(debug_log_read(), TOO_BIG), tooBig + 1);
     release_directx();
     EXPECT_EQ(create_texture_surface(8, 8, 16, 0, 1, TEXTURE_KIND_MANAGED), nullptr);
-    EXPECT_EQ(count_of(log(), TOO_BIG), tooBig + 1);
+    EXPECT_EQ(logged_times(debug_log_read(), TOO_BIG), tooBig + 1);
 }
 
 TEST_F(TextureWrapperTest, PixelFormatFollowsBitsAndAlphaBits) {
@@ -140,12 +141,12 @@ TEST_F(TextureWrapperTest, CopiesAreCutToThePictureAndToTheTexture) {
     TextureWrapper w(wide, create_texture_surface(256, 10, 16, 0, 1, 2), 16, 0);
     ASSERT_NE(w.texture, nullptr);
     w.copysize(0, 0, 300, 10);
-    EXPECT_EQ(count_of(log(), EXCEEDS), 1);
+    EXPECT_EQ(logged_times(debug_log_read(), EXCEEDS), 1);
     Pixels16 texture = surface_pixels(w.texture);
     EXPECT_EQ(texture_block(texture, 256, 0, 0, 256, 10), picture_block(*wide, 0, 0, 256, 10));
     // Both edges exceeded: one warning each.
     w.copysize(200, 5, 100, 10);
-    EXPECT_EQ(count_of(log(), EXCEEDS), 3);
+    EXPECT_EQ(logged_times(debug_log_read(), EXCEEDS), 3);
 
     // A picture larger than its texture never writes past the texture.
     pcx* big = make_picture16(40, 40, PCX_FORMAT_RGB565, "big",

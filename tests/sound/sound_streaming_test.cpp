@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "../core/logged_lines.h"
 #include "sound_system_fixture.h"
 
 using namespace platform;
@@ -14,13 +15,6 @@ using namespace platform;
 namespace {
 
 constexpr int kSlot = 300;
-
-int count_lines(const std::string& text, const std::string& line) {
-    int n = 0;
-    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
-        ++n;
-    return n;
-}
 
 // A looped stream wraps without a gap: after the last frame comes the restart
 // frame, every time, frame for frame in the mixed output.
@@ -192,23 +186,23 @@ TEST_F(SoundSystemTest, FailedCrossFadeCopyIsLoggedAndRetried) {
     const std::string failed = "Error: Starting crossfade sound failed.\r\n";
 
     run(510);
-    EXPECT_EQ(count_lines(log(), failed), 1);
+    EXPECT_EQ(logged_times(debug_log_read(), failed), 1);
     EXPECT_EQ(instance(id)->bufferB, 0);
     run(1490); // the first copy is freed at 2 s
-    EXPECT_EQ(count_lines(log(), failed), 1);
+    EXPECT_EQ(logged_times(debug_log_read(), failed), 1);
     step();
     EXPECT_EQ(system->bufferCount(), 0);
     step();
-    EXPECT_EQ(count_lines(log(), failed), 2);
+    EXPECT_EQ(logged_times(debug_log_read(), failed), 2);
     run(200);
-    EXPECT_EQ(count_lines(log(), failed), 2);
+    EXPECT_EQ(logged_times(debug_log_read(), failed), 2);
     step();
-    EXPECT_EQ(count_lines(log(), failed), 3);
+    EXPECT_EQ(logged_times(debug_log_read(), failed), 3);
     EXPECT_EQ(system->instanceCount(), 1) << "the track lives on without a copy";
 
     setSlot(kSlot, file, SOUND_FILE_WAV, 1.0, SOUND_PLAY_CROSSFADE, 0, 200, 200, 0.5);
     run(220);
-    EXPECT_EQ(count_lines(log(), failed), 3);
+    EXPECT_EQ(logged_times(debug_log_read(), failed), 3);
     EXPECT_EQ(system->bufferCount(), 1);
     EXPECT_FALSE(system->isFinished(id));
 }
