@@ -218,6 +218,12 @@ void append_to_log(const std::string& text) {
     g_loggedSize = size;
 }
 
+// Lines held back of a run or a form: the last of them goes out with the
+// count of the rest.
+template <typename Held> void write_held(const Held& h) {
+    if (h.held > 0) append_to_log(with_count(h.lastHeld, h.held - 1));
+}
+
 } // namespace
 
 void debug_log_write(const char* text) {
@@ -242,7 +248,7 @@ void debug_log_write(const char* text) {
     }
     // Another line ends the run: the last line held goes out with the count
     // of the rest, just before it.
-    if (run.held > 0) append_to_log(with_count(run.lastHeld, run.held - 1));
+    write_held(run);
     run = RepeatRun();
     run.form = form;
     run.writtenAt = now;
@@ -256,7 +262,7 @@ void debug_log_write(const char* text) {
     const RepeatedForm* current = it == forms.end() ? nullptr : &*it;
     for (RepeatedForm& r : forms)
         if (&r != current && r.held > 0 && now - r.writtenAt >= DEBUG_LOG_REPEAT_MS) {
-            append_to_log(with_count(r.lastHeld, r.held - 1));
+            write_held(r);
             r.held = 0;
             r.written = 1;
             r.writtenAt = now;
@@ -279,7 +285,7 @@ void debug_log_write(const char* text) {
                                   [&](const RepeatedForm& a, const RepeatedForm& b) {
                                       return now - a.writtenAt > now - b.writtenAt;
                                   });
-            if (it->held > 0) append_to_log(with_count(it->lastHeld, it->held - 1));
+            write_held(*it);
             *it = RepeatedForm();
         } else {
             it = forms.insert(forms.end(), RepeatedForm());
@@ -393,10 +399,9 @@ void debug_log_write_closing_line() {
     std::lock_guard<std::recursive_mutex> lock(g_logLock);
     Folding& folding = folding_of_log();
     if (!g_logPath.empty()) {
-        if (folding.run.held > 0)
-            append_to_log(with_count(folding.run.lastHeld, folding.run.held - 1));
-        for (RepeatedForm& r : folding.forms)
-            if (r.held > 0) append_to_log(with_count(r.lastHeld, r.held - 1));
+        write_held(folding.run);
+        for (const RepeatedForm& r : folding.forms)
+            write_held(r);
     }
     folding = Folding();
     debug_log_line(g_fishErrorsThisRun ? CLOSED_WITH_FISH_ERRORS : CLOSED_CLEANLY);
