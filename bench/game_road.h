@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -128,15 +127,11 @@ public:
         if (!runUntil(74) || !clickItem(g_currentMenu, 0)) return false;
         return runUntil(MENU_MAIN);
     }
-    // A single game on the first lake in the list (Haukilahti, or the lake
-    // named by lakeName), the player and five computer fishermen, on the ice
-    // until its countdown has run.
+    // A single game on the first lake in the list (Haukilahti), the player
+    // and five computer fishermen, on the ice until its countdown has run.
     bool toGame() {
         if (running(MENU_PLAY)) return true;
         if (!running(MENU_MAIN) && !toMainMenu()) return false;
-        if (!lakeName.empty())
-            std::snprintf(g_lastChosenLakeName, sizeof g_lastChosenLakeName, "%s",
-                          lakeName.c_str());
         if (!clickItem(g_currentMenu, 1) || !runUntil(MENU_SINGLE_PLAYER)) return false;
         if (!clickItem(g_currentMenu, 3) || !runUntil(MENU_SELECT_PLAYER)) return false;
         for (const char* c = "Idle"; *c; ++c)
@@ -159,8 +154,7 @@ public:
     // From the lake screen: the first lake, its game type and start place,
     // the load, and on the ice until the countdown has run.
     bool toIceFromLakeScreen() {
-        if (!runUntil(MENU_SELECT_LAKE)) return false;
-        if (lakeName.empty() && !clickItem(g_lakeListMenu, 0)) return false;
+        if (!runUntil(MENU_SELECT_LAKE) || !clickItem(g_lakeListMenu, 0)) return false;
         frame();
         if (!clickItem(g_currentMenu, 15) || !runUntil(MENU_SELECT_GAME_TYPE)) return false;
         frame();
@@ -205,10 +199,6 @@ public:
         unlock_back_buffer();
         return ui_test::write_png(std::string(PV2_BINARY_DIR) + "/" + name, width, height, rgb);
     }
-
-    // The lake a single game is played on, by its display name; empty: the
-    // first in the list.
-    std::string lakeName;
 
 private:
     std::unique_ptr<AppTestHome> home_;

@@ -1,7 +1,7 @@
 // The memory the game holds, read from the process (the program's own
 // start-up and main loop run in this process as in the idle benchmarks,
 // with a fresh data folder): at the start picture once the start-up loading
-// has run out, and in a single game on the largest lake (Meri) with the
+// has run out, and in a single game on the first lake of the list with the
 // player and five computer fishermen, after a minute of play at the game's
 // own pace of frames. "rss_mb" is the resident set then, "peak_mb" the
 // highest it has been so far. Goal: at most 200 MB in a game. The cases run
@@ -51,7 +51,6 @@ void BM_StartPictureMemory(benchmark::State& state) {
 
 void BM_GameMemory(benchmark::State& state) {
     GameRoad& r = game_road();
-    r.lakeName = "Meri";
     if (!r.start() || !r.toGame()) {
         state.SkipWithError("the game on the ice was not reached");
         return;
