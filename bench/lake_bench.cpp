@@ -148,6 +148,8 @@ void load_case(benchmark::State& state, LoadFolder kind) {
         }
     }
     use_data_folder(home);
+    std::error_code ec;
+    std::filesystem::remove_all(kept, ec);
     const double mean = total / static_cast<double>(state.iterations());
     state.counters["seconds"] = mean;
     state.counters["reference_s"] = reference_seconds();
