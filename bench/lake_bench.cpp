@@ -3,7 +3,9 @@
 // sample map with its render data on the display device, beside one empty
 // frame's present on the same device for scale. Goals: the 100 x 100 build
 // within 20 empty-frame presents, the 300 x 300 build within 12 times the
-// 100 x 100 one.
+// 100 x 100 one; the load below.
+#include "core/file_utils.h"
+#include "core/folders.h"
 #include "core/program_state.h"
 #include "lake/lake.h"
 #include "render/obj_3d.h"
@@ -12,8 +14,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -67,17 +75,97 @@ void BM_TerrainBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_TerrainBuild)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
-void BM_LoadLargestLake(benchmark::State& state) {
+// The reference of the load cases, measured in the same run: sorting the
+// same million pseudo-random numbers, the best of three (seconds).
+double reference_seconds() {
+    static const double seconds = [] {
+        double best = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            std::vector<uint32_t> v(1000000);
+            uint32_t x = 12345;
+            for (uint32_t& e : v)
+                e = x = x * 1103515245u + 12345u;
+            const auto t0 = std::chrono::steady_clock::now();
+            std::sort(v.begin(), v.end());
+            benchmark::DoNotOptimize(v.data());
+            best = std::min(
+                best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        }
+        return best;
+    }();
+    return seconds;
+}
+
+// The data folder the loads write their caches into: the benchmark home's
+// own, or a new one for each load.
+enum class LoadFolder { New, Kept, Warm };
+
+std::string use_data_folder(const std::string& folder) {
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    folders_reset();
+    return folder;
+}
+
+double timed_load() {
+    const auto t0 = std::chrono::steady_clock::now();
+    auto lk = std::make_unique<lake>("lakes\\Meri.ves", nullptr, nullptr, nullptr, 30);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    benchmark::DoNotOptimize(lk->area_count());
+    return seconds;
+}
+
+// The whole load of Meri: in a new data folder (nothing cached on disk or in
+// the process: a player's first game), the first of a process in a kept
+// data folder (what the process holds is forgotten: a later start of the
+// game), and warm (again in the same process). Goals: warm at most 0.1 s,
+// new at most 0.5 s; "x_reference" is the load over the reference.
+void load_case(benchmark::State& state, LoadFolder kind) {
     if (!device_ready()) {
         state.SkipWithError("no display device");
         return;
     }
-    for (auto _ : state) {
-        auto lk = std::make_unique<lake>("lakes\\Meri.ves", nullptr, nullptr, nullptr, 30);
-        benchmark::DoNotOptimize(lk->area_count());
-        if (g_quitNow) state.SkipWithError("the lake did not load cleanly");
+    const std::string home = getenv("XDG_DATA_HOME");
+    const std::string kept = home + "/kept";
+    if (kind != LoadFolder::New) {
+        use_data_folder(kept);
+        timed_load(); // fills the caches of the kept folder
     }
+    int fresh = 0;
+    double total = 0.0;
+    for (auto _ : state) {
+        std::string folder;
+        if (kind == LoadFolder::New)
+            folder = use_data_folder(home + "/new" + std::to_string(fresh++));
+        if (kind != LoadFolder::Warm) lake_load_forget_process_caches();
+        const double seconds = timed_load();
+        if (g_quitNow) state.SkipWithError("the lake did not load cleanly");
+        state.SetIterationTime(seconds);
+        total += seconds;
+        if (!folder.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+        }
+    }
+    use_data_folder(home);
+    std::error_code ec;
+    std::filesystem::remove_all(kept, ec);
+    const double mean = total / static_cast<double>(state.iterations());
+    state.counters["seconds"] = mean;
+    state.counters["reference_s"] = reference_seconds();
+    state.counters["x_reference"] = mean / reference_seconds();
 }
-BENCHMARK(BM_LoadLargestLake)->Unit(benchmark::kMillisecond);
+
+void BM_LoadLargestLake(benchmark::State& state) {
+    load_case(state, static_cast<LoadFolder>(state.range(0)));
+}
+BENCHMARK(BM_LoadLargestLake)
+    ->ArgName("new0_kept1_warm2")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -28,6 +28,12 @@ struct FolderIndex {
     std::unordered_map<std::string, std::string> names;
 };
 std::map<std::string, FolderIndex> g_index; // guarded by g_pathMutex
+// Content paths found whole (every name of them there), by the folder and
+// the path asked: a content file is looked up again and again while a lake
+// loads (a model for each of its copies), and the installation folder's
+// names do not change under a running game. Paths not found are looked up
+// each time, so a file added later is still found.
+std::unordered_map<std::string, std::string> g_found; // guarded by g_pathMutex
 
 std::string ascii_lower(std::string s) {
     for (char& c : s)
@@ -44,11 +50,14 @@ const std::string& executable_folder() {
     return folder;
 }
 
-// The real spelling of name inside folder, or name itself when nothing matches.
-std::string match_name(const std::string& folder, const std::string& name) {
+// The real spelling of name inside folder, or name itself (found false) when
+// nothing matches.
+std::string match_name(const std::string& folder, const std::string& name, bool* found) {
     std::error_code ec;
+    *found = true;
     if (name == "." || name == ".." || fs::exists(fs::symlink_status(folder + "/" + name, ec)))
         return name;
+    *found = false;
     fs::file_time_type stamp = fs::last_write_time(folder, ec);
     if (ec) return name; // no such folder
     std::lock_guard<std::mutex> lock(g_pathMutex);
@@ -65,18 +74,37 @@ std::string match_name(const std::string& folder, const std::string& name) {
         it = g_index.insert_or_assign(folder, std::move(index)).first;
     }
     auto hit = it->second.names.find(ascii_lower(name));
-    return hit == it->second.names.end() ? name : hit->second;
+    if (hit == it->second.names.end()) return name;
+    *found = true;
+    return hit->second;
 }
 
 // Resolves the names of relative (separators "/") inside base.
 std::string resolve_inside(std::string base, const std::string& relative) {
+    std::string key = base;
+    key += '\0';
+    key += relative;
+    {
+        std::lock_guard<std::mutex> lock(g_pathMutex);
+        auto known = g_found.find(key);
+        if (known != g_found.end()) return known->second;
+    }
+    bool all = true;
     size_t pos = 0;
     while (pos <= relative.size()) {
         size_t slash = relative.find('/', pos);
         if (slash == std::string::npos) slash = relative.size();
         std::string name = relative.substr(pos, slash - pos);
-        if (!name.empty()) base += "/" + match_name(base, name);
+        if (!name.empty()) {
+            bool found = false;
+            base += "/" + match_name(base, name, &found);
+            all = all && found;
+        }
         pos = slash + 1;
+    }
+    if (all) {
+        std::lock_guard<std::mutex> lock(g_pathMutex);
+        g_found.insert_or_assign(std::move(key), base);
     }
     return base;
 }
@@ -97,11 +125,13 @@ void set_installation_folder(const char* folder) {
     while (g_folderOverride.size() > 1 && g_folderOverride.back() == '/')
         g_folderOverride.pop_back();
     g_index.clear();
+    g_found.clear();
 }
 
 void content_path_cache_clear() {
     std::lock_guard<std::mutex> lock(g_pathMutex);
     g_index.clear();
+    g_found.clear();
 }
 
 std::string resolve_content_path(const char* path) {

@@ -21,8 +21,10 @@ void set_installation_folder(const char* folder); // null or "" restores the def
 // case (an exact match wins) through a cached directory index. Absolute paths
 // outside the installation folder only get the separator change. Names that do
 // not exist keep their spelling, so the result also serves to create files.
+// A path found whole is remembered and answered again without looking at the
+// disk until content_path_cache_clear or set_installation_folder.
 std::string resolve_content_path(const char* path);
-// Forgets the cached directory index.
+// Forgets the cached directory index and the remembered paths.
 void content_path_cache_clear();
 
 // Size in bytes of a file, -1 when it cannot be opened.

@@ -9,6 +9,7 @@
 #include "core/program_state.h"
 #include "core/random.h"
 #include "lake/lake_fish.h"
+#include "lake/weight_density.h"
 
 namespace {
 
@@ -329,24 +330,6 @@ int FishPopulation::loadRecord(const uint8_t* record, size_t size, bool buildTab
 
 namespace {
 
-struct Density {
-    double share[WEIGHT_COMPONENTS];
-    double mean[WEIGHT_COMPONENTS];
-    double inv2var[WEIGHT_COMPONENTS];
-    double norm[WEIGHT_COMPONENTS];
-    int n = 0;
-    double total = 0.0;
-
-    double at(double x) const {
-        double sum = 0.0;
-        for (int k = 0; k < n; ++k) {
-            const double d = x - mean[k];
-            sum += share[k] * norm[k] * std::exp(-d * d * inv2var[k]);
-        }
-        return sum / total;
-    }
-};
-
 // The nearest whole number of v, 0 for what is not a number and the int
 // range's ends beyond it.
 int nearest(double v) {
@@ -412,8 +395,9 @@ int FishPopulation::buildWeightTables() {
         prevBound = b;
     }
     double m = 0.0;
+    DensityWalk below0(f, b, 0.01);
     for (long i = 0, steps = std::lround(-b / 0.01); i < steps; ++i)
-        m += f.at(b + i * 0.01) * 0.01;
+        m += below0.next() * 0.01;
     // Nearly all the mass below 0 g leaves nothing to draw from.
     if (!(m < 0.999)) return -1;
 
@@ -453,10 +437,11 @@ int FishPopulation::buildWeightTables() {
     // The walk ends at 0.999 of the mass, where no mass is left, or at the
     // heaviest weight a catch record can hold.
     const double end = std::min<double>(MAX_FISH_WEIGHT, top);
+    DensityWalk walk(f, 0.0, 0.01);
     for (long i = 0;; ++i) {
         const double x = i * 0.01;
         if (x > end) break;
-        c += f.at(x) * scale;
+        c += walk.next() * scale;
         if (!std::isfinite(c)) {
             // No number to walk by: no tables rather than a walk to the end.
             std::memset(weightTables, 0, sizeof weightTables);

@@ -103,6 +103,10 @@ void lake_set_progress_observer(LakeProgressObserver observer) {
     g_progressObserver = observer;
 }
 
+void lake_load_forget_process_caches() {
+    content_path_cache_clear();
+}
+
 bool lake::is_slippery_ice() const {
     return game && weather && weather->iceKind() == 1;
 }

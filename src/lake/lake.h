@@ -549,6 +549,9 @@ int32_t lake_build_task(ThreadTask* task);
 // handed to the observer (on the build's thread).
 using LakeProgressObserver = void (*)(double progress);
 void lake_set_progress_observer(LakeProgressObserver observer);
+// Forgets what the process keeps from earlier lake loads (the content path
+// index), so the next load is the first of a new process.
+void lake_load_forget_process_caches();
 
 bool lake_is_road_spot(int32_t x, int32_t y);
 // The map-picture frame of a lake, with its scales.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "core/list.h"
 #include "lake/lake.h"
@@ -194,6 +195,9 @@ void lake::load_line_models() {
 }
 
 void lake::build_tree_walls(bool snowy) {
+    // Each wall file is read once a build; every wall is made from its bytes.
+    std::vector<uint8_t> wallBytes[TREE_GROUPS];
+    bool wallRead[TREE_GROUPS] = {};
     for (int32_t a = 0; a < area_count(); ++a) {
         LakeAreaLists& lists = areaLists[static_cast<size_t>(a)];
         const LakeArea& r = areas[static_cast<size_t>(a)];
@@ -208,7 +212,12 @@ void lake::build_tree_walls(bool snowy) {
         for (int32_t g = 0; g < TREE_GROUPS; ++g) {
             if (counts[g] < kTreeThresholds[g]) continue;
             for (int32_t turn = 0; turn < 2; ++turn) {
-                obj_3d* wall = obj_3d::obj_3d_from_file(kTreeWalls[g][snowy ? 1 : 0]);
+                const char* file = kTreeWalls[g][snowy ? 1 : 0];
+                if (!wallRead[g]) {
+                    obj_file_bytes(file, &wallBytes[g]);
+                    wallRead[g] = true;
+                }
+                obj_3d* wall = obj_3d::obj_3d_from_bytes(wallBytes[g], file);
                 if (wall->vertexCount < 14 || wall->faceCount < 12) {
                     wall->destroy();
                     continue;

@@ -39,6 +39,16 @@ int magic_version(const uint8_t* bytes) {
     return -1;
 }
 
+// The int32 at `word` (0 = first) after the magic of a file's first bytes,
+// or -1.
+int32_t header_word_of(const uint8_t* header, size_t got, int word) {
+    if (got < OBJ_MAGIC_SIZE || magic_version(header) < 0) return -1;
+    ByteReader in(header, got);
+    in.skip(OBJ_MAGIC_SIZE + 4 * word);
+    const int32_t value = in.i32();
+    return in.ok() ? value : -1;
+}
+
 // The int32 at `word` (0 = first) after the magic, or -1.
 int32_t header_word(const char* path, int word) {
     if (!path) return -1;
@@ -47,11 +57,7 @@ int32_t header_word(const char* path, int word) {
     uint8_t header[kHeaderBytes];
     const size_t got = std::fread(header, 1, sizeof header, file);
     file_close(file);
-    if (got < OBJ_MAGIC_SIZE || magic_version(header) < 0) return -1;
-    ByteReader in(header, got);
-    in.skip(OBJ_MAGIC_SIZE + 4 * word);
-    const int32_t value = in.i32();
-    return in.ok() ? value : -1;
+    return header_word_of(header, got, word);
 }
 
 obj_face read_face(ByteReader& in) {
@@ -101,15 +107,27 @@ obj_3d::obj_3d(int32_t faceCap) {
 }
 
 obj_3d::obj_3d(const char* name) {
-    int32_t faceCap = obj_file_face_count(name);
-    int32_t vertexCap = obj_file_vertex_count(name);
+    // The file is opened once: its bytes give the capacities and the model.
+    std::vector<uint8_t> bytes;
+    construct_from_bytes(obj_file_bytes(name, &bytes) ? &bytes : nullptr, name);
+}
+
+obj_3d::obj_3d(const std::vector<uint8_t>& fileBytes, const char* name) {
+    construct_from_bytes(&fileBytes, name);
+}
+
+void obj_3d::construct_from_bytes(const std::vector<uint8_t>* bytes, const char* name) {
+    const uint8_t* data = bytes ? bytes->data() : nullptr;
+    const size_t size = bytes ? bytes->size() : 0;
+    int32_t faceCap = header_word_of(data, size, 2);
+    int32_t vertexCap = header_word_of(data, size, 0);
     // The reader refuses counts beyond the limits, so no room is made for them.
     if (faceCap < 1 || vertexCap < 1 || faceCap > kMaxFileFaces || vertexCap > kMaxFileVertices) {
         faceCap = OBJ_DEFAULT_FACE_CAPACITY;
         vertexCap = OBJ_DEFAULT_VERTEX_CAPACITY;
     }
     init_geometry(faceCap, vertexCap);
-    read_file(name);
+    if (bytes) read_bytes(*bytes, name);
     load_textures_from_file();
 }
 
@@ -200,6 +218,11 @@ int32_t obj_file_face_count(const char* path) {
     return header_word(path, 2);
 }
 
+bool obj_file_bytes(const char* path, std::vector<uint8_t>* out) {
+    out->clear();
+    return path && file_read_all(path, kMaxFileBytes, out);
+}
+
 // ---- reading ----
 
 void obj_3d::clear_loaded_content() {
@@ -216,6 +239,11 @@ void obj_3d::clear_loaded_content() {
 int obj_3d::read_file(const char* path) {
     std::vector<uint8_t> bytes;
     if (!path || !file_read_all(path, kMaxFileBytes, &bytes)) return -1;
+    return read_bytes(bytes, path);
+}
+
+int obj_3d::read_bytes(const std::vector<uint8_t>& bytes, const char* path) {
+    if (!path) path = "";
     if (bytes.size() < static_cast<size_t>(OBJ_MAGIC_SIZE)) return -1;
     const int version = magic_version(bytes.data());
     if (version < 0) return -1;

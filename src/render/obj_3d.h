@@ -15,6 +15,7 @@
 // projected path run on the main thread.
 
 #include <cstdint>
+#include <vector>
 
 #include "render/obj_face.h"
 
@@ -97,6 +98,10 @@ public:
     // file's header (2000 faces and 1000 vertices when missing or below 1).
     // A file that cannot be read or is refused gives an empty model.
     explicit obj_3d(const char* fileName);
+    // The same model from an object file's bytes read before (fileName is
+    // kept as the model's name and its textures are loaded), so that many
+    // copies of one model read the file once.
+    obj_3d(const std::vector<uint8_t>& fileBytes, const char* fileName);
     // An empty model with faceCapacity faces and faceCapacity + 10 vertices.
     explicit obj_3d(int32_t faceCapacity);
     // Frees geometry, owned images, held surfaces, the triangle lists and
@@ -107,6 +112,9 @@ public:
 
     // The heap forms the other subsystems use.
     static obj_3d* obj_3d_from_file(const char* fileName) { return new obj_3d(fileName); }
+    static obj_3d* obj_3d_from_bytes(const std::vector<uint8_t>& fileBytes, const char* fileName) {
+        return new obj_3d(fileBytes, fileName);
+    }
     static obj_3d* obj_3d_with_capacity(int32_t faceCapacity) { return new obj_3d(faceCapacity); }
     // Destroys a model made with new.
     void destroy();
@@ -123,6 +131,9 @@ public:
     // Files with counts beyond the model's room or with face corners outside
     // the vertices are refused: logged, the model left empty, -1.
     int read_file(const char* path);
+    // read_file on a file's bytes read before; path names it in the log and
+    // as the model's file name.
+    int read_bytes(const std::vector<uint8_t>& bytes, const char* path);
 
     // ---- texture slots ----
 
@@ -370,6 +381,7 @@ private:
     void init_geometry(int32_t faceCap, int32_t vertexCap);
     void reset_model_block();
     void load_textures_from_file();
+    void construct_from_bytes(const std::vector<uint8_t>* bytes, const char* name);
     void clear_loaded_content();
     void compute_world_matrix(int32_t x, int32_t y, int32_t z, const float* extra, double a1,
                               double a2, double a3, float* out);
@@ -382,6 +394,9 @@ private:
 // shorter than the magic or has neither magic.
 int32_t obj_file_vertex_count(const char* path);
 int32_t obj_file_face_count(const char* path);
+// The bytes of an object file for obj_3d_from_bytes (within the reader's size
+// cap); false when it cannot be read.
+bool obj_file_bytes(const char* path, std::vector<uint8_t>* out);
 
 // Smallest and largest coordinate on an axis (0 x, 1 y, 2 z) over the points
 // whose indices are not excluded; both 0 when every point is excluded.

@@ -214,14 +214,45 @@ void ground_shadow_compute(const obj_3d& model, const obj_vertex corners[4], int
     const Vec3 across = to_vec(corners[1]) - c0; // along a row (columns i)
     const Vec3 down = to_vec(corners[3]) - c0;   // along the rows j
     uint8_t* out = image->data();
-    for (int32_t j = 0; j < s; ++j) {
-        const double fj = (j + 0.5) / s;
-        for (int32_t i = 0; i < s; ++i) {
-            const double fi = (i + 0.5) / s;
-            const Vec3 p{c0.x + across.x * fi + down.x * fj, 0.0,
-                         c0.z + across.z * fi + down.z * fj};
-            uint8_t texel = GROUND_SHADOW_CLEAR;
-            for (const ShadowFace& f : faces) {
+    std::fill(out, out + static_cast<int64_t>(s) * s, GROUND_SHADOW_CLEAR);
+    // A texel is cast when the ray from its centre meets an opaque texel of
+    // any face; a face can only cast the texels under the ground outline of
+    // its corners (each carried down along the light to y = 0), so only
+    // those are tried, with a margin for rounding.
+    const double det = across.x * down.z - across.z * down.x;
+    for (const ShadowFace& f : faces) {
+        int32_t i0 = 0, i1 = s - 1, j0 = 0, j1 = s - 1;
+        if (det != 0.0) {
+            double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+            const Vec3 ends[3] = {f.a,
+                                  {f.a.x + f.e1.x, f.a.y + f.e1.y, f.a.z + f.e1.z},
+                                  {f.a.x + f.e2.x, f.a.y + f.e2.y, f.a.z + f.e2.z}};
+            for (const Vec3& v : ends) {
+                const double gx = v.x - v.y * d.x / d.y - c0.x, gz = v.z - c0.z;
+                const double fi = (gx * down.z - gz * down.x) / det;
+                const double fj = (across.x * gz - across.z * gx) / det;
+                lo[0] = std::min(lo[0], fi * s), hi[0] = std::max(hi[0], fi * s);
+                lo[1] = std::min(lo[1], fj * s), hi[1] = std::max(hi[1], fj * s);
+            }
+            const auto first = [s](double v) {
+                return static_cast<int32_t>(std::clamp(std::floor(v) - 2.0, 0.0, double(s)));
+            };
+            const auto last = [s](double v) {
+                return static_cast<int32_t>(std::clamp(std::ceil(v) + 2.0, -1.0, s - 1.0));
+            };
+            if (!(std::isfinite(lo[0]) && std::isfinite(hi[0]) && std::isfinite(lo[1]) &&
+                  std::isfinite(hi[1])))
+                continue;
+            i0 = first(lo[0]), i1 = last(hi[0]), j0 = first(lo[1]), j1 = last(hi[1]);
+        }
+        for (int32_t j = j0; j <= j1; ++j) {
+            const double fj = (j + 0.5) / s;
+            for (int32_t i = i0; i <= i1; ++i) {
+                uint8_t& texel = out[static_cast<int64_t>(j) * s + i];
+                if (texel == GROUND_SHADOW_TEXEL) continue;
+                const double fi = (i + 0.5) / s;
+                const Vec3 p{c0.x + across.x * fi + down.x * fj, 0.0,
+                             c0.z + across.z * fi + down.z * fj};
                 const double t = dot(f.m, f.a - p) / f.md;
                 const Vec3 hit{p.x + t * d.x, p.y + t * d.y, p.z + t * d.z};
                 const Vec3 w = hit - f.a;
@@ -234,12 +265,8 @@ void ground_shadow_compute(const obj_3d& model, const obj_vertex corners[4], int
                                  gamma * (f.uv[2][0] - f.uv[0][0]);
                 const double v = f.uv[0][1] + beta * (f.uv[1][1] - f.uv[0][1]) +
                                  gamma * (f.uv[2][1] - f.uv[0][1]);
-                if (opaque_texel(*f.image, u, v)) {
-                    texel = GROUND_SHADOW_TEXEL;
-                    break;
-                }
+                if (opaque_texel(*f.image, u, v)) texel = GROUND_SHADOW_TEXEL;
             }
-            out[static_cast<int64_t>(j) * s + i] = texel;
         }
     }
 }

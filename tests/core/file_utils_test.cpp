@@ -78,6 +78,22 @@ TEST_F(FileUtils, TheDirectoryIndexNoticesNewFiles) {
     EXPECT_EQ(file_size("GFX\\LATER.png"), 1);
 }
 
+TEST_F(FileUtils, AFoundPathIsRememberedUntilTheCacheIsCleared) {
+    EXPECT_EQ(resolve_content_path("gfx\\menus\\main.pcx"), install + "/GFX/Menus/Main.PCX");
+    EXPECT_EQ(resolve_content_path("gfx\\menus\\gone.pcx"), install + "/GFX/Menus/gone.pcx");
+    // Renamed behind the game's back: the found path is answered from memory,
+    // the missing one is looked up again and found.
+    fs::rename(install + "/GFX/Menus/Main.PCX", install + "/GFX/Menus/main.pcx");
+    write(install + "/GFX/Menus/Gone.PCX", "g");
+    EXPECT_EQ(resolve_content_path("gfx\\menus\\main.pcx"), install + "/GFX/Menus/Main.PCX");
+    EXPECT_EQ(resolve_content_path("gfx\\menus\\gone.pcx"), install + "/GFX/Menus/Gone.PCX");
+    content_path_cache_clear();
+    EXPECT_EQ(resolve_content_path("gfx\\menus\\main.pcx"), install + "/GFX/Menus/main.pcx");
+    // Another installation folder remembers nothing of the last one.
+    set_installation_folder(root.c_str());
+    EXPECT_EQ(resolve_content_path("gfx\\menus\\main.pcx"), root + "/gfx/menus/main.pcx");
+}
+
 TEST_F(FileUtils, FileSizeExistsAndPathExists) {
     const std::string folder = install + "\\GFX";
     struct Case {

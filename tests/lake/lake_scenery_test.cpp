@@ -55,6 +55,23 @@ TEST_F(SceneryTest, TreeWallsNeedEnoughTreesOnLand) {
     place(13, 1500, 3000); // the tenth pine
     lk->build_tree_walls(false);
     EXPECT_EQ(walls(a), 4);
+    // Walls made from a file read once carry the file's model: its name,
+    // faces, textures and render mode, as a model read from the file does.
+    for (int w = 0; w < 4; ++w) {
+        SCOPED_TRACE(w);
+        const auto* made =
+            static_cast<obj_3d*>(lk->areaLists[static_cast<size_t>(a)].meshListA.itemAt(w));
+        ASSERT_NE(made->fileName[0], '\0');
+        obj_3d file(made->fileName);
+        EXPECT_EQ(made->vertexCount, file.vertexCount);
+        ASSERT_EQ(made->faceCount, file.faceCount);
+        for (int f = 0; f < made->faceCount; ++f)
+            EXPECT_EQ(made->faces[f].slot, file.faces[f].slot);
+        EXPECT_EQ(made->renderMode, file.renderMode);
+        ASSERT_EQ(made->textureSlotCount, file.textureSlotCount);
+        for (int t = 0; t < made->textureSlotCount; ++t)
+            EXPECT_EQ(made->heldSurfaces[t], file.heldSurfaces[t]);
+    }
     // On open water every column hides its faces.
     lk->free_scenery();
     flood(3);

@@ -446,4 +446,62 @@ TEST_F(ObjFileTextures, AnAlphaTextureNotInItsOwnFormatReloadsEveryTexturePlainl
     EXPECT_EQ(SurfaceHandler::find(pictureA.c_str()), nullptr);
 }
 
+// A model made from a file's bytes read once is the model the file gives,
+// field by field, for a rich file of each version, a textured one and
+// damaged ones; the bytes serve many copies alike.
+TEST_F(ObjFileTextures, AModelFromBytesReadOnceIsTheModelOfTheFile) {
+    g_settings->AlphaTextures = 1;
+    std::vector<uint8_t> foreign = obj_file_encode(cube_content(40, 0, false));
+    foreign[11] = 'X';
+    // A face corner at the vertex count: the file is refused.
+    std::vector<uint8_t> refused = obj_file_encode(cube_content(20, 0, false));
+    put_i32(refused, 34 + 50 + 768 + 12 * 8 + 4, 8);
+    const std::string paths[] = {write_obj("rich-old.obj", rich_content(false)),
+                                 write_obj("rich-new.obj", rich_content(true)),
+                                 model_with(1, {pictureA, pictureB}),
+                                 write_bytes("refused.obj", refused),
+                                 write_bytes("foreign.obj", foreign),
+                                 write_bytes("short.obj", {'P', 'r', 'o'}),
+                                 folder + "/missing.obj"};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        std::vector<uint8_t> bytes;
+        EXPECT_EQ(obj_file_bytes(path.c_str(), &bytes), path.find("missing") == std::string::npos);
+        obj_3d file(path.c_str());
+        for (int copy = 0; copy < 2; ++copy) {
+            obj_3d m(bytes, path.c_str());
+            EXPECT_EQ(m.vertexCapacity, file.vertexCapacity);
+            EXPECT_EQ(m.faceCapacity, file.faceCapacity);
+            ASSERT_EQ(m.vertexCount, file.vertexCount);
+            ASSERT_EQ(m.faceCount, file.faceCount);
+            EXPECT_EQ(std::memcmp(m.vertices, file.vertices, sizeof(obj_vertex) * m.vertexCount),
+                      0);
+            EXPECT_EQ(std::memcmp(m.faces, file.faces, sizeof(obj_face) * m.faceCount), 0);
+            EXPECT_EQ(std::memcmp(m.palette, file.palette, sizeof m.palette), 0);
+            EXPECT_EQ(std::memcmp(m.modelBlock, file.modelBlock, sizeof m.modelBlock), 0);
+            ASSERT_EQ(m.lineSegmentCount, file.lineSegmentCount);
+            EXPECT_EQ(std::memcmp(m.lineSegments, file.lineSegments,
+                                  sizeof(obj_line_segment) * m.lineSegmentCount),
+                      0);
+            EXPECT_EQ(m.extraHeaderValue, file.extraHeaderValue);
+            EXPECT_EQ(std::memcmp(m.extraHeaderGroups, file.extraHeaderGroups,
+                                  sizeof m.extraHeaderGroups),
+                      0);
+            for (int n = 0; n < 3; ++n)
+                EXPECT_TRUE(same_triangles(list_of(m, n), list_of(file, n))) << n;
+            EXPECT_STREQ(m.fileName, file.fileName);
+            EXPECT_EQ(m.renderMode, file.renderMode);
+            EXPECT_EQ(m.renderModeValue, file.renderModeValue);
+            ASSERT_EQ(m.textureSlotCount, file.textureSlotCount);
+            ASSERT_EQ(m.heldSurfaceCount, file.heldSurfaceCount);
+            for (int32_t t = 0; t < m.textureSlotCount; ++t) {
+                EXPECT_STREQ(m.textures[t].name, file.textures[t].name) << t;
+                EXPECT_EQ(m.heldSurfaces[t], file.heldSurfaces[t]) << t;
+                EXPECT_EQ(m.textures[t].texelScale, file.textures[t].texelScale) << t;
+            }
+        }
+    }
+    EXPECT_EQ(SurfaceHandler::find(pictureA.c_str()), nullptr);
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 // files and the cached surfaces, and the flattening shadow matrix.
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -423,6 +425,117 @@ TEST_F(GroundShadow, UnwritableCacheStillGivesTheShadow) {
     Model shadow(model->make_ground_shadow(0, 4));
     EXPECT_EQ(shadow_pixels(*shadow), want);
     EXPECT_FALSE(temp_file_left_in_cache());
+}
+
+// Each texel tried against every face, the ray from its centre along the
+// light (1, 1, 0) meeting the face's plane inside the face: the plain form
+// of the bake, to hold the bake's shortcuts to.
+std::vector<uint8_t> shadow_texels_each_against_all(const obj_3d& model,
+                                                    const obj_vertex corners[4], int32_t s) {
+    std::vector<uint8_t> out(static_cast<size_t>(s) * s, GROUND_SHADOW_CLEAR);
+    const pcx& image = *model.textures[0].image;
+    const auto at = [](const obj_vertex& v, int k) {
+        return double(k == 0 ? v.x : k == 1 ? v.y : v.z);
+    };
+    for (int32_t j = 0; j < s; ++j)
+        for (int32_t i = 0; i < s; ++i) {
+            const double fi = (i + 0.5) / s, fj = (j + 0.5) / s;
+            double p[3] = {at(corners[0], 0) + (at(corners[1], 0) - at(corners[0], 0)) * fi +
+                               (at(corners[3], 0) - at(corners[0], 0)) * fj,
+                           0.0,
+                           at(corners[0], 2) + (at(corners[1], 2) - at(corners[0], 2)) * fi +
+                               (at(corners[3], 2) - at(corners[0], 2)) * fj};
+            for (int32_t f = 0; f < model.faceCount; ++f) {
+                const obj_face& face = model.faces[f];
+                double a[3], e1[3], e2[3];
+                for (int k = 0; k < 3; ++k) {
+                    a[k] = at(model.worldVertices[face.corner[0]], k);
+                    e1[k] = at(model.worldVertices[face.corner[1]], k) - a[k];
+                    e2[k] = at(model.worldVertices[face.corner[2]], k) - a[k];
+                }
+                const double m[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                                     e1[0] * e2[1] - e1[1] * e2[0]};
+                const double md = m[0] + m[1];
+                if (std::fabs(md) <= 0.0001) continue;
+                const double t =
+                    (m[0] * (a[0] - p[0]) + m[1] * (a[1] - p[1]) + m[2] * (a[2] - p[2])) / md;
+                const double w[3] = {p[0] + t - a[0], t - a[1], p[2] - a[2]};
+                const auto dot = [](const double* x, const double* y) {
+                    return x[0] * y[0] + x[1] * y[1] + x[2] * y[2];
+                };
+                const double d00 = dot(e1, e1), d01 = dot(e1, e2), d11 = dot(e2, e2);
+                const double denom = d00 * d11 - d01 * d01;
+                const double d20 = dot(w, e1), d21 = dot(w, e2);
+                const double beta = (d11 * d20 - d01 * d21) / denom;
+                const double gamma = (d00 * d21 - d01 * d20) / denom;
+                if (!(beta >= 0.0 && gamma >= 0.0 && gamma <= 1.0 && beta <= 1.0 - gamma)) continue;
+                const double u = (face.uv[0][0] + beta * (face.uv[1][0] - face.uv[0][0]) +
+                                  gamma * (face.uv[2][0] - face.uv[0][0]));
+                const double v = (face.uv[0][1] + beta * (face.uv[1][1] - face.uv[0][1]) +
+                                  gamma * (face.uv[2][1] - face.uv[0][1]));
+                if (u >= 0 && v >= 0 && u < image.width && v < image.height &&
+                    image.data()[static_cast<int64_t>(v) * image.width + static_cast<int64_t>(u)] !=
+                        GROUND_SHADOW_CLEAR) {
+                    out[static_cast<size_t>(j) * s + i] = GROUND_SHADOW_TEXEL;
+                    break;
+                }
+            }
+        }
+    return out;
+}
+
+// The bake tries a face only on the texels under its outline: on a heap of
+// triangles of every slant and size, some reaching past the quad, some
+// standing edge-on to the light, over a picture with holes and seen from
+// several headings, it must cast exactly the texels the plain form casts.
+TEST(GroundShadowBake, CastsWhatEveryTexelAgainstEveryFaceCasts) {
+    pcx picture;
+    picture.create_virtual(8, 8, "holes", 8);
+    for (int64_t i = 0; i < picture.pixel_count(); ++i)
+        picture.pixels[static_cast<size_t>(i)] = (i * 7) % 5 == 0 ? GROUND_SHADOW_CLEAR : 40;
+    uint32_t seed = 7;
+    const auto next = [&seed](int32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(range));
+    };
+    for (int32_t heading : {0, 37, 90, 215}) {
+        SCOPED_TRACE(heading);
+        std::vector<std::array<int32_t, 3>> points;
+        std::vector<obj_face> faces;
+        for (int f = 0; f < 40; ++f) {
+            const int32_t base = static_cast<int32_t>(points.size());
+            const int32_t cx = next(600) - 300, cz = next(600) - 300, h = next(500);
+            const int32_t size = f % 4 == 0 ? 400 : 60;
+            for (int k = 0; k < 3; ++k)
+                points.push_back(
+                    {cx + next(size) - size / 2, -h - next(size), cz + next(size) - size / 2});
+            if (f == 5) // edge-on to the light: its normal has no part along (1, 1, 0)
+                points.back() = {points[base][0] + 50, points[base][1] - 50, points[base][2]};
+            obj_face face = obj_face_make(base, base + 1, base + 2, 0);
+            for (int k = 0; k < 3; ++k) {
+                face.uv[k][0] = obj_texcoord(next(9));
+                face.uv[k][1] = obj_texcoord(next(9));
+            }
+            faces.push_back(face);
+        }
+        std::unique_ptr<obj_3d> model(model_of(points, faces));
+        model->textures[0].image = &picture;
+        model->textureSlotCount = 1;
+        model->place(0, 0, 0, static_cast<float>(heading), 0.0f, 0.0f);
+        obj_vertex corners[4];
+        ground_shadow_corners(*model, corners);
+        for (int32_t s : {16, 64}) {
+            pcx image;
+            image.create_virtual(s, s, "bake", 8);
+            ground_shadow_compute(*model, corners, s, &image);
+            const std::vector<uint8_t> want = shadow_texels_each_against_all(*model, corners, s);
+            const std::vector<uint8_t> got(image.data(), image.data() + image.pixel_count());
+            EXPECT_EQ(got, want) << s;
+            EXPECT_GT(std::count(got.begin(), got.end(), GROUND_SHADOW_TEXEL), s / 4);
+        }
+        model->textures[0].image = nullptr;
+        model->textureSlotCount = 0;
+    }
 }
 
 TEST(ShadowProjection, FlattensAlongTheLight) {
