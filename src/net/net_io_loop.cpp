@@ -1,6 +1,10 @@
 #include "net/net_io_loop.h"
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <atomic>
+#include <new>
 
 #include "core/system.h"
 #include "core/thread_task.h"
@@ -16,10 +20,35 @@ constexpr uint64_t WAKE_KEY = 0;
 
 } // namespace
 
+namespace {
+
+std::atomic<NetIoLoop*> g_loop{nullptr};
+std::mutex g_loopMaking;
+
+// A forked copy of the program keeps none of the parent's threads, so the
+// parent's loop would hold its connections unserved: the copy makes a loop
+// of its own on its first use. The old one is left as it is (its locks may
+// have been held by a thread that is not in the copy).
+void forget_loop_in_forked_copy() {
+    g_loop.store(nullptr, std::memory_order_relaxed);
+    new (&g_loopMaking) std::mutex();
+}
+
+} // namespace
+
 NetIoLoop& NetIoLoop::instance() {
-    // Never destroyed: its thread may still be waiting when the program's
-    // statics go.
-    static NetIoLoop* loop = new NetIoLoop();
+    if (NetIoLoop* loop = g_loop.load(std::memory_order_acquire)) return *loop;
+    std::lock_guard<std::mutex> making(g_loopMaking);
+    NetIoLoop* loop = g_loop.load(std::memory_order_acquire);
+    if (!loop) {
+        static const bool watched =
+            pthread_atfork(nullptr, nullptr, forget_loop_in_forked_copy) == 0;
+        (void)watched;
+        // Never destroyed: its thread may still be waiting when the program's
+        // statics go.
+        loop = new NetIoLoop();
+        g_loop.store(loop, std::memory_order_release);
+    }
     return *loop;
 }
 

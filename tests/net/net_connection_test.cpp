@@ -4,6 +4,8 @@
 #include "net/net_connection.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -219,6 +221,32 @@ TEST(NetConnection, FramesArriveInOrderAndReadingPausesAtFourMegabytes) {
         },
         5000));
     writer.join();
+}
+
+// A forked copy of the program (a test's second program) has none of the
+// parent's threads, the network loop's among them: its own connections are
+// still served.
+TEST(NetConnection, AForkedCopyOfTheProgramServesItsOwnConnections) {
+    TempLog log;
+    auto one_frame_arrives = [] {
+        Pair p;
+        if (!p.ok || !p.peer.sendFrame({7, 0, 1})) return false;
+        return wait_until(
+            [&] {
+                NetMessage* m = p.connection.popReceived();
+                if (m) m->free();
+                return m != nullptr;
+            },
+            5000);
+    };
+    ASSERT_TRUE(one_frame_arrives()); // the loop's thread runs in this process
+    const pid_t copy = ::fork();
+    ASSERT_GE(copy, 0);
+    if (copy == 0) ::_exit(one_frame_arrives() ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(copy, &status, 0), copy);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_TRUE(one_frame_arrives()) << "the parent's loop goes on";
 }
 
 TEST(NetConnection, BadStreamEndsTheConnectionAndPeerCloseIsLogged) {
