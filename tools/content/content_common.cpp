@@ -133,3 +133,17 @@ void TexelMesh::tri_uv(int a, int b, int c, const int32_t uv[3][2], int8_t slot)
     face.flags = OBJ_FACE_TWO_SIDED;
     faces.push_back(face);
 }
+
+double soft_noise(double x, double y, uint32_t seed) {
+    const double fx = std::floor(x), fy = std::floor(y);
+    const auto ix = static_cast<uint32_t>(static_cast<int32_t>(fx) + 4096),
+               iy = static_cast<uint32_t>(static_cast<int32_t>(fy) + 4096);
+    auto at = [&](uint32_t dx, uint32_t dy) {
+        return (content_hash(ix + dx, iy + dy, seed) % 1024) / 1023.0;
+    };
+    const double tx = x - fx, ty = y - fy;
+    const double sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
+    const double top = at(0, 0) + (at(1, 0) - at(0, 0)) * sx;
+    const double bottom = at(0, 1) + (at(1, 1) - at(0, 1)) * sx;
+    return top + (bottom - top) * sy;
+}

@@ -19,6 +19,10 @@ constexpr double kPi = 3.14159265358979323846;
 // A deterministic 32-bit hash of a lattice point and a seed.
 uint32_t content_hash(uint32_t x, uint32_t y, uint32_t seed);
 
+// Smooth value noise 0..1 on a lattice of one unit (soft patches, shavings,
+// mottling).
+double soft_noise(double x, double y, uint32_t seed);
+
 struct Rgb {
     int r, g, b;
 };

@@ -1006,21 +1006,6 @@ Rgb mix(const Rgb& a, const Rgb& b, double f) {
             static_cast<int>(a.b + (b.b - a.b) * f)};
 }
 
-// Smooth value noise 0..1 on a lattice of one unit.
-double soft_noise(double x, double y, uint32_t seed) {
-    const double fx = std::floor(x), fy = std::floor(y);
-    const auto ix = static_cast<uint32_t>(static_cast<int32_t>(fx) + 4096),
-               iy = static_cast<uint32_t>(static_cast<int32_t>(fy) + 4096);
-    auto at = [&](uint32_t dx, uint32_t dy) {
-        return (content_hash(ix + dx, iy + dy, seed) % 1024) / 1023.0;
-    };
-    const double tx = x - fx, ty = y - fy;
-    const double sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
-    const double top = at(0, 0) + (at(1, 0) - at(0, 0)) * sx;
-    const double bottom = at(0, 1) + (at(1, 1) - at(0, 1)) * sx;
-    return top + (bottom - top) * sy;
-}
-
 // Round spots on a jittered lattice of cells `cw` x `ch` texels: true where
 // (x, y) lies in the spot of its cell, which has one by `share` (0..100).
 bool spot_at(double x, double y, double cw, double ch, double rx, double ry, uint32_t share,

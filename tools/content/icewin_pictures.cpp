@@ -83,22 +83,6 @@ int write_border(const fs::path& root, const std::string& path, int w, int h) {
     return write_picture(root, path, im.picture);
 }
 
-// Smooth value noise 0..1 on a lattice of one unit, for the snow's soft
-// patches and the drill's shavings.
-double soft_noise(double x, double y, uint32_t seed) {
-    const double fx = std::floor(x), fy = std::floor(y);
-    const auto ix = static_cast<uint32_t>(static_cast<int32_t>(fx) + 4096),
-               iy = static_cast<uint32_t>(static_cast<int32_t>(fy) + 4096);
-    auto at = [&](uint32_t dx, uint32_t dy) {
-        return (content_hash(ix + dx, iy + dy, seed) % 1024) / 1023.0;
-    };
-    const double tx = x - fx, ty = y - fy;
-    const double sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
-    const double top = at(0, 0) + (at(1, 0) - at(0, 0)) * sx;
-    const double bottom = at(0, 1) + (at(1, 1) - at(0, 1)) * sx;
-    return top + (bottom - top) * sy;
-}
-
 // The hole seen from above in picture coordinates of a fullW x fullH hole
 // picture: an ellipse of water in the upper part with slush floating at its
 // edge, the bore's ice wall seen in depth above it, the lip of the ice round
