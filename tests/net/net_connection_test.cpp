@@ -227,6 +227,10 @@ TEST(NetConnection, FramesArriveInOrderAndReadingPausesAtFourMegabytes) {
 // parent's threads, the network loop's among them: its own connections are
 // still served.
 TEST(NetConnection, AForkedCopyOfTheProgramServesItsOwnConnections) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP()
+        << "ThreadSanitizer stops a forked copy of a threaded program that starts a thread";
+#endif
     TempLog log;
     auto one_frame_arrives = [] {
         Pair p;
