@@ -192,6 +192,10 @@ public:
         m->add_item(menu_text_item(g_largeFont, g_gameType ? 378 : 379, MENUITEM_NORMAL));
         m->disable_item(ITEM_INFO);
         m->disable_item(ITEM_START);
+        // The options and the bottom row lie on the picture's snow and
+        // spruces: outlined, so they read on either.
+        for (int i = 0; i <= ITEM_START; ++i)
+            if (auto* item = dynamic_cast<fontitem*>(m->get_item(i))) item->outlined = 1;
         chatItem_ =
             host_setup_chat_item(m, static_cast<int32_t>(0.65 * W), static_cast<int32_t>(0.9 * H));
         host_setup_screen_enter(MENU_SELECT_LAKE);
