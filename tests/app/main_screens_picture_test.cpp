@@ -229,7 +229,7 @@ protected:
     // ring around their glyphs stands at least 3 to 1 from their own colour
     // (the ratio asked of large text). The pointer is parked aside, so each
     // item shows its normal colour, or the chosen one's.
-    void check_reads(const std::string& name, menu* m, std::initializer_list<int> items) {
+    void check_reads(const std::string& name, menu* m, const std::vector<int>& items) {
         point_at(2, 2);
         frames(3);
         picture("main_screens_" + size() + "_" + name + ".png");
@@ -379,8 +379,8 @@ TEST_P(MainScreens, NoTextIsCut) {
 
 // The texts that lie over the menu pictures' bright snow and dark spruces
 // read there: Back on the records screen and on the lake info, the lake
-// screen's season, time and length options, chosen or not, and its bottom
-// row.
+// screen's season, time and length options, chosen or not, its bottom row,
+// and the game type's and start place's bottom rows and places.
 TEST_P(MainScreens, TheTextsOverThePicturesRead) {
     start_to_main_menu(GetParam());
     ASSERT_FALSE(HasFatalFailure());
@@ -400,7 +400,7 @@ TEST_P(MainScreens, TheTextsOverThePicturesRead) {
     ASSERT_NE(g_lakeListMenu, nullptr);
     click_item(g_lakeListMenu, 0);
     frame();
-    const std::initializer_list<int> lakeItems = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    const std::vector<int> lakeItems = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     check_reads("lake_options", g_currentMenu, lakeItems);
     // Others chosen: autumn, the evening, two hours.
     for (int item : {0, 5, 12}) {
@@ -412,6 +412,23 @@ TEST_P(MainScreens, TheTextsOverThePicturesRead) {
     click_item(g_currentMenu, 14); // Info
     run_until(MENU_LAKE_INFO);
     check_reads("lake_info_back", g_currentMenu, {0, 1});
+    click_item(g_currentMenu, 0); // Back
+    run_until(MENU_SELECT_LAKE);
+    frame();
+    click_item(g_currentMenu, 15); // Start
+    run_until(MENU_SELECT_GAME_TYPE);
+    check_reads("game_type_row", g_currentMenu, {0, 2});
+    click_item(g_currentMenu, 2);
+    for (int i = 0; i < 200 && current() != MENU_SELECT_START_PLACE && current() != MENU_PLAY; ++i)
+        frame();
+    if (current() != MENU_SELECT_START_PLACE) return;
+    run_until(MENU_SELECT_START_PLACE);
+    check_reads("start_place_row", g_currentMenu, {0, 2});
+    ASSERT_NE(g_startPlaceRows, nullptr);
+    std::vector<int> places;
+    for (int i = 0; i < g_startPlaceRows->item_count(); ++i)
+        places.push_back(i);
+    check_reads("start_place_places", g_startPlaceRows, places);
 }
 
 // The four language names stand where they stood after a switch to English
