@@ -248,7 +248,8 @@ protected:
             std::printf("%s %s \"%s\": %.2f (ink %d, ring %d)\n", size().c_str(), name.c_str(),
                         item->text, c.low, c.ink, c.ring);
             EXPECT_GT(c.ink, 10) << name << ": \"" << item->text << "\" not found in its colour";
-            EXPECT_GE(c.low, 3.0) << name << ": \"" << item->text << "\" hard to read over the picture";
+            EXPECT_GE(c.low, 3.0) << name << ": \"" << item->text
+                                  << "\" hard to read over the picture";
         }
         EXPECT_GT(checked, 0) << name;
     }

@@ -947,8 +947,8 @@ TEST_P(CyrillicLakeList, RowsStandInTheOrderOfTheShownNames) {
     const bool ukrainian = std::string(GetParam()) == "UA";
     const std::string settings = static_path("/settings.dat");
     std::filesystem::create_directories(std::filesystem::path(settings).parent_path());
-    write_file_bytes(settings, std::string("Resolution = 640x480\r\nLanguage = ") + GetParam() +
-                                   "\r\n");
+    write_file_bytes(settings,
+                     std::string("Resolution = 640x480\r\nLanguage = ") + GetParam() + "\r\n");
     start_to_main_menu();
     ASSERT_FALSE(HasFatalFailure());
     single_game_to_lake_screen();
@@ -986,7 +986,8 @@ TEST_P(CyrillicLakeList, RowsStandInTheOrderOfTheShownNames) {
             pb.push_back(alphabet_place(c, ukrainian));
         EXPECT_TRUE(pa <= pb) << "row " << i - 1 << " before row " << i << " out of order";
     }
-    for (int first = 0; first < g_lakeListMenu->item_count(); first += g_lakeListMenu->visibleRows) {
+    for (int first = 0; first < g_lakeListMenu->item_count();
+         first += g_lakeListMenu->visibleRows) {
         g_lakeListMenu->scroll(first);
         frames(2);
         picture(std::string("lake_list_640_") + GetParam() + "_" + std::to_string(first) + ".png");
@@ -1041,6 +1042,13 @@ TEST_F(MenuRoad, AOneWordLakeNameTooLongForTheRowIsCutWithDots) {
     }
     set_installation_folder(install.c_str());
     content_path_cache_clear();
+    // The installation's own folder again however the test ends.
+    struct Restore {
+        ~Restore() {
+            set_installation_folder(PV2_GAME_DIR);
+            content_path_cache_clear();
+        }
+    } restore;
     const std::string settings = static_path("/settings.dat");
     std::filesystem::create_directories(std::filesystem::path(settings).parent_path());
     write_file_bytes(settings, "Resolution = 640x480\r\n");
@@ -1070,7 +1078,8 @@ TEST_F(MenuRoad, AOneWordLakeNameTooLongForTheRowIsCutWithDots) {
     const std::vector<uint16_t> screen = back_buffer_pixels(&width);
     const int32_t W = settings_screen_width(), H = settings_screen_height();
     auto ink_right_of = [&](int32_t x0, int32_t y0, int32_t y1, uint32_t rgb) {
-        const std::vector<int32_t> rows = text_rows::rows_with_colour(screen, width, x0, y0, W, y1, rgb);
+        const std::vector<int32_t> rows =
+            text_rows::rows_with_colour(screen, width, x0, y0, W, y1, rgb);
         return rows.size();
     };
     // The row's letters and dots end before the scroll bar.
@@ -1086,11 +1095,8 @@ TEST_F(MenuRoad, AOneWordLakeNameTooLongForTheRowIsCutWithDots) {
         << "the row is drawn";
     // The chosen lake's name over the options stays left of the list's panel.
     const int32_t titleY = H / 24 + H / 12;
-    EXPECT_EQ(ink_right_of(W / 32 + 335, titleY, titleY + g_isoFont->line_height(), 0xFFFF9C),
-              0u)
+    EXPECT_EQ(ink_right_of(W / 32 + 335, titleY, titleY + g_isoFont->line_height(), 0xFFFF9C), 0u)
         << "the title runs over the lake list";
-    set_installation_folder(PV2_GAME_DIR);
-    content_path_cache_clear();
 }
 
 // A lake folder of its own with one lake whose file has no depth picture:

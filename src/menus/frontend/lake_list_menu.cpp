@@ -115,23 +115,28 @@ int lake_list_menu_build(List* lakeList, const LakeListEntry* lastChosen, bool n
     g_lakeListMenu->centre = false;
     g_lakeListMenu->stepY = 3;
     int found = -1;
-    // The rows in the order of the names they show (a Russian or Ukrainian
-    // game shows the Cyrillic names); lakes of the same shown name keep the
-    // list's order of their Finnish names.
+    // The rows in the order of the names they show: the list stands in the
+    // order of the Finnish names, so a game that shows other names (the
+    // Russian and Ukrainian the Cyrillic ones) sorts them anew; lakes of the
+    // same shown name keep the list's order.
     struct Row {
         LakeListEntry* entry;
         std::string shown;
     };
     std::vector<Row> rows;
+    bool renamed = false;
     const int32_t count = lakeList ? lakeList->count : 0;
     for (int32_t i = 0; i < count; ++i) {
         auto* entry = static_cast<LakeListEntry*>(lakeList->itemAt(i));
         if (!entry) continue;
         if (nightOnly && !entry->allowsNight()) continue;
         rows.push_back({entry, lake_shown_name(entry->displayName)});
+        renamed = renamed || rows.back().shown != entry->displayName;
     }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const Row& a, const Row& b) { return shown_name_before(a.shown, b.shown); });
+    if (renamed)
+        std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+            return shown_name_before(a.shown, b.shown);
+        });
     for (const Row& r : rows) {
         LakeListEntry* entry = r.entry;
         const int row = g_lakeListMenu->item_count();

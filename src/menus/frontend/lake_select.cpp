@@ -222,8 +222,8 @@ public:
         }
         g_lakeScreenKept = 0;
         if (g_lakeListMenu)
-            menu_panel_create(W / 32 + LIST_PANEL_OFFSET, 25, LIST_PANEL_WIDTH, listPanelHeight(H), 255, 255, 255,
-                              0, 0.25);
+            menu_panel_create(W / 32 + LIST_PANEL_OFFSET, 25, LIST_PANEL_WIDTH, listPanelHeight(H),
+                              255, 255, 255, 0, 0.25);
     }
 
     void execute() override {

@@ -153,7 +153,9 @@ int fontitem::hit_test() {
 void fontitem::draw(int32_t offsetX, int32_t offsetY) {
     menuitem::draw(offsetX, offsetY);
     if (!visible || !fnt) return;
-    const uint32_t colour = highlighted ? highlightColour : selectable ? normalColour : disabledColour;
+    const uint32_t colour = highlighted  ? highlightColour
+                            : selectable ? normalColour
+                                         : disabledColour;
     set_font_colour(fnt, colour);
     if (!outlined) {
         fnt->draw_text(absX, absY, text);
