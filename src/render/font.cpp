@@ -273,6 +273,23 @@ void font::draw_text(int32_t x, int32_t y, const char* text) {
     draw_glyphs(x, y, text);
 }
 
+void font::draw_text_outlined(int32_t x, int32_t y, const char* text, uint8_t r, uint8_t g,
+                              uint8_t b) {
+    if (!text) return;
+    const uint8_t saved[3] = {colour[0], colour[1], colour[2]};
+    const uint8_t savedShadow = shadowOn;
+    shadowOn = 0;
+    set_color(r, g, b);
+    // Every offset within a disc of radius two (the corners of the square
+    // left out, so the outline keeps the letters' round shapes).
+    for (int32_t dy = -2; dy <= 2; ++dy)
+        for (int32_t dx = -2; dx <= 2; ++dx)
+            if ((dx != 0 || dy != 0) && dx * dx + dy * dy <= 5) draw_text(x + dx, y + dy, text);
+    set_color(saved[0], saved[1], saved[2]);
+    draw_text(x, y, text);
+    shadowOn = savedShadow;
+}
+
 void font::draw_glyphs(int32_t x, int32_t y, const char* text) {
     sprite& glyphs = *glyphSprite;
     const uint8_t savedMode = glyphs.singleColourMode;

@@ -92,6 +92,11 @@ public:
     int32_t text_width_n(const char* text, int32_t length) const;
 
     void draw_text(int32_t x, int32_t y, const char* text);
+    // Draws the text in its colour over an outline two pixels wide in the
+    // colour given, so it reads on a busy picture whatever lies behind. The
+    // outline stands in for the shadow, which is left out.
+    void draw_text_outlined(int32_t x, int32_t y, const char* text, uint8_t r, uint8_t g,
+                            uint8_t b);
 
     // Wraps text in place at width, inserting at most room - 1 line breaks;
     // text's buffer must hold room more bytes than the text. Returns the

@@ -501,22 +501,25 @@ void draw_name_tags(human* leftOut, bool includeOwn, bool depthTested) {
     }
     // Fishermen standing together, as on a start area, would have their
     // names over each other: the lowest tag on the screen keeps its place
-    // and each tag that would cover one already placed goes up above it.
+    // and each tag that would cover or touch one already placed goes up
+    // above it, a few clear pixels between them (a descender over the next
+    // name's capitals would join the two lines).
     std::stable_sort(tags.begin(), tags.end(),
                      [](const Tag& a, const Tag& b) { return a.sy > b.sy; });
     const int32_t height = f->line_height();
+    constexpr int32_t GAP = 4;
     for (const Tag& t : tags) {
         const int32_t w = f->text_width(t.h->name);
         NameTagBox box{t.sx - w / 2, t.sy - 20, w, height};
         for (size_t k = 0; k < g_nameTagBoxes.size();) {
             const NameTagBox& o = g_nameTagBoxes[k];
-            const bool covers = box.x < o.x + o.w + 4 && o.x < box.x + box.w + 4 &&
-                                box.y < o.y + o.h && o.y < box.y + box.h;
+            const bool covers = box.x < o.x + o.w + GAP && o.x < box.x + box.w + GAP &&
+                                box.y < o.y + o.h + GAP && o.y < box.y + box.h + GAP;
             if (!covers) {
                 ++k;
                 continue;
             }
-            box.y = o.y - box.h - 1;
+            box.y = o.y - box.h - GAP;
             k = 0;
         }
         g_nameTagBoxes.push_back(box);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,67 @@ double contrast_behind(const std::vector<uint16_t>& screen, int32_t width, const
     if (n == 0) return 0;
     const double text = luminance(tr, tg, tb), back = luminance(r / n, g / n, bl / n);
     return (std::max(text, back) + 0.05) / (std::min(text, back) + 0.05);
+}
+
+// How well a text reads where it lies: the contrast ratio between the
+// text's own colour and each pixel around its glyphs, one and two pixels
+// from the ink (where its outline, its shadow or the picture lies), taken
+// at the tenth percentile. A word with part of its letters on snow as pale
+// as they are reads badly however dark the rest of its ground: the mean of
+// what lies behind would not tell.
+struct RingContrast {
+    double low = 0; // the tenth percentile of the ring's ratios
+    int ink = 0, ring = 0;
+};
+RingContrast ring_contrast(const std::vector<uint16_t>& screen, int32_t width, const Box& b,
+                           uint32_t colour) {
+    const int32_t height = static_cast<int32_t>(screen.size()) / width;
+    const int tr = static_cast<int>(colour >> 16 & 0xFF), tg = static_cast<int>(colour >> 8 & 0xFF),
+              tb = static_cast<int>(colour & 0xFF);
+    const int32_t x0 = std::max(b.x0 - 2, 0), x1 = std::min(b.x1 + 2, width);
+    const int32_t y0 = std::max(b.y0 - 2, 0), y1 = std::min(b.y1 + 2, height);
+    RingContrast out;
+    if (x1 <= x0 || y1 <= y0) return out;
+    const int32_t w = x1 - x0, h = y1 - y0;
+    auto rgb = [&](int32_t x, int32_t y, int* r, int* g, int* bl) {
+        const uint16_t p = screen[static_cast<size_t>(y) * width + x];
+        *r = (p >> 11) << 3;
+        *g = ((p >> 5) & 63) << 2;
+        *bl = (p & 31) << 3;
+    };
+    std::vector<uint8_t> ink(static_cast<size_t>(w) * h, 0);
+    for (int32_t y = std::max(b.y0, 0); y < std::min(b.y1, height); ++y)
+        for (int32_t x = std::max(b.x0, 0); x < std::min(b.x1, width); ++x) {
+            int r, g, bl;
+            rgb(x, y, &r, &g, &bl);
+            if (std::abs(r - tr) <= 8 && std::abs(g - tg) <= 8 && std::abs(bl - tb) <= 8) {
+                ink[static_cast<size_t>(y - y0) * w + (x - x0)] = 1;
+                ++out.ink;
+            }
+        }
+    const double text = luminance(tr, tg, tb);
+    std::vector<double> ratios;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            if (ink[static_cast<size_t>(y) * w + x]) continue;
+            bool near = false;
+            for (int32_t dy = -2; dy <= 2 && !near; ++dy)
+                for (int32_t dx = -2; dx <= 2 && !near; ++dx) {
+                    const int32_t nx = x + dx, ny = y + dy;
+                    near = nx >= 0 && nx < w && ny >= 0 && ny < h &&
+                           ink[static_cast<size_t>(ny) * w + nx];
+                }
+            if (!near) continue;
+            int r, g, bl;
+            rgb(x0 + x, y0 + y, &r, &g, &bl);
+            const double back = luminance(r, g, bl);
+            ratios.push_back((std::max(text, back) + 0.05) / (std::min(text, back) + 0.05));
+        }
+    out.ring = static_cast<int>(ratios.size());
+    if (ratios.empty()) return out;
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 10, ratios.end());
+    out.low = ratios[ratios.size() / 10];
+    return out;
 }
 
 class MainScreens : public ProgramRoad, public ::testing::WithParamInterface<const char*> {
@@ -159,6 +221,35 @@ protected:
                         item->absY + item->height()};
             EXPECT_GE(contrast_behind(screen, width, b, colour), 2.5)
                 << name << ": \"" << item->text << "\" hard to read";
+        }
+        EXPECT_GT(checked, 0) << name;
+    }
+
+    // The text items of the menu read on the picture they lie over: the
+    // ring around their glyphs stands at least 3 to 1 from their own colour
+    // (the ratio asked of large text). The pointer is parked aside, so each
+    // item shows its normal colour, or the chosen one's.
+    void check_reads(const std::string& name, menu* m, const std::vector<int>& items) {
+        point_at(2, 2);
+        frames(3);
+        picture("main_screens_" + size() + "_" + name + ".png");
+        int32_t width = 0;
+        const std::vector<uint16_t> screen = back_buffer_pixels(&width);
+        ASSERT_NE(m, nullptr);
+        int checked = 0;
+        for (int i : items) {
+            auto* item = dynamic_cast<fontitem*>(m->get_item(i));
+            if (!item || !item->visible || !item->text[0]) continue;
+            ++checked;
+            const uint32_t colour = item->selectable ? item->normalColour : item->disabledColour;
+            const Box b{item->absX, item->absY, item->absX + item->width(),
+                        item->absY + item->height()};
+            const RingContrast c = ring_contrast(screen, width, b, colour);
+            std::printf("%s %s \"%s\": %.2f (ink %d, ring %d)\n", size().c_str(), name.c_str(),
+                        item->text, c.low, c.ink, c.ring);
+            EXPECT_GT(c.ink, 10) << name << ": \"" << item->text << "\" not found in its colour";
+            EXPECT_GE(c.low, 3.0) << name << ": \"" << item->text
+                                  << "\" hard to read over the picture";
         }
         EXPECT_GT(checked, 0) << name;
     }
@@ -285,6 +376,60 @@ TEST_P(MainScreens, NoTextIsCut) {
     check("results_start", {g_currentMenu});
     run_until(MENU_RESULTS_TOTAL);
     check("results", {g_currentMenu});
+}
+
+// The texts that lie over the menu pictures' bright snow and dark spruces
+// read there: Back on the records screen and on the lake info, the lake
+// screen's season, time and length options, chosen or not, its bottom row,
+// and the game type's and start place's bottom rows and places.
+TEST_P(MainScreens, TheTextsOverThePicturesRead) {
+    start_to_main_menu(GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    click_item(g_currentMenu, MAIN_ITEM_RECORDS);
+    run_until(MENU_RECORDS_INDEX);
+    frames(20);
+    check_reads("records_back", records_index_menu, {0});
+    click_item(records_index_menu, 0); // Back
+    run_until(MENU_MAIN);
+
+    click_item(g_currentMenu, MAIN_ITEM_SINGLE);
+    run_until(MENU_SINGLE_PLAYER);
+    click_item(g_currentMenu, SINGLE_ITEM_GAME);
+    run_until(MENU_SELECT_PLAYER);
+    key(13);
+    run_until(MENU_SELECT_LAKE);
+    ASSERT_NE(g_lakeListMenu, nullptr);
+    click_item(g_lakeListMenu, 0);
+    frame();
+    const std::vector<int> lakeItems = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    check_reads("lake_options", g_currentMenu, lakeItems);
+    // Others chosen: autumn, the evening, two hours.
+    for (int item : {0, 5, 12}) {
+        click_item(g_currentMenu, item);
+        frame();
+    }
+    ASSERT_TRUE(running(MENU_SELECT_LAKE));
+    check_reads("lake_options_other", g_currentMenu, lakeItems);
+    click_item(g_currentMenu, 14); // Info
+    run_until(MENU_LAKE_INFO);
+    check_reads("lake_info_back", g_currentMenu, {0, 1});
+    click_item(g_currentMenu, 0); // Back
+    run_until(MENU_SELECT_LAKE);
+    frame();
+    click_item(g_currentMenu, 15); // Start
+    run_until(MENU_SELECT_GAME_TYPE);
+    check_reads("game_type_row", g_currentMenu, {0, 2});
+    click_item(g_currentMenu, 2);
+    for (int i = 0; i < 200 && current() != MENU_SELECT_START_PLACE && current() != MENU_PLAY; ++i)
+        frame();
+    if (current() != MENU_SELECT_START_PLACE) return;
+    run_until(MENU_SELECT_START_PLACE);
+    check_reads("start_place_row", g_currentMenu, {0, 2});
+    ASSERT_NE(g_startPlaceRows, nullptr);
+    std::vector<int> places;
+    for (int i = 0; i < g_startPlaceRows->item_count(); ++i)
+        places.push_back(i);
+    check_reads("start_place_places", g_startPlaceRows, places);
 }
 
 // The four language names stand where they stood after a switch to English

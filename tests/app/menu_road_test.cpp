@@ -913,6 +913,192 @@ TEST_F(MenuRoad, TheRussianLakeListShowsTheCyrillicNames) {
     run_until(MENU_SELECT_LAKE);
 }
 
+// The lake list of a 640 screen in the Russian and Ukrainian game: the rows
+// stand in the alphabetical order of the Cyrillic names they show (the
+// Finnish names stay the lakes' keys), and each name is whole within its
+// row or, too long for it, cut after a whole word with dots behind.
+class CyrillicLakeList : public MenuRoad, public ::testing::WithParamInterface<const char*> {};
+
+// A letter's place in the language's alphabet (capital and small alike);
+// Latin letters before the Cyrillic ones, spaces and marks before both.
+int32_t alphabet_place(char32_t c, bool ukrainian) {
+    const std::u32string russian = U"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ";
+    const std::u32string ukrainianOrder = U"АБВГҐДЕЄЖЗИІЇЙКЛМНОПРСТУФХЦЧШЩЬЮЯ";
+    const std::u32string& order = ukrainian ? ukrainianOrder : russian;
+    char32_t capital = c;
+    if (c >= U'а' && c <= U'я') capital = c - 0x20;
+    if (c >= 0x450 && c <= 0x45F) capital = c - 0x50;
+    if (c == U'ґ') capital = U'Ґ';
+    const size_t at = order.find(capital);
+    if (at != std::u32string::npos) return 1000 + static_cast<int32_t>(at);
+    if (c >= U'a' && c <= U'z') return 500 + static_cast<int32_t>(c - U'a');
+    if (c >= U'A' && c <= U'Z') return 500 + static_cast<int32_t>(c - U'A');
+    return static_cast<int32_t>(c < 500 ? c : 499);
+}
+
+std::u32string code_points(const std::string& gameText) {
+    std::u32string out;
+    for (char c : gameText)
+        out += static_cast<char32_t>(charset_game_char_to_unicode(static_cast<uint8_t>(c)));
+    return out;
+}
+
+TEST_P(CyrillicLakeList, RowsStandInTheOrderOfTheShownNames) {
+    const bool ukrainian = std::string(GetParam()) == "UA";
+    const std::string settings = static_path("/settings.dat");
+    std::filesystem::create_directories(std::filesystem::path(settings).parent_path());
+    write_file_bytes(settings,
+                     std::string("Resolution = 640x480\r\nLanguage = ") + GetParam() + "\r\n");
+    start_to_main_menu();
+    ASSERT_FALSE(HasFatalFailure());
+    single_game_to_lake_screen();
+    frames(3);
+    ASSERT_NE(g_lakeListMenu, nullptr);
+    ASSERT_NE(g_isoFont, nullptr);
+    const int32_t room = lake_list_row_width();
+    std::vector<std::u32string> names;
+    for (int i = 0; i < g_lakeListMenu->item_count(); ++i) {
+        auto* item = dynamic_cast<fontitem*>(g_lakeListMenu->get_item(i));
+        ASSERT_NE(item, nullptr);
+        const auto* entry = static_cast<const LakeListEntry*>(item->userData);
+        ASSERT_NE(entry, nullptr);
+        const std::string full = lake_shown_name(entry->displayName);
+        const std::string shown = item->text;
+        SCOPED_TRACE(entry->displayName);
+        EXPECT_TRUE(charset_has_cyrillic(shown.c_str()));
+        EXPECT_LE(g_isoFont->text_width(shown.c_str()), room);
+        if (shown != full) {
+            ASSERT_GT(shown.size(), 3u);
+            EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+            const std::string kept = shown.substr(0, shown.size() - 3);
+            EXPECT_EQ(full.compare(0, kept.size(), kept), 0) << "the name's beginning";
+            if (full.find(' ') != std::string::npos) EXPECT_EQ(full[kept.size()], ' ');
+        }
+        names.push_back(code_points(full));
+    }
+    ASSERT_GE(names.size(), 44u);
+    for (size_t i = 1; i < names.size(); ++i) {
+        const std::u32string &a = names[i - 1], &b = names[i];
+        std::vector<int32_t> pa, pb;
+        for (char32_t c : a)
+            pa.push_back(alphabet_place(c, ukrainian));
+        for (char32_t c : b)
+            pb.push_back(alphabet_place(c, ukrainian));
+        EXPECT_TRUE(pa <= pb) << "row " << i - 1 << " before row " << i << " out of order";
+    }
+    for (int first = 0; first < g_lakeListMenu->item_count();
+         first += g_lakeListMenu->visibleRows) {
+        g_lakeListMenu->scroll(first);
+        frames(2);
+        picture(std::string("lake_list_640_") + GetParam() + "_" + std::to_string(first) + ".png");
+    }
+    // A row chosen anywhere in the list is the lake it shows.
+    const int last = g_lakeListMenu->item_count() - 1;
+    auto* lastRow = g_lakeListMenu->get_item(last);
+    const auto* lastEntry = static_cast<const LakeListEntry*>(lastRow->userData);
+    g_lakeListMenu->scroll(last);
+    frames(2);
+    click_item(g_lakeListMenu, last);
+    frames(2);
+    EXPECT_STREQ(g_lastChosenLakeName, lastEntry->displayName) << "the Finnish name is the key";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CyrillicLakeList, ::testing::Values("RU", "UA"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+// A lake of its own whose Finnish name is one word too long for the row of
+// a 640 screen: the row shows the word's beginning with dots right after
+// it, within the row and clear of the scroll bar, every letter whole.
+TEST_F(MenuRoad, AOneWordLakeNameTooLongForTheRowIsCutWithDots) {
+    namespace fs = std::filesystem;
+    const std::string install = home.path + "/install";
+    fs::create_directories(install + "/lakes");
+    for (const auto& entry : fs::directory_iterator(PV2_GAME_DIR))
+        if (entry.path().filename() != "lakes")
+            fs::create_symlink(entry.path(), install + "/" + entry.path().filename().string());
+    std::string longName = "Kaakkoislahdenper\xe4j\xe4rvenselk\xe4lampi";
+    {
+        DataFile in, out;
+        ASSERT_TRUE(in.openRead((std::string(PV2_GAME_DIR) + "/lakes/Haapolahti.ves").c_str()));
+        ASSERT_EQ(out.create((install + "/lakes/Pitkanimi.ves").c_str()), 0);
+        for (;;) {
+            char name[200];
+            int status = 0;
+            std::vector<uint8_t> data = in.readNextEntry(name, sizeof name, &status);
+            if (status == 3 || status == 4) break;
+            if (std::string(name) == lake_block::STRINGS_FI) {
+                // The block's first text is the lake's name.
+                const auto end = std::find(data.begin(), data.end(), uint8_t{0});
+                std::string game = longName;
+                charset_latin1_to_game(game.data());
+                data.erase(data.begin(), end);
+                data.insert(data.begin(), game.begin(), game.end());
+            }
+            ASSERT_EQ(out.writeEntry(name, data.data(), static_cast<int32_t>(data.size())), 0);
+        }
+        ASSERT_EQ(out.finish(), 0);
+    }
+    set_installation_folder(install.c_str());
+    content_path_cache_clear();
+    // The installation's own folder again however the test ends.
+    struct Restore {
+        ~Restore() {
+            set_installation_folder(PV2_GAME_DIR);
+            content_path_cache_clear();
+        }
+    } restore;
+    const std::string settings = static_path("/settings.dat");
+    std::filesystem::create_directories(std::filesystem::path(settings).parent_path());
+    write_file_bytes(settings, "Resolution = 640x480\r\n");
+    start_to_main_menu();
+    ASSERT_FALSE(HasFatalFailure());
+    single_game_to_lake_screen();
+    frames(3);
+    ASSERT_NE(g_lakeListMenu, nullptr);
+    ASSERT_EQ(g_lakeListMenu->item_count(), 1);
+    auto* row = dynamic_cast<fontitem*>(g_lakeListMenu->get_item(0));
+    ASSERT_NE(row, nullptr);
+    point_at(2, 2);
+    frames(2);
+    picture("lake_list_640_one_long_word.png");
+    std::string game = longName;
+    charset_latin1_to_game(game.data());
+    ASSERT_STREQ(g_lastChosenLakeName, game.c_str()) << "the only lake is the chosen one";
+    const std::string shown = row->text;
+    const int32_t room = lake_list_row_width();
+    EXPECT_LE(row->fnt->text_width(shown.c_str()), room);
+    ASSERT_GT(shown.size(), 3u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), "...") << "the row shows where the name was cut";
+    const std::string kept = shown.substr(0, shown.size() - 3);
+    EXPECT_GE(kept.size(), 10u) << "as many letters as fit";
+    EXPECT_EQ(game.compare(0, kept.size(), kept), 0) << "the name's beginning";
+    int32_t width = 0;
+    const std::vector<uint16_t> screen = back_buffer_pixels(&width);
+    const int32_t W = settings_screen_width(), H = settings_screen_height();
+    auto ink_right_of = [&](int32_t x0, int32_t y0, int32_t y1, uint32_t rgb) {
+        const std::vector<int32_t> rows =
+            text_rows::rows_with_colour(screen, width, x0, y0, W, y1, rgb);
+        return rows.size();
+    };
+    // The row's letters and dots end before the scroll bar.
+    ASSERT_NE(g_lakeListMenu->bar, nullptr);
+    const int32_t barX = g_lakeListMenu->bar->drawX + g_lakeListMenu->bar->offsetX;
+    ASSERT_GT(barX, row->absX) << "the bar is drawn right of the rows";
+    EXPECT_EQ(ink_right_of(barX, row->absY, row->absY + row->height(), 0xFF9696), 0u)
+        << "the chosen row's ink runs under the scroll bar at " << barX;
+    EXPECT_GT(text_rows::rows_with_colour(screen, width, row->absX, row->absY, barX,
+                                          row->absY + row->height(), 0xFF9696)
+                  .size(),
+              5u)
+        << "the row is drawn";
+    // The chosen lake's name over the options stays left of the list's panel.
+    const int32_t titleY = H / 24 + H / 12;
+    EXPECT_EQ(ink_right_of(W / 32 + 335, titleY, titleY + g_isoFont->line_height(), 0xFFFF9C), 0u)
+        << "the title runs over the lake list";
+}
+
 // A lake folder of its own with one lake whose file has no depth picture:
 // the lake info offers the depth map screen even on a wide screen, and that
 // screen says there is no depth map.

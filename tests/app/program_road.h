@@ -51,6 +51,10 @@ protected:
         g_joinLocalGame = false;
         g_lakeCheckRun = 0;
         g_crashReportFile.clear();
+        // A fresh program's name field is empty (an earlier test's typing
+        // would otherwise stand in it).
+        g_playerNameField[0] = 0;
+        g_playerNameField[1] = 0;
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
     void TearDown() override {

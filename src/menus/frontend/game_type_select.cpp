@@ -30,6 +30,7 @@
 
 int32_t g_gameTypeRuleBottom = 0;
 TableView* g_gameTypeTable = nullptr;
+menu* g_startPlaceRows = nullptr;
 
 std::vector<int32_t> game_type_rows(const uint8_t* lakeTypes, bool night, bool areaGames) {
     std::vector<int32_t> rows;
@@ -63,6 +64,9 @@ menu* bottom_menu(int32_t startText) {
     m->add_item(menu_text_item(g_largeFont, 376, MENUITEM_NORMAL));
     m->add_item(menu_text_item(g_largeFont, 377, MENUITEM_HIDDEN));
     m->add_item(menu_text_item(g_largeFont, startText, MENUITEM_NORMAL));
+    // The row lies on the picture's snow and spruces: outlined.
+    for (int i = 0; i < m->item_count(); ++i)
+        static_cast<fontitem*>(m->get_item(i))->outlined = 1;
     const int32_t chatWidth = g_largeFont ? g_largeFont->text_width(get_text(319)) : 60;
     host_setup_chat_item(m, W - chatWidth - 30, static_cast<int32_t>(0.9 * H));
     return m;
@@ -243,6 +247,7 @@ public:
             fontitem* item =
                 new fontitem(g_isoFont, 0x826A23, 0xFFFF9C, 0xFFFFFF, MENUITEM_NORMAL, line);
             item->id = 0;
+            item->outlined = 1; // on the picture's sky and far shore
             rows_->add_item(item);
             widest = std::max(widest, item->width());
             points_.push_back({place->x, place->y});
@@ -254,6 +259,7 @@ public:
         if (g_startPlaceIndex < 0 || g_startPlaceIndex >= rows_->item_count())
             g_startPlaceIndex = 0;
         if (rows_->item_count() > 0) rows_->disable_item(g_startPlaceIndex);
+        g_startPlaceRows = rows_;
         const int32_t pw = preview_ ? preview_->width() : 250;
         previewX_ = (W - pw - widest - 25) / 2 + widest + 25;
         // A wide host screen has the chat on the right: the preview sits
@@ -319,6 +325,7 @@ public:
         host_setup_screen_exit();
         delete rows_;
         rows_ = nullptr;
+        g_startPlaceRows = nullptr;
         if (preview_) SurfaceHandler::release(preview_);
         preview_ = nullptr;
         if (marker_) sprite_registry_remove(marker_);

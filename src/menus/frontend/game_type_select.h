@@ -9,11 +9,14 @@
 
 class State;
 class TableView;
+class menu;
 
 // The game-type screen's table while the screen runs (one per visit).
 extern TableView* g_gameTypeTable;
 // The bottom of the chosen game type's rule text as last drawn.
 extern int32_t g_gameTypeRuleBottom;
+// The start-place screen's list of places while the screen runs.
+extern menu* g_startPlaceRows;
 
 // The ids a lake with these game-type bytes lists, in id order: night games
 // only 11, 12, 24 and 25, day games all but 11 and 12; area games (28, 29)

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "core/charset.h"
 #include "core/folders.h"
 #include "core/list.h"
 #include "core/settings.h"
@@ -52,6 +54,45 @@ std::string lake_list_fit_name(font* f, const std::string& name, int32_t width) 
     return cut + "...";
 }
 
+namespace {
+
+// The Cyrillic capitals of the game's set in the order of the Russian and
+// Ukrainian alphabets merged (each keeps its own order: Ё after Е, Є after
+// Ё; І and Ї after И; Ґ after Г).
+constexpr char16_t CYRILLIC_ORDER[] = u"АБВГҐДЕЁЄЖЗИІЇЙКЛМНОПРСТУЎФХЦЧШЩЪЫЬЭЮЯ";
+
+// A byte's place in the shown names' order: ASCII without regard to case
+// and the Finnish letters by their bytes, as the lake list is sorted by its
+// Finnish names, and the Cyrillic letters after them in their alphabet's
+// order, capital and small alike.
+int32_t shown_name_weight(uint8_t byte) {
+    if (byte >= 'A' && byte <= 'Z') return byte + 32;
+    const uint32_t code = charset_game_char_to_unicode(byte);
+    if (code < 0x400 || code > 0x4FF) return byte;
+    uint32_t capital = code;
+    if (code >= 0x430 && code <= 0x44F)
+        capital = code - 0x20;
+    else if (code >= 0x450 && code <= 0x45F)
+        capital = code - 0x50;
+    else if (code == 0x491)
+        capital = 0x490;
+    for (int32_t i = 0; CYRILLIC_ORDER[i]; ++i)
+        if (CYRILLIC_ORDER[i] == capital) return 1000 + i;
+    return 1000 + static_cast<int32_t>(code);
+}
+
+bool shown_name_before(const std::string& a, const std::string& b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t wa = shown_name_weight(static_cast<uint8_t>(a[i])),
+                      wb = shown_name_weight(static_cast<uint8_t>(b[i]));
+        if (wa != wb) return wa < wb;
+    }
+    return a.size() < b.size();
+}
+
+} // namespace
+
 int lake_list_menu_build(List* lakeList, const LakeListEntry* lastChosen, bool nightOnly) {
     const int32_t listHeight = settings_screen_width() >= 1280
                                    ? static_cast<int32_t>(settings_screen_height() * 0.83)
@@ -74,19 +115,37 @@ int lake_list_menu_build(List* lakeList, const LakeListEntry* lastChosen, bool n
     g_lakeListMenu->centre = false;
     g_lakeListMenu->stepY = 3;
     int found = -1;
+    // The rows in the order of the names they show: the list stands in the
+    // order of the Finnish names, so a game that shows other names (the
+    // Russian and Ukrainian the Cyrillic ones) sorts them anew; lakes of the
+    // same shown name keep the list's order.
+    struct Row {
+        LakeListEntry* entry;
+        std::string shown;
+    };
+    std::vector<Row> rows;
+    bool renamed = false;
     const int32_t count = lakeList ? lakeList->count : 0;
     for (int32_t i = 0; i < count; ++i) {
         auto* entry = static_cast<LakeListEntry*>(lakeList->itemAt(i));
         if (!entry) continue;
         if (nightOnly && !entry->allowsNight()) continue;
+        rows.push_back({entry, lake_shown_name(entry->displayName)});
+        renamed = renamed || rows.back().shown != entry->displayName;
+    }
+    if (renamed)
+        std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+            return shown_name_before(a.shown, b.shown);
+        });
+    for (const Row& r : rows) {
+        LakeListEntry* entry = r.entry;
         const int row = g_lakeListMenu->item_count();
         if (lastChosen && std::strcmp(entry->displayName, lastChosen->displayName) == 0)
             found = row;
         // The row shows the lake's name in the texts' language and keeps the
         // entry as its data; a long name is cut so it never runs under the
         // scroll bar.
-        const std::string fitted =
-            lake_list_fit_name(g_isoFont, lake_shown_name(entry->displayName), listX + 24);
+        const std::string fitted = lake_list_fit_name(g_isoFont, r.shown, listX + 24);
         char* name = static_cast<char*>(std::calloc(100, 1));
         std::snprintf(name, 100, "%s", fitted.c_str());
         g_lakeListNames->append(name);

@@ -53,6 +53,8 @@ constexpr int ITEM_SEASON = 0, ITEM_TIME = 3, ITEM_LENGTH = 7, ITEM_BACK = 13, I
               ITEM_START = 15;
 // The lake list's width and 76 pixels.
 constexpr int32_t LIST_PANEL_WIDTH = 300 + 76;
+// The lake list's panel stands this far right of the screen's left margin.
+constexpr int32_t LIST_PANEL_OFFSET = 335;
 constexpr uint32_t RADIO_NORMAL = 0x826A23, RADIO_CHOSEN = 0xFFFF9C, RADIO_HOVER = 0xFFFFFF;
 
 } // namespace
@@ -192,6 +194,10 @@ public:
         m->add_item(menu_text_item(g_largeFont, g_gameType ? 378 : 379, MENUITEM_NORMAL));
         m->disable_item(ITEM_INFO);
         m->disable_item(ITEM_START);
+        // The options and the bottom row lie on the picture's snow and
+        // spruces: outlined, so they read on either.
+        for (int i = 0; i <= ITEM_START; ++i)
+            if (auto* item = dynamic_cast<fontitem*>(m->get_item(i))) item->outlined = 1;
         chatItem_ =
             host_setup_chat_item(m, static_cast<int32_t>(0.65 * W), static_cast<int32_t>(0.9 * H));
         host_setup_screen_enter(MENU_SELECT_LAKE);
@@ -216,8 +222,8 @@ public:
         }
         g_lakeScreenKept = 0;
         if (g_lakeListMenu)
-            menu_panel_create(W / 32 + 335, 25, LIST_PANEL_WIDTH, listPanelHeight(H), 255, 255, 255,
-                              0, 0.25);
+            menu_panel_create(W / 32 + LIST_PANEL_OFFSET, 25, LIST_PANEL_WIDTH, listPanelHeight(H),
+                              255, 255, 255, 0, 0.25);
     }
 
     void execute() override {
@@ -232,9 +238,12 @@ public:
             if (g_gameType != 0) g_largeFont->draw_text(W / 32, H / 24 + 3 * step, get_text(359));
         }
         if (g_isoFont && chosen_) {
+            // A name too long for the room left of the lake list is cut with
+            // dots, so it never runs over the list's rows.
+            const std::string name = lake_list_fit_name(
+                g_isoFont, lake_shown_name(g_lastChosenLakeName), LIST_PANEL_OFFSET - 10);
             g_isoFont->set_color(255, 255, 156);
-            g_isoFont->draw_text(W / 32, H / 24 + H / 12,
-                                 lake_shown_name(g_lastChosenLakeName).c_str());
+            g_isoFont->draw_text(W / 32, H / 24 + H / 12, name.c_str());
         }
         menu* m = g_currentMenu;
         if (!m) return;
@@ -287,7 +296,7 @@ private:
         const int32_t pw = preview_->width(), ph = preview_->height();
         int32_t cx = W * 3 / 4, cy = H / 2;
         if (g_gameServer) {
-            const int32_t left = W / 32 + 335, top = 25;
+            const int32_t left = W / 32 + LIST_PANEL_OFFSET, top = 25;
             if (g_pointerX < left || g_pointerX >= left + LIST_PANEL_WIDTH || g_pointerY < top ||
                 g_pointerY >= top + listPanelHeight(H))
                 return;

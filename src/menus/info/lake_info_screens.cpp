@@ -70,6 +70,12 @@ void release_depth_map() {
     g_lakeDepthMap = nullptr;
 }
 
+// The bottom row lies on the picture's snow and spruces: outlined.
+void outline_items(menu* m) {
+    for (int i = 0; i < m->item_count(); ++i)
+        if (auto* item = dynamic_cast<fontitem*>(m->get_item(i))) item->outlined = 1;
+}
+
 void draw_lake_name(font* f) {
     if (!f) return;
     f->set_color(206, 232, 255);
@@ -126,6 +132,7 @@ public:
         m->runY = static_cast<int32_t>(0.9 * screen_h());
         m->add_item(menu_text_item(g_largeFont, 382, MENUITEM_NORMAL));
         if (!g_lakeDepthMap) m->add_item(menu_text_item(g_largeFont, 383, MENUITEM_NORMAL));
+        outline_items(m);
         g_currentMenu = m;
         std::free(text_);
         text_ = nullptr;
@@ -202,6 +209,7 @@ public:
         m->runX = text_x();
         m->runY = static_cast<int32_t>(0.9 * screen_h());
         m->add_item(menu_text_item(g_largeFont, 382, MENUITEM_NORMAL));
+        outline_items(m);
         g_currentMenu = m;
         load_depth_map();
     }

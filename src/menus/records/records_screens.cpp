@@ -314,6 +314,7 @@ private:
         records_index_menu = new menu();
         records_index_menu->advanceByHeight = false;
         auto* back = new fontitem(g_mediumFont, BLUE, PALE, ORANGE, MENUITEM_NORMAL, text(1088));
+        back->outlined = 1; // on the picture's spruces and snow
         records_index_menu->add_item_at(33, H - 60, back);
         std::string shownName;
         const std::string nick = web_nick(&shownName);

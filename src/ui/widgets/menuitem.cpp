@@ -153,10 +153,32 @@ int fontitem::hit_test() {
 void fontitem::draw(int32_t offsetX, int32_t offsetY) {
     menuitem::draw(offsetX, offsetY);
     if (!visible || !fnt) return;
-    set_font_colour(fnt, highlighted  ? highlightColour
-                         : selectable ? normalColour
-                                      : disabledColour);
-    fnt->draw_text(absX, absY, text);
+    const uint32_t colour = highlighted  ? highlightColour
+                            : selectable ? normalColour
+                                         : disabledColour;
+    set_font_colour(fnt, colour);
+    if (!outlined) {
+        fnt->draw_text(absX, absY, text);
+        return;
+    }
+    const uint32_t line = text_outline_colour(colour);
+    fnt->draw_text_outlined(absX, absY, text, static_cast<uint8_t>(line >> 16),
+                            static_cast<uint8_t>(line >> 8), static_cast<uint8_t>(line));
+}
+
+uint32_t text_outline_colour(uint32_t textColour) {
+    auto linear = [](uint32_t c) {
+        const double v = static_cast<double>(c & 0xFF) / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    auto luminance = [&](uint32_t rgb) {
+        return 0.2126 * linear(rgb >> 16) + 0.7152 * linear(rgb >> 8) + 0.0722 * linear(rgb);
+    };
+    constexpr uint32_t DARK = 0x10141C, PALE = 0xF0F4FA;
+    const double text = luminance(textColour) + 0.05;
+    const double onDark = text / (luminance(DARK) + 0.05);
+    const double onPale = (luminance(PALE) + 0.05) / text;
+    return onDark >= onPale ? DARK : PALE;
 }
 
 // ---- spritem ----

@@ -111,7 +111,14 @@ public:
     char text[FONTITEM_TEXT_MAX + 1] = {};
     int32_t textWidth = 0, textHeight = 0;
     uint32_t normalColour = 0, disabledColour = 0, highlightColour = 0;
+    // Drawn over an outline (dark round pale letters, pale round dark ones):
+    // for texts that lie on a picture rather than a panel.
+    uint8_t outlined = 0;
 };
+
+// The outline that stands out most from a text colour: near-black for a
+// pale text, near-white for a dark one (0xRRGGBB).
+uint32_t text_outline_colour(uint32_t textColour);
 
 class spritem : public menuitem {
 public:
