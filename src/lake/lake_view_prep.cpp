@@ -2,6 +2,7 @@
 // map pictures, the two object orderings and the wind profiles.
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "lake/lake.h"
 #include "render/pcx.h"
@@ -131,15 +132,21 @@ void copy_corners_and_sample(pcx* source, pcx* out, const VisualMapInfo& f, int3
         copy_block(0, source->height - L, 0, out->height - L);
         copy_block(source->width - K, source->height - L, out->width - K, out->height - L);
     }
+    if (W <= 0) return;
+    // The sample columns are the same on every row.
+    std::vector<double> xs(static_cast<size_t>(W));
+    for (int32_t i = 0; i < W; ++i)
+        xs[static_cast<size_t>(i)] = f.mapX + static_cast<double>(i) * (f.mapWidth - 1) / W;
+    std::vector<uint16_t> row(static_cast<size_t>(W));
     for (int32_t j = 0; j < H; ++j) {
+        const double sy = f.mapY + static_cast<double>(j) * (f.mapHeight - 1) / H;
+        if (source->bits == 16) source->sample_bilinear_16_row(xs.data(), W, sy, row.data());
         for (int32_t i = 0; i < W; ++i) {
-            const double sx = f.mapX + static_cast<double>(i) * (f.mapWidth - 1) / W;
-            const double sy = f.mapY + static_cast<double>(j) * (f.mapHeight - 1) / H;
             uint32_t value = 0;
             if (source->bits == 16)
-                value = source->sample_bilinear_16(sx, sy);
+                value = row[static_cast<size_t>(i)];
             else if (source->bits == 32)
-                value = source->sample_bilinear_32(sx, sy);
+                value = source->sample_bilinear_32(xs[static_cast<size_t>(i)], sy);
             const int32_t qx = f.mapX + i, qy = f.mapY + j;
             if (qx >= 0 && qy >= 0 && qx < out->width && qy < out->height)
                 out->set_data(qx, qy, value);
