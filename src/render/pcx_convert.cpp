@@ -27,8 +27,9 @@ void split_coordinate(double v, int32_t size, int32_t* whole, double* fraction) 
     *fraction = v - *whole;
 }
 
-// Weighted blend of four 8-bit channel values, rounded and clipped.
-uint32_t blend(const double w[4], const uint32_t c[4]) {
+// Weighted blend of four 8-bit channel values, rounded and clipped (inlined:
+// an enlarged map picture blends three or four times a pixel).
+[[gnu::always_inline]] inline uint32_t blend(const double w[4], const uint32_t c[4]) {
     const double v = w[0] * c[0] + w[1] * c[1] + w[2] * c[2] + w[3] * c[3] + 0.5;
     return v >= 255.0 ? 255u : static_cast<uint32_t>(v);
 }
