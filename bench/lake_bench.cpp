@@ -11,6 +11,7 @@
 #include "render/obj_3d.h"
 
 #include "bench_device.h"
+#include "bench_reference.h"
 
 #include <benchmark/benchmark.h>
 
@@ -74,27 +75,6 @@ void BM_TerrainBuild(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TerrainBuild)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
-
-// The reference of the load cases, measured in the same run: sorting the
-// same million pseudo-random numbers, the best of three (seconds).
-double reference_seconds() {
-    static const double seconds = [] {
-        double best = 1e9;
-        for (int run = 0; run < 3; ++run) {
-            std::vector<uint32_t> v(1000000);
-            uint32_t x = 12345;
-            for (uint32_t& e : v)
-                e = x = x * 1103515245u + 12345u;
-            const auto t0 = std::chrono::steady_clock::now();
-            std::sort(v.begin(), v.end());
-            benchmark::DoNotOptimize(v.data());
-            best = std::min(
-                best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        }
-        return best;
-    }();
-    return seconds;
-}
 
 // The data folder the loads write their caches into: the benchmark home's
 // own, or a new one for each load.

@@ -4,11 +4,13 @@
 // initialisation to the first frame on which the start picture runs
 // ("to_picture_s"), and on until the start-up loading behind it has run out
 // ("to_loaded_s"). Goal: the start picture within 0.2 s. One start a
-// process: run the program again for another figure.
+// process: run the program again for another figure. "x_reference" is the
+// time to the start picture over the reference of the same run.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
+#include "bench_reference.h"
 #include "game_road.h"
 
 namespace {
@@ -32,6 +34,8 @@ void BM_StartUpToStartPicture(benchmark::State& state) {
         state.SetIterationTime(toPicture);
         state.counters["to_picture_s"] = toPicture;
         state.counters["to_loaded_s"] = toLoaded;
+        state.counters["reference_s"] = reference_seconds();
+        state.counters["x_reference"] = toPicture / reference_seconds();
     }
 }
 

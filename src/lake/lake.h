@@ -38,6 +38,7 @@ class TextureWrapper;
 class obj_3d;
 struct obj_vertex;
 struct TerrainPlan;
+class TerrainPoints;
 class pcx;
 struct WeatherState;
 
@@ -387,6 +388,9 @@ public:
                            const TerrainPlan* lower);
     int emit_merged_rect(obj_3d* mesh, int32_t* faces, int32_t x0, int32_t x1, int32_t y0,
                          int32_t y1, int kind);
+    // The same into the mesh of the point index, whose corners it finds.
+    int emit_merged_rect(TerrainPoints* points, int32_t* faces, int32_t x0, int32_t x1,
+                         int32_t y0, int32_t y1, int kind);
     void build_render_data();
 
     // ---- view preparation ----

@@ -3,7 +3,9 @@
 // textures chosen from the corners' ground kinds.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "lake/lake.h"
 #include "render/display_device.h"
@@ -66,13 +68,88 @@ obj_vertex sample_vertex(const LakeMap& map, int32_t i, int32_t j) {
     return {LAKE_BLOCK_SIZE * i, LAKE_BLOCK_SIZE * j, -map.sampleLandHeight(i, j)};
 }
 
-void add_face(obj_3d* mesh, int32_t* faces, const obj_vertex& a, const obj_vertex& b,
+} // namespace
+
+// A terrain mesh's vertices by position: a face's corner is the first vertex
+// at its point, as obj_3d::set_face finds it, without a search through all
+// the vertices of the area (a few hundred, for each of its ~600 corners).
+class TerrainPoints {
+public:
+    // The vertices the mesh holds already are found too; the table stays at
+    // most half full.
+    explicit TerrainPoints(obj_3d* mesh) : mesh_(mesh) {
+        size_t size = 256;
+        while (size < 2 * (static_cast<size_t>(std::max(mesh_->vertexCount, 0)) + 1))
+            size *= 2;
+        rehash(size);
+    }
+
+    // The vertex at p, appended when there is none; -1 when it cannot grow.
+    int32_t index_of(const obj_vertex& p) {
+        for (size_t k = slot_of(p);; k = (k + 1) & mask_) {
+            const int32_t i = slots_[k];
+            if (i < 0) break;
+            const obj_vertex& v = mesh_->vertices[i];
+            if (v.x == p.x && v.y == p.y && v.z == p.z) return i;
+        }
+        if (mesh_->vertexCount >= mesh_->vertexCapacity &&
+            mesh_->reserve_vertices(mesh_->vertexCount + 20) != 0)
+            return -1;
+        const int32_t i = mesh_->vertexCount++;
+        mesh_->vertices[i] = p;
+        if (static_cast<size_t>(mesh_->vertexCount) * 2 > slots_.size())
+            rehash(slots_.size() * 2);
+        else
+            insert_new(i);
+        return i;
+    }
+
+    obj_3d* mesh() const { return mesh_; }
+
+private:
+    size_t slot_of(const obj_vertex& p) const {
+        uint64_t h = static_cast<uint32_t>(p.x) * 0x9E3779B97F4A7C15ull;
+        h ^= static_cast<uint32_t>(p.y) * 0xC2B2AE3D27D4EB4Full;
+        h ^= static_cast<uint32_t>(p.z) * 0x165667B19E3779F9ull;
+        return static_cast<size_t>(h ^ (h >> 29)) & mask_;
+    }
+
+    // Vertex i goes in unless an earlier vertex holds its point.
+    void insert_new(int32_t i) {
+        const obj_vertex& p = mesh_->vertices[i];
+        size_t k = slot_of(p);
+        for (; slots_[k] >= 0; k = (k + 1) & mask_) {
+            const obj_vertex& v = mesh_->vertices[slots_[k]];
+            if (v.x == p.x && v.y == p.y && v.z == p.z) return;
+        }
+        slots_[k] = i;
+    }
+
+    void rehash(size_t size) {
+        slots_.assign(size, -1);
+        mask_ = size - 1;
+        for (int32_t i = 0; i < mesh_->vertexCount; ++i)
+            insert_new(i);
+    }
+
+    obj_3d* mesh_;
+    std::vector<int32_t> slots_;
+    size_t mask_ = 0;
+};
+
+namespace {
+
+void add_face(TerrainPoints& points, int32_t* faces, const obj_vertex& a, const obj_vertex& b,
               const obj_vertex& c, int32_t slot, const int32_t ua[2], const int32_t ub[2],
               const int32_t uc[2], uint8_t flags = 0, uint8_t group = 0) {
+    obj_3d* mesh = points.mesh();
     if (*faces >= mesh->faceCapacity) mesh->reserve_faces(*faces + 50);
     const int32_t uv[6] = {obj_texcoord(ua[0]), obj_texcoord(ua[1]), obj_texcoord(ub[0]),
                            obj_texcoord(ub[1]), obj_texcoord(uc[0]), obj_texcoord(uc[1])};
-    if (mesh->set_face(*faces, a, b, c, slot, uv) != 0) return;
+    if (*faces >= mesh->faceCapacity) return;
+    int32_t corners[3] = {points.index_of(a), points.index_of(b), points.index_of(c)};
+    if (corners[0] < 0 || corners[1] < 0 || corners[2] < 0) return;
+    mesh->set_face_corners(*faces, corners, slot, uv);
     mesh->faces[*faces].flags = flags;
     mesh->faces[*faces].group = group;
     ++*faces;
@@ -283,9 +360,10 @@ int lake::build_area_terrain(int32_t sx, int32_t sy, obj_3d* mesh, LakeArea* are
     if (W < sx + 12 || H < sy + 11) return 0;
 
     const TerrainPlan& plan = *planned;
+    TerrainPoints points(mesh);
     int32_t faces = 0;
     for (const TerrainPlan::Rect& rect : plan.rects)
-        emit_merged_rect(mesh, &faces, sx + rect.column, sx + rect.column + rect.width - 1,
+        emit_merged_rect(&points, &faces, sx + rect.column, sx + rect.column + rect.width - 1,
                          sy + rect.row, sy + rect.row + rect.height - 1, rect.kind);
     // A block on the last column or row is drawn again by the area to the
     // right or below, after this one: where that area draws it alone too
@@ -339,11 +417,11 @@ int lake::build_area_terrain(int32_t sx, int32_t sy, obj_3d* mesh, LakeArea* are
                      !lower->covered[1][c])
                 group = TERRAIN_GROUP_LOWER_RING;
             if (m.depthByte(i, j) & DEPTH_DIAGONAL) {
-                add_face(mesh, &faces, v[1], v[0], v[3], slot, uv[1], uv[0], uv[3], flags, group);
-                add_face(mesh, &faces, v[3], v[2], v[1], slot, uv[3], uv[2], uv[1], flags, group);
+                add_face(points, &faces, v[1], v[0], v[3], slot, uv[1], uv[0], uv[3], flags, group);
+                add_face(points, &faces, v[3], v[2], v[1], slot, uv[3], uv[2], uv[1], flags, group);
             } else {
-                add_face(mesh, &faces, v[2], v[1], v[0], slot, uv[2], uv[1], uv[0], flags, group);
-                add_face(mesh, &faces, v[0], v[3], v[2], slot, uv[0], uv[3], uv[2], flags, group);
+                add_face(points, &faces, v[2], v[1], v[0], slot, uv[2], uv[1], uv[0], flags, group);
+                add_face(points, &faces, v[0], v[3], v[2], slot, uv[0], uv[3], uv[2], flags, group);
             }
         }
     }
@@ -353,6 +431,12 @@ int lake::build_area_terrain(int32_t sx, int32_t sy, obj_3d* mesh, LakeArea* are
 
 int lake::emit_merged_rect(obj_3d* mesh, int32_t* faces, int32_t x0, int32_t x1, int32_t y0,
                            int32_t y1, int kind) {
+    TerrainPoints points(mesh);
+    return emit_merged_rect(&points, faces, x0, x1, y0, y1, kind);
+}
+
+int lake::emit_merged_rect(TerrainPoints* points, int32_t* faces, int32_t x0, int32_t x1,
+                           int32_t y0, int32_t y1, int kind) {
     const LakeMap& m = *map;
     const int32_t w = x1 - x0 + 1, h = y1 - y0 + 1;
     std::vector<obj_vertex> ring;
@@ -383,11 +467,11 @@ int lake::emit_merged_rect(obj_3d* mesh, int32_t* faces, int32_t x0, int32_t x1,
     const int32_t centreUv[2] = {static_cast<int32_t>(64 * (x0 + x1 + 1) / 2.0),
                                  static_cast<int32_t>(64 * (y0 + y1 + 1) / 2.0)};
     auto tri = [&](int32_t a, int32_t b, int32_t c) {
-        add_face(mesh, faces, ring[a], ring[b], ring[c], slot, ringUv[a].data(), ringUv[b].data(),
+        add_face(*points, faces, ring[a], ring[b], ring[c], slot, ringUv[a].data(), ringUv[b].data(),
                  ringUv[c].data());
     };
     auto fan = [&](int32_t a, int32_t b) {
-        add_face(mesh, faces, ring[a], centre, ring[b], slot, ringUv[a].data(), centreUv,
+        add_face(*points, faces, ring[a], centre, ring[b], slot, ringUv[a].data(), centreUv,
                  ringUv[b].data());
     };
     const int32_t b0 = 0, bw = w, bwh = w + h, b2wh = 2 * w + h;

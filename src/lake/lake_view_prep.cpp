@@ -2,9 +2,11 @@
 // map pictures, the two object orderings and the wind profiles.
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "lake/lake.h"
 #include "render/pcx.h"
+#include "render/pcx_pixels.h"
 #include "render/surface_handler.h"
 #include "render/texture_wrapper.h"
 
@@ -131,16 +133,33 @@ void copy_corners_and_sample(pcx* source, pcx* out, const VisualMapInfo& f, int3
         copy_block(0, source->height - L, 0, out->height - L);
         copy_block(source->width - K, source->height - L, out->width - K, out->height - L);
     }
+    if (W <= 0) return;
+    // The sample columns are the same on every row.
+    std::vector<double> xs(static_cast<size_t>(W));
+    for (int32_t i = 0; i < W; ++i)
+        xs[static_cast<size_t>(i)] = f.mapX + static_cast<double>(i) * (f.mapWidth - 1) / W;
+    std::vector<uint16_t> row(static_cast<size_t>(W));
     for (int32_t j = 0; j < H; ++j) {
+        const double sy = f.mapY + static_cast<double>(j) * (f.mapHeight - 1) / H;
+        const int32_t qy = f.mapY + j;
+        if (source->bits == 16) source->sample_bilinear_16_row(xs.data(), W, sy, row.data());
+        if (source->bits == 16 && out->bits == 16 && out->data()) {
+            if (qy < 0 || qy >= out->height) continue;
+            // The part of the row inside the picture, stored as set_data
+            // stores a 16-bit pixel.
+            const int32_t from = std::max(0, -f.mapX), to = std::min(W, out->width - f.mapX);
+            const int64_t rowStart = int64_t{qy} * out->width + f.mapX;
+            for (int32_t i = from; i < to; ++i)
+                pcx_pixels::store16(out->data() + (rowStart + i) * 2, row[static_cast<size_t>(i)]);
+            continue;
+        }
         for (int32_t i = 0; i < W; ++i) {
-            const double sx = f.mapX + static_cast<double>(i) * (f.mapWidth - 1) / W;
-            const double sy = f.mapY + static_cast<double>(j) * (f.mapHeight - 1) / H;
             uint32_t value = 0;
             if (source->bits == 16)
-                value = source->sample_bilinear_16(sx, sy);
+                value = row[static_cast<size_t>(i)];
             else if (source->bits == 32)
-                value = source->sample_bilinear_32(sx, sy);
-            const int32_t qx = f.mapX + i, qy = f.mapY + j;
+                value = source->sample_bilinear_32(xs[static_cast<size_t>(i)], sy);
+            const int32_t qx = f.mapX + i;
             if (qx >= 0 && qy >= 0 && qx < out->width && qy < out->height)
                 out->set_data(qx, qy, value);
         }

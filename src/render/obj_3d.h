@@ -168,6 +168,9 @@ public:
     // when the face is outside the face capacity, else 0.
     int set_face(int32_t face, const obj_vertex& p0, const obj_vertex& p1, const obj_vertex& p2,
                  int32_t slot, const int32_t uv[6]);
+    // set_face with the three vertex indices found by the caller.
+    int set_face_corners(int32_t face, const int32_t corners[3], int32_t slot,
+                         const int32_t uv[6]);
     void copy_face(int32_t from, int32_t to);
     // Moves the last face into its place; -1 when there is no such face.
     int remove_face(int32_t index);

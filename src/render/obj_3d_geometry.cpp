@@ -95,10 +95,16 @@ int obj_3d::set_face(int32_t face, const obj_vertex& p0, const obj_vertex& p1, c
         }
         index[k] = found;
     }
+    return set_face_corners(face, index, slot, uv);
+}
+
+int obj_3d::set_face_corners(int32_t face, const int32_t corners[3], int32_t slot,
+                             const int32_t uv[6]) {
+    if (face < 0 || face >= faceCapacity) return -1;
     obj_face& f = faces[face];
     std::memset(&f, 0, sizeof f);
     for (int k = 0; k < 3; ++k) {
-        f.corner[k] = index[k];
+        f.corner[k] = corners[k];
         f.uv[k][0] = uv[k * 2];
         f.uv[k][1] = uv[k * 2 + 1];
     }

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
-#include <unordered_map>
 #include <vector>
 
 #include "core/debug_log.h"
@@ -26,28 +25,62 @@ struct BuildVertex {
     int32_t source = -1; // model vertex of a duplicate
 };
 
-// Duplicates are found by position, coordinates and slot.
-struct DuplicateKey {
-    float x, y, z;
-    int32_t u, v, slot;
-    bool operator==(const DuplicateKey& o) const {
-        return x == o.x && y == o.y && z == o.z && u == o.u && v == o.v && slot == o.slot;
+// Duplicates are found by position, coordinates and slot: an open table of
+// indices into the duplicates, at most half full (a model's faces may add
+// thousands, and a node per entry cost more than the rest of the build).
+class DuplicateTable {
+public:
+    // The duplicate of the key among the list, or -1.
+    int32_t find(const std::vector<BuildVertex>& list, const BuildVertex& key) const {
+        if (slots_.empty()) return -1;
+        for (size_t k = slot_of(key);; k = (k + 1) & mask_) {
+            const int32_t i = slots_[k];
+            if (i < 0 || same(list[static_cast<size_t>(i)], key)) return i;
+        }
     }
-};
-struct DuplicateKeyHash {
-    size_t operator()(const DuplicateKey& k) const {
+    // Enters the list's last duplicate (not in the table yet).
+    void add_last(const std::vector<BuildVertex>& list) {
+        if (2 * list.size() > slots_.size()) {
+            size_t size = 64;
+            while (size < 4 * list.size())
+                size *= 2;
+            slots_.assign(size, -1);
+            mask_ = slots_.size() - 1;
+            for (size_t i = 0; i + 1 < list.size(); ++i)
+                place(list, static_cast<int32_t>(i));
+        }
+        place(list, static_cast<int32_t>(list.size() - 1));
+    }
+
+private:
+    static bool same(const BuildVertex& a, const BuildVertex& b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z && a.u == b.u && a.v == b.v &&
+               a.slot == b.slot;
+    }
+    size_t slot_of(const BuildVertex& r) const {
         uint32_t bits[6];
-        std::memcpy(&bits[0], &k.x, 4);
-        std::memcpy(&bits[1], &k.y, 4);
-        std::memcpy(&bits[2], &k.z, 4);
-        bits[3] = static_cast<uint32_t>(k.u);
-        bits[4] = static_cast<uint32_t>(k.v);
-        bits[5] = static_cast<uint32_t>(k.slot);
-        uint64_t h = 1469598103934665603ull;
-        for (uint32_t b : bits)
-            h = (h ^ b) * 1099511628211ull;
-        return static_cast<size_t>(h);
+        std::memcpy(&bits[0], &r.x, 4);
+        std::memcpy(&bits[1], &r.y, 4);
+        std::memcpy(&bits[2], &r.z, 4);
+        bits[3] = static_cast<uint32_t>(r.u);
+        bits[4] = static_cast<uint32_t>(r.v);
+        bits[5] = static_cast<uint32_t>(r.slot);
+        // Independent products, not a chain of them: the lookup is most of
+        // the build of a model with many duplicates.
+        const uint64_t h = (bits[0] * 0x9E3779B97F4A7C15ull) ^ (bits[1] * 0xC2B2AE3D27D4EB4Full) ^
+                           (bits[2] * 0x165667B19E3779F9ull) ^ (bits[3] * 0xD6E8FEB86659FD93ull) ^
+                           (bits[4] * 0xFF51AFD7ED558CCDull) ^ (bits[5] * 0xC4CEB9FE1A85EC53ull);
+        return static_cast<size_t>(h ^ (h >> 31)) & mask_;
     }
+    void place(const std::vector<BuildVertex>& list, int32_t i) {
+        size_t k = slot_of(list[static_cast<size_t>(i)]);
+        while (slots_[k] >= 0)
+            k = (k + 1) & mask_;
+        slots_[k] = i;
+    }
+
+    std::vector<int32_t> slots_;
+    size_t mask_ = 0;
 };
 
 // Whole texels plus the fraction in 1/30000 texel, times k.
@@ -132,7 +165,7 @@ namespace {
 struct RenderBuild {
     std::vector<BuildVertex> records; // one per model vertex
     std::vector<BuildVertex> duplicates;
-    std::unordered_map<DuplicateKey, int32_t, DuplicateKeyHash> duplicateIndex;
+    DuplicateTable duplicateIndex;
     // Indices as 32 bits until the count is known to fit 16, by slot and
     // face group.
     std::vector<uint32_t> oneSided[OBJ_MAX_TEXTURES][OBJ_FACE_GROUPS];
@@ -152,20 +185,16 @@ uint32_t corner_render_vertex(RenderBuild& build, int32_t modelVertices, int32_t
         return static_cast<uint32_t>(corner);
     }
     if (r.slot == slot && r.u == u && r.v == v) return static_cast<uint32_t>(corner);
-    const DuplicateKey key{r.x, r.y, r.z, u, v, slot};
-    auto found = build.duplicateIndex.find(key);
-    int32_t place;
-    if (found != build.duplicateIndex.end()) {
-        place = found->second;
-    } else {
-        BuildVertex d = r;
-        d.u = u;
-        d.v = v;
-        d.slot = slot;
-        d.source = corner;
+    BuildVertex d = r;
+    d.u = u;
+    d.v = v;
+    d.slot = slot;
+    d.source = corner;
+    int32_t place = build.duplicateIndex.find(build.duplicates, d);
+    if (place < 0) {
         place = static_cast<int32_t>(build.duplicates.size());
         build.duplicates.push_back(d);
-        build.duplicateIndex.emplace(key, place);
+        build.duplicateIndex.add_last(build.duplicates);
     }
     return static_cast<uint32_t>(modelVertices + place);
 }

@@ -139,6 +139,9 @@ public:
     // lower-right neighbours; coordinates are held inside the picture).
     uint16_t sample_bilinear_16(double x, double y) const;
     uint32_t sample_bilinear_32(double x, double y) const;
+    // sample_bilinear_16 at (xs[i], y) into out[i] for each of the count
+    // points: a row of an enlarged picture in one call.
+    void sample_bilinear_16_row(const double* xs, int32_t count, double y, uint16_t* out) const;
 
     // Copies pixels into another buffer of targetPitch bytes a row: 16-bit
     // images the w x h block at (sourceX, sourceY) without 0xF81F pixels,

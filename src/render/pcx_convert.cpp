@@ -27,8 +27,9 @@ void split_coordinate(double v, int32_t size, int32_t* whole, double* fraction) 
     *fraction = v - *whole;
 }
 
-// Weighted blend of four 8-bit channel values, rounded and clipped.
-uint32_t blend(const double w[4], const uint32_t c[4]) {
+// Weighted blend of four 8-bit channel values, rounded and clipped (inlined:
+// an enlarged map picture blends three or four times a pixel).
+[[gnu::always_inline]] inline uint32_t blend(const double w[4], const uint32_t c[4]) {
     const double v = w[0] * c[0] + w[1] * c[1] + w[2] * c[2] + w[3] * c[3] + 0.5;
     return v >= 255.0 ? 255u : static_cast<uint32_t>(v);
 }
@@ -319,14 +320,14 @@ BilinearTaps bilinear_taps(double x, double y, int32_t width, int32_t height) {
 }
 } // namespace
 
-uint16_t pcx::sample_bilinear_16(double x, double y) const {
-    if (!holds_picture(*this) || bits != 16) return 0;
-    const BilinearTaps taps = bilinear_taps(x, y, width, height);
+namespace {
+// The 16-bit blend of a picture's four pixels at the taps, in its format.
+uint16_t blend_taps_16(const uint8_t* pixels, uint32_t format, const BilinearTaps& taps) {
     const int64_t* at = taps.at;
     const double* w = taps.w;
     uint32_t v[4];
     for (int i = 0; i < 4; ++i)
-        v[i] = load16(pixels.data() + at[i] * 2);
+        v[i] = load16(pixels + at[i] * 2);
 
     // Each channel widened to 8 bits: (shift down, field mask, shift up).
     struct Channel {
@@ -357,6 +358,22 @@ uint16_t pcx::sample_bilinear_16(double x, double y) const {
                                      mix({0, 0xF, 4}));
     }
     return static_cast<uint16_t>(mix({11, 0x1F, 3}) | mix({5, 0x3F, 2}) | mix({0, 0x1F, 3}));
+}
+
+} // namespace
+
+uint16_t pcx::sample_bilinear_16(double x, double y) const {
+    if (!holds_picture(*this) || bits != 16) return 0;
+    return blend_taps_16(pixels.data(), format, bilinear_taps(x, y, width, height));
+}
+
+void pcx::sample_bilinear_16_row(const double* xs, int32_t count, double y, uint16_t* out) const {
+    if (!holds_picture(*this) || bits != 16) {
+        std::fill(out, out + std::max(count, 0), uint16_t{0});
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i)
+        out[i] = blend_taps_16(pixels.data(), format, bilinear_taps(xs[i], y, width, height));
 }
 
 uint32_t pcx::sample_bilinear_32(double x, double y) const {

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "lake/lake.h"
 #include "lake/lake_scenery.h"
 #include "lake_life_env.h"
 #include "render/obj_3d.h"
+#include "render/pcx.h"
+#include "render/surface_handler.h"
+#include "render/texture_wrapper.h"
 
 namespace {
 
@@ -160,3 +164,61 @@ TEST_F(SceneryTest, PowerLinesHangBetweenTheirEndsAndIgnoreBadLinks) {
 }
 
 } // namespace
+
+// The enlarged map pictures: the map's frame grows 1.7 times, each pixel of
+// it the bilinear sample of the original at its point, in pictures whose
+// frame lies inside, reaches past the left edge or past the right and
+// bottom edges (those pixels are cut).
+TEST_F(BlankLakeTest, TheEnlargedMapFrameHoldsTheSamplesOfTheOriginal) {
+    struct Case {
+        VisualMapInfo frame;
+        int32_t width, height;
+    };
+    const Case cases[] = {
+        {{4, 3, 20, 16}, 40, 30},
+        {{-3, 2, 20, 16}, 30, 24},
+        {{15, 12, 20, 16}, 30, 24},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        pcx* pictures[2];
+        for (int k = 0; k < 2; ++k) {
+            pictures[k] = new pcx;
+            ASSERT_EQ(pictures[k]->create_virtual(c.width, c.height, "map", 16), 0);
+            for (int32_t y = 0; y < c.height; ++y)
+                for (int32_t x = 0; x < c.width; ++x)
+                    pictures[k]->set_data(x, y, static_cast<uint32_t>((x * 2113 + y * 977) * (k + 1)) & 0xFFFF);
+        }
+        const std::string name = "scaled_test_" + std::to_string(n++);
+        for (TextureWrapper** picture : {&lk->mapPicture, &lk->depthPicture})
+            if (*picture) SurfaceHandler::release(*picture);
+        lk->mapPicture = SurfaceHandler::adopt((name + "_map").c_str(), pictures[0]);
+        lk->depthPicture = SurfaceHandler::adopt((name + "_depth").c_str(), pictures[1]);
+        lk->visualMap = c.frame;
+        lk->build_scaled_maps();
+        const VisualMapInfo& f = c.frame;
+        const int32_t W = static_cast<int32_t>(1.7 * f.mapWidth),
+                      H = static_cast<int32_t>(1.7 * f.mapHeight);
+        TextureWrapper* scaled[2] = {lk->scaledMapPicture, lk->scaledDepthPicture};
+        for (int k = 0; k < 2; ++k) {
+            ASSERT_NE(scaled[k], nullptr);
+            pcx* out = scaled[k]->picture;
+            ASSERT_EQ(out->width, c.width + W - f.mapWidth);
+            ASSERT_EQ(out->height, c.height + H - f.mapHeight);
+            int32_t checked = 0, wrong = 0;
+            for (int32_t j = 0; j < H; ++j)
+                for (int32_t i = 0; i < W; ++i) {
+                    const int32_t qx = f.mapX + i, qy = f.mapY + j;
+                    if (qx < 0 || qy < 0 || qx >= out->width || qy >= out->height) continue;
+                    const uint32_t sample = pictures[k]->sample_bilinear_16(
+                        f.mapX + static_cast<double>(i) * (f.mapWidth - 1) / W,
+                        f.mapY + static_cast<double>(j) * (f.mapHeight - 1) / H);
+                    ++checked;
+                    wrong += out->get_data(qx, qy) != sample;
+                }
+            EXPECT_GT(checked, W * H / 2);
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}

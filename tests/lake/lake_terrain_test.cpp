@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <utility>
 
 #include "lake/lake.h"
 #include "lake_test_env.h"
@@ -125,3 +127,65 @@ TEST(LakeBlockGrid, PlacementsCoverAndRings) {
 }
 
 } // namespace
+
+// Every corner of an area's terrain is the first vertex at its point, as
+// obj_3d::set_face finds it: the faces laid again through set_face, over
+// the vertices the mesh held before, give the same vertices and faces. A
+// map of many heights, kinds, diagonals and shores gives areas of several
+// hundred vertices; one mesh already holds vertices when its area is built.
+TEST_F(LakeTerrainTest, CornersAreTheFirstVertexAtTheirPoint) {
+    useMap(40, 40, 0x03);
+    for (int32_t j = 0; j < 40; ++j) {
+        for (int32_t i = 0; i < 40; ++i) {
+            const int32_t n = (i * 7 + j * 13 + i * j) % 23;
+            uint8_t v = n < 6 ? 0x03 : static_cast<uint8_t>(0x10 | (n % 7));
+            if (n % 3 == 0) v |= DEPTH_DIAGONAL;
+            lk->map->depthMap.pixels[static_cast<size_t>(j) * 40 + i] = v;
+            lk->map->typeMap.pixels[static_cast<size_t>(j) * 40 + i] =
+                static_cast<uint8_t>((i + 2 * j) % 5 == 0 ? 1 : 0);
+        }
+    }
+    // A few vertices held before the build: two on the area's points (one
+    // twice), one away from them.
+    const obj_vertex held[] = {{600 * 12, 600 * 11, -lk->map->sampleLandHeight(12, 11)},
+                               {600 * 12, 600 * 11, -lk->map->sampleLandHeight(12, 11)},
+                               {600 * 15, 600 * 10, -lk->map->sampleLandHeight(15, 10)},
+                               {-1, -1, -1}};
+    for (bool simpleWater : {true, false}) {
+        for (const auto& origin : {std::pair{0, 0}, std::pair{10, 10}, std::pair{20, 10}}) {
+            for (bool holding : {false, true}) {
+                SCOPED_TRACE(testing::Message() << origin.first << "," << origin.second
+                                                << (simpleWater ? " simple" : " fan")
+                                                << (holding ? " holding" : ""));
+                obj_3d mesh(1), replay(1);
+                for (obj_3d* m : {&mesh, &replay})
+                    if (holding)
+                        for (const obj_vertex& p : held)
+                            m->add_vertex(p.x, p.y, p.z);
+                LakeArea area;
+                lk->build_area_terrain(origin.first, origin.second, &mesh, &area, simpleWater);
+                ASSERT_GT(mesh.faceCount, 100);
+                EXPECT_GT(mesh.vertexCount, 130);
+                replay.reserve_faces(mesh.faceCount);
+                for (int32_t f = 0; f < mesh.faceCount; ++f) {
+                    const obj_face& face = mesh.faces[f];
+                    const int32_t uv[6] = {face.uv[0][0], face.uv[0][1], face.uv[1][0],
+                                           face.uv[1][1], face.uv[2][0], face.uv[2][1]};
+                    ASSERT_EQ(replay.set_face(f, mesh.vertices[face.corner[0]],
+                                              mesh.vertices[face.corner[1]],
+                                              mesh.vertices[face.corner[2]], face.slot, uv),
+                              0);
+                    replay.faces[f].flags = face.flags;
+                    replay.faces[f].group = face.group;
+                }
+                ASSERT_EQ(replay.vertexCount, mesh.vertexCount);
+                EXPECT_EQ(std::memcmp(replay.vertices, mesh.vertices,
+                                      sizeof(obj_vertex) * static_cast<size_t>(mesh.vertexCount)),
+                          0);
+                EXPECT_EQ(std::memcmp(replay.faces, mesh.faces,
+                                      sizeof(obj_face) * static_cast<size_t>(mesh.faceCount)),
+                          0);
+            }
+        }
+    }
+}

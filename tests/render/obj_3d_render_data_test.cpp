@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 
 #include "obj_3d_test_util.h"
 #include "render/primitives_2d.h"
@@ -95,6 +96,60 @@ TEST_F(ObjRenderData, AVertexMetWithAnotherSlotOrCoordinateIsDuplicatedOnce) {
     ASSERT_TRUE(n->build_render_data());
     EXPECT_EQ(n->renderVertexCount, 6);
     n->release_render_data();
+}
+
+// Many vertices met with several slots and coordinates (as merged scenery
+// meshes of copied trees are): each corner's render vertex has the corner's
+// point and coordinates, and each combination is made once.
+TEST_F(ObjRenderData, ManyDuplicatesAreEachMadeOnceAndFoundAgain) {
+    std::vector<std::array<int32_t, 3>> points;
+    for (int32_t i = 0; i < 400; ++i)
+        points.push_back({i, 3 * i, -i});
+    std::vector<obj_face> faces;
+    for (int32_t i = 0; i + 2 < 400; ++i) {
+        const int32_t slot = i % 3;
+        obj_face f = obj_face_make(i, i + 1, i + 2, slot);
+        for (int k = 0; k < 3; ++k) {
+            f.uv[k][0] = obj_texcoord(slot * 7 + (i + k) % 2);
+            f.uv[k][1] = obj_texcoord(k);
+        }
+        faces.push_back(f);
+    }
+    std::unique_ptr<obj_3d> m(model_of(points, faces));
+    m->textureSlotCount = 3;
+    for (int s = 0; s < 3; ++s)
+        m->textures[s].texelScale = 1;
+    ASSERT_TRUE(m->build_render_data());
+    std::set<std::array<int32_t, 4>> combinations; // vertex, slot, u, v
+    for (const obj_face& f : faces)
+        for (int k = 0; k < 3; ++k)
+            combinations.insert({f.corner[k], f.slot, f.uv[k][0], f.uv[k][1]});
+    EXPECT_GT(combinations.size(), 1000u);
+    EXPECT_EQ(m->renderVertexCount, static_cast<int32_t>(combinations.size()));
+    const std::vector<MeshVertex> v = render_vertices_of(*m);
+    ASSERT_EQ(v.size(), combinations.size());
+    std::set<std::array<float, 5>> made;
+    for (const MeshVertex& r : v)
+        made.insert({r.x, r.y, r.z, r.u, r.v});
+    EXPECT_EQ(made.size(), v.size()); // no combination made twice
+    for (int32_t s = 0; s < 3; ++s) {
+        const std::vector<uint16_t> idx = indices_of(m->oneSidedHandles[s]);
+        size_t at = 0;
+        for (const obj_face& f : faces) {
+            if (f.slot != s) continue;
+            for (int k = 0; k < 3; ++k, ++at) {
+                ASSERT_LT(at, idx.size());
+                const MeshVertex& r = v[idx[at]];
+                const auto& p = points[static_cast<size_t>(f.corner[k])];
+                EXPECT_EQ(r.x, static_cast<float>(p[0]));
+                EXPECT_EQ(r.y, static_cast<float>(p[1]));
+                EXPECT_EQ(r.u, static_cast<float>(f.uv[k][0]));
+                EXPECT_EQ(r.v, static_cast<float>(f.uv[k][1]));
+            }
+        }
+        EXPECT_EQ(at, idx.size());
+    }
+    m->release_render_data();
 }
 
 TEST_F(ObjRenderData, AQuadOfFourVerticesIsAFourIndexStrip) {

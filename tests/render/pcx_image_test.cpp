@@ -453,6 +453,22 @@ TEST_F(PcxTest, BilinearSamples) {
     EXPECT_EQ(full.sample_bilinear_32(0.25, 0.0), 0xBF4000BFu);
     EXPECT_EQ(full.sample_bilinear_16(0.5, 0.0), 0);
     EXPECT_EQ(rgb.sample_bilinear_32(0.5, 0.0), 0u);
+
+    // A row of samples is the samples one by one, in each 16-bit format,
+    // with points outside the picture; a picture of another depth gives 0s.
+    const std::vector<double> xs = {-2.0, 0.0, 0.3, 0.5, 0.51, 0.77, 1.0, 1.5, 99.0, std::nan("")};
+    for (const pcx* image : {&rgb, &keyed, &rows}) {
+        for (double y : {0.0, 0.25, 0.6, 1.0, -1.0}) {
+            std::vector<uint16_t> row(xs.size(), 0xAAAA);
+            image->sample_bilinear_16_row(xs.data(), static_cast<int32_t>(xs.size()), y,
+                                          row.data());
+            for (size_t i = 0; i < xs.size(); ++i)
+                EXPECT_EQ(row[i], image->sample_bilinear_16(xs[i], y)) << i << " " << y;
+        }
+    }
+    std::vector<uint16_t> row(3, 0xAAAA);
+    full.sample_bilinear_16_row(xs.data(), 3, 0.0, row.data());
+    EXPECT_EQ(row, (std::vector<uint16_t>{0, 0, 0}));
 }
 
 TEST_F(PcxTest, CopyRectOut) {
