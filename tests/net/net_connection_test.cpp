@@ -14,6 +14,7 @@
 
 #include "core/system.h"
 #include "net/game_message_header.h"
+#include "net/net_io_loop.h"
 #include "net_test_support.h"
 #include "platform/clock.h"
 
@@ -394,7 +395,7 @@ TEST(NetConnection, UnreadableWebRequestsAreAnsweredAndClosed) {
 }
 
 // Connections do not bring threads of their own: a hundred open ones are
-// served by the one network loop.
+// served by the network loop's few threads, started with the first.
 TEST(NetConnection, ManyConnectionsAddNoThreads) {
     std::vector<std::unique_ptr<Pair>> pairs;
     pairs.push_back(std::make_unique<Pair>());
@@ -412,6 +413,49 @@ TEST(NetConnection, ManyConnectionsAddNoThreads) {
         ASSERT_TRUE(wait_until([&] { return p->connection.receivedCount() == 1; }));
     for (auto& p : pairs)
         NetMessage::release(p->connection.popReceived());
+}
+
+// Owners on several threads queue to connections on every loop thread at
+// once, as a host's relays do while the loop sends: every frame reaches its
+// own peer, in the order its connection was given them.
+TEST(NetConnection, FramesQueuedFromSeveralThreadsReachTheirPeersInOrder) {
+    constexpr int CONNECTIONS = 3 * NET_IO_LOOP_THREADS + 1;
+    constexpr int OWNERS = 4;
+    constexpr int ROUNDS = 150;
+    std::vector<std::unique_ptr<Pair>> pairs;
+    for (int i = 0; i < CONNECTIONS; ++i) {
+        pairs.push_back(std::make_unique<Pair>());
+        ASSERT_TRUE(pairs.back()->ok);
+    }
+    // Frame: id 1, then the connection's number and the round.
+    auto frame = [](int connection, int round) {
+        NetMessage* m = new NetMessage(8);
+        uint8_t* p = m->payload();
+        p[0] = 1;
+        p[2] = static_cast<uint8_t>(connection);
+        p[4] = static_cast<uint8_t>(round);
+        p[5] = static_cast<uint8_t>(round >> 8);
+        return m;
+    };
+    std::vector<std::thread> owners;
+    for (int t = 0; t < OWNERS; ++t)
+        owners.emplace_back([&, t] {
+            for (int round = 0; round < ROUNDS; ++round)
+                for (int c = t; c < CONNECTIONS; c += OWNERS)
+                    pairs[static_cast<size_t>(c)]->connection.queueSend(frame(c, round), false);
+        });
+    for (std::thread& o : owners)
+        o.join();
+    for (int c = 0; c < CONNECTIONS; ++c) {
+        SCOPED_TRACE(c);
+        std::vector<uint8_t> got;
+        for (int round = 0; round < ROUNDS; ++round) {
+            ASSERT_TRUE(pairs[static_cast<size_t>(c)]->peer.receiveFrame(&got)) << round;
+            ASSERT_EQ(got.size(), 8u);
+            EXPECT_EQ(got[2], c);
+            EXPECT_EQ(got[4] | (got[5] << 8), round);
+        }
+    }
 }
 
 TEST(NetConnection, RawReplyIsCollectedUntilCloseAndCapped) {
