@@ -82,31 +82,71 @@ TEST(NetConnection, AwaitedMessageIsResentOnTheClockAndDroppedAtTheFourthTimeOut
     EXPECT_TRUE(p.peer.seesClose());
 }
 
+// On a host's connection a message that needs no acknowledgement goes out on
+// the caller's thread when nothing waits before it: the same order holds.
 TEST(NetConnection, NormalQueueWaitsBehindTheAwaitedMessageAndUrgentGoesAhead) {
-    TempLog log;
-    Pair p;
-    ASSERT_TRUE(p.ok);
-    int32_t counter = 0;
-    p.connection.queueSend(game_message(20, 12, &counter), false); // awaited, number 1
-    p.connection.queueSend(game_message(21, 12), false);           // waits behind it
-    std::vector<uint8_t> got;
-    ASSERT_TRUE(p.peer.receiveFrame(&got));
-    EXPECT_EQ(id_of(got), 20);
-    EXPECT_FALSE(p.peer.receiveFrame(&got, 150));
+    for (int32_t mode : {NET_MODE_FRAMED, NET_MODE_FRAMED_HOST}) {
+        SCOPED_TRACE(mode);
+        TempLog log;
+        Pair p(mode);
+        ASSERT_TRUE(p.ok);
+        int32_t counter = 0;
+        p.connection.queueSend(game_message(20, 12, &counter), false); // awaited, number 1
+        std::vector<uint8_t> got;
+        ASSERT_TRUE(p.peer.receiveFrame(&got));
+        EXPECT_EQ(id_of(got), 20);
+        // Out and awaited, with nothing queued: the next waits behind it.
+        p.connection.queueSend(game_message(21, 12), false);
+        EXPECT_FALSE(p.peer.receiveFrame(&got, 150));
 
-    p.connection.queueSend(ack_message_new(5, 0), true);
-    ASSERT_TRUE(p.peer.receiveFrame(&got));
-    EXPECT_EQ(id_of(got), ACK_MSG);
+        p.connection.queueSend(ack_message_new(5, 0), true);
+        ASSERT_TRUE(p.peer.receiveFrame(&got));
+        EXPECT_EQ(id_of(got), ACK_MSG);
+        // A normal message behind the one waiting still waits.
+        p.connection.queueSend(game_message(22, 12), false);
 
-    p.connection.ackReceived(2); // not the awaited number
-    EXPECT_TRUE(log.has("Discarded Ack Received (got 2, ongoing: 1)"));
-    EXPECT_FALSE(p.peer.receiveFrame(&got, 150));
+        p.connection.ackReceived(2); // not the awaited number
+        EXPECT_TRUE(log.has("Discarded Ack Received (got 2, ongoing: 1)"));
+        EXPECT_FALSE(p.peer.receiveFrame(&got, 150));
 
-    p.connection.ackReceived(1);
-    ASSERT_TRUE(p.peer.receiveFrame(&got));
-    EXPECT_EQ(id_of(got), 21);
-    p.connection.ackReceived(1);
-    EXPECT_TRUE(wait_until([&] { return log.has("Discarded Ack Received (not expected)"); }));
+        p.connection.ackReceived(1);
+        ASSERT_TRUE(p.peer.receiveFrame(&got));
+        EXPECT_EQ(id_of(got), 21);
+        ASSERT_TRUE(p.peer.receiveFrame(&got));
+        EXPECT_EQ(id_of(got), 22);
+        p.connection.ackReceived(1);
+        EXPECT_TRUE(wait_until([&] { return log.has("Discarded Ack Received (not expected)"); }));
+    }
+}
+
+// More than the socket takes, queued while the peer reads nothing: what a
+// send on the caller's thread could not finish the loop finishes, and every
+// frame arrives whole and in order once the peer reads.
+TEST(NetConnection, FramesQueuedPastAFullSocketArriveWholeAndInOrder) {
+    for (int32_t mode : {NET_MODE_FRAMED, NET_MODE_FRAMED_HOST}) {
+        SCOPED_TRACE(mode);
+        Pair p(mode);
+        ASSERT_TRUE(p.ok);
+        const int32_t size = 48 * 1024 + 7;
+        const int frames = 160; // about 7.5 MB, far more than the socket buffers
+        for (int i = 0; i < frames; ++i) {
+            NetMessage* m = new NetMessage(size);
+            m->payload()[0] = 30;
+            for (int32_t b = GAME_HEADER_SIZE; b < size; ++b)
+                m->payload()[b] = static_cast<uint8_t>(i + b);
+            ASSERT_TRUE(p.connection.queueSend(m, false)) << i;
+        }
+        std::vector<uint8_t> got;
+        for (int i = 0; i < frames; ++i) {
+            ASSERT_TRUE(p.peer.receiveFrame(&got, 5000)) << i;
+            ASSERT_EQ(got.size(), static_cast<size_t>(size)) << i;
+            bool same = true;
+            for (int32_t b = GAME_HEADER_SIZE; b < size && same; ++b)
+                same = got[static_cast<size_t>(b)] == static_cast<uint8_t>(i + b);
+            EXPECT_TRUE(same) << "frame " << i << " is not the one queued there";
+        }
+        EXPECT_EQ(p.connection.state.load(), NET_STATE_CONNECTED);
+    }
 }
 
 TEST(NetConnection, AHostConnectionTakesItsPeersAcknowledgementAtOnce) {
@@ -155,36 +195,39 @@ TEST(NetConnection, AHostConnectionTakesItsPeersAcknowledgementAtOnce) {
 }
 
 TEST(NetConnection, PeerThatNeverReadsIsClosedAtTheQueueBoundWhileAnotherFlows) {
-    TempLog log;
-    Pair stuck, flowing;
-    ASSERT_TRUE(stuck.ok && flowing.ok);
-    const int32_t size = 16 * 1024;
-    int64_t slowestCallUs = 0;
-    int queued = 0;
-    for (; queued < 20000 && stuck.connection.state == NET_STATE_CONNECTED; ++queued) {
-        auto t0 = std::chrono::steady_clock::now();
-        stuck.connection.queueSend(game_message(30, size), false);
-        auto us = std::chrono::duration_cast<std::chrono::microseconds>(
-                      std::chrono::steady_clock::now() - t0)
-                      .count();
-        if (us > slowestCallUs) slowestCallUs = us;
-        if (queued % 50 == 0) {
-            // The other connection keeps its traffic meanwhile.
-            flowing.connection.queueSend(game_message(31, 64), false);
-            std::vector<uint8_t> got;
-            ASSERT_TRUE(flowing.peer.receiveFrame(&got));
-            EXPECT_EQ(id_of(got), 31);
+    for (int32_t mode : {NET_MODE_FRAMED, NET_MODE_FRAMED_HOST}) {
+        SCOPED_TRACE(mode);
+        TempLog log;
+        Pair stuck(mode), flowing(mode);
+        ASSERT_TRUE(stuck.ok && flowing.ok);
+        const int32_t size = 16 * 1024;
+        int64_t slowestCallUs = 0;
+        int queued = 0;
+        for (; queued < 20000 && stuck.connection.state == NET_STATE_CONNECTED; ++queued) {
+            auto t0 = std::chrono::steady_clock::now();
+            stuck.connection.queueSend(game_message(30, size), false);
+            auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::steady_clock::now() - t0)
+                          .count();
+            if (us > slowestCallUs) slowestCallUs = us;
+            if (queued % 50 == 0) {
+                // The other connection keeps its traffic meanwhile.
+                flowing.connection.queueSend(game_message(31, 64), false);
+                std::vector<uint8_t> got;
+                ASSERT_TRUE(flowing.peer.receiveFrame(&got));
+                EXPECT_EQ(id_of(got), 31);
+            }
         }
+        EXPECT_EQ(stuck.connection.state.load(), NET_STATE_NONE);
+        EXPECT_LT(queued, 20000);
+        EXPECT_TRUE(log.has("Socket send queue full! Disconnected."));
+        EXPECT_LT(slowestCallUs, 500000) << "the sender was blocked";
+        // Its send thread ends although the peer still reads nothing.
+        auto t0 = std::chrono::steady_clock::now();
+        stuck.connection.stopThreads();
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+        EXPECT_EQ(flowing.connection.state.load(), NET_STATE_CONNECTED);
     }
-    EXPECT_EQ(stuck.connection.state.load(), NET_STATE_NONE);
-    EXPECT_LT(queued, 20000);
-    EXPECT_TRUE(log.has("Socket send queue full! Disconnected."));
-    EXPECT_LT(slowestCallUs, 500000) << "the sender was blocked";
-    // Its send thread ends although the peer still reads nothing.
-    auto t0 = std::chrono::steady_clock::now();
-    stuck.connection.stopThreads();
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
-    EXPECT_EQ(flowing.connection.state.load(), NET_STATE_CONNECTED);
 }
 
 TEST(NetConnection, FramesArriveInOrderAndReadingPausesAtFourMegabytes) {
