@@ -67,11 +67,8 @@ void NetConnection::startThreads() {
     reader_ = new FrameReader(clientId, httpDetection != 0);
     rawReply_.clear();
     rawScan_ = HttpReplyScan(); // a connection made again reads a new reply
-    {
-        std::lock_guard<std::mutex> sending(sendLock_);
-        current_ = nullptr;
-        currentOffset_ = 0;
-    }
+    current_ = nullptr;
+    currentOffset_ = 0;
     timeouts_ = 0;
     messageBegun_ = false;
     refusedRequest = 0;
@@ -118,7 +115,6 @@ void NetConnection::stopThreads() {
 
 bool NetConnection::queueSend(NetMessage* message, bool urgent) {
     if (!message) return false;
-    if (sendAtOnce(message, urgent)) return state == NET_STATE_CONNECTED;
     bool full;
     {
         std::lock_guard<std::mutex> hold(queueLock);
@@ -137,49 +133,6 @@ bool NetConnection::queueSend(NetMessage* message, bool urgent) {
         shutdownSocket();
         return false;
     }
-    wake();
-    return true;
-}
-
-bool NetConnection::sendAtOnce(NetMessage* m, bool urgent) {
-    if (mode != NET_MODE_FRAMED_HOST || m->needsAck || m->raw || m->closeAfterSend) return false;
-    if (state != NET_STATE_CONNECTED || closing) return false;
-    // The loop sending on this connection now sends this one after its own.
-    std::unique_lock<std::mutex> sending(sendLock_, std::try_to_lock);
-    if (!sending.owns_lock() || current_) return false;
-    // Held while sending, so that the socket is not closed meanwhile.
-    std::lock_guard<std::mutex> open(socketLock);
-    const int fd = socket.load();
-    if (fd < 0 || closing || state != NET_STATE_CONNECTED) return false;
-    {
-        std::lock_guard<std::mutex> hold(queueLock);
-        // What waits goes first; a normal message waits behind the awaited
-        // one, an urgent one does not.
-        if (!urgentQueue.empty() || !normalQueue.empty()) return false;
-        if (!urgent && awaited && !ackArrived) return false;
-    }
-    const int32_t size = m->frameSize();
-    int32_t offset = 0;
-    while (offset < size) {
-        const int n =
-            platform::socket_send(fd, m->frame + offset, static_cast<size_t>(size - offset), 0);
-        if (n < 0) {
-            debug_log_line("Socket send error! Disconnected.");
-            NetMessage::release(m);
-            endConnection();
-            return true;
-        }
-        if (n == 0) break;
-        offset += n;
-    }
-    if (offset == size) {
-        NetMessage::release(m);
-        return true;
-    }
-    // The socket is full: the loop sends the rest when it has room.
-    current_ = m;
-    currentOffset_ = offset;
-    sending.unlock();
     wake();
     return true;
 }
@@ -334,7 +287,6 @@ void NetConnection::appendReceived(NetMessage* message) {
 void NetConnection::leaveLoop() {
     left_ = true;
     due_ = false;
-    std::lock_guard<std::mutex> sending(sendLock_);
     if (current_ && !current_->needsAck) NetMessage::release(current_);
     current_ = nullptr;
     currentOffset_ = 0;
@@ -556,7 +508,6 @@ NetMessage* NetConnection::pickNext(uint32_t now) {
 }
 
 void NetConnection::sendStep() {
-    std::lock_guard<std::mutex> sending(sendLock_);
     watchWrite_ = false;
     while (state == NET_STATE_CONNECTED) {
         if (!current_) {

@@ -13,19 +13,13 @@
 // complete by its own framing (Content-Length or chunks) or the server
 // closes; its progress shows in the raw counters.
 //
-// Sockets are never waited on by a caller: queueing a message wakes the loop,
-// which sends what the socket takes and waits for room for the rest. On a
-// host's connection a message that needs no acknowledgement, with nothing
-// before it, goes out on the caller's thread at once as far as the socket
-// takes it (a relay then waits for no loop thread to wake), and the loop
-// sends what is left.
+// Sockets are never waited on by a caller: queueing a message only wakes the
+// loop, which sends what the socket takes and waits for room for the rest.
 // Send queues are bounded: a queue that passes NET_SEND_QUEUE_BYTE_LIMIT or
 // NET_SEND_QUEUE_MESSAGE_LIMIT closes the connection.
 //
-// Lock order: the send lock, the socket lock, the queue lock, then the
-// receive lock; in takeOver this connection's locks before the old one's. The
-// send lock guards the message being sent and the sending itself; the socket
-// lock guards shutdown and close, and a send on the caller's thread.
+// Lock order: queue lock, then receive lock; in takeOver this connection's
+// locks before the old one's. The socket lock guards only shutdown and close.
 // The loop takes a connection's locks only while it steps that connection.
 
 #include <atomic>
@@ -170,13 +164,8 @@ private:
     // Queues a raw reply as one message with a terminating NUL.
     void handOverRaw(const std::vector<uint8_t>& reply);
     bool receivePaused(int32_t limit);
-    // Sends the message on the caller's thread when the rules allow it (see
-    // the head of this file): true when it was taken (sent, partly sent and
-    // left to the loop, or released on a failed send).
-    bool sendAtOnce(NetMessage* message, bool urgent);
 
     std::mutex stopLock_;
-    std::mutex sendLock_;
     std::atomic<uint8_t> overflowLogged_{0};
 
     // The loop thread that serves it (NetIoLoop's), given on its first

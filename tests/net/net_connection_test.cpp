@@ -82,8 +82,9 @@ TEST(NetConnection, AwaitedMessageIsResentOnTheClockAndDroppedAtTheFourthTimeOut
     EXPECT_TRUE(p.peer.seesClose());
 }
 
-// On a host's connection a message that needs no acknowledgement goes out on
-// the caller's thread when nothing waits before it: the same order holds.
+// On a client's connection and on a host's (which takes its peer's
+// acknowledgements on the loop), the same order: a message queued while
+// another is awaited waits for the acknowledgement, an urgent one does not.
 TEST(NetConnection, NormalQueueWaitsBehindTheAwaitedMessageAndUrgentGoesAhead) {
     for (int32_t mode : {NET_MODE_FRAMED, NET_MODE_FRAMED_HOST}) {
         SCOPED_TRACE(mode);
@@ -119,9 +120,9 @@ TEST(NetConnection, NormalQueueWaitsBehindTheAwaitedMessageAndUrgentGoesAhead) {
     }
 }
 
-// More than the socket takes, queued while the peer reads nothing: what a
-// send on the caller's thread could not finish the loop finishes, and every
-// frame arrives whole and in order once the peer reads.
+// More than the socket takes, queued while the peer reads nothing: the loop
+// goes on with each message where the full socket stopped it, and every frame
+// arrives whole and in order once the peer reads.
 TEST(NetConnection, FramesQueuedPastAFullSocketArriveWholeAndInOrder) {
     for (int32_t mode : {NET_MODE_FRAMED, NET_MODE_FRAMED_HOST}) {
         SCOPED_TRACE(mode);
