@@ -1,8 +1,8 @@
 #pragma once
 // One connected TCP socket, served by the process's network loop
-// (NetIoLoop): one thread waits on every connection's socket at once and
-// does each one's reading, sending and timing, so a host's thread count does
-// not grow with its connections.
+// (NetIoLoop): a few threads, each waiting on its share of the connections'
+// sockets at once, do the reading, sending and timing, so a host's thread
+// count does not grow with its connections.
 //
 // Framed mode (the game protocol): messages travel as frames; one that needs
 // an acknowledgement is awaited and resent until the peer acknowledges it,
@@ -33,6 +33,7 @@
 #include "net/net_message.h"
 
 class FrameReader;
+class NetIoLane;
 class NetIoLoop;
 
 enum NetConnectionState : int32_t {
@@ -140,8 +141,9 @@ public:
     std::atomic<uint8_t> refusedRequest{0};
 
 private:
+    friend class NetIoLane;
     friend class NetIoLoop;
-    // One step on the loop's thread: reads what is there (readable), sends
+    // One step on its loop thread: reads what is there (readable), sends
     // what the socket takes, checks the clocks; sets dueMs_.
     void ioStep(bool readable);
     void receiveStep(bool readable);
@@ -166,6 +168,9 @@ private:
     std::mutex stopLock_;
     std::atomic<uint8_t> overflowLogged_{0};
 
+    // The loop thread that serves it (NetIoLoop's), given on its first
+    // attach and kept.
+    std::atomic<NetIoLane*> ioLane_{nullptr};
     // Owned by the loop while it serves the connection.
     uint64_t ioKey_ = 0;
     bool served_ = false;
@@ -202,7 +207,7 @@ void wsa_release_ref();
 int32_t wsa_ref_count();
 void wsa_set_startup_failure(bool fail);
 void wsa_forget_failure();
-// Called on the network loop's thread whenever a framed connection has taken
+// Called on a network loop thread whenever a framed connection has taken
 // complete messages into its receive queue, so that an owner waiting for
 // traffic can act at once; null (the default) for none.
 void net_set_receive_notifier(void (*notifier)());

@@ -44,7 +44,7 @@ NetIoLoop& NetIoLoop::instance() {
         static const bool watched =
             pthread_atfork(nullptr, nullptr, forget_loop_in_forked_copy) == 0;
         (void)watched;
-        // Never destroyed: its thread may still be waiting when the program's
+        // Never destroyed: its threads may still be waiting when the program's
         // statics go.
         loop = new NetIoLoop();
         g_loop.store(loop, std::memory_order_release);
@@ -52,25 +52,51 @@ NetIoLoop& NetIoLoop::instance() {
     return *loop;
 }
 
-NetIoLoop::NetIoLoop() {
+NetIoLane::NetIoLane() {
     poller_.watch(wake_.fd(), WAKE_KEY, true, false);
 }
 
-int32_t NetIoLoop::threadMain(ThreadTask* task) {
-    reinterpret_cast<NetIoLoop*>(task->arg(0))->run();
+int32_t NetIoLane::threadMain(ThreadTask* task) {
+    reinterpret_cast<NetIoLane*>(task->arg(0))->run();
     return 0;
+}
+
+NetIoLane* NetIoLoop::servingLane(NetConnection* c) {
+    NetIoLane* lane = c->ioLane_.load(std::memory_order_acquire);
+    // A thread of a parent's loop (in a forked copy) serves nothing here.
+    for (NetIoLane& own : lanes_)
+        if (&own == lane) return lane;
+    return nullptr;
+}
+
+NetIoLane& NetIoLoop::laneOf(NetConnection* c) {
+    if (NetIoLane* lane = servingLane(c)) return *lane;
+    // Given in turn, so that the connections of one host share the threads
+    // evenly. Only the owner's thread attaches a connection.
+    NetIoLane* lane =
+        &lanes_[nextLane_.fetch_add(1, std::memory_order_relaxed) % NET_IO_LOOP_THREADS];
+    c->ioLane_.store(lane, std::memory_order_release);
+    return *lane;
 }
 
 void NetIoLoop::attach(NetConnection* c) {
     {
-        std::lock_guard<std::mutex> registry(registryLock_);
-        if (!task_) {
-            task_ = ThreadTask::initWithArg(threadMain, reinterpret_cast<intptr_t>(this));
-            task_->start();
+        std::lock_guard<std::mutex> start(startLock_);
+        if (!started_) {
+            started_ = true;
+            for (NetIoLane& lane : lanes_) {
+                lane.task_ = ThreadTask::initWithArg(NetIoLane::threadMain,
+                                                     reinterpret_cast<intptr_t>(&lane));
+                lane.task_->start();
+            }
         }
-        std::lock_guard<std::mutex> pending(pendingLock_);
-        c->ioKey_ = nextKey_++;
-        served_[c->ioKey_] = c;
+    }
+    NetIoLane& lane = laneOf(c);
+    {
+        std::lock_guard<std::mutex> registry(lane.registryLock_);
+        std::lock_guard<std::mutex> pending(lane.pendingLock_);
+        c->ioKey_ = lane.nextKey_++;
+        lane.served_[c->ioKey_] = c;
         c->served_ = true;
         c->left_ = false;
         c->due_ = false;
@@ -78,44 +104,61 @@ void NetIoLoop::attach(NetConnection* c) {
         c->watchWrite_ = false;
         c->watchedRead_ = true;
         c->watchedWrite_ = false;
-        c->watched_ = poller_.watch(c->socket.load(), c->ioKey_, true, false);
+        c->watched_ = lane.poller_.watch(c->socket.load(), c->ioKey_, true, false);
         c->ioQueued_ = true;
-        pending_.push_back(c);
+        lane.pending_.push_back(c);
     }
-    wake_.raise();
+    lane.wake_.raise();
 }
 
 void NetIoLoop::detach(NetConnection* c) {
-    std::lock_guard<std::mutex> registry(registryLock_);
+    NetIoLane* lane = servingLane(c);
+    if (!lane) {
+        c->served_ = false;
+        c->watched_ = false;
+        return;
+    }
+    std::lock_guard<std::mutex> registry(lane->registryLock_);
     {
-        std::lock_guard<std::mutex> pending(pendingLock_);
+        std::lock_guard<std::mutex> pending(lane->pendingLock_);
         if (!c->served_) return;
         c->served_ = false;
         if (c->ioQueued_)
-            pending_.erase(std::remove(pending_.begin(), pending_.end(), c), pending_.end());
+            lane->pending_.erase(std::remove(lane->pending_.begin(), lane->pending_.end(), c),
+                                 lane->pending_.end());
         c->ioQueued_ = false;
     }
-    served_.erase(c->ioKey_);
-    if (c->watched_) poller_.unwatch(c->socket.load());
+    lane->served_.erase(c->ioKey_);
+    if (c->watched_) lane->poller_.unwatch(c->socket.load());
     c->watched_ = false;
 }
 
 void NetIoLoop::wake(NetConnection* c) {
+    NetIoLane* lane = servingLane(c);
+    if (!lane) return;
+    bool first;
     {
-        std::lock_guard<std::mutex> pending(pendingLock_);
+        std::lock_guard<std::mutex> pending(lane->pendingLock_);
         if (!c->served_ || c->ioQueued_) return;
         c->ioQueued_ = true;
-        pending_.push_back(c);
+        first = lane->pending_.empty();
+        lane->pending_.push_back(c);
     }
-    wake_.raise();
+    // The thread clears its wake-up before it takes the pending list: a list
+    // that was not empty has a wake-up raised already, or is being taken.
+    if (first) lane->wake_.raise();
 }
 
 int32_t NetIoLoop::servedCount() {
-    std::lock_guard<std::mutex> registry(registryLock_);
-    return static_cast<int32_t>(served_.size());
+    int32_t count = 0;
+    for (NetIoLane& lane : lanes_) {
+        std::lock_guard<std::mutex> registry(lane.registryLock_);
+        count += static_cast<int32_t>(lane.served_.size());
+    }
+    return count;
 }
 
-void NetIoLoop::step(NetConnection* c, bool readable) {
+void NetIoLane::step(NetConnection* c, bool readable) {
     c->ioStep(readable);
     const int fd = c->socket.load();
     if (c->left_) {
@@ -130,7 +173,7 @@ void NetIoLoop::step(NetConnection* c, bool readable) {
     }
 }
 
-void NetIoLoop::run() {
+void NetIoLane::run() {
     std::vector<platform::SocketPoller::Ready> ready;
     std::vector<NetConnection*> woken;
     int timeoutMs = IO_LOOP_IDLE_MS;
@@ -141,7 +184,7 @@ void NetIoLoop::run() {
         // that comes meanwhile raises it again for the next wait.
         wake_.clear();
         {
-            std::lock_guard<std::mutex> pending(pendingLock_);
+            std::lock_guard<std::mutex> hold(pendingLock_);
             woken.swap(pending_);
             for (NetConnection* c : woken)
                 c->ioQueued_ = false;

@@ -14,6 +14,7 @@
 
 #include "core/system.h"
 #include "net/game_message_header.h"
+#include "net/net_io_loop.h"
 #include "net_test_support.h"
 #include "platform/clock.h"
 
@@ -81,31 +82,72 @@ TEST(NetConnection, AwaitedMessageIsResentOnTheClockAndDroppedAtTheFourthTimeOut
     EXPECT_TRUE(p.peer.seesClose());
 }
 
+// On a client's connection and on a host's (which takes its peer's
+// acknowledgements on the loop), the same order: a message queued while
+// another is awaited waits for the acknowledgement, an urgent one does not.
 TEST(NetConnection, NormalQueueWaitsBehindTheAwaitedMessageAndUrgentGoesAhead) {
-    TempLog log;
-    Pair p;
-    ASSERT_TRUE(p.ok);
-    int32_t counter = 0;
-    p.connection.queueSend(game_message(20, 12, &counter), false); // awaited, number 1
-    p.connection.queueSend(game_message(21, 12), false);           // waits behind it
-    std::vector<uint8_t> got;
-    ASSERT_TRUE(p.peer.receiveFrame(&got));
-    EXPECT_EQ(id_of(got), 20);
-    EXPECT_FALSE(p.peer.receiveFrame(&got, 150));
+    for (int32_t mode : {NET_MODE_FRAMED, NET_MODE_FRAMED_HOST}) {
+        SCOPED_TRACE(mode);
+        TempLog log;
+        Pair p(mode);
+        ASSERT_TRUE(p.ok);
+        int32_t counter = 0;
+        p.connection.queueSend(game_message(20, 12, &counter), false); // awaited, number 1
+        std::vector<uint8_t> got;
+        ASSERT_TRUE(p.peer.receiveFrame(&got));
+        EXPECT_EQ(id_of(got), 20);
+        // Out and awaited, with nothing queued: the next waits behind it.
+        p.connection.queueSend(game_message(21, 12), false);
+        EXPECT_FALSE(p.peer.receiveFrame(&got, 150));
 
-    p.connection.queueSend(ack_message_new(5, 0), true);
-    ASSERT_TRUE(p.peer.receiveFrame(&got));
-    EXPECT_EQ(id_of(got), ACK_MSG);
+        p.connection.queueSend(ack_message_new(5, 0), true);
+        ASSERT_TRUE(p.peer.receiveFrame(&got));
+        EXPECT_EQ(id_of(got), ACK_MSG);
+        // A normal message behind the one waiting still waits.
+        p.connection.queueSend(game_message(22, 12), false);
 
-    p.connection.ackReceived(2); // not the awaited number
-    EXPECT_TRUE(log.has("Discarded Ack Received (got 2, ongoing: 1)"));
-    EXPECT_FALSE(p.peer.receiveFrame(&got, 150));
+        p.connection.ackReceived(2); // not the awaited number
+        EXPECT_TRUE(log.has("Discarded Ack Received (got 2, ongoing: 1)"));
+        EXPECT_FALSE(p.peer.receiveFrame(&got, 150));
 
-    p.connection.ackReceived(1);
-    ASSERT_TRUE(p.peer.receiveFrame(&got));
-    EXPECT_EQ(id_of(got), 21);
-    p.connection.ackReceived(1);
-    EXPECT_TRUE(wait_until([&] { return log.has("Discarded Ack Received (not expected)"); }));
+        p.connection.ackReceived(1);
+        ASSERT_TRUE(p.peer.receiveFrame(&got));
+        EXPECT_EQ(id_of(got), 21);
+        ASSERT_TRUE(p.peer.receiveFrame(&got));
+        EXPECT_EQ(id_of(got), 22);
+        p.connection.ackReceived(1);
+        EXPECT_TRUE(wait_until([&] { return log.has("Discarded Ack Received (not expected)"); }));
+    }
+}
+
+// More than the socket takes, queued while the peer reads nothing: the loop
+// goes on with each message where the full socket stopped it, and every frame
+// arrives whole and in order once the peer reads.
+TEST(NetConnection, FramesQueuedPastAFullSocketArriveWholeAndInOrder) {
+    for (int32_t mode : {NET_MODE_FRAMED, NET_MODE_FRAMED_HOST}) {
+        SCOPED_TRACE(mode);
+        Pair p(mode);
+        ASSERT_TRUE(p.ok);
+        const int32_t size = 48 * 1024 + 7;
+        const int frames = 160; // about 7.5 MB, far more than the socket buffers
+        for (int i = 0; i < frames; ++i) {
+            NetMessage* m = new NetMessage(size);
+            m->payload()[0] = 30;
+            for (int32_t b = GAME_HEADER_SIZE; b < size; ++b)
+                m->payload()[b] = static_cast<uint8_t>(i + b);
+            ASSERT_TRUE(p.connection.queueSend(m, false)) << i;
+        }
+        std::vector<uint8_t> got;
+        for (int i = 0; i < frames; ++i) {
+            ASSERT_TRUE(p.peer.receiveFrame(&got, 5000)) << i;
+            ASSERT_EQ(got.size(), static_cast<size_t>(size)) << i;
+            bool same = true;
+            for (int32_t b = GAME_HEADER_SIZE; b < size && same; ++b)
+                same = got[static_cast<size_t>(b)] == static_cast<uint8_t>(i + b);
+            EXPECT_TRUE(same) << "frame " << i << " is not the one queued there";
+        }
+        EXPECT_EQ(p.connection.state.load(), NET_STATE_CONNECTED);
+    }
 }
 
 TEST(NetConnection, AHostConnectionTakesItsPeersAcknowledgementAtOnce) {
@@ -154,36 +196,39 @@ TEST(NetConnection, AHostConnectionTakesItsPeersAcknowledgementAtOnce) {
 }
 
 TEST(NetConnection, PeerThatNeverReadsIsClosedAtTheQueueBoundWhileAnotherFlows) {
-    TempLog log;
-    Pair stuck, flowing;
-    ASSERT_TRUE(stuck.ok && flowing.ok);
-    const int32_t size = 16 * 1024;
-    int64_t slowestCallUs = 0;
-    int queued = 0;
-    for (; queued < 20000 && stuck.connection.state == NET_STATE_CONNECTED; ++queued) {
-        auto t0 = std::chrono::steady_clock::now();
-        stuck.connection.queueSend(game_message(30, size), false);
-        auto us = std::chrono::duration_cast<std::chrono::microseconds>(
-                      std::chrono::steady_clock::now() - t0)
-                      .count();
-        if (us > slowestCallUs) slowestCallUs = us;
-        if (queued % 50 == 0) {
-            // The other connection keeps its traffic meanwhile.
-            flowing.connection.queueSend(game_message(31, 64), false);
-            std::vector<uint8_t> got;
-            ASSERT_TRUE(flowing.peer.receiveFrame(&got));
-            EXPECT_EQ(id_of(got), 31);
+    for (int32_t mode : {NET_MODE_FRAMED, NET_MODE_FRAMED_HOST}) {
+        SCOPED_TRACE(mode);
+        TempLog log;
+        Pair stuck(mode), flowing(mode);
+        ASSERT_TRUE(stuck.ok && flowing.ok);
+        const int32_t size = 16 * 1024;
+        int64_t slowestCallUs = 0;
+        int queued = 0;
+        for (; queued < 20000 && stuck.connection.state == NET_STATE_CONNECTED; ++queued) {
+            auto t0 = std::chrono::steady_clock::now();
+            stuck.connection.queueSend(game_message(30, size), false);
+            auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::steady_clock::now() - t0)
+                          .count();
+            if (us > slowestCallUs) slowestCallUs = us;
+            if (queued % 50 == 0) {
+                // The other connection keeps its traffic meanwhile.
+                flowing.connection.queueSend(game_message(31, 64), false);
+                std::vector<uint8_t> got;
+                ASSERT_TRUE(flowing.peer.receiveFrame(&got));
+                EXPECT_EQ(id_of(got), 31);
+            }
         }
+        EXPECT_EQ(stuck.connection.state.load(), NET_STATE_NONE);
+        EXPECT_LT(queued, 20000);
+        EXPECT_TRUE(log.has("Socket send queue full! Disconnected."));
+        EXPECT_LT(slowestCallUs, 500000) << "the sender was blocked";
+        // Its send thread ends although the peer still reads nothing.
+        auto t0 = std::chrono::steady_clock::now();
+        stuck.connection.stopThreads();
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+        EXPECT_EQ(flowing.connection.state.load(), NET_STATE_CONNECTED);
     }
-    EXPECT_EQ(stuck.connection.state.load(), NET_STATE_NONE);
-    EXPECT_LT(queued, 20000);
-    EXPECT_TRUE(log.has("Socket send queue full! Disconnected."));
-    EXPECT_LT(slowestCallUs, 500000) << "the sender was blocked";
-    // Its send thread ends although the peer still reads nothing.
-    auto t0 = std::chrono::steady_clock::now();
-    stuck.connection.stopThreads();
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
-    EXPECT_EQ(flowing.connection.state.load(), NET_STATE_CONNECTED);
 }
 
 TEST(NetConnection, FramesArriveInOrderAndReadingPausesAtFourMegabytes) {
@@ -394,7 +439,7 @@ TEST(NetConnection, UnreadableWebRequestsAreAnsweredAndClosed) {
 }
 
 // Connections do not bring threads of their own: a hundred open ones are
-// served by the one network loop.
+// served by the network loop's few threads, started with the first.
 TEST(NetConnection, ManyConnectionsAddNoThreads) {
     std::vector<std::unique_ptr<Pair>> pairs;
     pairs.push_back(std::make_unique<Pair>());
@@ -412,6 +457,49 @@ TEST(NetConnection, ManyConnectionsAddNoThreads) {
         ASSERT_TRUE(wait_until([&] { return p->connection.receivedCount() == 1; }));
     for (auto& p : pairs)
         NetMessage::release(p->connection.popReceived());
+}
+
+// Owners on several threads queue to connections on every loop thread at
+// once, as a host's relays do while the loop sends: every frame reaches its
+// own peer, in the order its connection was given them.
+TEST(NetConnection, FramesQueuedFromSeveralThreadsReachTheirPeersInOrder) {
+    constexpr int CONNECTIONS = 3 * NET_IO_LOOP_THREADS + 1;
+    constexpr int OWNERS = 4;
+    constexpr int ROUNDS = 150;
+    std::vector<std::unique_ptr<Pair>> pairs;
+    for (int i = 0; i < CONNECTIONS; ++i) {
+        pairs.push_back(std::make_unique<Pair>());
+        ASSERT_TRUE(pairs.back()->ok);
+    }
+    // Frame: id 1, then the connection's number and the round.
+    auto frame = [](int connection, int round) {
+        NetMessage* m = new NetMessage(8);
+        uint8_t* p = m->payload();
+        p[0] = 1;
+        p[2] = static_cast<uint8_t>(connection);
+        p[4] = static_cast<uint8_t>(round);
+        p[5] = static_cast<uint8_t>(round >> 8);
+        return m;
+    };
+    std::vector<std::thread> owners;
+    for (int t = 0; t < OWNERS; ++t)
+        owners.emplace_back([&, t] {
+            for (int round = 0; round < ROUNDS; ++round)
+                for (int c = t; c < CONNECTIONS; c += OWNERS)
+                    pairs[static_cast<size_t>(c)]->connection.queueSend(frame(c, round), false);
+        });
+    for (std::thread& o : owners)
+        o.join();
+    for (int c = 0; c < CONNECTIONS; ++c) {
+        SCOPED_TRACE(c);
+        std::vector<uint8_t> got;
+        for (int round = 0; round < ROUNDS; ++round) {
+            ASSERT_TRUE(pairs[static_cast<size_t>(c)]->peer.receiveFrame(&got)) << round;
+            ASSERT_EQ(got.size(), 8u);
+            EXPECT_EQ(got[2], c);
+            EXPECT_EQ(got[4] | (got[5] << 8), round);
+        }
+    }
 }
 
 TEST(NetConnection, RawReplyIsCollectedUntilCloseAndCapped) {
