@@ -166,10 +166,22 @@ void GameServer::handleAction(GameClientInfo* sender, NetMessage* message) {
         relayActionFrom(sender, index, 2, 0, -1, a.x, a.y, a.z, -1);
         return;
     case 11:
-        h->set_posture(1);
+        // The player walks off during his drilling: the copy leaves after
+        // it too, and its end tells him so. Only a drilling takes a posture:
+        // on a copy that walks or sits it would ask for a drilling move.
+        if (h->is_drilling_anim()) {
+            h->set_posture(1);
+            h->leaveAfterDrilling = 1;
+        }
         return;
     case 12: {
-        h->set_posture(0);
+        // During a drilling the player takes back his leave and stays at his
+        // new hole (a repeated ask to fish here changes nothing); otherwise
+        // he asks to fish where he stands.
+        if (h->is_drilling_anim() && h->leaveAfterDrilling) {
+            h->set_posture(0);
+            h->leaveAfterDrilling = 0;
+        }
         if (!sender->checkSpeed(a.x, a.y)) {
             handleSpeedCheat(sender, true);
             return;

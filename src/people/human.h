@@ -148,6 +148,9 @@ public:
     bool is_hole_action_anim() const;
     bool is_sitting_down() const;
     bool is_finishing_drill() const;
+    // Preparing to drill or turning the auger (moves 6 to 17, or 6 set to
+    // begin) with the end of the drilling still to come.
+    bool is_drilling_anim() const;
     bool is_leaving_hole_anim() const;
     bool is_ending_take_up() const;
     // The figure's current and pending moves (-1 none).

@@ -162,6 +162,10 @@ bool human::is_finishing_drill() const {
     return in_range(current_move(), 18, 20) || in_range(pending_move(), 18, 20);
 }
 
+bool human::is_drilling_anim() const {
+    return drillStage < 10 && (in_range(current_move(), 6, 17) || pending_move() == 6);
+}
+
 bool human::is_leaving_hole_anim() const {
     const int32_t m = current_move();
     return in_range(m, 25, 29) || m == 45;

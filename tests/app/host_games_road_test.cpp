@@ -2,7 +2,8 @@
 // process and a data folder of its own, without the automatic host, and a
 // joining player on the real frame loop comes in through the menus, after
 // 20 seconds on his name screen. As the host's administrator he sets a
-// lake, starts the game, plays on the ice and stops it; both sides go
+// lake, starts the game, drills on the ice, sits down at his hole as the
+// host's word at the end of the drilling lets him, and stops it; both go
 // through the results back to the lobby by themselves, and the next game
 // starts the same way. A second program of the same machine under the same
 // name is told the name is in use and the first player stays.
@@ -351,24 +352,17 @@ TEST_F(HostGamesRoad, AHostWithoutAWindowRunsOneGameAfterAnother) {
         start_game(lake, game);
         if (HasFatalFailure()) return;
         frames(30);
-        if (game == 1) {
-            picture("host_games_01_ice.png");
-            // Once the start is given he drills on open ice. (That the
-            // host's word at the end lets him sit down at his hole is held
-            // by the road of a host from the menus: against this host it
-            // still does not always come.)
-            const auto started = [] {
-                return g_game && (g_game->countdown == COUNTDOWN_STARTED ||
-                                  g_game->countdown == COUNTDOWN_NONE);
-            };
-            ASSERT_TRUE(frames_until(started, 60));
-            walk_to_open_water();
-            if (HasFatalFailure()) return;
-            drill_here();
-            if (HasFatalFailure()) return;
-            frames(20);
-            picture("host_games_01_drilling.png");
-        }
+        if (game == 1) picture("host_games_01_ice.png");
+        // Once the start is given he drills on open ice, in each game: the
+        // host's word at the end of the drilling comes, he sits down at his
+        // hole and its view opens.
+        const auto started = [] {
+            return g_game &&
+                   (g_game->countdown == COUNTDOWN_STARTED || g_game->countdown == COUNTDOWN_NONE);
+        };
+        ASSERT_TRUE(frames_until(started, 60));
+        drill_and_sit(game == 1 ? "host_games_01_hole.png" : "host_games_03_hole.png");
+        if (HasFatalFailure()) return;
         stop_game();
         if (HasFatalFailure()) return;
         if (game == 1) picture("host_games_02_lobby.png");

@@ -11,6 +11,7 @@
 // build folder.
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -345,8 +346,11 @@ TEST_F(JoinPlayRoad, AJoiningPlayerPlaysOnAHeadlessHostAndJoinsAgain) {
 
 // A joining player drills on open ice off the start area, where the host's
 // own player could: the host's answer reaches him and his own human drills
-// there. Then the game is stopped: his results wait for him (20 s of a
-// still pointer) before the lobby comes.
+// there. He walks off while he drills: the host's word at the end says
+// leave, so he lifts the auger, leaves the new hole and walks on. At the
+// next spot he drills and stays: the host's word lets him sit down and the
+// hole view opens. Then the game is stopped: his results wait for him (20 s
+// of a still pointer) before the lobby comes.
 TEST_F(JoinPlayRoad, AJoiningPlayerDrillsWhereTheHostLetsHimAndHisResultsWait) {
     start_automatic_host();
     if (HasFatalFailure()) return;
@@ -361,22 +365,58 @@ TEST_F(JoinPlayRoad, AJoiningPlayerDrillsWhereTheHostLetsHimAndHisResultsWait) {
 
     walk_to_open_water();
     if (HasFatalFailure()) return;
+    // Open water well away, where he may walk on to.
+    FishPoint away{};
+    bool found = false;
+    for (int i = 0; i < 600 && !found; ++i)
+        found = g_lake->random_water_point_near(&away, own->x, own->y, 1500, 3000) >= 0 &&
+                !g_lake->in_start_area(g_game->startAreaIndex, away.x, away.y) &&
+                g_lake->depth_at(away.x, away.y, true) >= 150 && nobody_near(away.x, away.y, 2500);
+    ASSERT_TRUE(found);
     // The drill icon: the host takes the spot and answers, and only then
     // does the own human drill.
     drill_here();
     if (HasFatalFailure()) return;
     const int32_t drillX = own->x, drillY = own->y;
-    frames(40);
+    const auto holes = [] {
+        int32_t n = 0;
+        for (const LakeAreaLists& lists : g_lake->areaLists)
+            n += lists.holes.count;
+        return n;
+    };
+    const int32_t holesBefore = holes();
+    // A click on the ice while the auger turns: he goes once the hole is
+    // done.
+    ASSERT_EQ(own->request_walk(away.x, away.y), 1);
+    frames(20);
     picture("join_drill_01_drilling.png");
     EXPECT_EQ(own->x, drillX) << "he drills where he stood";
     EXPECT_EQ(own->y, drillY);
+    bool sat = false;
+    const auto gone = [&] {
+        sat = sat || g_appMode == APP_MODE_HOLE || own->current_move() == 24;
+        return std::hypot(static_cast<double>(own->x) - drillX,
+                          static_cast<double>(own->y) - drillY) > 500;
+    };
+    EXPECT_TRUE(frames_until(gone, 60))
+        << "move " << own->current_move() << ", drilling stage " << own->drillStage
+        << ", posture " << own->posture << "\n"
+        << host_log();
+    EXPECT_FALSE(sat) << "the host's word was leave: he never sat down";
+    EXPECT_EQ(holes(), holesBefore + 1) << "the hole he left stays on the ice";
+    ASSERT_TRUE(frames_until([&] { return own->current_move() == 5 && own->movementMode != 0; },
+                             60));
+    // The next spot: he drills, stays and the hole view opens; then back on
+    // the ice.
+    drill_and_sit("join_drill_02_hole.png");
+    if (HasFatalFailure()) return;
     // The game is stopped; the client's results stay while the pointer
     // rests, then the lobby.
     say("/stop");
     ASSERT_TRUE(frames_until([&] { return running(MENU_RESULTS_TOTAL); }, 60)) << current();
     const auto shown = std::chrono::steady_clock::now();
     frames(20);
-    picture("join_drill_02_results.png");
+    picture("join_drill_03_results.png");
     ASSERT_TRUE(frames_until([&] { return !running(MENU_RESULTS_TOTAL); }, 40));
     const double stayed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - shown).count();

@@ -2,7 +2,8 @@
 // step (reset, 100 %, start positions, start), walks and actions relayed to
 // the others only, a catch counted once per bite, the clock, leaving the
 // lake and coming back as a late joiner, the loading watchdog and the
-// recipient sets with their version gates.
+// recipient sets with their version gates; a player's drilling on the
+// host's copy of his human, with the host's word at its end.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,7 +12,9 @@
 #include "career/cups/cup.h"
 #include "core/debug_log.h"
 #include "core/file_utils.h"
+#include "core/game_clock.h"
 #include "core/list.h"
+#include "core/message_router.h"
 #include "core/string_list.h"
 #include "core/thread_task.h"
 #include "host_game_fixture.h"
@@ -703,6 +706,128 @@ TEST_F(HostGamePlay, SoundsReachTheWholeAudienceAndEnduranceToo) {
     EXPECT_FLOAT_EQ(value, 640.0f);
     EXPECT_EQ(state, 1);
     EXPECT_FALSE(receives(a, PLAYER_COMMAND_ENDURANCE_MSG));
+}
+
+} // namespace
+
+namespace {
+
+// A player drilling on the host's lake: his peer asks to fish where he
+// stands and the host's copy of his human drills there, on the host's game
+// clock and frames, with the host's words back to the peer.
+class HostDrilling : public HostGamePlay {
+protected:
+    void SetUp() override {
+        HostGamePlay::SetUp();
+        if (HasFatalFailure()) return;
+        netplay_fill_hooks();
+        // Open water 130 units deep all over, the start area aside.
+        std::fill(g_lake->map->depthMap.pixels.begin(), g_lake->map->depthMap.pixels.end(), 3);
+        g_lake->map->buildWaterBlocks();
+        g_gameTime = 100000;
+        startTogether();
+        if (HasFatalFailure()) return;
+        copy = humanOf(a);
+        ASSERT_NE(copy, nullptr);
+        ASSERT_TRUE(play_until([&] { return copy->current_move() == 5; }, 5000));
+    }
+
+    // One frame of the host's program: the clock, the people and their
+    // figures, the router, then the host with what came in.
+    void frame(uint32_t ms = 20) {
+        g_gameTime += ms;
+        g_humanList->updateAll(g_gameTime);
+        hier_anim_tick();
+        message_router_dispatch();
+        host->update();
+        a.drain();
+        for (std::vector<uint8_t> m; a.take(PLAYER_COMMAND_ACTION_MSG, &m);) {
+            ActionBody read;
+            if (action_read(m.data(), m.size(), &read) == MESSAGE_OK &&
+                read.human == info(a)->humanIndex)
+                words.push_back(static_cast<int32_t>(read.code));
+        }
+    }
+    // Frames until the condition holds, at most ms of game time.
+    template <class Cond> bool play_until(Cond cond, uint32_t ms) {
+        for (uint32_t t = 0; t < ms && !cond(); t += 20)
+            frame();
+        return cond();
+    }
+    bool told(int32_t code) const {
+        return std::find(words.begin(), words.end(), code) != words.end();
+    }
+    // The player's own walk from where the copy stands, off the start area.
+    void walk_off() {
+        WalkBody walk;
+        walk.human = info(a)->humanIndex;
+        walk.points = {WalkPoint{copy->x, copy->y}, WalkPoint{6000, 6000}};
+        a.send(walk_write(walk));
+        ASSERT_TRUE(play_until([&] { return copy->is_walking_anim(); }, 3000));
+        ASSERT_TRUE(play_until([&] { return copy->x > 3500 && copy->y > 3500; }, 60000));
+    }
+    void send_action(uint32_t code, int32_t x, int32_t y) {
+        ActionBody act;
+        act.human = info(a)->humanIndex;
+        act.code = code;
+        act.value2 = -1;
+        act.x = x;
+        act.y = y;
+        act.z = static_cast<int32_t>(copy->heading);
+        a.send(action_write(act), code != 2);
+    }
+    // The holes drilled on the host's lake.
+    static int32_t holes() {
+        int32_t n = 0;
+        for (const LakeAreaLists& lists : g_lake->areaLists)
+            n += lists.holes.count;
+        return n;
+    }
+
+    human* copy = nullptr;
+    std::vector<int32_t> words; // action codes the peer was sent for his human
+};
+
+// His own human stood before the host's copy, which still walks its last
+// steps when the ask comes: the copy drills where he stands, makes the one
+// hole there and tells him to stay at it, so that he sits down too.
+TEST_F(HostDrilling, TheCopyStillWalkingDrillsAndItsEndReachesThePlayer) {
+    walk_off();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(copy->is_walking_anim());
+    const int32_t x = copy->x + 30, y = copy->y + 30;
+    send_action(12, x, y);
+    ASSERT_TRUE(play_until([&] { return told(13) || told(14); }, 2000));
+    EXPECT_TRUE(told(13)) << "a new hole is drilled";
+    EXPECT_EQ(copy->x, x);
+    EXPECT_EQ(copy->y, y);
+    ASSERT_TRUE(play_until([&] { return told(12); }, 120000))
+        << "the end of the drilling is told: move " << copy->current_move() << ", stage "
+        << copy->drillStage;
+    EXPECT_FALSE(told(11));
+    ASSERT_TRUE(play_until([&] { return copy->current_move() == 24; }, 60000));
+    EXPECT_GE(copy->hole, 0);
+    EXPECT_EQ(holes(), 1) << "one hole, the drilled one";
+}
+
+// He walks off while he drills (action 11): the copy leaves after the
+// drilling as well, and the host's word at its end says leave, not stay.
+TEST_F(HostDrilling, APlayerWhoWalksOffDuringHisDrillingIsToldToLeave) {
+    walk_off();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(play_until([&] { return copy->current_move() == 5; }, 10000));
+    send_action(12, copy->x, copy->y);
+    ASSERT_TRUE(play_until([&] { return told(13); }, 2000));
+    ASSERT_TRUE(play_until([&] { return copy->current_move() >= 9; }, 10000));
+    send_action(11, copy->x + 2000, copy->y);
+    ASSERT_TRUE(play_until([&] { return told(11) || told(12); }, 120000))
+        << "move " << copy->current_move() << ", stage " << copy->drillStage;
+    EXPECT_TRUE(told(11)) << "leave";
+    EXPECT_FALSE(told(12)) << "not stay";
+    // The copy lifts the auger, leaves the hole behind and stands.
+    EXPECT_TRUE(play_until([&] { return copy->current_move() == 5; }, 60000))
+        << "move " << copy->current_move();
+    EXPECT_EQ(holes(), 1);
 }
 
 } // namespace
