@@ -883,13 +883,17 @@ TEST_F(D3DGl, ScreenSpaceDrawsInARowLandAsEachDrawnAlone) {
         for (size_t i = 0; i < many.size(); ++i)
             manyOrder[i] = static_cast<uint16_t>(i);
         const uint16_t last = static_cast<uint16_t>(many.size() - 4);
-        const uint16_t quad[6] = {last, uint16_t(last + 1), uint16_t(last + 2),
-                                  uint16_t(last + 2), uint16_t(last + 1), uint16_t(last + 3)};
+        const uint16_t quad[6] = {last,
+                                  uint16_t(last + 1),
+                                  uint16_t(last + 2),
+                                  uint16_t(last + 2),
+                                  uint16_t(last + 1),
+                                  uint16_t(last + 3)};
         std::copy_n(quad, 6, manyOrder.end() - 6);
-        ASSERT_EQ(device_->DrawIndexedPrimitive(
-                      D3DPT_TRIANGLELIST, kFvfScreen, many.data(),
-                      static_cast<uint32_t>(many.size()), manyOrder.data(),
-                      static_cast<uint32_t>(manyOrder.size()), 0),
+        ASSERT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, kFvfScreen, many.data(),
+                                                static_cast<uint32_t>(many.size()),
+                                                manyOrder.data(),
+                                                static_cast<uint32_t>(manyOrder.size()), 0),
                   D3D_OK);
     };
     std::vector<std::function<void()>> draws = {

@@ -158,7 +158,8 @@ bool draw_box(const FrameRecord::Command& c, const FvfLayout& layout, const uint
 // order either way, so the pixels are the same; a software renderer pays
 // for every draw (a text is one draw per letter).
 bool joins_on(const FrameRecord::Command& c) {
-    return !c.clear && !c.buffer && c.type == D3DPT_TRIANGLELIST && fvf_layout(c.fvf).pretransformed;
+    return !c.clear && !c.buffer && c.type == D3DPT_TRIANGLELIST &&
+           fvf_layout(c.fvf).pretransformed;
 }
 
 // Whether held draw b can be drawn as part of a: the same vertex format,
