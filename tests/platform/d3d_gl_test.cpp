@@ -839,6 +839,118 @@ TEST_F(D3DGl, RepeatedScenesShowExactlyWhatTheyWouldDraw) {
     EXPECT_EQ(at(p, 250, 50), rgb565(0x0000FF));
 }
 
+// Screen-space triangle lists in a row with the same textures and states
+// are sent as one draw. Half-transparent quads over one another, indexed and
+// not, with a change of texture, of state and a strip between them, and a
+// row of more vertices than one draw can index, land exactly as each drawn
+// in a scene of its own.
+TEST_F(D3DGl, ScreenSpaceDrawsInARowLandAsEachDrawnAlone) {
+    const PixelFormatCase rgb565Format{"RGB565", 16, 0xF800, 0x07E0, 0x001F, 0};
+    DirectDrawSurface* a = make_texture(rgb565Format, 8, 1);
+    DirectDrawSurface* b = make_texture(rgb565Format, 8, 1);
+    ASSERT_TRUE(a && b);
+    fill_halves(a, 0xF800, 0x07E0); // red, green
+    fill_halves(b, 0x001F, 0xFFFF); // blue, white
+    device_->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+    device_->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+    device_->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    device_->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+
+    // A quad as a list of two triangles, or as four corners and six indices.
+    auto list = [&](float x0, float y0, float x1, float y1, D3DCOLOR colour) {
+        ScreenVertex q[4], v[6];
+        screen_quad(q, x0, y0, x1, y1, 0.5f, colour);
+        const int order[6] = {0, 1, 2, 2, 1, 3};
+        for (int i = 0; i < 6; ++i)
+            v[i] = q[order[i]];
+        ASSERT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, kFvfScreen, v, 6, 0), D3D_OK);
+    };
+    auto indexed = [&](float x0, float y0, float x1, float y1, D3DCOLOR colour) {
+        ScreenVertex q[4];
+        screen_quad(q, x0, y0, x1, y1, 0.5f, colour);
+        const uint16_t order[6] = {0, 1, 2, 2, 1, 3};
+        ASSERT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, kFvfScreen, q, 4, order, 6, 0),
+                  D3D_OK);
+    };
+    // 24,000 vertices of empty triangles, then a quad indexed at the end.
+    std::vector<ScreenVertex> many(24000);
+    std::vector<uint16_t> manyOrder(many.size() + 6);
+    auto large = [&](float x0, float y0, D3DCOLOR colour) {
+        for (size_t i = 0; i < many.size(); ++i)
+            many[i] = {x0, y0, 0.5f, 0.1f, colour, 0, 0};
+        screen_quad(&many[many.size() - 4], x0, y0, x0 + 40, y0 + 40, 0.5f, colour);
+        for (size_t i = 0; i < many.size(); ++i)
+            manyOrder[i] = static_cast<uint16_t>(i);
+        const uint16_t last = static_cast<uint16_t>(many.size() - 4);
+        const uint16_t quad[6] = {last,
+                                  uint16_t(last + 1),
+                                  uint16_t(last + 2),
+                                  uint16_t(last + 2),
+                                  uint16_t(last + 1),
+                                  uint16_t(last + 3)};
+        std::copy_n(quad, 6, manyOrder.end() - 6);
+        ASSERT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, kFvfScreen, many.data(),
+                                                static_cast<uint32_t>(many.size()),
+                                                manyOrder.data(),
+                                                static_cast<uint32_t>(manyOrder.size()), 0),
+                  D3D_OK);
+    };
+    std::vector<std::function<void()>> draws = {
+        [&] { device_->SetTexture(0, a); },
+        [&] { list(10, 10, 110, 110, 0x80FFFFFF); },
+        [&] { indexed(40, 40, 140, 140, 0xA0FF8040); },
+        [&] { list(70, 20, 170, 120, 0x6040FFFF); },
+        [&] { indexed(100, 50, 200, 150, 0xC0FFFFFF); },
+        [&] { device_->SetTexture(0, b); },
+        [&] { list(130, 30, 230, 130, 0x80FFFFFF); },
+        [&] { device_->SetTexture(0, a); },
+        [&] { indexed(160, 60, 260, 160, 0x90FFFFFF); },
+        [&] { device_->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE); },
+        [&] { list(190, 10, 290, 110, 0x40FFFFFF); },
+        [&] { device_->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE); },
+        [&] { draw_quad(220, 40, 320, 140, 0.5f, 0x70FF00FF); },
+        [&] { list(250, 70, 350, 170, 0x70FFFFFF); },
+        [&] { indexed(280, 20, 380, 120, 0xB0FFFFFF); },
+        [&] { large(20, 200, 0x80FF0000); },
+        [&] { large(40, 220, 0x8000FF00); },
+        [&] { large(60, 240, 0x800000FF); },
+        [&] { large(80, 260, 0x80FFFFFF); },
+        [&] { list(70, 250, 130, 310, 0x80FF8000); },
+    };
+    // Each draw in a scene of its own: nothing to join.
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    clear(0xFF203040);
+    ASSERT_EQ(device_->EndScene(), D3D_OK);
+    for (const auto& draw : draws) {
+        ASSERT_EQ(device_->BeginScene(), D3D_OK);
+        draw();
+        ASSERT_EQ(device_->EndScene(), D3D_OK);
+    }
+    const std::vector<uint16_t> alone = read_back();
+    // The same draws in one scene.
+    device_->SetTexture(0, nullptr);
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    clear(0xFF203040);
+    for (const auto& draw : draws)
+        draw();
+    ASSERT_EQ(device_->EndScene(), D3D_OK);
+    const std::vector<uint16_t> together = read_back();
+    ASSERT_EQ(alone.size(), together.size());
+    long differing = 0;
+    int firstX = -1, firstY = -1;
+    for (size_t i = 0; i < alone.size(); ++i)
+        if (alone[i] != together[i] && differing++ == 0) {
+            firstX = static_cast<int>(i % width_);
+            firstY = static_cast<int>(i / width_);
+        }
+    EXPECT_EQ(differing, 0) << "first at " << firstX << "," << firstY;
+    // The scene drew something of every kind.
+    EXPECT_NE(at(together, 60, 60), rgb565(0x203040));
+    EXPECT_NE(at(together, 100, 280), rgb565(0x203040));
+    EXPECT_NE(at(together, 330, 150), rgb565(0x203040));
+}
+
 // A scene that differs from the last only in a small screen-space draw is
 // drawn again only where that draw was and is: the moved quad leaves its old
 // place showing the background again, and everything else stays as drawn.

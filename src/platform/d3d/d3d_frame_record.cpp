@@ -153,6 +153,23 @@ bool draw_box(const FrameRecord::Command& c, const FvfLayout& layout, const uint
     return true;
 }
 
+// A held draw that can take the next ones into one draw: screen-space
+// triangles from its own vertices. Its triangles are filled in the same
+// order either way, so the pixels are the same; a software renderer pays
+// for every draw (a text is one draw per letter).
+bool joins_on(const FrameRecord::Command& c) {
+    return !c.clear && !c.buffer && c.type == D3DPT_TRIANGLELIST &&
+           fvf_layout(c.fvf).pretransformed;
+}
+
+// Whether held draw b can be drawn as part of a: the same vertex format,
+// target, textures with the same contents and states.
+bool joins(const FrameRecord::Command& a, const FrameRecord::Command& b) {
+    return joins_on(b) && b.fvf == a.fvf && b.targetId == a.targetId &&
+           b.zbufferId == a.zbufferId && same_bytes(a.textureIds, b.textureIds) &&
+           same_bytes(a.textureContent, b.textureContent) && same_state(a.state, b.state);
+}
+
 // Gives back the references a held command keeps.
 void release_surfaces(FrameRecord::Command& c) {
     for (DirectDrawSurface*& t : c.state.textures) {
@@ -265,14 +282,57 @@ bool FrameRecord::addDraw(GlContext& gl, const DeviceState& state, const DrawReq
 
 void FrameRecord::replay(GlContext& gl, size_t from, size_t to, const RECT* only) {
     gl.limitDrawing(only);
-    for (size_t i = from; i < to && i < held_.size(); ++i) {
+    to = std::min(to, held_.size());
+    // A draw that touches nothing inside the limit is not sent at all.
+    auto outside = [only](const Command& c) {
+        return only && c.boxed &&
+               (empty_box(c.box) || c.box.right <= only->left || c.box.left >= only->right ||
+                c.box.bottom <= only->top || c.box.top >= only->bottom);
+    };
+    std::vector<uint8_t> joinedVertices;
+    std::vector<uint16_t> joinedIndices;
+    for (size_t i = from; i < to; ++i) {
         Command& c = held_[i];
         SurfaceImpl& target = c.state.target->impl();
-        // A draw that touches nothing inside the limit is not sent at all.
-        if (only && c.boxed &&
-            (empty_box(c.box) || c.box.right <= only->left || c.box.left >= only->right ||
-             c.box.bottom <= only->top || c.box.top >= only->bottom))
+        if (outside(c)) continue;
+        // The screen-space draws after it that it can take, as one draw.
+        size_t end = i + 1;
+        if (joins_on(c)) {
+            size_t vertices = c.vertexCount;
+            while (end < to && joins(c, held_[end]) &&
+                   vertices + held_[end].vertexCount <= size_t{UINT16_MAX} + 1) {
+                vertices += held_[end].vertexCount;
+                ++end;
+            }
+        }
+        if (end > i + 1) {
+            joinedVertices.clear();
+            joinedIndices.clear();
+            uint32_t base = 0;
+            for (size_t k = i; k < end; ++k) {
+                const Command& d = held_[k];
+                if (outside(d)) continue;
+                joinedVertices.insert(joinedVertices.end(), d.vertices.begin(), d.vertices.end());
+                if (d.indices.empty())
+                    for (uint32_t v = 0; v < d.vertexCount; ++v)
+                        joinedIndices.push_back(static_cast<uint16_t>(base + v));
+                else
+                    for (uint16_t index : d.indices)
+                        joinedIndices.push_back(static_cast<uint16_t>(base + index));
+                base += d.vertexCount;
+            }
+            DrawRequest r;
+            r.type = c.type;
+            r.fvf = c.fvf;
+            r.layout = fvf_layout(c.fvf);
+            r.vertices = joinedVertices.data();
+            r.vertexCount = base;
+            r.indices = joinedIndices.data();
+            r.indexCount = static_cast<uint32_t>(joinedIndices.size());
+            gl_draw(gl, c.state, target, r);
+            i = end - 1;
             continue;
+        }
         if (c.clear) {
             gl_clear(gl, c.state, target, c.count, c.rects.empty() ? nullptr : c.rects.data(),
                      c.flags, c.colour, c.z);
