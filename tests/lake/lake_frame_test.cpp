@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "lake/objinfo.h"
 #include "lake/weather.h"
@@ -177,6 +178,66 @@ TEST_F(LakeFrameTest, ABirchSeenCloseHasAWhiteTrunkWithBlackMarks) {
         }
     EXPECT_GT(white, 100);
     EXPECT_GT(black, 20);
+}
+
+// Two holes the player drilled on open ice, a 4-inch one on the left and a
+// 6-inch one on the right, seen as he sees them zoomed in at his hole: each
+// lies in its spoil, a grey patch of wet slush several times the hole's
+// size with white chips heaped on it, not just a dark dot with a thin rim.
+// Kept as lake_hole_spoil.png.
+TEST_F(LakeFrameTest, ADrilledHoleLiesInItsSpoil) {
+    LakePoint at;
+    Game game;
+    double tx = 0, ty = 0;
+    view_from_above(game, &at, &tx, &ty);
+    // Open ice well off the shore, deep enough for a hole of its own.
+    LakePoint spot = at;
+    for (int step = 0; step < 400 && !lk->is_water(spot.x, spot.y); ++step) {
+        spot.x += static_cast<int32_t>(tx * 100);
+        spot.y += static_cast<int32_t>(ty * 100);
+    }
+    spot.x += static_cast<int32_t>(tx * 2500);
+    spot.y += static_cast<int32_t>(ty * 2500);
+    ASSERT_TRUE(lk->is_water(spot.x, spot.y));
+    camera cam;
+    cam.set_projection(1280, 720, 800);
+    aim(cam, spot.x - static_cast<int32_t>(tx * 3000), spot.y - static_cast<int32_t>(ty * 3000),
+        3000, tx * 0.7, ty * 0.7, 0.7);
+    int32_t width = 0;
+    const Pixels16 bare = draw_and_keep(cam, "lake_hole_bare.png", &width);
+    // Each hole alone against the bare ice: the pixels its mark made
+    // clearly darker than the ice (water, rim and wet slush) and clearly
+    // whiter (chips).
+    const int32_t sideX = static_cast<int32_t>(ty * 350), sideY = static_cast<int32_t>(-tx * 350);
+    const struct {
+        const char* what;
+        int32_t x, y, kind;
+    } holes[] = {{"4-inch hole", spot.x - sideX, spot.y - sideY, ICE_HOLE_SMALL},
+                 {"6-inch hole", spot.x + sideX, spot.y + sideY, ICE_HOLE_BIG}};
+    for (const auto& h : holes) {
+        SCOPED_TRACE(h.what);
+        ASSERT_EQ(lk->add_ice_object(h.x, h.y, 0, 0, 180, h.kind, true, nullptr), 0);
+        const Pixels16 shown = draw_and_keep(cam, "lake_hole_spoil.png", &width);
+        ASSERT_EQ(width, 1280);
+        ASSERT_EQ(shown.size(), bare.size());
+        int32_t darker = 0, whiter = 0;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const int before = red_of(bare[i]) + green_of(bare[i]) + blue_of(bare[i]);
+            const int after = red_of(shown[i]) + green_of(shown[i]) + blue_of(shown[i]);
+            darker += after < before - 90;
+            whiter += after > before + 40;
+        }
+        std::printf("%s: %d darker, %d whiter\n", h.what, darker, whiter);
+        // A bare hole with a thin rim makes under a hundred of either.
+        EXPECT_GT(darker, 700);
+        EXPECT_GT(whiter, 100);
+        lk->remove_ice_object(h.x, h.y, h.kind);
+    }
+    // Both on the ice for the picture kept.
+    for (const auto& h : holes)
+        lk->add_ice_object(h.x, h.y, 0, 0, 180, h.kind, true, nullptr);
+    draw_and_keep(cam, "lake_hole_spoil.png", &width);
+    lk->game = nullptr;
 }
 
 // The in-game view from above over a start area, drawn frame after frame

@@ -46,10 +46,34 @@ LakeMesh footprint_mark(int side) {
     return m;
 }
 
-// A hole: the drill chips (when asked), the slush rim, then the water.
+// A hole: the drill spoil round it, the slush rim, then the water. The
+// spoil of a drilled hole is the water that welled up the bore and soaked
+// the snow into grey slush, a ragged patch some eight times the hole's
+// radius, with the white chips the auger threw out heaped on it; a hole
+// being drilled (chips) shows the fresh heap of chips round the auger, the
+// wet only close in.
 LakeMesh hole_mark(int32_t water, bool chips, int waterCell) {
     LakeMesh m;
-    if (chips) m.disc(0, 0, 0, water * 4, water * 4, 16, CELL_CHIPS, 0.3, water);
+    const uint32_t seed = static_cast<uint32_t>(water) * 7 + (chips ? 3 : 0);
+    if (!chips) {
+        // Damp snow fading out, the soaked slush nearer the bore.
+        m.disc(0, 0, 0, water * 8, water * 7, 24, CELL_SLUSH, 0.14, seed);
+        m.disc(0, 0, 0, water * 6, water * 11 / 2, 20, CELL_WET_SPOIL, 0.16, seed + 1);
+    } else {
+        m.disc(0, 0, 0, water * 3, water * 3, 16, CELL_WET_SPOIL, 0.15, seed + 1);
+    }
+    // The heap of chips round the hole, then lumps thrown further.
+    m.ring(0, 0, 0, water * 3 / 2, water * (chips ? 4 : 3), 18, CELL_CHIPS, 0.22, seed + 2);
+    const int lumps = chips ? 10 : 14;
+    for (int i = 0; i < lumps; ++i) {
+        const double a = 2 * kPi * (i + 0.7 * lake_noise(i, 1, seed)) / lumps;
+        const double reach = chips ? 3.0 + 2.0 * lake_noise(i, 2, seed)
+                                   : 2.8 + 3.4 * lake_noise(i, 2, seed);
+        const int32_t r = static_cast<int32_t>(water * (0.6 + 0.6 * lake_noise(i, 3, seed)));
+        m.disc(static_cast<int32_t>(std::cos(a) * water * reach), 0,
+               static_cast<int32_t>(std::sin(a) * water * reach), r, r * 3 / 4, 7, CELL_CHIPS, 0.3,
+               seed + 3 + i);
+    }
     m.ring(0, 0, 0, water - 2, water * 17 / 10, 16, CELL_SLUSH, 0.12, water + 1);
     m.disc(0, 0, 0, water, water, 16, waterCell);
     return m;

@@ -164,7 +164,7 @@ CellLook cell_look(int cell) {
     case CELL_SLUSH:
         return {{170, 190, 204}, {206, 220, 230}, P_NOISE};
     case CELL_CHIPS:
-        return {{200, 212, 222}, {250, 252, 255}, P_NOISE};
+        return {{226, 234, 242}, {255, 255, 255}, P_NOISE};
     case CELL_BLOOD:
         return {{110, 8, 10}, {160, 18, 20}, P_NOISE};
     case CELL_BLUE_MARK:
@@ -189,6 +189,10 @@ CellLook cell_look(int cell) {
         return {{150, 132, 132}, {226, 220, 220}, P_TWIGS}; // pale haze, fine dark twigs
     case CELL_BIRCH_CROWN_SNOW:
         return {{200, 194, 196}, {242, 246, 252}, P_BLOTCH};
+    case CELL_WET_SPOIL:
+        // Snow and ice chips soaked by the water that rises up the bore:
+        // grey, a step darker and bluer than the ice round it.
+        return {{118, 134, 150}, {146, 160, 176}, P_BLOTCH};
     default:
         return {{128, 128, 128}, {128, 128, 128}, P_NOISE};
     }
