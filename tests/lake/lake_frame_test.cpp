@@ -4,6 +4,7 @@
 // folder for review.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -178,6 +179,99 @@ TEST_F(LakeFrameTest, ABirchSeenCloseHasAWhiteTrunkWithBlackMarks) {
         }
     EXPECT_GT(white, 100);
     EXPECT_GT(black, 20);
+}
+
+// The shore's trees as the lake draws its objects, a pine, a birch and a
+// spruce side by side seen from the ice at a standing man's height against
+// a plain sky colour, so that what is tree and what shows through it can be
+// told exactly. A birch's crown is open fine twigs with the sky between
+// them, not a solid clump; a pine carries its crown well down its trunk,
+// not a tuft on a pole. Kept as lake_trees_side_by_side.png.
+TEST_F(LakeFrameTest, BirchCrownsAreOpenAndPinesCarryTheirCrownsLow) {
+    Game game;
+    game.weather.cloudiness = 0;
+    lk->game = &game;
+    g_lightLevel = 1.0;
+    const int32_t x0 = lk->xExtent / 2, y0 = lk->yExtent / 2;
+    const int32_t kinds[3] = {0, 4, 2}; // pine, birch, spruce
+    objinfo trees[3];
+    List list;
+    for (int t = 0; t < 3; ++t) {
+        ASSERT_NE(lk->slot_model(kinds[t]), nullptr) << kinds[t];
+        trees[t].kind = kinds[t];
+        trees[t].x = x0 - (t - 1) * 3600; // +x is to the left
+        trees[t].y = y0;
+        trees[t].z = 0;
+        list.append(&trees[t]);
+    }
+    camera cam;
+    cam.set_projection(1280, 720, 800);
+    aim(cam, x0, y0 - 8000, 1600, 0.0, 1.0, 0.0);
+    lk->set_view(&cam);
+    constexpr uint32_t kSky = 0x88AACC;
+    clear_to(kSky);
+    g_d3dDevice->BeginScene();
+    g_inScene = 1;
+    const int32_t light[3] = {-30, -100, 20};
+    lk->draw_area_objects(&list, light, nullptr, nullptr);
+    g_inScene = 0;
+    g_d3dDevice->EndScene();
+    int32_t width = 0;
+    const Pixels16 screen = back_buffer(&width);
+    keep("lake_trees_side_by_side.png", screen, width);
+    lk->game = nullptr;
+    ASSERT_EQ(width, 1280);
+    const int32_t height = static_cast<int32_t>(screen.size()) / width;
+    const uint16_t sky = screen[5]; // a corner no tree reaches
+    // Per third of the view: the rows the tree covers, the lowest row with
+    // green needles, and in the upper half of the tree (where every crown
+    // is), within each row's span from its leftmost to its rightmost tree
+    // pixel, the share of sky.
+    for (int t = 0; t < 3; ++t) {
+        SCOPED_TRACE(kinds[t]);
+        const int32_t xa = t * width / 3, xb = (t + 1) * width / 3;
+        auto span = [&](int32_t y, int32_t* left, int32_t* right) {
+            *left = *right = -1;
+            for (int32_t x = xa; x < xb; ++x)
+                if (screen[static_cast<size_t>(y) * width + x] != sky) {
+                    if (*left < 0) *left = x;
+                    *right = x;
+                }
+            return *left >= 0;
+        };
+        int32_t top = height, bottom = -1, greenBottom = -1, left = 0, right = 0;
+        int32_t leftmost = xb, rightmost = xa;
+        for (int32_t y = 0; y < height; ++y) {
+            if (!span(y, &left, &right)) continue;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+            leftmost = std::min(leftmost, left);
+            rightmost = std::max(rightmost, right);
+            for (int32_t x = left; x <= right; ++x) {
+                const uint16_t p = screen[static_cast<size_t>(y) * width + x];
+                if (green_of(p) > red_of(p) + 10 && green_of(p) > blue_of(p)) greenBottom = y;
+            }
+        }
+        ASSERT_GT(bottom - top, 150) << "the tree stands in view";
+        ASSERT_TRUE(leftmost > xa && rightmost < xb - 1) << "the tree stands in its third";
+        int64_t spanPixels = 0, skyInSpans = 0;
+        for (int32_t y = top; y < (top + bottom) / 2; ++y) {
+            if (!span(y, &left, &right)) continue;
+            for (int32_t x = left; x <= right; ++x)
+                skyInSpans += screen[static_cast<size_t>(y) * width + x] == sky;
+            spanPixels += right - left + 1;
+        }
+        const double seeThrough = spanPixels ? double(skyInSpans) / spanPixels : 0.0;
+        const double crownDown = bottom > top ? double(greenBottom - top) / (bottom - top) : 0.0;
+        std::printf("kind %d: %d rows, sky in spans %.2f, needles down to %.2f of the height\n",
+                    kinds[t], bottom - top, seeThrough, crownDown);
+        if (kinds[t] == 4) {
+            EXPECT_GT(seeThrough, 0.2) << "a solid crown"; // solid clumps: 0.03
+        } else {
+            EXPECT_LT(seeThrough, 0.25);
+        }
+        if (kinds[t] == 0) EXPECT_GT(crownDown, 0.6) << "a pole with a tuft"; // was 0.49
+    }
 }
 
 // Two holes the player drilled on open ice, a 4-inch one on the left and a
