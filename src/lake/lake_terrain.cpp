@@ -389,7 +389,9 @@ int lake::build_area_terrain(int32_t sx, int32_t sy, obj_3d* mesh, LakeArea* are
                     slot = k[0] <= 1 ? terrainSlots[k[0]] : terrainSlots[1];
                 else
                     slot = terrainSlots[4];
-                const int32_t u = 64 * (sx + i), vv = 64 * (sy + j);
+                // The sample's own column and row, as the merged rectangles
+                // take them, so that the ground runs on across every edge.
+                const int32_t u = 64 * i, vv = 64 * j;
                 const int32_t corners[4][2] = {
                     {u, vv}, {u + 64, vv}, {u + 64, vv + 64}, {u, vv + 64}};
                 std::copy(&corners[0][0], &corners[0][0] + 8, &uv[0][0]);

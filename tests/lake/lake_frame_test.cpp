@@ -4,7 +4,9 @@
 // folder for review.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "lake/objinfo.h"
 #include "lake/weather.h"
@@ -177,6 +179,159 @@ TEST_F(LakeFrameTest, ABirchSeenCloseHasAWhiteTrunkWithBlackMarks) {
         }
     EXPECT_GT(white, 100);
     EXPECT_GT(black, 20);
+}
+
+// The shore's trees as the lake draws its objects, a pine, a birch and a
+// spruce side by side seen from the ice at a standing man's height against
+// a plain sky colour, so that what is tree and what shows through it can be
+// told exactly. A birch's crown is open fine twigs with the sky between
+// them, not a solid clump; a pine carries its crown well down its trunk,
+// not a tuft on a pole. Kept as lake_trees_side_by_side.png.
+TEST_F(LakeFrameTest, BirchCrownsAreOpenAndPinesCarryTheirCrownsLow) {
+    Game game;
+    game.weather.cloudiness = 0;
+    lk->game = &game;
+    g_lightLevel = 1.0;
+    const int32_t x0 = lk->xExtent / 2, y0 = lk->yExtent / 2;
+    const int32_t kinds[3] = {0, 4, 2}; // pine, birch, spruce
+    objinfo trees[3];
+    List list;
+    for (int t = 0; t < 3; ++t) {
+        ASSERT_NE(lk->slot_model(kinds[t]), nullptr) << kinds[t];
+        trees[t].kind = kinds[t];
+        trees[t].x = x0 - (t - 1) * 3600; // +x is to the left
+        trees[t].y = y0;
+        trees[t].z = 0;
+        list.append(&trees[t]);
+    }
+    camera cam;
+    cam.set_projection(1280, 720, 800);
+    aim(cam, x0, y0 - 8000, 1600, 0.0, 1.0, 0.0);
+    lk->set_view(&cam);
+    constexpr uint32_t kSky = 0x88AACC;
+    clear_to(kSky);
+    g_d3dDevice->BeginScene();
+    g_inScene = 1;
+    const int32_t light[3] = {-30, -100, 20};
+    lk->draw_area_objects(&list, light, nullptr, nullptr);
+    g_inScene = 0;
+    g_d3dDevice->EndScene();
+    int32_t width = 0;
+    const Pixels16 screen = back_buffer(&width);
+    keep("lake_trees_side_by_side.png", screen, width);
+    lk->game = nullptr;
+    ASSERT_EQ(width, 1280);
+    const int32_t height = static_cast<int32_t>(screen.size()) / width;
+    const uint16_t sky = screen[5]; // a corner no tree reaches
+    // Per third of the view: the rows the tree covers, the lowest row with
+    // green needles, and in the upper half of the tree (where every crown
+    // is), within each row's span from its leftmost to its rightmost tree
+    // pixel, the share of sky.
+    for (int t = 0; t < 3; ++t) {
+        SCOPED_TRACE(kinds[t]);
+        const int32_t xa = t * width / 3, xb = (t + 1) * width / 3;
+        auto span = [&](int32_t y, int32_t* left, int32_t* right) {
+            *left = *right = -1;
+            for (int32_t x = xa; x < xb; ++x)
+                if (screen[static_cast<size_t>(y) * width + x] != sky) {
+                    if (*left < 0) *left = x;
+                    *right = x;
+                }
+            return *left >= 0;
+        };
+        int32_t top = height, bottom = -1, greenBottom = -1, left = 0, right = 0;
+        int32_t leftmost = xb, rightmost = xa;
+        for (int32_t y = 0; y < height; ++y) {
+            if (!span(y, &left, &right)) continue;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+            leftmost = std::min(leftmost, left);
+            rightmost = std::max(rightmost, right);
+            for (int32_t x = left; x <= right; ++x) {
+                const uint16_t p = screen[static_cast<size_t>(y) * width + x];
+                if (green_of(p) > red_of(p) + 10 && green_of(p) > blue_of(p)) greenBottom = y;
+            }
+        }
+        ASSERT_GT(bottom - top, 150) << "the tree stands in view";
+        ASSERT_TRUE(leftmost > xa && rightmost < xb - 1) << "the tree stands in its third";
+        int64_t spanPixels = 0, skyInSpans = 0;
+        for (int32_t y = top; y < (top + bottom) / 2; ++y) {
+            if (!span(y, &left, &right)) continue;
+            for (int32_t x = left; x <= right; ++x)
+                skyInSpans += screen[static_cast<size_t>(y) * width + x] == sky;
+            spanPixels += right - left + 1;
+        }
+        const double seeThrough = spanPixels ? double(skyInSpans) / spanPixels : 0.0;
+        const double crownDown = bottom > top ? double(greenBottom - top) / (bottom - top) : 0.0;
+        std::printf("kind %d: %d rows, sky in spans %.2f, needles down to %.2f of the height\n",
+                    kinds[t], bottom - top, seeThrough, crownDown);
+        if (kinds[t] == 4) {
+            EXPECT_GT(seeThrough, 0.2) << "a solid crown"; // solid clumps: 0.03
+        } else {
+            EXPECT_LT(seeThrough, 0.25);
+        }
+        if (kinds[t] == 0) EXPECT_GT(crownDown, 0.6) << "a pole with a tuft"; // was 0.49
+    }
+}
+
+// Two holes the player drilled on open ice, a 4-inch one on the left and a
+// 6-inch one on the right, seen as he sees them zoomed in at his hole: each
+// lies in its spoil, a grey patch of wet slush several times the hole's
+// size with white chips heaped on it, not just a dark dot with a thin rim.
+// Kept as lake_hole_spoil.png.
+TEST_F(LakeFrameTest, ADrilledHoleLiesInItsSpoil) {
+    LakePoint at;
+    Game game;
+    double tx = 0, ty = 0;
+    view_from_above(game, &at, &tx, &ty);
+    // Open ice well off the shore, deep enough for a hole of its own.
+    LakePoint spot = at;
+    for (int step = 0; step < 400 && !lk->is_water(spot.x, spot.y); ++step) {
+        spot.x += static_cast<int32_t>(tx * 100);
+        spot.y += static_cast<int32_t>(ty * 100);
+    }
+    spot.x += static_cast<int32_t>(tx * 2500);
+    spot.y += static_cast<int32_t>(ty * 2500);
+    ASSERT_TRUE(lk->is_water(spot.x, spot.y));
+    camera cam;
+    cam.set_projection(1280, 720, 800);
+    aim(cam, spot.x - static_cast<int32_t>(tx * 3000), spot.y - static_cast<int32_t>(ty * 3000),
+        3000, tx * 0.7, ty * 0.7, 0.7);
+    int32_t width = 0;
+    const Pixels16 bare = draw_and_keep(cam, "lake_hole_bare.png", &width);
+    // Each hole alone against the bare ice: the pixels its mark made
+    // clearly darker than the ice (water, rim and wet slush) and clearly
+    // whiter (chips).
+    const int32_t sideX = static_cast<int32_t>(ty * 350), sideY = static_cast<int32_t>(-tx * 350);
+    const struct {
+        const char* what;
+        int32_t x, y, kind;
+    } holes[] = {{"4-inch hole", spot.x - sideX, spot.y - sideY, ICE_HOLE_SMALL},
+                 {"6-inch hole", spot.x + sideX, spot.y + sideY, ICE_HOLE_BIG}};
+    for (const auto& h : holes) {
+        SCOPED_TRACE(h.what);
+        ASSERT_EQ(lk->add_ice_object(h.x, h.y, 0, 0, 180, h.kind, true, nullptr), 0);
+        const Pixels16 shown = draw_and_keep(cam, "lake_hole_spoil.png", &width);
+        ASSERT_EQ(width, 1280);
+        ASSERT_EQ(shown.size(), bare.size());
+        int32_t darker = 0, whiter = 0;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const int before = red_of(bare[i]) + green_of(bare[i]) + blue_of(bare[i]);
+            const int after = red_of(shown[i]) + green_of(shown[i]) + blue_of(shown[i]);
+            darker += after < before - 90;
+            whiter += after > before + 40;
+        }
+        std::printf("%s: %d darker, %d whiter\n", h.what, darker, whiter);
+        // A bare hole with a thin rim makes under a hundred of either.
+        EXPECT_GT(darker, 700);
+        EXPECT_GT(whiter, 100);
+        lk->remove_ice_object(h.x, h.y, h.kind);
+    }
+    // Both on the ice for the picture kept.
+    for (const auto& h : holes)
+        lk->add_ice_object(h.x, h.y, 0, 0, 180, h.kind, true, nullptr);
+    draw_and_keep(cam, "lake_hole_spoil.png", &width);
+    lk->game = nullptr;
 }
 
 // The in-game view from above over a start area, drawn frame after frame

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <utility>
 
 #include "lake/lake.h"
 #include "lake_test_env.h"
 #include "render/obj_3d.h"
+#include "render/pcx.h"
 
 namespace {
 
@@ -98,6 +101,55 @@ TEST_F(LakeTerrainTest, TransitionsTakeTheirTextures) {
         edge = edge || roads.faces[f].slot == lk->terrainSlots[9];
     EXPECT_TRUE(edge);
     EXPECT_NE(lk->terrainSlots[8], lk->terrainSlots[9]);
+}
+
+// The ground of an installed lake runs on across every edge of its terrain:
+// each corner of a snow, road or ice face takes the texel of its map sample
+// (64 texels a block, the texture repeating) whether the face belongs to a
+// merged rectangle or a single block, and in whichever area, so no block
+// shows its picture shifted against the next (the straight steps that drew
+// the merged rectangles on the ice).
+TEST_F(LakeTerrainTest, GroundTexturesRunOnAcrossMergedAndSingleBlocks) {
+    for (const char* path : {"lakes\\Lehmilampi.ves", "lakes\\Meri.ves"}) {
+        SCOPED_TRACE(path);
+        lake lk(path, nullptr, nullptr, nullptr, 30);
+        ASSERT_NE(lk.map, nullptr);
+        const int32_t plain[] = {lk.terrainSlots[0], lk.terrainSlots[1], lk.terrainSlots[4]};
+        int32_t checked = 0, shifted = 0, areasShifted = 0;
+        for (int32_t a = 0; a < lk.area_count(); ++a) {
+            const obj_3d* mesh = lk.areaLists[static_cast<size_t>(a)].terrain;
+            ASSERT_NE(mesh, nullptr);
+            int32_t shiftedHere = 0;
+            for (int32_t f = 0; f < mesh->faceCount; ++f) {
+                const obj_face& face = mesh->faces[f];
+                if (std::find(std::begin(plain), std::end(plain), face.slot) == std::end(plain))
+                    continue;
+                // A block between two kinds without a transition picture of
+                // their own (slot 0 again) keeps the transition corners.
+                bool transition = false;
+                for (int k = 0; k < 3; ++k)
+                    transition = transition || (face.uv[k][0] & 0xFFFF) % 32 != 0 ||
+                                 (face.uv[k][1] & 0xFFFF) % 32 != 0;
+                if (transition) continue;
+                const pcx* picture = mesh->textures[face.slot].image;
+                ASSERT_NE(picture, nullptr);
+                const int32_t size = picture->width;
+                for (int k = 0; k < 3; ++k) {
+                    const obj_vertex& v = mesh->vertices[face.corner[k]];
+                    const int32_t u = face.uv[k][0] & 0xFFFF, w = face.uv[k][1] & 0xFFFF;
+                    const int32_t wantU = 64 * v.x / LAKE_BLOCK_SIZE,
+                                  wantV = 64 * v.y / LAKE_BLOCK_SIZE;
+                    ++checked;
+                    if ((u - wantU) % size != 0 || (w - wantV) % size != 0) ++shiftedHere;
+                }
+            }
+            shifted += shiftedHere;
+            areasShifted += shiftedHere > 0;
+        }
+        EXPECT_GT(checked, 1000);
+        EXPECT_EQ(shifted, 0) << "corners off their sample's texel in " << areasShifted
+                              << " areas";
+    }
 }
 
 TEST(LakeBlockGrid, PlacementsCoverAndRings) {

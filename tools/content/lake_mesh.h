@@ -67,6 +67,7 @@ enum AtlasCell : int {
     CELL_SPRUCE_SNOW,
     CELL_BIRCH_CROWN,
     CELL_BIRCH_CROWN_SNOW,
+    CELL_WET_SPOIL,
     CELL_COUNT
 };
 static_assert(CELL_COUNT < 63, "cell 63 holds the transparent index");

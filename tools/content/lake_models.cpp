@@ -46,10 +46,34 @@ LakeMesh footprint_mark(int side) {
     return m;
 }
 
-// A hole: the drill chips (when asked), the slush rim, then the water.
+// A hole: the drill spoil round it, the slush rim, then the water. The
+// spoil of a drilled hole is the water that welled up the bore and soaked
+// the snow into grey slush, a ragged patch some eight times the hole's
+// radius, with the white chips the auger threw out heaped on it; a hole
+// being drilled (chips) shows the fresh heap of chips round the auger, the
+// wet only close in.
 LakeMesh hole_mark(int32_t water, bool chips, int waterCell) {
     LakeMesh m;
-    if (chips) m.disc(0, 0, 0, water * 4, water * 4, 16, CELL_CHIPS, 0.3, water);
+    const uint32_t seed = static_cast<uint32_t>(water) * 7 + (chips ? 3 : 0);
+    if (!chips) {
+        // Damp snow fading out, the soaked slush nearer the bore.
+        m.disc(0, 0, 0, water * 8, water * 7, 24, CELL_SLUSH, 0.14, seed);
+        m.disc(0, 0, 0, water * 6, water * 11 / 2, 20, CELL_WET_SPOIL, 0.16, seed + 1);
+    } else {
+        m.disc(0, 0, 0, water * 3, water * 3, 16, CELL_WET_SPOIL, 0.15, seed + 1);
+    }
+    // The heap of chips round the hole, then lumps thrown further.
+    m.ring(0, 0, 0, water * 3 / 2, water * (chips ? 4 : 3), 18, CELL_CHIPS, 0.22, seed + 2);
+    const int lumps = chips ? 10 : 14;
+    for (int i = 0; i < lumps; ++i) {
+        const double a = 2 * kPi * (i + 0.7 * lake_noise(i, 1, seed)) / lumps;
+        const double reach = chips ? 3.0 + 2.0 * lake_noise(i, 2, seed)
+                                   : 2.8 + 3.4 * lake_noise(i, 2, seed);
+        const int32_t r = static_cast<int32_t>(water * (0.6 + 0.6 * lake_noise(i, 3, seed)));
+        m.disc(static_cast<int32_t>(std::cos(a) * water * reach), 0,
+               static_cast<int32_t>(std::sin(a) * water * reach), r, r * 3 / 4, 7, CELL_CHIPS, 0.3,
+               seed + 3 + i);
+    }
     m.ring(0, 0, 0, water - 2, water * 17 / 10, 16, CELL_SLUSH, 0.12, water + 1);
     m.disc(0, 0, 0, water, water, 16, waterCell);
     return m;
@@ -394,19 +418,20 @@ void crown_clump(LakeMesh& m, int32_t cx, int32_t bottom, int32_t cz, int32_t wi
     }
 }
 
-// A pine's tuft of needles round (cx, y0, cz): a dark underside rising to
-// a ragged rim of alternating long and short shoots, then a low dome to
-// the top in topCell.
+// A pine's tuft of needles round (cx, y0, cz): a dark rounded underside
+// rising to a ragged rim of alternating long and short shoots, then a dome
+// to the top in topCell; about as deep as it is wide, so that a crown of
+// them looks full from the side as well as from above.
 void needle_clump(LakeMesh& m, int32_t cx, int32_t y0, int32_t cz, int32_t r, int topCell,
                   double turn) {
-    constexpr int kShoots = 8;
-    const int bottom = m.vertex(cx, y0 + r / 10, cz), top = m.vertex(cx, y0 - r * 8 / 10, cz);
+    constexpr int kShoots = 6;
+    const int bottom = m.vertex(cx, y0 + r * 4 / 10, cz), top = m.vertex(cx, y0 - r * 8 / 10, cz);
     std::vector<int> rim;
     for (int i = 0; i < kShoots; ++i) {
         const double a = turn + 2 * kPi * i / kShoots;
-        const double k = i % 2 ? 0.72 : 1.0 + 0.1 * std::sin(3.0 * i + turn);
+        const double k = i % 2 ? 0.74 : 1.0 + 0.1 * std::sin(3.0 * i + turn);
         rim.push_back(m.vertex(cx + static_cast<int32_t>(std::lround(std::cos(a) * r * k)),
-                               y0 - r * 3 / 10 + (i % 2 ? -r / 8 : r / 10),
+                               y0 - r / 10 + (i % 2 ? -r / 6 : r / 8),
                                cz + static_cast<int32_t>(std::lround(std::sin(a) * r * k))));
     }
     for (int i = 0; i < kShoots; ++i) {
@@ -420,25 +445,25 @@ LakeMesh tree(TreeKind kind, bool snowy) {
     LakeMesh m;
     switch (kind) {
     case PINE: {
-        // A straight trunk, grey and furrowed low, warm brown higher up,
-        // under a broad open crown of needle clumps at uneven heights that
-        // reaches down a third of the tree.
-        m.frustum(0, 0, 0, 62, 46, 800, 7, CELL_BARK_DARK);
-        m.frustum(0, -800, 0, 46, 26, 1300, 7, CELL_BARK_PINE, -1, 0.3);
+        // A Finnish shore pine: a straight trunk, grey and furrowed low,
+        // warm orange-brown higher up, bare for its lower third; above it
+        // an irregular crown of needle tufts on the branches, broadest a
+        // little above its middle and rounded on top.
+        m.frustum(0, 0, 0, 60, 46, 950, 6, CELL_BARK_DARK);
+        m.frustum(0, -950, 0, 46, 22, 1900, 6, CELL_BARK_PINE, -1, 0.3);
         const int crown = snowy ? CELL_NEEDLES_SNOW : CELL_NEEDLES;
         struct Clump {
             int32_t x, z, y, r;
         };
-        const Clump clumps[] = {{0, 0, -2150, 560},
-                                {380, 110, -1650, 420},
-                                {-330, -210, -1800, 440},
-                                {100, -390, -1400, 360},
-                                {-200, 330, -2350, 420}};
-        for (int i = 0; i < 5; ++i) {
+        const Clump clumps[] = {{0, 0, -2700, 500},     {-300, 160, -2400, 440},
+                                {330, -170, -2300, 450}, {470, 190, -1900, 420},
+                                {-470, -240, -1750, 430}, {-300, 380, -1330, 380},
+                                {400, -330, -1200, 350}};
+        for (int i = 0; i < 7; ++i) {
             const Clump& c = clumps[i];
-            if (i > 0) {
-                const double from[3] = {0, c.y + 160.0, 0},
-                             to[3] = {c.x * 0.8, c.y - 40.0, c.z * 0.8};
+            if (i > 1 && i != 2) {
+                const double from[3] = {0, c.y + 200.0, 0},
+                             to[3] = {c.x * 0.85, c.y - 20.0, c.z * 0.85};
                 limb(m, from, to, 22, 12, 3, CELL_BARK_DARK);
             }
             needle_clump(m, c.x, c.y, c.z, c.r, crown, 0.9 * i);
@@ -463,23 +488,55 @@ LakeMesh tree(TreeKind kind, bool snowy) {
         break;
     }
     case BIRCH: {
-        // A slim white trunk into a light, airy crown of fine bare twigs:
-        // a few limbs reaching up and out, and clumps of twigs round them.
-        // The trunk in four lengths, each turned a little, so that the
-        // bark's black marks stay short and do not line up.
-        for (int k = 0; k < 4; ++k)
-            m.frustum(0, -725 * k, 0, 50 - 7 * k, 43 - 7 * k, 725, 7, CELL_BARK_BIRCH, -1, 0.9 * k);
-        for (int k = 0; k < 5; ++k) {
-            const double a = 2 * kPi * k / 5 + 0.4;
-            const double y = -1350.0 - 230 * k, reach = 420 - 30 * k;
+        // A slim white trunk forking into a light, open crown of fine
+        // twigs with the sky between them: see-through cards, three
+        // crossed through the stem for the whole crown and eight boughs
+        // leaning out round it at rising heights, their outer twigs
+        // hanging down; a few white limbs show through the gaps.
+        for (int k = 0; k < 3; ++k)
+            m.frustum(0, -800 * k, 0, 50 - 9 * k, 41 - 9 * k, 800, 6, CELL_BARK_BIRCH, -1,
+                      0.9 * k);
+        for (int k = 0; k < 4; ++k) {
+            const double a = 2 * kPi * k / 4 + 0.4;
+            const double y = -1400.0 - 260 * k, reach = 380 - 40 * k;
             const double from[3] = {0, y, 0},
-                         to[3] = {std::cos(a) * reach, y - 650, std::sin(a) * reach};
+                         to[3] = {std::cos(a) * reach, y - 620, std::sin(a) * reach};
             limb(m, from, to, 20, 9, 3, CELL_BARK_BIRCH);
         }
-        const int top = snowy ? CELL_BIRCH_CROWN_SNOW : CELL_BIRCH_CROWN;
-        crown_clump(m, 0, -1800, 0, 400, 1450, 4, 8, CELL_BIRCH_CROWN, top, 0.0);
-        crown_clump(m, 260, -1600, 120, 230, 900, 3, 7, CELL_BIRCH_CROWN, top, 0.5);
-        crown_clump(m, -220, -1700, -170, 250, 950, 3, 7, CELL_BIRCH_CROWN, top, 1.1);
+        m.textures.push_back(snowy ? "gfx\\txt/obj/koivu_latva_sn.pcx"
+                                   : "gfx\\txt/obj/koivu_latva.pcx");
+        auto card = [&](const double p0[3], const double across[3], const double up[3], int u0,
+                        int v0, int w, int h) {
+            auto at = [&](double s, double t) {
+                return m.vertex(static_cast<int32_t>(std::lround(p0[0] + across[0] * s + up[0] * t)),
+                                static_cast<int32_t>(std::lround(p0[1] + across[1] * s + up[1] * t)),
+                                static_cast<int32_t>(std::lround(p0[2] + across[2] * s + up[2] * t)));
+            };
+            const int b0 = at(0, 0), b1 = at(1, 0), t1 = at(1, 1), t0 = at(0, 1);
+            const int32_t uvA[3][2] = {{u0, v0 + h}, {u0 + w, v0 + h}, {u0 + w, v0}};
+            const int32_t uvB[3][2] = {{u0, v0 + h}, {u0 + w, v0}, {u0, v0}};
+            m.tri_uv(b0, b1, t1, uvA, 1);
+            m.tri_uv(b0, t1, t0, uvB, 1);
+        };
+        for (int k = 0; k < 3; ++k) {
+            const double a = kPi * k / 3 + 0.2;
+            const double p0[3] = {-std::cos(a) * 760, -1150, -std::sin(a) * 760};
+            const double across[3] = {std::cos(a) * 1520, 0, std::sin(a) * 1520};
+            const double up[3] = {0, -2050, 0};
+            card(p0, across, up, 0, 0, 127, 255);
+        }
+        for (int k = 0; k < 8; ++k) {
+            const double a = 2 * kPi * (k + 0.35 * lake_noise(k, 1, 44)) / 8;
+            const double tilt = 0.75 + 0.25 * lake_noise(k, 2, 44); // from upright
+            const double out[3] = {std::cos(a), 0, std::sin(a)};
+            const double side[3] = {-std::sin(a), 0, std::cos(a)};
+            const double reach = 900 - 25 * k, rise = 1050 - 20 * k;
+            const double p0[3] = {out[0] * 60, -1450.0 - 150 * k, out[2] * 60};
+            const double across[3] = {out[0] * reach, 0, out[2] * reach};
+            const double up[3] = {side[0] * std::sin(tilt) * rise, -std::cos(tilt) * rise,
+                                  side[2] * std::sin(tilt) * rise};
+            card(p0, across, up, 128, 128 * (k % 2), 127, 127);
+        }
         m.footprint_rect(-45, -45, 45, 45);
         break;
     }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "generator.h"
 #include "lake_mesh.h"
@@ -164,7 +165,7 @@ CellLook cell_look(int cell) {
     case CELL_SLUSH:
         return {{170, 190, 204}, {206, 220, 230}, P_NOISE};
     case CELL_CHIPS:
-        return {{200, 212, 222}, {250, 252, 255}, P_NOISE};
+        return {{226, 234, 242}, {255, 255, 255}, P_NOISE};
     case CELL_BLOOD:
         return {{110, 8, 10}, {160, 18, 20}, P_NOISE};
     case CELL_BLUE_MARK:
@@ -189,6 +190,10 @@ CellLook cell_look(int cell) {
         return {{150, 132, 132}, {226, 220, 220}, P_TWIGS}; // pale haze, fine dark twigs
     case CELL_BIRCH_CROWN_SNOW:
         return {{200, 194, 196}, {242, 246, 252}, P_BLOTCH};
+    case CELL_WET_SPOIL:
+        // Snow and ice chips soaked by the water that rises up the bore:
+        // grey, a step darker and bluer than the ice round it.
+        return {{118, 134, 150}, {146, 160, 176}, P_BLOTCH};
     default:
         return {{128, 128, 128}, {128, 128, 128}, P_NOISE};
     }
@@ -267,6 +272,111 @@ int write_atlas(const fs::path& root) {
         }
     }
     return write_picture(root, "gfx/txt/obj/lake_obj.pcx", image);
+}
+
+// ---- crown cards ----
+
+// The picture of a see-through crown card: clear (index 254) but for the
+// painted twigs, so the sky and the snow show between them.
+struct CrownCanvas {
+    int width, height;
+    std::vector<uint8_t> pixels;
+    CrownCanvas(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h, kClear) {}
+    // A stroke of half-width r from (x0, y0) to (x1, y1), in palette index c
+    // (the shade steps up by one every few pixels along it).
+    void stroke(double x0, double y0, double x1, double y1, double r, int c, int shades) {
+        const int xa = static_cast<int>(std::floor(std::min(x0, x1) - r - 1));
+        const int xb = static_cast<int>(std::ceil(std::max(x0, x1) + r + 1));
+        const int ya = static_cast<int>(std::floor(std::min(y0, y1) - r - 1));
+        const int yb = static_cast<int>(std::ceil(std::max(y0, y1) + r + 1));
+        const double dx = x1 - x0, dy = y1 - y0, len2 = std::max(1e-9, dx * dx + dy * dy);
+        for (int y = std::max(0, ya); y <= std::min(height - 1, yb); ++y)
+            for (int x = std::max(0, xa); x <= std::min(width - 1, xb); ++x) {
+                const double t = std::clamp(((x + 0.5 - x0) * dx + (y + 0.5 - y0) * dy) / len2,
+                                            0.0, 1.0);
+                const double ex = x0 + t * dx - x - 0.5, ey = y0 + t * dy - y - 0.5;
+                if (ex * ex + ey * ey > r * r) continue;
+                pixels[static_cast<size_t>(y) * width + x] =
+                    static_cast<uint8_t>(c + static_cast<int>(lake_noise(x, y, c) * shades));
+            }
+    }
+};
+
+// A birch bough in the card: a limb that forks into ever finer twigs,
+// reaching up and out, the outer twigs hanging down in thin curtains as a
+// silver birch's do. Angles from straight up, positive to the right.
+void birch_bough(CrownCanvas& c, double x, double y, double angle, double length, double r,
+                 int depth, uint32_t seed, bool snowy) {
+    const double x1 = x + std::sin(angle) * length, y1 = y - std::cos(angle) * length;
+    const int cell = depth >= 2 ? 5 : 1; // the limbs white, the twigs purple-brown
+    c.stroke(x, y, x1, y1, r, cell, depth >= 2 ? 2 : 4);
+    if (snowy && depth >= 1) c.stroke(x, y - r, x1, y1 - r, r * 0.6, 7, 2);
+    if (depth == 0) {
+        // A hanging twig from the tip, curving a little as it falls.
+        const double fall = length * (1.2 + 1.4 * lake_noise(seed, 5, 17));
+        const double sway = (lake_noise(seed, 6, 17) - 0.5) * 4;
+        c.stroke(x1, y1, x1 + sway, y1 + fall * 0.5, 0.55, 1, 4);
+        c.stroke(x1 + sway, y1 + fall * 0.5, x1 + sway * 1.6, y1 + fall, 0.5, 1, 4);
+        return;
+    }
+    const int forks = depth >= 2 ? 3 : 2;
+    for (int k = 0; k < forks; ++k) {
+        const double along = 0.45 + 0.55 * (k + 1) / forks;
+        const double fx = x + (x1 - x) * along, fy = y + (y1 - y) * along;
+        const double side = (k % 2 ? 1 : -1) * (0.35 + 0.3 * lake_noise(seed, k, 3));
+        birch_bough(c, fx, fy, angle + side, length * (0.5 + 0.12 * lake_noise(seed, k, 4)),
+                    std::max(0.5, r * 0.62), depth - 1, seed * 7 + k + 1, snowy);
+    }
+    // Hanging twigs along the outer part of a bough.
+    if (depth == 1)
+        for (int k = 0; k < 3; ++k) {
+            const double t = 0.4 + 0.2 * k;
+            const double hx = x + (x1 - x) * t, hy = y + (y1 - y) * t;
+            const double fall = 10 + 16 * lake_noise(seed, k, 9);
+            c.stroke(hx, hy, hx + (lake_noise(seed, k, 10) - 0.5) * 3, hy + fall, 0.5, 1, 4);
+        }
+}
+
+// The birch's crown cards, 256 x 256: on the left (128 x 256) a whole crown
+// as seen from the side, its stem at the bottom middle; on the right two
+// single boughs (128 x 128 each) rising from their bottom left corners.
+// Palette: 1..4 twigs, 5..6 limbs, 7..8 snow; the rest clear.
+int write_birch_crown(const fs::path& root, const std::string& relative, bool snowy) {
+    CrownCanvas c(256, 256);
+    // The whole crown: boughs from the stem at many heights, alternately
+    // to each side, steeper toward the top.
+    c.stroke(64, 255, 64, 24, 2.0, 5, 2);
+    for (int k = 0; k < 11; ++k) {
+        const double y = 236 - k * 19.0;
+        const double side = k % 2 ? 1 : -1;
+        const double angle = side * (1.0 - 0.06 * k + 0.15 * lake_noise(k, 1, 61));
+        const double length = 30 + 18 * std::sin(kPi * (k + 1) / 12.0) + 6 * lake_noise(k, 2, 61);
+        birch_bough(c, 64, y, angle, length, 1.5, 2, 100 + k, snowy);
+    }
+    birch_bough(c, 64, 26, 0.1, 20, 1.1, 1, 90, snowy);
+    // Two boughs for the outer cards.
+    for (int k = 0; k < 2; ++k) {
+        CrownCanvas bough(128, 128);
+        birch_bough(bough, 6, 124, 0.7 + 0.1 * k, 72 - 6 * k, 1.8, 3, 77 + 13 * k, snowy);
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x)
+                c.pixels[static_cast<size_t>(y + 128 * k) * 256 + 128 + x] =
+                    bough.pixels[static_cast<size_t>(y) * 128 + x];
+    }
+    pcx image;
+    if (image.create_virtual(256, 256, "koivu_latva", 8) != 0) return -1;
+    for (int i = 0; i < 256; ++i)
+        set_palette_entry(image, i, {88, 70, 72});
+    // Fine birch twigs: a purple-brown haze, lighter at the tips.
+    const Rgb twigs[4] = {{84, 64, 66}, {104, 82, 82}, {124, 102, 100}, {144, 122, 118}};
+    for (int i = 0; i < 4; ++i)
+        set_palette_entry(image, 1 + i, twigs[i]);
+    set_palette_entry(image, 5, {206, 204, 198});
+    set_palette_entry(image, 6, {232, 230, 224});
+    set_palette_entry(image, 7, {230, 236, 244});
+    set_palette_entry(image, 8, {248, 250, 255});
+    image.pixels = c.pixels;
+    return write_picture(root, relative, image);
 }
 
 // ---- terrain ----
@@ -576,6 +686,9 @@ int write_lake_textures(const fs::path& root) {
         write_transition(root, "penk_88.pcx", kSlipperyIce, {70, 86, 110}) ||
         write_transition(root, "penk_77.pcx", kRoad, {120, 116, 108}) ||
         write_plain(root, "gfx/txt/misc/d_col.pcx", 16, {200, 208, 216}))
+        return 1;
+    if (write_birch_crown(root, "gfx/txt/obj/koivu_latva.pcx", false) ||
+        write_birch_crown(root, "gfx/txt/obj/koivu_latva_sn.pcx", true))
         return 1;
     if (write_skies(root) != 0) return 1;
     const char* walls[4] = {"w_manty", "w_kuusi", "w_koivu", "w_tammi"};
