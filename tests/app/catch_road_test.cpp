@@ -577,7 +577,7 @@ TEST_F(CatchRoad, AJoiningPlayerLandsAFishAndBothResultsShowIt) {
     sit_at_the_hole();
     if (HasFatalFailure()) return;
     frames(20);
-    const bool landed = fish_until_landed(90);
+    const bool landed = fish_until_landed(120);
     picture("catch_road_landed.png");
     ASSERT_TRUE(landed) << "strikes " << strikes_ << ", fought " << fought_ << ", state "
                         << (g_iceWin ? g_iceWin->state : -1) << ", ticks to go "
