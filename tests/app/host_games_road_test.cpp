@@ -383,7 +383,7 @@ TEST_F(HostGamesRoad, AGuestHostsFromTheMenusOfItsOwnProgramAndTwoGamesArePlayed
         ::close(toParent[0]);
         ::close(toChild[1]);
         host_from_menus(port, toParent[1], toChild[0], shared);
-        if (HasFailure()) std::fputs(read_file_bytes(home.logPath()).c_str(), stderr);
+        if (HasFailure()) std::fputs(read_file_bytes(logs_path("/debug.log")).c_str(), stderr);
         std::fflush(nullptr);
         std::error_code ignored;
         if (!menuHostHome_.empty()) std::filesystem::remove_all(menuHostHome_, ignored);

@@ -28,7 +28,9 @@
 class NetworkRoad : public JoinRoadBase {
 protected:
     void TearDown() override {
-        if (host_) EXPECT_EQ(host_->stop(), 0) << "the host ends in order";
+        if (host_) {
+            EXPECT_EQ(host_->stop(), 0) << "the host ends in order";
+        }
         host_.reset();
         JoinRoadBase::TearDown();
     }
