@@ -963,19 +963,22 @@ SideView side_view(IceWin* view, const Hier_obj* fish) {
 // perch's swing are kept side by side.
 TEST_F(IceWinPicture, ALandedFishShowsItsSideThroughItsWholeSwing) {
     struct Catch {
-        int32_t species, grams;
+        int32_t species, grams, screenW, screenH;
     };
-    const Catch catches[] = {{1, 100}, {1, 900}, {3, 1500}, {17, 600}, {15, 80}};
+    // The small screen draws the fish with its own cut of the projection.
+    const Catch catches[] = {{1, 100, 1280, 720},  {1, 900, 1280, 720}, {3, 1500, 1280, 720},
+                             {17, 600, 1280, 720}, {15, 80, 1280, 720}, {1, 900, 640, 480}};
     constexpr int32_t kCellW = 300, kCellH = 160, kCells = 8;
     surface_test::Pixels16 strip(static_cast<size_t>(kCellW * kCells) * kCellH, 0);
     for (const Catch& c : catches) {
         SCOPED_TRACE(c.species);
         SCOPED_TRACE(c.grams);
+        SCOPED_TRACE(c.screenW);
         BiteCurve curve;
         curve.count = 240;
         std::fill(std::begin(curve.pull), std::end(curve.pull), uint8_t{0}); // sure to hook
         int32_t width = 0;
-        picture(1280, 720, "ice_win_landing_start.png", &width, 0, [&](IceWin* view) {
+        picture(c.screenW, c.screenH, "ice_win_landing_start.png", &width, 0, [&](IceWin* view) {
             // A lure that takes no bait, so the view is ready to fish.
             TackleBox* box = view->tackle();
             for (Lure* l : box->lures)
@@ -993,7 +996,7 @@ TEST_F(IceWinPicture, ALandedFishShowsItsSideThroughItsWholeSwing) {
                 r->holeFit = 0;
             };
         });
-        ASSERT_EQ(width, 1280);
+        ASSERT_EQ(width, c.screenW);
         IceWin* view = g_iceWin;
         auto frames = [&](int32_t n, auto&& until) {
             for (int32_t i = 0; i < n && !until(); ++i) {
@@ -1001,7 +1004,7 @@ TEST_F(IceWinPicture, ALandedFishShowsItsSideThroughItsWholeSwing) {
                 hier_anim_tick();
                 g_gameTimer->update(g_gameTime);
                 view->update(0);
-                draw_view(1280, 720);
+                draw_view(c.screenW, c.screenH);
             }
             return until();
         };
@@ -1022,7 +1025,7 @@ TEST_F(IceWinPicture, ALandedFishShowsItsSideThroughItsWholeSwing) {
             hier_anim_tick();
             g_gameTimer->update(g_gameTime);
             view->update(0);
-            draw_view(1280, 720);
+            draw_view(c.screenW, c.screenH);
             if (view->state != ICE_STATE_LANDING) break;
             const SideView side = side_view(view, view->hookedFish);
             // Not drawn on this frame (the model is still being made).
@@ -1042,8 +1045,9 @@ TEST_F(IceWinPicture, ALandedFishShowsItsSideThroughItsWholeSwing) {
                 int32_t w = 0;
                 const auto screen = back_buffer(&w);
                 EXPECT_TRUE(png_test::write_png565(
-                    ui_test::review_picture_path("ice_win_fish_landing_1280.png"), screen, w,
-                    static_cast<int32_t>(screen.size()) / w));
+                    ui_test::review_picture_path("ice_win_fish_landing_" +
+                                                 std::to_string(c.screenW) + ".png"),
+                    screen, w, static_cast<int32_t>(screen.size()) / w));
             }
             if (c.species == 1 && c.grams == 100 && moments % 4 == 0 && kept < kCells) {
                 int32_t w = 0;
@@ -1065,8 +1069,8 @@ TEST_F(IceWinPicture, ALandedFishShowsItsSideThroughItsWholeSwing) {
         EXPECT_GE(moments, 40);
         EXPECT_LE(lowest, a + (b - a) / 5);
         EXPECT_GE(highest, b - (b - a) / 5);
-        std::printf("species %d %d g: swing %d..%d, body >= %.2f, tail >= %.2f\n", c.species,
-                    c.grams, lowest, highest, leastBody, leastTail);
+        std::printf("species %d %d g at %d: swing %d..%d, body >= %.2f, tail >= %.2f\n", c.species,
+                    c.grams, c.screenW, lowest, highest, leastBody, leastTail);
         view->biteSource = nullptr;
         TearDown();
         SetUp();
