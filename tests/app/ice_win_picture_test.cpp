@@ -49,6 +49,7 @@ protected:
         hud_graphics_env::set_up();
         // The animated models (the fish's parts on their joints) are posed
         // and advanced as the game's frame does.
+        ownRegistry = g_hierAnimRegistry == nullptr;
         hier_anim_registry_create();
     }
     void TearDown() override {
@@ -57,8 +58,13 @@ protected:
         delete g_iceWin;
         g_iceWin = nullptr;
         hud_graphics_env::tear_down();
+        if (ownRegistry) {
+            delete g_hierAnimRegistry;
+            g_hierAnimRegistry = nullptr;
+        }
         SurfaceTest::TearDown();
     }
+    bool ownRegistry = false;
 
     // The view of a screen of w x h, drawn over a grey-blue backdrop and
     // kept as name; the screen's pixels come back (row length *width).

@@ -51,6 +51,10 @@ protected:
         g_joinLocalGame = false;
         g_lakeCheckRun = 0;
         g_crashReportFile.clear();
+        // No player named or chosen yet (an earlier road's guest name would
+        // stand in for the default one).
+        g_playerNameField[0] = 0;
+        g_playerChosen = false;
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
     void TearDown() override {
