@@ -35,13 +35,19 @@ constexpr float HOLE_ROD_SCALE = 0.6f;
 // depth is seen whole and a 30 cm perch hangs about a third of the hole's
 // width long.
 constexpr double HOLE_LURE_SCALE = 3.0;
-constexpr double HOLE_FISH_SCALE = 2.1;
-// The fish at the hole lies across the view, turned by this many degrees
-// about the line of sight from hanging straight down: the view looks
-// steeply down into the hole, and a fish hanging along the line of sight
-// would show only its back or belly foreshortened; across, it shows its
-// whole length, and its own first angle rocks it from side to side about it.
+constexpr double HOLE_FISH_SCALE = 1.2;
+// The fish at the hole lies across the view, its nose to the left (its body
+// over the hole's water from the hook at its mouth) and its back up: turned
+// by this many degrees about the line of sight from hanging straight down.
+// Its own first angle turns it about its length: at 90 its side faces a
+// level view (so the record pictures hang it on their scale and a
+// fisherman holds it up), but the hole's camera looks down into the hole
+// at 47 degrees, so the angle is turned by HOLE_FISH_TURN to face the
+// camera: through the whole swing (49..135 for a small fish, 64..84 for a
+// big one) it shows its side, belly down, from a little below to well from
+// above, and never its bare back or belly.
 constexpr int32_t HOLE_FISH_ACROSS = 90;
+constexpr int32_t HOLE_FISH_TURN = -135;
 // The flashlight's spot in the hole view, its radius by the view's width:
 // lit as on the ice, it fades into the night at twice the radius, so that
 // it lights a part of the hole and the rest of the view stays in the night.

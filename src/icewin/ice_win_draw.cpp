@@ -304,8 +304,9 @@ void IceWin::drawScene() {
             debug_log_line("ICE_WIN: VETRKI has no koukku!");
             g_quitNow = 1;
         } else {
-            // The fish swings by its own first angle, laid across the view.
-            fishPlacement[3] = poses.fishAngle;
+            // The fish swings by its own first angle, laid across the view
+            // and turned to the camera.
+            fishPlacement[3] = poses.fishAngle + HOLE_FISH_TURN;
             fishPlacement[4] = pose.lure[4] + 180;
             fishPlacement[5] = pose.lure[5] + HOLE_FISH_ACROSS;
             if (small) {

@@ -25,8 +25,10 @@
 #include "icewin/ice_win.h"
 #include "icewin/jig_mechanics.h"
 #include "icewin/rod_model.h"
+#include "lake/bite_curve.h"
 #include "lake/lake.h"
 #include "people/human.h"
+#include "render/hier_anim_registry.h"
 #include "render/hier_obj.h"
 #include "render/obj_3d.h"
 #include "render/render_state.h"
@@ -45,6 +47,10 @@ protected:
     void SetUp() override {
         SurfaceTest::SetUp();
         hud_graphics_env::set_up();
+        // The animated models (the fish's parts on their joints) are posed
+        // and advanced as the game's frame does.
+        ownRegistry = g_hierAnimRegistry == nullptr;
+        hier_anim_registry_create();
     }
     void TearDown() override {
         if (g_iceWin) g_iceWin->attachHuman(nullptr);
@@ -52,8 +58,13 @@ protected:
         delete g_iceWin;
         g_iceWin = nullptr;
         hud_graphics_env::tear_down();
+        if (ownRegistry) {
+            delete g_hierAnimRegistry;
+            g_hierAnimRegistry = nullptr;
+        }
         SurfaceTest::TearDown();
     }
+    bool ownRegistry = false;
 
     // The view of a screen of w x h, drawn over a grey-blue backdrop and
     // kept as name; the screen's pixels come back (row length *width).
@@ -97,6 +108,7 @@ protected:
         // points, then the line's entry point settles in the water.
         for (int frame = 0; frame < 60; ++frame) {
             g_gameTime = 5000 + 20 * frame;
+            hier_anim_tick();
             g_gameTimer->update(g_gameTime);
             if (!stage) g_iceWin->update(0);
             draw_view(w, h);
@@ -115,6 +127,7 @@ protected:
     surface_test::Pixels16 more_frames(int32_t w, int32_t h, int n, int32_t* width) {
         for (int frame = 0; frame < n; ++frame) {
             g_gameTime = g_gameTime + 20;
+            hier_anim_tick();
             g_gameTimer->update(g_gameTime);
             update_input_state(g_gameTime);
             g_iceWin->update(0);
@@ -773,17 +786,19 @@ TEST_F(IceWinPicture, EverySpeciesHangsAtTheHoleSideBySide) {
         view->state = view->nextState = view->previousState = ICE_STATE_LANDING;
         view->hookedFish = view->fishModelForWeight(kTypicalWeight[1], 1);
         view->poses.fishAngle = 90;
-        view->pose.lure[1] = view->base.lure[1] - 1200;
+        // Risen into the hole, where the landing puts it.
+        view->pose.lure[1] = -2200;
         line_in_the_water(view);
     });
     ASSERT_EQ(width, 1280);
     constexpr int32_t kCellW = 300, kCellH = 160, kColumns = 8, kRows = 4;
     surface_test::Pixels16 sheet(static_cast<size_t>(kCellW * kColumns) * kCellH * kRows, 0);
     struct Look {
-        double aspect;   // box length / height
-        double redShare; // share of reddish pixels
-        double r, g, b;  // mean colour of the fish
-        double tail;     // the tail fin's narrower side on screen
+        double aspect;    // box length / height
+        double redShare;  // share of reddish pixels
+        double pinkShare; // share of pink pixels (red over blue over green)
+        double r, g, b;   // mean colour of the fish
+        double tail;      // the tail fin's narrower side on screen
     } looks[33] = {};
     // The view without a fish, to tell the fish's pixels.
     g_iceWin->hookedFish = nullptr;
@@ -823,7 +838,7 @@ TEST_F(IceWinPicture, EverySpeciesHangsAtTheHoleSideBySide) {
                       std::max(1.0, std::min(box.width(), box.height()));
         const ScreenBox tail = part_box(view, view->hookedFish, 2);
         look.tail = std::min(tail.width(), tail.height());
-        int32_t count = 0, red = 0;
+        int32_t count = 0, red = 0, pink = 0;
         for (int32_t y = static_cast<int32_t>(box.y0); y <= static_cast<int32_t>(box.y1); ++y)
             for (int32_t x = static_cast<int32_t>(box.x0); x <= static_cast<int32_t>(box.x1); ++x) {
                 const size_t i = static_cast<size_t>(y) * width + x;
@@ -836,12 +851,14 @@ TEST_F(IceWinPicture, EverySpeciesHangsAtTheHoleSideBySide) {
                 look.g += g;
                 look.b += b;
                 red += r > g + 50 && r > b + 50;
+                pink += r > g + 45 && b > g + 12;
             }
         ASSERT_GT(count, 100);
         look.r /= count;
         look.g /= count;
         look.b /= count;
         look.redShare = static_cast<double>(red) / count;
+        look.pinkShare = static_cast<double>(pink) / count;
         // The tail fin shows its face, not its edge.
         EXPECT_GE(look.tail, 5.0);
     }
@@ -852,6 +869,9 @@ TEST_F(IceWinPicture, EverySpeciesHangsAtTheHoleSideBySide) {
     EXPECT_GT(looks[1].g, looks[1].b + 25) << "the perch's green-gold";
     EXPECT_GT(looks[1].redShare, 0.02) << "the perch's red lower fins";
     EXPECT_GT(looks[15].redShare, 0.03) << "the roach's red eye and fins";
+    // 5 rainbow trout, 6 brown trout.
+    EXPECT_GT(looks[5].pinkShare, 0.08) << "the rainbow trout's pink band";
+    EXPECT_LT(looks[6].pinkShare, 0.02) << "no pink on the brown trout";
     for (int32_t silver : {12, 13}) {
         SCOPED_TRACE(silver);
         EXPECT_LT(looks[silver].redShare, 0.01);
@@ -861,4 +881,206 @@ TEST_F(IceWinPicture, EverySpeciesHangsAtTheHoleSideBySide) {
     }
     EXPECT_GT(looks[26].r, looks[26].b + 20) << "the burbot's brown";
     EXPECT_GT(looks[3].aspect, looks[17].aspect + 0.5) << "the pike long, the bream deep";
+}
+
+namespace {
+
+// How a fish lies on screen as the view last drew it, from its model's
+// vertices: its length from the snout (part 0's first vertex, the model's
+// origin) to the tail's root (part 2's first vertex), and across that line
+// the spread of the body (parts 0 and 1, fins and all) and of the tail fin,
+// each as a share of what the fish's side shows when it faces the view; and
+// how far its belly lies under its back on screen (pixels, + down).
+struct SideView {
+    double length = 0.0, body = 0.0, tail = 0.0, bellyDown = 0.0, bodyPixels = 0.0;
+};
+
+SideView side_view(IceWin* view, const Hier_obj* fish) {
+    SideView out;
+    const int32_t b = ice_win_frame_border(g_settings->screenWidth);
+    set_viewport(view->viewX + b, view->viewY + b, view->pictures.viewWidth - 2 * b,
+                 view->pictures.viewHeight - 2 * b);
+    double snout[3] = {}, root[3] = {};
+    const bool placed = fish->partCount >= 3 && fish->get_point_position(0, 0, snout, 2) == 0 &&
+                        fish->get_point_position(2, 0, root, 2) == 0;
+    const double ux = root[0] - snout[0], uy = root[1] - snout[1];
+    out.length = std::hypot(ux, uy);
+    if (!placed || out.length < 1.0) {
+        set_viewport(0, 0, g_settings->screenWidth, g_settings->screenHeight);
+        return out;
+    }
+    // Across the fish's line on screen.
+    const double nx = -uy / out.length, ny = ux / out.length;
+    // The model's own height (z, back to belly) and length (y) in its units.
+    double modelLength = 0.0;
+    for (int32_t p : {0, 1}) {
+        const obj_3d* m = fish->parts[p]->model;
+        modelLength += std::fabs(static_cast<double>(m->vertices[m->vertexCount - 1].y));
+    }
+    auto spread = [&](std::initializer_list<int32_t> parts, double* share, double* pixels) {
+        double lo = 1e9, hi = -1e9, zLo = 1e9, zHi = -1e9;
+        const obj_3d* scaled = nullptr;
+        for (int32_t p : parts) {
+            const obj_3d* m = fish->parts[p]->model;
+            scaled = m;
+            for (int32_t v = 0; v < m->vertexCount; ++v) {
+                double at[3] = {};
+                if (fish->get_point_position(p, v, at, 2) != 0) continue;
+                const double across = (at[0] - snout[0]) * nx + (at[1] - snout[1]) * ny;
+                lo = std::min(lo, across);
+                hi = std::max(hi, across);
+                zLo = std::min(zLo, static_cast<double>(m->vertices[v].z));
+                zHi = std::max(zHi, static_cast<double>(m->vertices[v].z));
+            }
+        }
+        const double sy = scaled->scaleFlag ? scaled->scaleY : 1.0;
+        const double sz = scaled->scaleFlag ? scaled->scaleZ : 1.0;
+        // What the side would show, by the screen length of the fish.
+        const double side = (zHi - zLo) * sz / (modelLength * sy) * out.length;
+        *share = side > 0 ? (hi - lo) / side : 0.0;
+        *pixels = hi - lo;
+    };
+    double tailPixels = 0.0;
+    spread({0, 1}, &out.body, &out.bodyPixels);
+    spread({2}, &out.tail, &tailPixels);
+    // The top of the back and the bottom of the belly of the front body.
+    const obj_3d* front = fish->parts[0]->model;
+    int32_t top = 0, bottom = 0;
+    for (int32_t v = 0; v < front->vertexCount; ++v) {
+        if (front->vertices[v].z < front->vertices[top].z) top = v;
+        if (front->vertices[v].z > front->vertices[bottom].z) bottom = v;
+    }
+    double back[3] = {}, belly[3] = {};
+    if (fish->get_point_position(0, top, back, 2) == 0 &&
+        fish->get_point_position(0, bottom, belly, 2) == 0)
+        out.bellyDown = belly[1] - back[1];
+    set_viewport(0, 0, g_settings->screenWidth, g_settings->screenHeight);
+    return out;
+}
+
+} // namespace
+
+// A fish landed through the view's own frame (Space lowers the lure, the
+// bite source gives the fish, Space strikes, the fight runs) swings at the
+// hole between its size class's two angles: at every moment of the swing
+// it shows its side, belly down: the body nearly as high as its side and
+// the tail fin spread, never edge-on, and its back above its belly. The
+// perch, the long pike and the deep bream, small and big; the frames of the
+// perch's swing are kept side by side.
+TEST_F(IceWinPicture, ALandedFishShowsItsSideThroughItsWholeSwing) {
+    struct Catch {
+        int32_t species, grams, screenW, screenH;
+    };
+    // The small screen draws the fish with its own cut of the projection.
+    const Catch catches[] = {{1, 100, 1280, 720},  {1, 900, 1280, 720}, {3, 1500, 1280, 720},
+                             {17, 600, 1280, 720}, {15, 80, 1280, 720}, {1, 900, 640, 480}};
+    constexpr int32_t kCellW = 300, kCellH = 160, kCells = 8;
+    surface_test::Pixels16 strip(static_cast<size_t>(kCellW * kCells) * kCellH, 0);
+    for (const Catch& c : catches) {
+        SCOPED_TRACE(c.species);
+        SCOPED_TRACE(c.grams);
+        SCOPED_TRACE(c.screenW);
+        BiteCurve curve;
+        curve.count = 240;
+        std::fill(std::begin(curve.pull), std::end(curve.pull), uint8_t{0}); // sure to hook
+        int32_t width = 0;
+        picture(c.screenW, c.screenH, "ice_win_landing_start.png", &width, 0, [&](IceWin* view) {
+            // A lure that takes no bait, so the view is ready to fish.
+            TackleBox* box = view->tackle();
+            for (Lure* l : box->lures)
+                if (l->available && l->baitClass == 0) {
+                    box->selectLure(l->group, l->index, LURE_CHOICE_SETUP);
+                    break;
+                }
+            view->attachHuman(fisher.get());
+            view->biteSource = [&](const TackleSetup&, BiteResult* r) {
+                *r = BiteResult();
+                r->curve = &curve;
+                r->species = c.species;
+                r->setWeight(c.grams);
+                r->pull = 0.5;
+                r->holeFit = 0;
+            };
+        });
+        ASSERT_EQ(width, c.screenW);
+        IceWin* view = g_iceWin;
+        auto frames = [&](int32_t n, auto&& until) {
+            for (int32_t i = 0; i < n && !until(); ++i) {
+                g_gameTime = g_gameTime + 20;
+                hier_anim_tick();
+                g_gameTimer->update(g_gameTime);
+                view->update(0);
+                draw_view(c.screenW, c.screenH);
+            }
+            return until();
+        };
+        key_queue_push_special(0x20);
+        ASSERT_TRUE(frames(3000, [&] { return view->state == ICE_STATE_FISHING; }));
+        ASSERT_TRUE(frames(3000, [&] { return view->bites.curve != nullptr; }));
+        key_queue_push_special(0x20);
+        ASSERT_TRUE(frames(5, [&] { return view->state == ICE_STATE_HOOKED; }));
+        ASSERT_TRUE(frames(20000, [&] { return view->state == ICE_STATE_LANDING; }));
+        ASSERT_NE(view->hookedFish, nullptr);
+        int32_t a = 0, b = 0;
+        ASSERT_EQ(view->currentFishPose(&a, &b), 0);
+        // Every frame of the landing, once the fish is up in the hole.
+        int32_t moments = 0, kept = 0, lowest = 1000, highest = -1000;
+        double leastBody = 9, leastTail = 9;
+        while (view->state == ICE_STATE_LANDING && moments < 200) {
+            g_gameTime = g_gameTime + 20;
+            hier_anim_tick();
+            g_gameTimer->update(g_gameTime);
+            view->update(0);
+            draw_view(c.screenW, c.screenH);
+            if (view->state != ICE_STATE_LANDING) break;
+            const SideView side = side_view(view, view->hookedFish);
+            // Not drawn on this frame (the model is still being made).
+            if (side.length <= 0.0) continue;
+            ++moments;
+            const int32_t angle = view->poses.fishAngle;
+            lowest = std::min(lowest, angle);
+            highest = std::max(highest, angle);
+            SCOPED_TRACE(angle);
+            ASSERT_GT(side.length, 20.0);
+            leastBody = std::min(leastBody, side.body);
+            leastTail = std::min(leastTail, side.tail);
+            EXPECT_GT(side.body, 0.6) << "the body shows its side's height";
+            EXPECT_GT(side.tail, 0.45) << "the tail fin spreads, not edge-on";
+            EXPECT_GT(side.bellyDown, 0.3 * side.bodyPixels) << "the belly under the back";
+            if (c.species == 1 && c.grams == 900 && moments == 30) {
+                int32_t w = 0;
+                const auto screen = back_buffer(&w);
+                EXPECT_TRUE(png_test::write_png565(
+                    ui_test::review_picture_path("ice_win_fish_landing_" +
+                                                 std::to_string(c.screenW) + ".png"),
+                    screen, w, static_cast<int32_t>(screen.size()) / w));
+            }
+            if (c.species == 1 && c.grams == 100 && moments % 4 == 0 && kept < kCells) {
+                int32_t w = 0;
+                const auto screen = back_buffer(&w);
+                const ScreenBox box = screen_box(view, view->hookedFish);
+                const int32_t cx = static_cast<int32_t>((box.x0 + box.x1) / 2) - kCellW / 2;
+                const int32_t cy = static_cast<int32_t>((box.y0 + box.y1) / 2) - kCellH / 2;
+                for (int32_t y = 0; y < kCellH; ++y)
+                    for (int32_t x = 0; x < kCellW; ++x) {
+                        const int32_t sx = std::clamp(cx + x, 0, 1279),
+                                      sy = std::clamp(cy + y, 0, 719);
+                        strip[static_cast<size_t>(y) * kCellW * kCells + kept * kCellW + x] =
+                            screen[static_cast<size_t>(sy) * w + sx];
+                    }
+                ++kept;
+            }
+        }
+        // The landing's frames went through the swing.
+        EXPECT_GE(moments, 40);
+        EXPECT_LE(lowest, a + (b - a) / 5);
+        EXPECT_GE(highest, b - (b - a) / 5);
+        std::printf("species %d %d g at %d: swing %d..%d, body >= %.2f, tail >= %.2f\n", c.species,
+                    c.grams, c.screenW, lowest, highest, leastBody, leastTail);
+        view->biteSource = nullptr;
+        TearDown();
+        SetUp();
+    }
+    EXPECT_TRUE(png_test::write_png565(ui_test::review_picture_path("fish_swing_1280.png"), strip,
+                                       kCellW * kCells, kCellH));
 }

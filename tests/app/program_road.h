@@ -51,10 +51,11 @@ protected:
         g_joinLocalGame = false;
         g_lakeCheckRun = 0;
         g_crashReportFile.clear();
-        // A fresh program's name field is empty (an earlier test's typing
-        // would otherwise stand in it).
+        // A fresh program has no player named or chosen yet (an earlier
+        // test's typing or guest name would otherwise stand in the field).
         g_playerNameField[0] = 0;
         g_playerNameField[1] = 0;
+        g_playerChosen = false;
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
     void TearDown() override {

@@ -43,6 +43,10 @@ struct Species {
     Snout snout = POINTED;
     double barbel = 0.0;    // length of the chin barbel / length, 0 none
     double eyeSize = 0.030; // eye radius / length
+    // A coloured band along the side over the lateral line (the rainbow
+    // trout's pink), none when its share is 0.
+    Rgb band = {0, 0, 0};
+    double bandShare = 0.0;
 };
 
 // Lengths are those of a fish of about 150 g; the species table scales them
@@ -188,7 +192,13 @@ const Species kSpecies[] = {
      {40, 45, 40},
      {120, 110, 100},
      {180, 150, 150},
-     {200, 190, 150}},
+     {200, 190, 150},
+     0.0,
+     POINTED,
+     0.0,
+     0.030,
+     {225, 95, 135},
+     0.7},
     {"kivinilkka.3ds",
      "kivinilkka",
      300,
@@ -719,6 +729,8 @@ constexpr int kPlain = 0, kMarked = 32, kShaded = 64, kScaled = 96;
 constexpr int kIris = 128, kPupil = 129, kMouth = 130, kBarbelColour = 131, kCap = 132;
 // Each fin strip: membrane, ray, edge, spot.
 constexpr int kDorsalColours = 140, kTailColours = 144, kLowerColours = 148;
+// The side band's 32 shades, plain and at the scale edges.
+constexpr int kBanded = 160, kBandScaled = 192;
 
 double profile(const Species& s, double t) {
     // The head rises quickly on a blunt fish, slowly on a pike's bill.
@@ -754,14 +766,11 @@ std::string texture_path(const Species& s) {
     return std::string("gfx\\txt/fish/") + s.stem + ".pcx";
 }
 
-// A textured quad a, b, c, d (in order round it) in its own plane, two-sided.
+// A textured quad a, b, c, d (in order round it) in its own plane, a sheet
+// lit on the side the view sees.
 void fin_quad(MeshBuilder& mesh, int a, int b, int c, int d, const std::array<double, 8>& uv) {
-    const Vec3 pa = mesh.position(a), pb = mesh.position(b), pc = mesh.position(c);
-    const Vec3 e1{pb.x - pa.x, pb.y - pa.y, pb.z - pa.z}, e2{pc.x - pa.x, pc.y - pa.y, pc.z - pa.z};
-    const Vec3 n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
-    const Vec3 off{pa.x - n.x, pa.y - n.y, pa.z - n.z};
-    mesh.face(a, b, c, off, {uv[0], uv[1], uv[2], uv[3], uv[4], uv[5]});
-    mesh.face(a, c, d, off, {uv[0], uv[1], uv[4], uv[5], uv[6], uv[7]});
+    mesh.sheet(a, b, c, {uv[0], uv[1], uv[2], uv[3], uv[4], uv[5]});
+    mesh.sheet(a, c, d, {uv[0], uv[1], uv[4], uv[5], uv[6], uv[7]});
 }
 
 // A flat fin in the plane x = 0 over the back (sign -1) or belly (+1): base
@@ -994,9 +1003,8 @@ int write_tail(const std::filesystem::path& root, const Species& s) {
     // every edge of the outline.
     for (int i = 0; i < n; ++i) {
         const double ua = u0 + (u1 - u0) * i / n, ub = u0 + (u1 - u0) * (i + 1) / n;
-        const Vec3 off{-1, 0, 0};
-        mesh.face(centre, ring[i], ring[i + 1], off,
-                  {(ua + ub) / 2, kFinTop + 0.5, ua, kSkin - 0.5, ub, kSkin - 0.5});
+        mesh.sheet(centre, ring[i], ring[i + 1],
+                   {(ua + ub) / 2, kFinTop + 0.5, ua, kSkin - 0.5, ub, kSkin - 0.5});
     }
     return mesh.write(root, part_path(s, 2));
 }
@@ -1100,6 +1108,10 @@ int write_texture(const std::filesystem::path& root, const Species& s) {
         tex.set_colour(kMarked + i, marked.r, marked.g, marked.b);
         tex.set_colour(kShaded + i, shaded.r, shaded.g, shaded.b);
         tex.set_colour(kScaled + i, scaled.r, scaled.g, scaled.b);
+        const Rgb banded = mix(base, s.band, s.bandShare);
+        const Rgb bandScaled = mix(banded, {0, 0, 0}, 0.1);
+        tex.set_colour(kBanded + i, banded.r, banded.g, banded.b);
+        tex.set_colour(kBandScaled + i, bandScaled.r, bandScaled.g, bandScaled.b);
     }
     tex.set_colour(kIris, s.eye.r, s.eye.g, s.eye.b);
     tex.set_colour(kPupil, 8, 8, 10);
@@ -1124,13 +1136,21 @@ int write_texture(const std::filesystem::path& root, const Species& s) {
             const int shade =
                 std::clamp(static_cast<int>(f * (kShades - 1) + dither), 0, kShades - 1);
             int index = kPlain + shade;
+            // The side band runs from the gill cover to the tail along the
+            // lateral line, its edges ragged; the spots lie over it.
+            if (s.bandShare > 0 && t > 0.16 && t < 0.97 &&
+                std::fabs(f - (0.44 + 0.04 * t)) < 0.085 + 0.03 * dither)
+                index = kBanded + shade;
             if (marked_at(s, x, y, t, f, seed))
                 index = kMarked + (s.pattern == LIGHT_SPOTS ? std::min(shade, 12) : shade);
             // Scale rows: a diamond lattice of slightly darker edges.
             if (scaly && t > 0.2) {
                 const double a = (x + y * 0.8) / 3.2, b = (x - y * 0.8) / 3.2;
                 const double ea = a - std::floor(a), eb = b - std::floor(b);
-                if ((ea < 0.18 || eb < 0.18) && index < kMarked) index = kScaled + shade;
+                if (ea < 0.18 || eb < 0.18) {
+                    if (index < kMarked) index = kScaled + shade;
+                    if (index >= kBanded && index < kBanded + kShades) index = kBandScaled + shade;
+                }
             }
             // The lateral line from the gill cover to the tail.
             const double lateral = kBodyRows * (0.34 + 0.06 * t);

@@ -73,6 +73,17 @@ void MeshBuilder::face(int a, int b, int c, const Vec3& inside, const std::array
     content_.faces.push_back(f);
 }
 
+void MeshBuilder::sheet(int a, int b, int c, const std::array<double, 6>& uv) {
+    const Vec3 pa = position(a), pb = position(b), pc = position(c);
+    const Vec3 normal = cross(sub(pb, pa), sub(pc, pa));
+    const Vec3 centre = mul(add(add(pa, pb), pc), 1.0 / 3.0);
+    for (double side : {1.0, -1.0}) {
+        const size_t first = content_.faces.size();
+        face(vertex(pa), vertex(pb), vertex(pc), sub(centre, mul(normal, side)), uv);
+        content_.faces[first].flags = 0;
+    }
+}
+
 void MeshBuilder::flat_face(int a, int b, int c, const Vec3& inside, double u, double v) {
     face(a, b, c, inside, {u, v, u, v, u, v});
 }

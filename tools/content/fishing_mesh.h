@@ -18,9 +18,9 @@ struct Vec3 {
     double x = 0, y = 0, z = 0;
 };
 
-// Builds one object file. Every face is two-sided and wound so that its
-// normal points away from the hint point given with it, so that lighting
-// sees the outside whatever the culling order of the view.
+// Builds one object file. Every face but a sheet's is two-sided and wound
+// so that its normal points away from the hint point given with it, so that
+// lighting sees the outside whatever the culling order of the view.
 class MeshBuilder {
 public:
     explicit MeshBuilder(std::vector<std::string> textures);
@@ -35,6 +35,11 @@ public:
     void flat_face(int a, int b, int c, const Vec3& inside, double u, double v);
     // A two-sided flat polygon fan over the given vertices in one colour.
     void flat_fan(const std::vector<int>& ring, double u, double v);
+    // A thin sheet (a fin) over three vertices, lit on whichever side the
+    // view sees: a one-sided face for each side on its own copies of the
+    // corners, each with its own normal. (One two-sided face has one normal,
+    // so one of its sides would always be lit as facing away.)
+    void sheet(int a, int b, int c, const std::array<double, 6>& uv);
 
     ObjFileContent& content() { return content_; }
     // Writes the object file under root at the game path; 0 or -1.
