@@ -34,6 +34,7 @@
 #include "lake/fish_species.h"
 #include "lake/lake.h"
 #include "lake/lake_file.h"
+#include "menu_host_road.h"
 #include "menus/frontend/lake_list_menu.h"
 #include "menus/frontend/main_menus.h"
 #include "menus/hosting/host_lobby.h"
@@ -61,7 +62,7 @@ namespace {
 
 // The host lobby's items, and the lake screen's: the seasons from 0, the
 // day times from 3, the lengths from 7, Back.
-constexpr int HOST_SELECT_ITEM = 1, HOST_CONTINUE_ITEM = 9, HOST_CHAT_ITEM = 10;
+constexpr int HOST_CONTINUE_ITEM = 9, HOST_CHAT_ITEM = 10;
 constexpr int LAKE_SEASON_ITEM = 0, LAKE_TIME_ITEM = 3, LAKE_BACK_ITEM = 13;
 // A small lake whose schools stand close together, in autumn (15 November)
 // at midday (the day-time choice after the morning: 12:06), when its perch
@@ -69,26 +70,8 @@ constexpr int LAKE_SEASON_ITEM = 0, LAKE_TIME_ITEM = 3, LAKE_BACK_ITEM = 13;
 const char* const CATCH_LAKE = "Harjukankaan";
 constexpr int CATCH_SEASON = 0, CATCH_TIME_CHOICE = 1;
 
-char byte_from(int fd) {
-    pollfd p{fd, POLLIN, 0};
-    char c = 0;
-    return ::poll(&p, 1, 0) == 1 && ::read(fd, &c, 1) == 1 ? c : 0;
-}
-
-class CatchRoad : public NetworkRoad {
+class CatchRoad : public MenuHostRoad {
 protected:
-    bool frames_until_byte(int fd, char want, int seconds) {
-        char got = 0;
-        const bool came = frames_until(
-            [&] {
-                if (!got) got = byte_from(fd);
-                return got != 0;
-            },
-            seconds);
-        EXPECT_EQ(got, want) << "at " << current();
-        return came && got == want;
-    }
-    static void send_byte(int fd, char c) { ASSERT_EQ(::write(fd, &c, 1), 1); }
 
     // The item's text stands on the screen where the item was drawn: rows
     // of its colour in its box.
@@ -208,31 +191,6 @@ protected:
         return nullptr;
     }
 
-    static std::vector<std::string> host_rows(TableView* t) {
-        std::vector<std::string> rows;
-        if (t)
-            for (int i = 0; i < t->rowCount; ++i)
-                rows.push_back(table_cell_text(t, 0, i));
-        return rows;
-    }
-    void select_on_the_host(const char* name) {
-        const std::vector<std::string> rows = host_rows(g_hostAvailableTable);
-        const auto at = std::find(rows.begin(), rows.end(), name);
-        if (at == rows.end()) return; // selected already
-        click_item(g_hostAvailableTable->firstColumn(), static_cast<int>(at - rows.begin()));
-        click_item(g_currentMenu, HOST_SELECT_ITEM);
-        frames(2);
-    }
-    // On a results screen its first item, as a player goes on; else a frame.
-    void results_step() {
-        if ((running(MENU_RESULTS_START) || running(MENU_RESULTS_TOTAL)) && g_currentMenu &&
-            g_currentMenu->item_count() > 0) {
-            frames(10);
-            click_item(g_currentMenu, 0);
-        } else {
-            frame();
-        }
-    }
 
     // The lake screen of the host: the catch lake from its list, the season
     // and the time of day; back to the lobby with the set-up kept.
@@ -270,43 +228,8 @@ protected:
     // player's word it tells where its lake's fish stand, stops the game
     // and writes its standings.
     void host_from_menus(int32_t port, int out, int in, const std::string& shared) {
-        char pattern[] = "/tmp/pv2_catchhost_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        hostHome_ = pattern;
-        std::filesystem::create_directories(hostHome_ + "/run");
-        std::filesystem::permissions(hostHome_ + "/run", std::filesystem::perms::owner_all);
-        setenv("HOME", hostHome_.c_str(), 1);
-        setenv("XDG_DATA_HOME", (hostHome_ + "/share").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (hostHome_ + "/run").c_str(), 1);
-        folders_reset();
-        const std::string path = static_path("/settings.dat");
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        write_file_bytes(path, "ServerPort = " + std::to_string(port) + "\r\n");
-        lake_list_free_items();
-        g_startOptions.publicHostList = 1;
-        start_to_main_menu();
+        open_host_from_menus(port, out, "/tmp/pv2_catchhost_XXXXXX");
         if (HasFatalFailure()) return;
-        click_item(g_currentMenu, MAIN_ITEM_MULTI);
-        run_until(MENU_MULTI_PLAYER);
-        frames(2);
-        click_item(g_currentMenu, NETWORK_ITEM_CREATE);
-        give_name("Isanta");
-        for (int i = 0; i < 400 && !HasFatalFailure() && !running(MENU_LAN_SERVER_SELECT_PLAYERS);
-             ++i) {
-            if (running(MENU_QUESTION) && g_keyQueue.count == 0) key_queue_push(27, false);
-            frame();
-        }
-        ASSERT_TRUE(running(MENU_LAN_SERVER_SELECT_PLAYERS)) << "at " << current();
-        ASSERT_TRUE(frames_until(
-            [&] { return g_gameServer && g_gameServer->lanServer()->boundPort.load() == port; },
-            20));
-        send_byte(out, 'R');
-        const auto lahna_there = [] {
-            const std::vector<std::string> rows = host_rows(g_hostAvailableTable);
-            return std::find(rows.begin(), rows.end(), "Lahna") != rows.end();
-        };
-        ASSERT_TRUE(frames_until(lahna_there, 120)) << "Lahna joins";
-        send_byte(out, 'J');
         ASSERT_TRUE(frames_until_byte(in, 'S', 120));
         select_on_the_host("Isanta");
         select_on_the_host("Lahna");
@@ -503,7 +426,6 @@ protected:
         return scored_grams() > 0;
     }
 
-    std::string hostHome_;
     int strikes_ = 0;
     bool fought_ = false;
 };

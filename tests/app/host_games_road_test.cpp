@@ -28,6 +28,7 @@
 #include "host_process.h"
 #include "lake/lake.h"
 #include "lake/lake_file.h"
+#include "menu_host_road.h"
 #include "menus/frontend/main_menus.h"
 #include "menus/hosting/host_lobby.h"
 #include "menus/lobby/lobby_tables.h"
@@ -51,17 +52,10 @@
 
 namespace {
 
-// The host lobby's Select and Chat items.
-constexpr int HOST_SELECT_ITEM = 1, HOST_CHAT_ITEM = 10;
+// The host lobby's Chat item.
+constexpr int HOST_CHAT_ITEM = 10;
 
-// A byte from the other process, 0 when none came (the frames go on).
-char byte_from(int fd) {
-    pollfd p{fd, POLLIN, 0};
-    char c = 0;
-    return ::poll(&p, 1, 0) == 1 && ::read(fd, &c, 1) == 1 ? c : 0;
-}
-
-class HostGamesRoad : public NetworkRoad {
+class HostGamesRoad : public MenuHostRoad {
 protected:
     // A lake every player has: the sample lake of the content.
     static std::string sample_lake() {
@@ -110,19 +104,6 @@ protected:
         ASSERT_NE(g_game, nullptr);
         ASSERT_NE(g_ownHuman, nullptr);
     }
-    // Frames until the other process sends the byte (bounded by wall clock).
-    bool frames_until_byte(int fd, char want, int seconds) {
-        char got = 0;
-        const bool came = frames_until(
-            [&] {
-                if (!got) got = byte_from(fd);
-                return got != 0;
-            },
-            seconds);
-        EXPECT_EQ(got, want) << "at " << current();
-        return came && got == want;
-    }
-    static void send_byte(int fd, char c) { ASSERT_EQ(::write(fd, &c, 1), 1); }
     // What each machine draws of the game's weather and lake: the info
     // pane's lines, the weather values and the lake's snow.
     static std::string weather_seen() {
@@ -157,32 +138,7 @@ protected:
         }
         return out;
     }
-    static std::vector<std::string> host_rows(TableView* t) {
-        std::vector<std::string> rows;
-        if (t)
-            for (int i = 0; i < t->rowCount; ++i)
-                rows.push_back(table_cell_text(t, 0, i));
-        return rows;
-    }
-    void select_on_the_host(const char* name) {
-        const std::vector<std::string> rows = host_rows(g_hostAvailableTable);
-        const auto at = std::find(rows.begin(), rows.end(), name);
-        if (at == rows.end()) return; // selected already
-        click_item(g_hostAvailableTable->firstColumn(), static_cast<int>(at - rows.begin()));
-        click_item(g_currentMenu, HOST_SELECT_ITEM);
-        frames(2);
-    }
 
-    // On a results screen its first item, as a player goes on; else a frame.
-    void results_step() {
-        if ((running(MENU_RESULTS_START) || running(MENU_RESULTS_TOTAL)) && g_currentMenu &&
-            g_currentMenu->item_count() > 0) {
-            frames(10);
-            click_item(g_currentMenu, 0);
-        } else {
-            frame();
-        }
-    }
 
     // The hosting player's whole part, in the forked process: a guest in a
     // fresh data folder creates the network game from the menus, waits for
@@ -190,47 +146,8 @@ protected:
     // and starts it, shows its weather, drills, stops the game and writes
     // its standings; twice.
     void host_from_menus(int32_t port, int out, int in, const std::string& shared) {
-        char pattern[] = "/tmp/pv2_menuhost_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        menuHostHome_ = pattern;
-        std::filesystem::create_directories(menuHostHome_ + "/run");
-        std::filesystem::permissions(menuHostHome_ + "/run", std::filesystem::perms::owner_all);
-        setenv("HOME", menuHostHome_.c_str(), 1);
-        setenv("XDG_DATA_HOME", (menuHostHome_ + "/share").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (menuHostHome_ + "/run").c_str(), 1);
-        folders_reset();
-        const std::string path = static_path("/settings.dat");
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        // The joining player's screen size and language, so that both info
-        // panes can be read line by line.
-        write_file_bytes(path, "ServerPort = " + std::to_string(port) + "\r\n");
-        // As a fresh program started without options: no lake list read.
-        lake_list_free_items();
-        g_startOptions.publicHostList = 1;
-        start_to_main_menu();
+        open_host_from_menus(port, out, "/tmp/pv2_menuhost_XXXXXX");
         if (HasFatalFailure()) return;
-        click_item(g_currentMenu, MAIN_ITEM_MULTI);
-        run_until(MENU_MULTI_PLAYER);
-        frames(2);
-        click_item(g_currentMenu, NETWORK_ITEM_CREATE);
-        give_name("Isanta");
-        // No to the public list and to the local one.
-        for (int i = 0; i < 400 && !HasFatalFailure() && !running(MENU_LAN_SERVER_SELECT_PLAYERS);
-             ++i) {
-            if (running(MENU_QUESTION) && g_keyQueue.count == 0) key_queue_push(27, false);
-            frame();
-        }
-        ASSERT_TRUE(running(MENU_LAN_SERVER_SELECT_PLAYERS)) << "at " << current();
-        ASSERT_TRUE(frames_until(
-            [&] { return g_gameServer && g_gameServer->lanServer()->boundPort.load() == port; },
-            20));
-        send_byte(out, 'R');
-        const auto lahna_there = [] {
-            const std::vector<std::string> rows = host_rows(g_hostAvailableTable);
-            return std::find(rows.begin(), rows.end(), "Lahna") != rows.end();
-        };
-        ASSERT_TRUE(frames_until(lahna_there, 120)) << "Lahna joins";
-        send_byte(out, 'J');
         for (int game = 1; game <= 2; ++game) {
             SCOPED_TRACE("host, game " + std::to_string(game));
             ASSERT_TRUE(frames_until_byte(in, 'S', 120));
@@ -285,7 +202,6 @@ protected:
         ASSERT_TRUE(frames_until_byte(in, 'E', 120));
     }
 
-    std::string menuHostHome_;
 
     // Stops the game from the ice and goes through the results, as a player
     // would, back to the lobby.
@@ -386,7 +302,7 @@ TEST_F(HostGamesRoad, AGuestHostsFromTheMenusOfItsOwnProgramAndTwoGamesArePlayed
         if (HasFailure()) std::fputs(read_file_bytes(logs_path("/debug.log")).c_str(), stderr);
         std::fflush(nullptr);
         std::error_code ignored;
-        if (!menuHostHome_.empty()) std::filesystem::remove_all(menuHostHome_, ignored);
+        if (!hostHome_.empty()) std::filesystem::remove_all(hostHome_, ignored);
         ::_exit(HasFailure() ? 1 : 0);
     }
     ::close(toParent[1]);
