@@ -26,6 +26,7 @@
 #include "lake/lake_file.h"
 #include "netplay/game_client.h"
 #include "netplay/game_server.h"
+#include "platform/d3d/frame_pacer.h"
 #include "platform/window.h"
 #include "session/game.h"
 #include "session/in_game_camera.h"
@@ -127,6 +128,10 @@ inline void reset_app_globals() {
     g_tickSound = 1;
     g_tickServer = 0;
     g_tickClient = 0;
+    // A program with a window sees every frame it draws; a host without a
+    // window (an earlier test's) leaves its frames unseen.
+    platform::set_recording_unseen(false);
+    platform::set_recording_frame_wait(nullptr);
 }
 
 // A test that runs the program in-process without a window; whatever the

@@ -363,6 +363,8 @@ TEST_P(MainScreens, NoTextIsCut) {
         click_item(g_currentMenu, 2);
     }
     run_until(MENU_PLAY);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(g_game, nullptr);
     ASSERT_NE(g_hud, nullptr);
     g_fixedStepMode = 1;
     g_fixedStepMs = 50;

@@ -50,6 +50,7 @@
 #include "menus/cups/cup_screen_parts.h"
 #include "menus/cups/cup_start_screens.h"
 #include "menus/frontend/frontend_globals.h"
+#include "menus/frontend/game_type_select.h"
 #include "menus/frontend/lake_list_menu.h"
 #include "menus/frontend/loading_pause.h"
 #include "menus/frontend/main_menus.h"
@@ -2182,3 +2183,66 @@ TEST_F(ProfileRoad, HostStartOptionsSetTheLoginOnlyWhenBothAreGiven) {
 }
 
 } // namespace
+
+// Night chosen on the lake screen, then back to the menus and a single game
+// once more in the same run: the lake screen keeps the night, so the game
+// type screen offers the night's types, one of them marked, and Start goes
+// on. Before, the new single game asked for the day's type, which the night
+// list does not hold: nothing was marked, the rule text was empty and Start
+// stayed dim.
+TEST_F(MenuRoad, ASecondSingleGameAfterANightChoiceStartsFromTheGameTypeScreen) {
+    start_to_main_menu();
+    ASSERT_FALSE(HasFatalFailure());
+    auto to_lake_screen = [this] {
+        click_item(g_currentMenu, MAIN_ITEM_SINGLE);
+        run_until(MENU_SINGLE_PLAYER);
+        frame();
+        click_item(g_currentMenu, SINGLE_ITEM_GAME);
+        for (int i = 0; i < 400 && !running(MENU_SELECT_LAKE); ++i) {
+            if (running(MENU_SELECT_PLAYER)) {
+                for (const char* c = "Tester"; *c; ++c)
+                    key_queue_push(*c, false);
+                frame();
+                key(13);
+            }
+            frame();
+        }
+        run_until(MENU_SELECT_LAKE);
+        frames(3);
+    };
+    to_lake_screen();
+    ASSERT_FALSE(HasFatalFailure());
+    click_item(g_currentMenu, 6); // the night
+    run_until(MENU_SELECT_LAKE);
+    frames(3);
+    ASSERT_EQ(g_timeOfDayIndex, 4);
+    click_item(g_currentMenu, 13); // Back
+    for (int i = 0; i < 400 && !running(MENU_MAIN); ++i) {
+        if (running(MENU_SINGLE_PLAYER)) {
+            frame();
+            click_item(g_currentMenu, SINGLE_ITEM_BACK);
+        } else if (running(MENU_SELECT_PLAYER)) {
+            frame();
+            key(27);
+        }
+        frame();
+    }
+    run_until(MENU_MAIN);
+    frame();
+    to_lake_screen();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(g_timeOfDayIndex, 4) << "the lake screen keeps the night";
+    ASSERT_NE(g_lakeListMenu, nullptr);
+    ASSERT_GT(g_lakeListMenu->item_count(), 0);
+    click_item(g_lakeListMenu, 0);
+    frame();
+    click_item(g_currentMenu, 15); // Start
+    run_until(MENU_SELECT_GAME_TYPE);
+    frames(3);
+    ASSERT_NE(g_gameTypeTable, nullptr);
+    EXPECT_NE(g_gameTypeTable->chosenRowData(), nullptr) << "a night type is marked";
+    click_item(g_currentMenu, 2); // Start
+    for (int i = 0; i < 200 && current() == MENU_SELECT_GAME_TYPE; ++i)
+        frame();
+    EXPECT_NE(current(), MENU_SELECT_GAME_TYPE) << "Start goes on from the game type screen";
+}

@@ -50,6 +50,13 @@ protected:
         g_joinInternetGame = true;
         g_joinLocalGame = false;
         g_lakeCheckRun = 0;
+        // The lake screen's season, time of day and length and the game
+        // type, as a fresh program has them (an earlier test's night would
+        // otherwise stand in them).
+        g_seasonIndex = 2;
+        g_timeOfDayIndex = 1;
+        g_lengthIndex = 0;
+        g_gameType = 1;
         g_crashReportFile.clear();
         // A fresh program has no player named or chosen yet (an earlier
         // test's typing or guest name would otherwise stand in the field).

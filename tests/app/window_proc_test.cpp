@@ -23,6 +23,7 @@
 #include "core/start_options.h"
 #include "core/system.h"
 #include "core/text_table.h"
+#include "net/net_connection.h"
 #include "netplay/game_client.h"
 #include "netplay/game_server.h"
 #include "platform/d3d/frame_pacer.h"
@@ -537,6 +538,11 @@ TEST(MainWindowWithout, HostWithoutWindowCreatesNone) {
     g_displayBackend = backend;
     platform::set_recording_frame_rate(frameRate);
     platform::dsound_set_default_output(output);
+    // Nor does it leave its frames unseen or its waits on the sockets: a
+    // later program in this process would draw nothing of the lake.
+    platform::set_recording_unseen(false);
+    platform::set_recording_frame_wait(nullptr);
+    net_set_receive_notifier(nullptr);
 }
 
 } // namespace

@@ -254,7 +254,10 @@ int32_t single_player_target(int item) {
         return MENU_SINGLE_GAME;
     case SINGLE_ITEM_GAME:
         menu_set_mode_title(346);
-        g_gameType = 1;
+        // The lake screen keeps the last time of day: at night the game
+        // type list holds only the night's types, so the competition is the
+        // night one there, as the lake screen makes it when night is chosen.
+        g_gameType = g_timeOfDayIndex == 4 ? 11 : 1;
         return MENU_SINGLE_GAME;
     case SINGLE_ITEM_CUP:
         menu_set_mode_title(346);
