@@ -145,7 +145,7 @@ protected:
     // Lahna, and on the joining player's word selects both, draws a game
     // and starts it, shows its weather, drills, stops the game and writes
     // its standings; twice.
-    void host_from_menus(int32_t port, int out, int in, const std::string& shared) {
+    void host_from_menus(int32_t port, int out, int in, const std::string& shared) override {
         open_host_from_menus(port, out, "/tmp/pv2_menuhost_XXXXXX");
         if (HasFatalFailure()) return;
         for (int game = 1; game <= 2; ++game) {
@@ -290,36 +290,10 @@ TEST_F(HostGamesRoad, AGuestHostsFromTheMenusOfItsOwnProgramAndTwoGamesArePlayed
     ASSERT_GT(port, 0);
     const std::string shared = home.path + "/shared";
     std::filesystem::create_directories(shared);
-    int toParent[2], toChild[2];
-    ASSERT_EQ(::pipe(toParent), 0);
-    ASSERT_EQ(::pipe(toChild), 0);
-    const pid_t hostPid = ::fork();
-    ASSERT_GE(hostPid, 0);
-    if (hostPid == 0) {
-        ::close(toParent[0]);
-        ::close(toChild[1]);
-        host_from_menus(port, toParent[1], toChild[0], shared);
-        if (HasFailure()) std::fputs(read_file_bytes(logs_path("/debug.log")).c_str(), stderr);
-        std::fflush(nullptr);
-        std::error_code ignored;
-        if (!hostHome_.empty()) std::filesystem::remove_all(hostHome_, ignored);
-        ::_exit(HasFailure() ? 1 : 0);
-    }
-    ::close(toParent[1]);
-    ::close(toChild[0]);
-    const int in = toParent[0], out = toChild[1];
-    struct Ends {
-        pid_t pid;
-        int in, out;
-        ~Ends() {
-            ::close(in);
-            ::close(out);
-            if (pid > 0 && wait_program_exit(pid, 30) == -2) {
-                kill(pid, SIGKILL);
-                waitpid(pid, nullptr, 0);
-            }
-        }
-    } ends{hostPid, in, out};
+    HostProgram host;
+    fork_host_program(port, shared, &host);
+    if (HasFatalFailure()) return;
+    const int in = host.in, out = host.out;
 
     to_host_selection();
     if (HasFatalFailure()) return;
@@ -384,14 +358,7 @@ TEST_F(HostGamesRoad, AGuestHostsFromTheMenusOfItsOwnProgramAndTwoGamesArePlayed
         EXPECT_TRUE(compared) << "the results are shown";
         ASSERT_TRUE(running(MENU_LAN_CLIENT_WAITING_GAME)) << "at " << current();
     }
-    send_byte(out, 'E');
-    int status = -1;
-    const auto done = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (::waitpid(hostPid, &status, WNOHANG) != hostPid &&
-           std::chrono::steady_clock::now() < done)
-        frames(1);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the host's part failed";
-    ends.pid = -1;
+    host_ends_its_part(&host);
 }
 
 } // namespace

@@ -5,9 +5,14 @@
 #pragma once
 
 #include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -21,6 +26,7 @@
 #include "net/lan_server.h"
 #include "netplay/game_server.h"
 #include "network_road.h"
+#include "program_process.h"
 #include "ui/widgets/menu.h"
 #include "ui/widgets/table_view.h"
 
@@ -120,6 +126,68 @@ protected:
         };
         ASSERT_TRUE(frames_until(lahna_there, 120)) << "Lahna joins";
         send_byte(out, 'J');
+    }
+
+    // The hosting player's part, run in the forked program.
+    virtual void host_from_menus(int32_t port, int out, int in, const std::string& shared) = 0;
+
+    // The test's ends of the pipes to the host program. At the end of the
+    // test the host is waited for (killed after 30 s); with tellOnFailure a
+    // failing road first sends it 'X', so it gives up and shows its log.
+    struct HostProgram {
+        pid_t pid = -1;
+        int in = -1, out = -1;
+        bool tellOnFailure = false;
+        ~HostProgram() {
+            if (pid > 0 && tellOnFailure && ::testing::Test::HasFailure()) {
+                const char c = 'X';
+                (void)!::write(out, &c, 1);
+            }
+            if (in >= 0) ::close(in);
+            if (out >= 0) ::close(out);
+            if (pid > 0 && wait_program_exit(pid, 30) == -2) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+    };
+    // Forks the host program: the copy plays the hosting player's part on
+    // the port and ends with its result (its log written out on a failure,
+    // its data folder removed).
+    void fork_host_program(int32_t port, const std::string& shared, HostProgram* host) {
+        int toParent[2], toChild[2];
+        ASSERT_EQ(::pipe(toParent), 0);
+        ASSERT_EQ(::pipe(toChild), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(toParent[0]);
+            ::close(toChild[1]);
+            host_from_menus(port, toParent[1], toChild[0], shared);
+            if (HasFailure()) std::fputs(read_file_bytes(logs_path("/debug.log")).c_str(), stderr);
+            std::fflush(nullptr);
+            std::error_code ignored;
+            if (!hostHome_.empty()) std::filesystem::remove_all(hostHome_, ignored);
+            ::_exit(HasFailure() ? 1 : 0);
+        }
+        ::close(toParent[1]);
+        ::close(toChild[0]);
+        host->pid = pid;
+        host->in = toParent[0];
+        host->out = toChild[1];
+    }
+
+    // The road is over: the host is told ('E') and ends its part well
+    // within 30 s, the frames going on meanwhile.
+    void host_ends_its_part(HostProgram* host) {
+        send_byte(host->out, 'E');
+        int status = -1;
+        const auto done = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (::waitpid(host->pid, &status, WNOHANG) != host->pid &&
+               std::chrono::steady_clock::now() < done)
+            frames(1);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the host's part failed";
+        host->pid = -1;
     }
 
     std::string hostHome_;
