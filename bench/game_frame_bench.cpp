@@ -120,6 +120,11 @@ human* own_standing() {
     return own && own->current_move() == 5 && own->movementMode != 0 ? own : nullptr;
 }
 
+// The player's own human on his way somewhere.
+bool walking() {
+    return g_ownHuman && g_ownHuman->current_move() != 5;
+}
+
 // Steps of game time (fixed, so the way there does not take long) until the
 // condition holds; false when it does not within the bound.
 template <class F> bool step_until(GameRoad& r, F done, int most) {
@@ -144,21 +149,26 @@ void BM_LakeFrameStartArea(benchmark::State& state) {
 }
 BENCHMARK(BM_LakeFrameStartArea)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A walk order to open water some way out from the start toward the lake's
-// middle, as a click on the ice gives it.
+// A walk order to open water some way out from where the player stands
+// toward the lake's middle, as a click on the ice gives it; where that
+// point is land or no way leads there, a little to either side.
 bool order_walk_out() {
     human* own = g_ownHuman;
     if (!own || !g_lake) return false;
-    const double dx = g_lake->xExtent / 2.0 - own->x, dy = g_lake->yExtent / 2.0 - own->y;
-    const double len = std::hypot(dx, dy);
-    if (len < 1) return false;
-    int32_t shore = 0;
-    while (shore < 20000 && !g_lake->is_water(static_cast<int32_t>(own->x + dx / len * shore),
-                                              static_cast<int32_t>(own->y + dy / len * shore)))
-        shore += 100;
-    const int32_t tx = static_cast<int32_t>(own->x + dx / len * (shore + 2500));
-    const int32_t ty = static_cast<int32_t>(own->y + dy / len * (shore + 2500));
-    return g_lake->is_water(tx, ty) && own->request_walk(tx, ty) == 1;
+    const double mx = g_lake->xExtent / 2.0 - own->x, my = g_lake->yExtent / 2.0 - own->y;
+    if (std::hypot(mx, my) < 1) return false;
+    const double middle = std::atan2(my, mx);
+    for (const double turn : {0.0, 0.5, -0.5, 1.0, -1.0, 1.5, -1.5}) {
+        const double dx = std::cos(middle + turn), dy = std::sin(middle + turn);
+        int32_t shore = 0;
+        while (shore < 20000 && !g_lake->is_water(static_cast<int32_t>(own->x + dx * shore),
+                                                  static_cast<int32_t>(own->y + dy * shore)))
+            shore += 100;
+        const int32_t tx = static_cast<int32_t>(own->x + dx * (shore + 2500));
+        const int32_t ty = static_cast<int32_t>(own->y + dy * (shore + 2500));
+        if (g_lake->is_water(tx, ty) && own->request_walk(tx, ty) == 1) return true;
+    }
+    return false;
 }
 
 bool walk_out(GameRoad& r) {
@@ -200,11 +210,12 @@ void settle_view(GameRoad& r, int most) {
 void BM_LakeFrameOnTheIce(benchmark::State& state) {
     if (!started(state)) return;
     GameRoad& r = game_road();
-    // The walk the case before set out on goes on to its end.
+    // The walk the case before set out on goes on to its end; run alone, the
+    // case sets out itself.
     const bool there =
-        r.toGame() && (own_standing() ? walk_out(r)
-                                      : step_until(
-                                            r, [] { return own_standing() != nullptr; }, 3000));
+        r.toGame() && (walking() ? step_until(
+                                       r, [] { return own_standing() != nullptr; }, 3000)
+                                 : walk_out(r));
     if (!there) {
         state.SkipWithError("the player did not get out onto the ice");
         return;
@@ -219,14 +230,27 @@ BENCHMARK(BM_LakeFrameOnTheIce)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_HoleViewFrame(benchmark::State& state) {
     if (!started(state)) return;
     GameRoad& r = game_road();
-    if (g_appMode != APP_MODE_HOLE) {
+    // Where the game refuses the spot, or the auger finds the bottom before
+    // the water and leaves no hole, the player walks on a little further and
+    // tries again, as a player would.
+    for (int tries = 0; tries < 5 && g_appMode != APP_MODE_HOLE; ++tries) {
         human* own = own_standing();
-        if (!own || own->fish_here() != 1 ||
-            !step_until(
-                r, [] { return g_appMode == APP_MODE_HOLE; }, 3000)) {
-            state.SkipWithError("the hole view was not reached");
-            return;
+        if (own && own->fish_here() == 1) {
+            step_until(
+                r,
+                [] {
+                    return g_appMode == APP_MODE_HOLE ||
+                           (own_standing() && g_ownHuman->drillStage >= 10);
+                },
+                3000);
+            step_until(
+                r, [] { return g_appMode == APP_MODE_HOLE; }, 100);
         }
+        if (g_appMode != APP_MODE_HOLE && !walk_out(r)) break;
+    }
+    if (g_appMode != APP_MODE_HOLE) {
+        state.SkipWithError("the hole view was not reached");
+        return;
     }
     r.frames(30);
     game_frames(state, "game_frame_hole_view.png", APP_MODE_HOLE);
