@@ -116,36 +116,38 @@ TEST_F(HolePictureFiles, EveryClassLoadsItsSetAndTheViewSizeFollowsTheBorders) {
             // shrunk with its proportions where the room is narrower; with
             // room to spare it keeps its own size. Small screens have none.
             const int32_t b = ice_win_frame_border(c.width);
-            for (int32_t barX : {336, 500, 1200}) {
-                SCOPED_TRACE(barX);
-                int32_t x = 0, y = 0, w = 0, h = 0;
-                const bool shown = p.sidePictureRect(barX, 114, 1, &x, &y, &w, &h);
-                int32_t ox = -1, oy = -1;
-                p.holePictureOrigin(barX, 114, 1, &ox, &oy);
-                if (c.width < 1280) {
-                    EXPECT_FALSE(shown);
-                    EXPECT_EQ(ox, 0);
-                    EXPECT_EQ(oy, 0);
-                    continue;
+            for (int32_t size : {0, 1})
+                for (int32_t barX : {336, 500, 1200}) {
+                    SCOPED_TRACE(barX);
+                    SCOPED_TRACE(size);
+                    int32_t x = 0, y = 0, w = 0, h = 0;
+                    const bool shown = p.sidePictureRect(barX, 114, size, &x, &y, &w, &h);
+                    int32_t ox = -1, oy = -1;
+                    p.holePictureOrigin(barX, 114, size, &ox, &oy);
+                    if (c.width < 1280) {
+                        EXPECT_FALSE(shown);
+                        EXPECT_EQ(ox, 0);
+                        EXPECT_EQ(oy, 0);
+                        continue;
+                    }
+                    ASSERT_TRUE(shown);
+                    EXPECT_EQ(ox, x);
+                    EXPECT_EQ(oy, y);
+                    const int32_t pw = p.hole[size]->width(), ph = p.hole[size]->height();
+                    EXPECT_GE(x, b);
+                    EXPECT_LE(x + w, barX - b);
+                    EXPECT_LE(std::abs(x - (barX - x - w)), 1) << "centred left of the bar";
+                    EXPECT_GE(y, 114 + b);
+                    EXPECT_LE(y + h, 114 + c.viewH - b);
+                    EXPECT_LE(std::abs((y - 114) - (114 + c.viewH - y - h)), 1);
+                    EXPECT_NEAR(static_cast<double>(w) / h, static_cast<double>(pw) / ph, 0.01);
+                    if (barX - 2 * b >= pw) {
+                        EXPECT_EQ(w, pw);
+                        EXPECT_EQ(h, ph);
+                    } else {
+                        EXPECT_GE(w, barX - 2 * b - 1) << "as large as the room allows";
+                    }
                 }
-                ASSERT_TRUE(shown);
-                EXPECT_EQ(ox, x);
-                EXPECT_EQ(oy, y);
-                const int32_t pw = p.hole[1]->width(), ph = p.hole[1]->height();
-                EXPECT_GE(x, b);
-                EXPECT_LE(x + w, barX - b);
-                EXPECT_LE(std::abs(x - (barX - x - w)), 1) << "centred left of the bar";
-                EXPECT_GE(y, 114 + b);
-                EXPECT_LE(y + h, 114 + c.viewH - b);
-                EXPECT_LE(std::abs((y - 114) - (114 + c.viewH - y - h)), 1);
-                EXPECT_NEAR(static_cast<double>(w) / h, static_cast<double>(pw) / ph, 0.01);
-                if (barX - 2 * b >= pw) {
-                    EXPECT_EQ(w, pw);
-                    EXPECT_EQ(h, ph);
-                } else {
-                    EXPECT_GE(w, barX - 2 * b - 1) << "as large as the room allows";
-                }
-            }
         }
     }
 }
