@@ -18,8 +18,11 @@ void draw_whole(const TextureWrapper* t, int32_t x, int32_t y) {
                                          t->height());
 }
 
+// The hole's pictures are only drawn: their textures are their one copy.
 TextureWrapper* load_picture(const char* name, int alpha) {
-    return SurfaceHandler::load(name, nullptr, 0, 0, 16, 1, 1, alpha);
+    TextureWrapper* t = SurfaceHandler::load(name, nullptr, 0, 0, 16, 1, 1, alpha);
+    if (t) t->keep_pixels_in_texture();
+    return t;
 }
 
 void release_slot(TextureWrapper** slot) {

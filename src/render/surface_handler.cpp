@@ -393,6 +393,7 @@ void release_device_textures() {
     }
     for (int32_t i = 0; i < g_surfaceList.count; ++i) {
         for (TextureWrapper* t = entry_at(i)->surface; t; t = t->nextTile) {
+            t->take_pixels_back();
             if (t->texture) t->texture->Release();
             t->texture = nullptr;
         }
@@ -412,6 +413,7 @@ void restore_device_textures() {
             if (!surface->recreate_texture()) continue;
             surface->upload();
             if (surface->frameSprite) surface->copy_sprite_frame();
+            if (surface->pixelsGoToTexture) surface->drop_uploaded_pixels();
             if (++uploads % 10 == 0) sleep_ms(1);
         }
         for (int32_t h = 0; h < g_renderHandles.capacity; ++h)

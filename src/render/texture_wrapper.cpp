@@ -513,6 +513,70 @@ void TextureWrapper::copy_sprite_frame() {
     texture->Unlock(nullptr);
 }
 
+namespace {
+
+// The part of the picture a tile's texture holds: the whole picture for an
+// untiled surface, the tile's own square of it otherwise (as upload copies).
+struct TileArea {
+    int32_t x = 0, y = 0, w = 0, h = 0;
+};
+
+TileArea tile_area(const TextureWrapper& t, const pcx& picture) {
+    if (!t.tiled) return {0, 0, picture.width, picture.height};
+    TileArea a;
+    a.x = t.tileColumn * t.textureWidth;
+    a.y = t.tileRow * t.textureHeight;
+    a.w = std::min(t.textureWidth, picture.width - a.x);
+    a.h = std::min(t.textureHeight, picture.height - a.y);
+    return a;
+}
+
+} // namespace
+
+bool TextureWrapper::drop_uploaded_pixels() {
+    std::lock_guard<std::recursive_mutex> lock(g_surfaceLock);
+    if (pixelsInTexture) return true;
+    if (!picture || !ownsPicture || frameSprite || mipmapped || picture->bits != 16 ||
+        !pcx_pixels::holds_picture(*picture) || (tiled && (tileColumn != 0 || tileRow != 0)))
+        return false;
+    if (!tiled && nextTile) return false;
+    // Every tile's texture must hold its whole part of the picture.
+    for (const TextureWrapper* t = this; t; t = t->nextTile) {
+        if (!t->texture || t->picture != picture) return false;
+        const TileArea a = tile_area(*t, *picture);
+        if (a.w > t->textureWidth || a.h > t->textureHeight) return false;
+    }
+    std::vector<uint8_t>().swap(picture->pixels);
+    pixelsInTexture = 1;
+    return true;
+}
+
+void TextureWrapper::take_pixels_back() {
+    std::lock_guard<std::recursive_mutex> lock(g_surfaceLock);
+    if (!pixelsInTexture || !picture) return;
+    const size_t row = static_cast<size_t>(picture->width) * 2;
+    picture->pixels.assign(row * static_cast<size_t>(picture->height), 0);
+    for (TextureWrapper* t = this; t; t = t->nextTile) {
+        int32_t pitch = 0;
+        void* memory = nullptr;
+        const TileArea a = tile_area(*t, *picture);
+        if (a.w <= 0 || a.h <= 0 || lock_texture(t->texture, &pitch, &memory) != 0) continue;
+        const auto* from = static_cast<const uint8_t*>(memory);
+        for (int32_t i = 0; i < a.h; ++i)
+            std::memcpy(picture->pixels.data() + row * static_cast<size_t>(a.y + i) +
+                            static_cast<size_t>(a.x) * 2,
+                        from + int64_t{i} * pitch, static_cast<size_t>(a.w) * 2);
+        t->texture->Unlock(nullptr);
+    }
+    pixelsInTexture = 0;
+}
+
+void TextureWrapper::keep_pixels_in_texture() {
+    std::lock_guard<std::recursive_mutex> lock(g_surfaceLock);
+    pixelsGoToTexture = 1;
+    drop_uploaded_pixels();
+}
+
 bool TextureWrapper::recreate_texture() {
     for (TextureWrapper* t = this; t; t = t->nextTile) {
         if (t->texture) t->texture->Release();

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -885,6 +886,48 @@ TEST_F(D3DGl, RepeatedScenesShowExactlyWhatTheyWouldDraw) {
     std::vector<uint16_t> p = read_back();
     EXPECT_EQ(at(p, 50, 50), rgb565(0xFF0000));
     EXPECT_EQ(at(p, 250, 50), rgb565(0x0000FF));
+}
+
+// A scene is held back command by command. One long scene (a screen full of
+// letters) must not leave its lists' memory reserved for the short scenes
+// after it, and those still show what they draw, repeated or changed.
+TEST_F(D3DGl, ShortScenesAfterALongOneGiveItsHeldMemoryBack) {
+    auto heapInUse = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return static_cast<double>(m.uordblks + m.hblkhd) / (1 << 20);
+    };
+    auto scene = [&](int quads, D3DCOLOR colour) {
+        ASSERT_EQ(device_->BeginScene(), D3D_OK);
+        clear(0xFF000000);
+        for (int i = 0; i < quads; ++i) {
+            const float x = static_cast<float>(i % 40) * 10, y = static_cast<float>(i / 40 % 40) * 10;
+            draw_quad(x, y, x + 8, y + 8, 0.5f, colour);
+        }
+        ASSERT_EQ(device_->EndScene(), D3D_OK);
+    };
+    scene(4, 0xFFFF0000);
+    scene(4, 0xFFFF0000);
+    const double before = heapInUse();
+    scene(2000, 0xFF00FF00);
+    const double longScene = heapInUse();
+    EXPECT_EQ(at(read_back(), 395, 395), rgb565(0x00FF00));
+    struct Step {
+        const char* what;
+        D3DCOLOR colour;
+    } steps[] = {{"short", 0xFFFF0000}, {"the same again", 0xFFFF0000}, {"changed", 0xFF0000FF},
+                 {"the same again", 0xFF0000FF}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        scene(4, s.colour);
+        std::vector<uint16_t> p = read_back();
+        EXPECT_EQ(at(p, 34, 4), rgb565(s.colour & 0xFFFFFF));
+        EXPECT_EQ(at(p, 395, 395), rgb565(0x000000)); // the long scene is gone
+    }
+    const double after = heapInUse();
+    // 2000 held draws take some 7 MB of lists.
+    EXPECT_GT(longScene - after, 5.0) << "before " << before << " MB, long scene " << longScene
+                                      << " MB, after " << after << " MB";
+    EXPECT_LT(after - before, 2.0);
 }
 
 // Screen-space triangle lists in a row with the same textures and states

@@ -43,6 +43,8 @@ void menu_background_swap(const char* path) {
     g_menuPrevBackground = g_menuBackground;
     // Backgrounds are bigger than one texture: a chain of tiles.
     g_menuBackground = SurfaceHandler::load(path, nullptr, 0, 0, 16, 1, 1, 0);
+    // A background is only drawn: its tiles' textures are its one copy.
+    if (g_menuBackground) g_menuBackground->keep_pixels_in_texture();
     release(older);
 }
 
