@@ -332,6 +332,8 @@ void release_graph() {
     delete g_iceWin;
     g_iceWin = nullptr;
 
+    // What the last lake kept for a load of it again is not left behind.
+    lake_kept_work_free();
     debug_log_line("Surface Handler remaining items:");
     dump_texture_state();
     SurfaceHandler::free_all();
