@@ -30,9 +30,6 @@ lake* g_lake = nullptr;
 namespace {
 
 std::atomic<LakeProgressObserver> g_progressObserver{nullptr};
-// Lakes alive in the process: a lake freed while another is alive keeps no
-// work, so that a game's lake never has another one's work beside it.
-std::atomic<int32_t> g_liveLakes{0};
 // The largest lake file whose work is kept.
 constexpr int64_t kKeptLakeFileBytes = 64 << 20;
 
@@ -94,7 +91,7 @@ lake::lake(const char* path, ThreadTask* task, const WeatherState* weatherRecord
     groundShadows.reserve(LAKE_CACHE_ENTRIES);
     footprints.reserve(LAKE_CACHE_ENTRIES);
     snowValue = weather ? weather->snowOnGround() : 0;
-    ++g_liveLakes;
+    lake_kept_work_lake_made();
     build(path ? path : "", lurePercentages);
     buildTask = nullptr;
     MessageRouter::registerClient(this, ROUTER_ID_LAKE);
@@ -514,8 +511,7 @@ void lake::free_models() {
 }
 
 lake::~lake() {
-    keep_built_work();
-    --g_liveLakes;
+    lake_kept_work_lake_gone(gather_built_work());
     if (ambience.ramp && g_gameTimer) g_gameTimer->remove(ambience.ramp);
     ambience.ramp = 0;
     delete_model(ambience.flakeModel);
@@ -589,17 +585,17 @@ void lake::adopt_kept_meshes(List* list, std::vector<obj_3d*>& meshes) {
     meshes.clear();
 }
 
-void lake::keep_built_work() {
-    if (!workKeyed_ || workChanged_ || g_liveLakes.load() != 1) return;
+std::unique_ptr<LakeKeptWork> lake::gather_built_work() {
+    if (!workKeyed_ || workChanged_ || !lake_kept_work_alone()) return nullptr;
     const size_t n = areaLists.size();
-    if (n == 0 || areas.size() != n) return;
+    if (n == 0 || areas.size() != n) return nullptr;
     for (const LakeAreaLists& lists : areaLists)
-        if (!lists.terrain) return;
+        if (!lists.terrain) return nullptr;
     // The terrain as its load built it: a load with render data left every
     // mesh with faces drawn from them.
     if (workKey_.renderData & 1)
         for (const LakeAreaLists& lists : areaLists)
-            if (!lists.terrain->renderDataPresent && lists.terrain->faceCount > 0) return;
+            if (!lists.terrain->renderDataPresent && lists.terrain->faceCount > 0) return nullptr;
 
     auto work = std::make_unique<LakeKeptWork>();
     work->key = workKey_;
@@ -640,7 +636,7 @@ void lake::keep_built_work() {
         }
         work->fishKept = true;
     }
-    lake_kept_work_keep(std::move(work));
+    return work;
 }
 
 int32_t lake_build_task(ThreadTask* task) {

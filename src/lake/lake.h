@@ -527,9 +527,10 @@ private:
     // The work a freed load of the same lake kept, taken before the file
     // is read (any other lake's kept work is freed there).
     void take_kept_work(const char* path);
-    // At teardown: the built lake-only work to the process's keeping, when
-    // it is still as the load built it and no other lake is alive.
-    void keep_built_work();
+    // At teardown: the built lake-only work, taken out of the lake for the
+    // process's keeping, when it is still as the load built it and no other
+    // lake is alive; otherwise null.
+    std::unique_ptr<LakeKeptWork> gather_built_work();
     void adopt_kept_meshes(List* list, std::vector<obj_3d*>& meshes);
     void reset_state();
     void load_shared_textures(int terrainMode);

@@ -10,6 +10,10 @@
 namespace {
 
 std::mutex g_keptLock;
+// Lakes alive in the process, counted under the lock: a lake freed while
+// another is alive or being built keeps nothing, so that a game's lake
+// never has another one's work beside it.
+int32_t g_liveLakes = 0;
 // Reached from this pointer at exit, so nothing is torn down after the
 // surfaces and render buffers it points into.
 LakeKeptWork* g_kept = nullptr;
@@ -59,14 +63,29 @@ uint64_t lake_work_hash(const void* data, size_t size, uint64_t seed) {
     return (h ^ size) * 0x100000001b3ull;
 }
 
-void lake_kept_work_keep(std::unique_ptr<LakeKeptWork> work) {
+void lake_kept_work_lake_made() {
+    std::lock_guard<std::mutex> lock(g_keptLock);
+    ++g_liveLakes;
+}
+
+bool lake_kept_work_alone() {
+    std::lock_guard<std::mutex> lock(g_keptLock);
+    return g_liveLakes == 1;
+}
+
+void lake_kept_work_lake_gone(std::unique_ptr<LakeKeptWork> work) {
     // The kept meshes hold surfaces: they go before the surfaces do.
-    surface_cache_set_free_all_hook(lake_kept_work_free);
+    if (work) surface_cache_set_free_all_hook(lake_kept_work_free);
     std::unique_ptr<LakeKeptWork> old;
     {
         std::lock_guard<std::mutex> lock(g_keptLock);
-        old = detach_locked();
-        g_kept = work.release();
+        // Another lake made since the work was gathered takes nothing of it
+        // (its load may have looked already): the work goes with this lake.
+        if (work && g_liveLakes == 1) {
+            old = detach_locked();
+            g_kept = work.release();
+        }
+        --g_liveLakes;
     }
 }
 

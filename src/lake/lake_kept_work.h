@@ -67,8 +67,13 @@ struct LakeKeptWork {
 // A 64-bit hash of bytes (FNV-1a over 8-byte words), chained from seed.
 uint64_t lake_work_hash(const void* data, size_t size, uint64_t seed = 0xcbf29ce484222325ull);
 
-// Keeps the work, freeing any work kept before.
-void lake_kept_work_keep(std::unique_ptr<LakeKeptWork> work);
+// A lake is made (before its load looks for kept work).
+void lake_kept_work_lake_made();
+// Whether the asking lake is the only one alive.
+bool lake_kept_work_alone();
+// A lake is freed, leaving its work (may be null): kept, freeing any work
+// kept before, when the lake was still the only one alive; otherwise freed.
+void lake_kept_work_lake_gone(std::unique_ptr<LakeKeptWork> work);
 // The kept work when its key is this one (nothing is kept afterwards);
 // otherwise null, and any kept work is freed.
 std::unique_ptr<LakeKeptWork> lake_kept_work_take(const LakeWorkKey& key);

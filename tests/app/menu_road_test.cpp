@@ -2355,10 +2355,10 @@ TEST_F(MenuRoad, ASecondGameOnTheSameLakeTakesTheFirstOnesBuiltWork) {
         terrain.push_back(lists.terrain);
     // The seeded set-ups give both games the same ice and snow (another
     // would build the lake anew).
-    if (g_game->weather.snowOnGround() == firstSnow && g_game->weather.iceKind() == firstIce) {
-        EXPECT_EQ(terrain, firstTerrain) << "the kept meshes themselves";
-        EXPECT_EQ(lake_mesh_bytes_hash(*g_lake), firstBytes) << "as the first game got them";
-    }
+    ASSERT_EQ(g_game->weather.snowOnGround(), firstSnow);
+    ASSERT_EQ(g_game->weather.iceKind(), firstIce);
+    EXPECT_EQ(terrain, firstTerrain) << "the kept meshes themselves";
+    EXPECT_EQ(lake_mesh_bytes_hash(*g_lake), firstBytes) << "as the first game got them";
     // The meshes look through this lake's cameras, not the freed one's.
     for (const LakeAreaLists& lists : g_lake->areaLists)
         EXPECT_TRUE(lists.terrain->viewCamera == &g_lake->viewCamera ||

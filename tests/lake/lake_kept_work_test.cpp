@@ -12,13 +12,19 @@
 #include <vector>
 
 #include "../render/surface_test_util.h"
+#include "core/folders.h"
+#include "core/game_clock.h"
 #include "core/thread_task.h"
 #include "lake/lake.h"
 #include "lake/lake_kept_work.h"
+#include "lake/weather.h"
+#include "render/camera.h"
+#include "render/display_device.h"
 #include "render/obj_3d.h"
 #include "render/pcx.h"
 #include "render/render_buffer.h"
 #include "render/render_handles.h"
+#include "render/render_state.h"
 #include "render/surface_handler.h"
 #include "render/texture_wrapper.h"
 
@@ -147,8 +153,8 @@ protected:
         lake_load_forget_process_caches();
         SurfaceTest::TearDown();
     }
-    static std::unique_ptr<lake> load(const char* path) {
-        return std::make_unique<lake>(path, nullptr, nullptr, nullptr, 30);
+    static std::unique_ptr<lake> load(const char* path, const WeatherState* weather = nullptr) {
+        return std::make_unique<lake>(path, nullptr, weather, nullptr, 30);
     }
     // The same load on a build worker, as a game loads its lake.
     static std::unique_ptr<lake> load_on_worker(const char* path) {
@@ -158,6 +164,28 @@ protected:
         auto* built = reinterpret_cast<lake*>(task->arg(1));
         delete task;
         return std::unique_ptr<lake>(built);
+    }
+    // One frame of the lake from above its middle, looking along it.
+    surface_test::Pixels16 draw_from_above(lake& lk) {
+        g_settings->screenWidth = 1280;
+        g_settings->screenHeight = 720;
+        set_viewport(0, 0, 1280, 720);
+        g_gameTime = 100000;
+        g_lightLevel = 1.0;
+        g_lake = &lk;
+        camera cam;
+        cam.set_projection(1280, 720, 800);
+        cam.set_view(lk.xExtent / 2, -2500, -lk.yExtent / 3, 0.0f, 250.0f, 0.0f);
+        lk.set_view(&cam);
+        const int32_t light[3] = {-30, -100, 20};
+        clear_to(0x000000);
+        g_d3dDevice->BeginScene();
+        g_inScene = 1;
+        lake_draw(&cam, nullptr, light, false, -1, -1, nullptr, nullptr);
+        g_inScene = 0;
+        g_d3dDevice->EndScene();
+        g_lake = nullptr;
+        return back_buffer();
     }
 };
 
@@ -200,6 +228,29 @@ TEST_F(LakeKeptWorkTest, AWarmLoadOfTheLargestLakeIsTheSameAsAFreshOne) {
     ASSERT_TRUE(lake_kept_work_held());
     SurfaceHandler::free_all();
     EXPECT_FALSE(lake_kept_work_held());
+}
+
+// The device made again between the loads, as a resolution change or a lost
+// device does: the kept render data draws on the new device as a fresh
+// load's does.
+TEST_F(LakeKeptWorkTest, AfterTheDeviceIsMadeAgainTheWarmLakeDrawsAsAFreshOne) {
+    auto first = load("lakes\\Lehmilampi.ves");
+    const surface_test::Pixels16 fresh = draw_from_above(*first);
+    const std::vector<const obj_3d*> firstTerrain = terrain_of(*first);
+    first.reset();
+    // The ground fills a good part of the view (the frame was cleared to
+    // black).
+    size_t drawn = 0;
+    for (uint16_t p : fresh)
+        drawn += p != 0 ? 1 : 0;
+    ASSERT_GT(drawn, fresh.size() / 8) << "the view shows the lake";
+
+    reinit_directx();
+    ASSERT_NE(g_d3dDevice, nullptr);
+    auto warm = load("lakes\\Lehmilampi.ves");
+    EXPECT_EQ(terrain_of(*warm), firstTerrain);
+    const surface_test::Pixels16 again = draw_from_above(*warm);
+    EXPECT_TRUE(again == fresh) << "the warm lake draws otherwise on the new device";
 }
 
 // Lake files in an installation of the test's own, so that one can change.
@@ -253,6 +304,52 @@ TEST_F(LakeKeptWorkFileTest, AChangedFileOrAnotherLakeBetweenIsBuiltAnew) {
     ASSERT_TRUE(lake_kept_work_held());
     copy_lake("Lehmilampi.ves", "A.ves");
     EXPECT_EQ(print_of(*load("lakes\\A.ves")), a);
+}
+
+// What the lake is built for changes between two loads of the same file:
+// the second load is built for its own weather and data folder, never
+// handed the first one's work.
+TEST_F(LakeKeptWorkTest, ALoadInOtherWeatherOrAnotherDataFolderIsBuiltForIt) {
+    static const WeatherState clear;
+    static WeatherState snowy, slippery;
+    snowy.precipitation = 1;
+    slippery.weatherFlag = 1;
+    struct Case {
+        const char* what;
+        const WeatherState* weather;
+    };
+    const char* const path = "lakes\\Lehmilampi.ves";
+    lake_load_forget_process_caches();
+    const LakeWorkPrint base = print_of(*load(path, &clear));
+    for (const Case& c : {Case{"snowy scenery", &snowy}, Case{"slippery ice", &slippery}}) {
+        SCOPED_TRACE(c.what);
+        lake_load_forget_process_caches();
+        const LakeWorkPrint own = print_of(*load(path, c.weather));
+        ASSERT_NE(own, base) << "the weather changes what is built";
+        lake_load_forget_process_caches();
+        load(path, &clear).reset();
+        ASSERT_TRUE(lake_kept_work_held());
+        EXPECT_EQ(print_of(*load(path, c.weather)), own);
+        // And back: the other weather's work is not the clear day's either.
+        EXPECT_EQ(print_of(*load(path, &clear)), base);
+    }
+
+    // Another data folder: the load fills that folder's fish cache as a
+    // first load there does, and builds the same lake.
+    load(path, &clear).reset();
+    ASSERT_TRUE(lake_kept_work_held());
+    const std::string other = home.path + "/other_share";
+    setenv("XDG_DATA_HOME", other.c_str(), 1);
+    folders_reset();
+    const std::string cacheFolder = data_cache_path();
+    ASSERT_EQ(cacheFolder.rfind(other, 0), 0u);
+    auto there = load(path, &clear);
+    EXPECT_EQ(print_of(*there), base);
+    bool cacheWritten = false;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(cacheFolder, ec))
+        cacheWritten |= entry.path().filename().string().ends_with("_dat2.dat");
+    EXPECT_TRUE(cacheWritten) << "the new data folder has the lake's fish cache";
 }
 
 // Two lakes alive at once (a game's lake while the next one loads): the
