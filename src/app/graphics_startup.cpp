@@ -5,6 +5,7 @@
 #include <chrono>
 #include <climits>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -149,11 +150,16 @@ void create_fonts() {
         sprite*& glyphs = g_fontSprites[entry.spriteSlot];
         if (!entry.file || glyphs) continue;
         glyphs = new sprite();
-        readers.emplace_back([glyphs, path = folder + entry.file] {
+        auto read = [glyphs, path = folder + entry.file] {
             glyphs->load(path.c_str(), false);
             if (glyphs->frames > 0 && !glyphs->sheetsReady)
                 glyphs->build_sheets(glyphs->width, glyphs->height, glyphs->frames, true);
-        });
+        };
+        try {
+            readers.emplace_back(read);
+        } catch (const std::system_error&) {
+            read(); // no thread to be had: read here
+        }
     }
     for (std::thread& reader : readers)
         reader.join();

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 #include "core/settings.h"
@@ -93,11 +94,15 @@ void menu_background_preload(const char* pictureName) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lower.find(".32.pcx") != std::string::npos) return;
     BackgroundPreload* p = preload.get();
-    p->reader = std::thread([p] {
-        auto picture = std::make_unique<pcx>();
-        if (picture->load_converted(p->path.c_str(), PCX_ALPHA_NONE, true))
-            p->picture = std::move(picture);
-    });
+    try {
+        p->reader = std::thread([p] {
+            auto picture = std::make_unique<pcx>();
+            if (picture->load_converted(p->path.c_str(), PCX_ALPHA_NONE, true))
+                p->picture = std::move(picture);
+        });
+    } catch (const std::system_error&) {
+        return; // no thread to be had: the screen reads its picture itself
+    }
     g_preload = std::move(preload);
 }
 
