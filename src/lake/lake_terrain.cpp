@@ -312,6 +312,24 @@ int lake::build_terrain(int mode) {
     xExtent = map->xExtent;
     yExtent = map->yExtent;
     const int32_t n = area_count();
+    if (!building_) workChanged_ = true;
+    if (building_ && kept_ && kept_->terrainKept && kept_->areas.size() == static_cast<size_t>(n)) {
+        // The same file's terrain, meshes and render data as built before.
+        for (int32_t a = 0; a < n; ++a) {
+            LakeKeptWork::Area& kept = kept_->areas[static_cast<size_t>(a)];
+            LakeAreaLists& lists = areaLists[static_cast<size_t>(a)];
+            if (lists.terrain) lists.terrain->destroy();
+            lists.terrain = kept.terrain;
+            kept.terrain = nullptr;
+            lists.terrain->viewCamera = &viewCamera;
+            LakeArea& area = areas[static_cast<size_t>(a)];
+            area.x0 = kept.x0, area.x1 = kept.x1, area.y0 = kept.y0, area.y1 = kept.y1;
+            area.directionFlags = 0;
+            set_progress(20.0 + 30.0 * (a + 1) / n);
+        }
+        kept_->terrainKept = false;
+        return 0;
+    }
     // Each area's plan is needed by its own build and by the areas left of
     // and above it.
     std::vector<TerrainPlan> plans(static_cast<size_t>(n));
