@@ -12,6 +12,7 @@
 #include "lake/weather.h"
 #include "lake_picture_env.h"
 #include "render/obj_3d.h"
+#include "render/texture_wrapper.h"
 #include "session/game.h"
 
 namespace {
@@ -504,6 +505,67 @@ TEST_F(LakeFrameTest, ShoreBlocksDrawnOnceLookAsDrawnTwice) {
     }
     EXPECT_GT(innerViews, 0);
     lk->terrainSharedOnce = 1;
+    lk->game = nullptr;
+}
+
+// The cabins, stones and trees whose textures are opaque are drawn without
+// blending and the alpha test: the start area and the shore by it, seen
+// from several places, look the same as when every model is blended.
+TEST_F(LakeFrameTest, OpaqueModelsDrawnUnblendedLookAsBlended) {
+    LakePoint at;
+    Game game;
+    double tx = 0, ty = 0;
+    view_from_above(game, &at, &tx, &ty);
+    camera cam;
+    cam.set_projection(1280, 720, 800);
+    auto frame = [&](bool unblended) {
+        obj_3d::opaqueSlotsUnblended = unblended;
+        int32_t width = 0;
+        return draw_lake(cam, &width);
+    };
+    // Slots in view drawn unblended: an opaque texture of a model whose mode
+    // blends, placed in a visible area.
+    auto unblended_slots = [&] {
+        int32_t slots = 0;
+        for (int32_t a = 0; a < lk->area_count(); ++a) {
+            if (!lk->areas[static_cast<size_t>(a)].visible) continue;
+            List& placed = lk->areaLists[static_cast<size_t>(a)].placedObjects;
+            for (int32_t i = 0; i < placed.count; ++i) {
+                const auto* o = static_cast<const objinfo*>(placed.itemAt(i));
+                obj_3d* model = o->kind >= 0 && o->kind < LAKE_MODEL_SLOTS ? lk->slot_model(o->kind)
+                                                                           : nullptr;
+                if (!model || (model->renderMode != OBJ_RENDER_BLENDED &&
+                               model->renderMode != OBJ_RENDER_ALPHA))
+                    continue;
+                for (int32_t s = 0; s < model->heldSurfaceCount; ++s)
+                    slots += model->heldSurfaces[s] && model->heldSurfaces[s]->opaque() ? 1 : 0;
+            }
+        }
+        return slots;
+    };
+    const struct {
+        int32_t back, side, height;
+        double down;
+    } views[] = {{0, 0, 2500, 0.5}, {1500, 800, 1200, 0.25}, {-800, -1500, 3500, 0.7}};
+    int32_t viewsUnblended = 0;
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.height);
+        aim(cam, at.x - static_cast<int32_t>(tx * v.back - ty * v.side),
+            at.y - static_cast<int32_t>(ty * v.back + tx * v.side), v.height, tx * 0.6, ty * 0.6,
+            v.down);
+        lk->set_view(&cam);
+        viewsUnblended += unblended_slots() > 0 ? 1 : 0;
+        frame(true);
+        const Pixels16 blended = frame(false);
+        const Pixels16 unblended = frame(true);
+        ASSERT_EQ(unblended.size(), blended.size());
+        size_t first = 0;
+        EXPECT_EQ(differing_pixels(unblended, blended, &first), 0u)
+            << "first at " << first % 1280 << "," << first / 1280;
+    }
+    EXPECT_EQ(viewsUnblended, 3);
+    keep("lake_frame_unblended.png", frame(true), 1280);
+    obj_3d::opaqueSlotsUnblended = true;
     lk->game = nullptr;
 }
 
