@@ -112,6 +112,12 @@ public:
     int32_t width() const;
     int32_t height() const;
 
+    // Whether every pixel of the texture's first level is fully opaque (a
+    // format without alpha, or the alpha bits all set): read from the
+    // texture once after each copy into it. False for a sprite's frames,
+    // which change as they play, and without a texture.
+    bool opaque();
+
     pcx* picture = nullptr;
     uint8_t ownsPicture = 0;
     sprite* frameSprite = nullptr; // set for wrappers made from a sprite
@@ -142,6 +148,10 @@ public:
     int32_t tileRow = 0;
 
 private:
+    // 0 not read since the last copy, 1 opaque, 2 not.
+    uint8_t opaqueState = 0;
+    platform::DirectDrawSurface* opaqueRead = nullptr;
+
     void read_texture_size();
     void draw_tile(int32_t sourceX, int32_t sourceY, int32_t sourceWidth, int32_t sourceHeight,
                    int32_t destX, int32_t destY, int32_t destWidth, int32_t destHeight);
