@@ -17,10 +17,11 @@
 
 namespace {
 
-// What a screen draws from: the picture, its size and the chain of tiles.
+// What a screen draws from: the picture's size and the chain of tiles with
+// what their textures hold (a background keeps its pixels only there).
 struct BackgroundPrint {
     int32_t width = 0, height = 0, bits = 0, format = 0, tiles = 0;
-    std::vector<uint8_t> pixels;
+    surface_test::Pixels16 pixels;
     bool operator==(const BackgroundPrint&) const = default;
 };
 
@@ -31,9 +32,11 @@ BackgroundPrint print_of(const TextureWrapper* t) {
     p.height = t->picture->height;
     p.bits = t->picture->bits;
     p.format = t->picture->format;
-    p.pixels = t->picture->pixels;
-    for (const TextureWrapper* tile = t; tile; tile = tile->nextTile)
+    for (const TextureWrapper* tile = t; tile; tile = tile->nextTile) {
         p.tiles += tile->texture ? 1 : 0;
+        const surface_test::Pixels16 texels = surface_test::surface_pixels(tile->texture);
+        p.pixels.insert(p.pixels.end(), texels.begin(), texels.end());
+    }
     return p;
 }
 
