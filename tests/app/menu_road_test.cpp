@@ -117,6 +117,25 @@ protected:
         key(13);
         run_until(MENU_SELECT_LAKE);
     }
+    // The same where the program asks for a name only the first time: the
+    // player is named "Tester" where it does.
+    void single_game_to_lake_screen_as_tester() {
+        click_item(g_currentMenu, MAIN_ITEM_SINGLE);
+        run_until(MENU_SINGLE_PLAYER);
+        frame();
+        click_item(g_currentMenu, SINGLE_ITEM_GAME);
+        for (int i = 0; i < 400 && !running(MENU_SELECT_LAKE); ++i) {
+            if (running(MENU_SELECT_PLAYER)) {
+                for (const char* c = "Tester"; *c; ++c)
+                    key_queue_push(*c, false);
+                frame();
+                key(13);
+            }
+            frame();
+        }
+        run_until(MENU_SELECT_LAKE);
+        frames(3);
+    }
     // From the lake screen: its Start and the game type's on to the ice, and
     // after a few frames of play the pause menu.
     void play_and_pause() {
@@ -2199,24 +2218,7 @@ TEST_F(ProfileRoad, HostStartOptionsSetTheLoginOnlyWhenBothAreGiven) {
 TEST_F(MenuRoad, ASecondSingleGameAfterANightChoiceStartsFromTheGameTypeScreen) {
     start_to_main_menu();
     ASSERT_FALSE(HasFatalFailure());
-    auto to_lake_screen = [this] {
-        click_item(g_currentMenu, MAIN_ITEM_SINGLE);
-        run_until(MENU_SINGLE_PLAYER);
-        frame();
-        click_item(g_currentMenu, SINGLE_ITEM_GAME);
-        for (int i = 0; i < 400 && !running(MENU_SELECT_LAKE); ++i) {
-            if (running(MENU_SELECT_PLAYER)) {
-                for (const char* c = "Tester"; *c; ++c)
-                    key_queue_push(*c, false);
-                frame();
-                key(13);
-            }
-            frame();
-        }
-        run_until(MENU_SELECT_LAKE);
-        frames(3);
-    };
-    to_lake_screen();
+    single_game_to_lake_screen_as_tester();
     ASSERT_FALSE(HasFatalFailure());
     click_item(g_currentMenu, 6); // the night
     run_until(MENU_SELECT_LAKE);
@@ -2235,7 +2237,7 @@ TEST_F(MenuRoad, ASecondSingleGameAfterANightChoiceStartsFromTheGameTypeScreen) 
     }
     run_until(MENU_MAIN);
     frame();
-    to_lake_screen();
+    single_game_to_lake_screen_as_tester();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(g_timeOfDayIndex, 4) << "the lake screen keeps the night";
     ASSERT_NE(g_lakeListMenu, nullptr);
@@ -2289,21 +2291,7 @@ TEST_F(MenuRoad, ASecondGameOnTheSameLakeTakesTheFirstOnesBuiltWork) {
     start_to_main_menu();
     ASSERT_FALSE(HasFatalFailure());
     auto play_on_first_lake = [this] {
-        click_item(g_currentMenu, MAIN_ITEM_SINGLE);
-        run_until(MENU_SINGLE_PLAYER);
-        frame();
-        click_item(g_currentMenu, SINGLE_ITEM_GAME);
-        for (int i = 0; i < 400 && !running(MENU_SELECT_LAKE); ++i) {
-            if (running(MENU_SELECT_PLAYER)) {
-                for (const char* c = "Tester"; *c; ++c)
-                    key_queue_push(*c, false);
-                frame();
-                key(13);
-            }
-            frame();
-        }
-        run_until(MENU_SELECT_LAKE);
-        frames(3);
+        single_game_to_lake_screen_as_tester();
         ASSERT_NE(g_lakeListMenu, nullptr);
         click_item(g_lakeListMenu, 0);
         frame();

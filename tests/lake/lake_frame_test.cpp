@@ -45,6 +45,18 @@ protected:
             if (a[i] != b[i] && differing++ == 0) *first = i;
         return differing;
     }
+    // A saving switched on draws the frame it draws switched off, pixel for
+    // pixel. The first frame of a view caches the shadows' places, which the
+    // frames after it draw in batches.
+    template <class Frame> static void expect_unseen(Frame&& frame) {
+        frame(true);
+        const Pixels16 off = frame(false);
+        const Pixels16 on = frame(true);
+        ASSERT_EQ(on.size(), off.size());
+        size_t first = 0;
+        EXPECT_EQ(differing_pixels(on, off, &first), 0u)
+            << "first at " << first % 1280 << "," << first / 1280;
+    }
 };
 
 TEST_F(LakeFrameTest, TheSampleLakeUnderAWinterSky) {
@@ -428,15 +440,7 @@ TEST_F(LakeFrameTest, SharedBlocksDrawnOnceLookAsDrawnTwice) {
                                                                  t->oneSidedGroupEnds[slot][g - 1]);
         }
         sharedViews += shared ? 1 : 0;
-        // The first frame of a view caches the shadows' places, which the
-        // frames after it draw in batches.
-        frame(true);
-        const Pixels16 twice = frame(false);
-        const Pixels16 once = frame(true);
-        ASSERT_EQ(once.size(), twice.size());
-        size_t first = 0;
-        EXPECT_EQ(differing_pixels(once, twice, &first), 0u)
-            << "first at " << first % 1280 << "," << first / 1280;
+        expect_unseen(frame);
     }
     // The views do look over blocks drawn once.
     EXPECT_GT(sharedViews, 0);
@@ -495,13 +499,7 @@ TEST_F(LakeFrameTest, ShoreBlocksDrawnOnceLookAsDrawnTwice) {
             0.8);
         lk->set_view(&cam);
         innerViews += inner_left_out() ? 1 : 0;
-        frame(true);
-        const Pixels16 twice = frame(false);
-        const Pixels16 once = frame(true);
-        ASSERT_EQ(once.size(), twice.size());
-        size_t first = 0;
-        EXPECT_EQ(differing_pixels(once, twice, &first), 0u)
-            << "first at " << first % 1280 << "," << first / 1280;
+        expect_unseen(frame);
     }
     EXPECT_GT(innerViews, 0);
     lk->terrainSharedOnce = 1;
@@ -555,13 +553,7 @@ TEST_F(LakeFrameTest, OpaqueModelsDrawnUnblendedLookAsBlended) {
             v.down);
         lk->set_view(&cam);
         viewsUnblended += unblended_slots() > 0 ? 1 : 0;
-        frame(true);
-        const Pixels16 blended = frame(false);
-        const Pixels16 unblended = frame(true);
-        ASSERT_EQ(unblended.size(), blended.size());
-        size_t first = 0;
-        EXPECT_EQ(differing_pixels(unblended, blended, &first), 0u)
-            << "first at " << first % 1280 << "," << first / 1280;
+        expect_unseen(frame);
     }
     EXPECT_EQ(viewsUnblended, 3);
     keep("lake_frame_unblended.png", frame(true), 1280);
