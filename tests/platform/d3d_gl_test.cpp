@@ -924,6 +924,10 @@ TEST_F(D3DGl, ShortScenesAfterALongOneGiveItsHeldMemoryBack) {
         EXPECT_EQ(at(p, 395, 395), rgb565(0x000000)); // the long scene is gone
     }
     const double after = heapInUse();
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's heap gives no figures of its own.
+    if (longScene == 0) return;
+#endif
     // 2000 held draws take some 7 MB of lists.
     EXPECT_GT(longScene - after, 5.0) << "before " << before << " MB, long scene " << longScene
                                       << " MB, after " << after << " MB";

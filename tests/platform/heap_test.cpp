@@ -14,6 +14,14 @@
 
 namespace {
 
+// Under a sanitizer the heap is the sanitizer's own, which keeps freed
+// blocks back on purpose: the trim has nothing of ours to hand back.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr bool kOwnHeap = false;
+#else
+constexpr bool kOwnHeap = true;
+#endif
+
 // The process's resident anonymous memory in MB, -1 when it cannot be read.
 double resident_anon_mb() {
     FILE* f = std::fopen("/proc/self/status", "r");
@@ -41,7 +49,8 @@ TEST(Heap, FreedBlocksBetweenLiveOnesLeaveTheResidentSet) {
     platform::heap_return_free();
     const double returned = resident_anon_mb();
     ASSERT_GT(freed, 0);
-    EXPECT_GT(freed - returned, 40.0) << freed << " MB before, " << returned << " MB after";
+    if (kOwnHeap)
+        EXPECT_GT(freed - returned, 40.0) << freed << " MB before, " << returned << " MB after";
     for (size_t i = 7; i < kBlocks; i += 8) {
         const char expected = static_cast<char>(i & 0x7F);
         ASSERT_EQ(blocks[i][0], expected) << i;
