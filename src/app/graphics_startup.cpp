@@ -5,7 +5,9 @@
 #include <chrono>
 #include <climits>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 #include "app/app_lifecycle.h"
 #include "app/startup_loader.h"
@@ -19,6 +21,7 @@
 #include "icewin/ice_win.h"
 #include "lake/lake.h"
 #include "menus/campaign/start_equipment.h"
+#include "menus/frontend/start_screens.h"
 #include "menus/menus_register.h"
 #include "net/tcp_client.h"
 #include "netplay/game_client.h"
@@ -139,6 +142,27 @@ int create_font(const FontEntry& entry, const std::string& folder) {
 
 void create_fonts() {
     const std::string folder = font_folder();
+    // The glyph sprites are read and their sheets composed side by side (a
+    // loader's work, which any thread may do); the fonts are then set up on
+    // them in the table's order, where a failed one shows its box.
+    std::vector<std::thread> readers;
+    for (const FontEntry& entry : FONT_TABLE) {
+        sprite*& glyphs = g_fontSprites[entry.spriteSlot];
+        if (!entry.file || glyphs) continue;
+        glyphs = new sprite();
+        auto read = [glyphs, path = folder + entry.file] {
+            glyphs->load(path.c_str(), false);
+            if (glyphs->frames > 0 && !glyphs->sheetsReady)
+                glyphs->build_sheets(glyphs->width, glyphs->height, glyphs->frames, true);
+        };
+        try {
+            readers.emplace_back(read);
+        } catch (const std::system_error&) {
+            read(); // no thread to be had: read here
+        }
+    }
+    for (std::thread& reader : readers)
+        reader.join();
     for (const FontEntry& entry : FONT_TABLE) {
         int result = create_font(entry, folder);
         // Every font's set-up shows the missing-file box itself, once for
@@ -186,6 +210,8 @@ const char* font_folder() {
 
 int init_graph() {
     debug_log_line("at init_graph");
+    // Read on a loader thread while the fonts and the first frames are made.
+    start_picture_preload();
     tcp_closed_clients_create();
     menus_register_states();
     menu_states_create();
@@ -332,6 +358,8 @@ void release_graph() {
     delete g_iceWin;
     g_iceWin = nullptr;
 
+    // What the last lake kept for a load of it again is not left behind.
+    lake_kept_work_free();
     debug_log_line("Surface Handler remaining items:");
     dump_texture_state();
     SurfaceHandler::free_all();

@@ -24,6 +24,7 @@
 #include "icewin/ice_win.h"
 #include "icewin/tackle_sidebar.h"
 #include "online/service_locator.h"
+#include "platform/heap.h"
 #include "records/records.h"
 #include "session/game_hud.h"
 #include "session/hud_bar.h"
@@ -277,6 +278,9 @@ int startup_loading_progress() {
         service_locator_finish();
         file_task_release(g_startupLoader);
         g_startupLoadingState = STARTUP_LOADING_DONE;
+        // The loading's buffers (files read whole, decoded pictures before
+        // they became textures) are free now: the heap gives them back.
+        platform::heap_return_free();
         return 100;
     }
     return static_cast<int>(g_startupLoader->progress.load());

@@ -1,5 +1,6 @@
 #include "icewin/hole_view.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "render/surface_handler.h"
@@ -17,8 +18,11 @@ void draw_whole(const TextureWrapper* t, int32_t x, int32_t y) {
                                          t->height());
 }
 
+// The hole's pictures are only drawn: their textures are their one copy.
 TextureWrapper* load_picture(const char* name, int alpha) {
-    return SurfaceHandler::load(name, nullptr, 0, 0, 16, 1, 1, alpha);
+    TextureWrapper* t = SurfaceHandler::load(name, nullptr, 0, 0, 16, 1, 1, alpha);
+    if (t) t->keep_pixels_in_texture();
+    return t;
 }
 
 void release_slot(TextureWrapper** slot) {
@@ -269,20 +273,35 @@ bool HolePictures::waterDisc(int32_t ox, int32_t oy, int32_t holeSize, double* c
     return true;
 }
 
-void HolePictures::holePictureOrigin(int32_t barX, int32_t sideOffset, int32_t oy, int32_t holeSize,
-                                     int32_t* x, int32_t* y) const {
+bool HolePictures::sidePictureRect(int32_t barX, int32_t oy, int32_t holeSize, int32_t* x,
+                                   int32_t* y, int32_t* w, int32_t* h) const {
     const TextureWrapper* pic = hole[holeSize == 0 ? 0 : 1];
-    if (!usable(pic)) {
-        *x = *y = 0;
-        return;
-    }
-    *x = (barX - sideOffset - pic->width()) / 2;
-    *y = (viewHeight - pic->height()) / 2 + oy;
+    if (!usable(pic) || ice_win_screen_class(screenWidth) == 0) return false;
+    // The picture is as wide as the view, the area left of the bar much
+    // narrower: shrunk whole, it stays clear of the bar and the view's frame.
+    const int32_t gap = ice_win_frame_border(screenWidth);
+    const int32_t roomW = barX - 2 * gap, roomH = viewHeight - 2 * gap;
+    const int32_t pw = pic->width(), ph = pic->height();
+    if (roomW <= 0 || roomH <= 0) return false;
+    const double scale =
+        std::min({1.0, static_cast<double>(roomW) / pw, static_cast<double>(roomH) / ph});
+    *w = std::min(roomW, static_cast<int32_t>(pw * scale + 1e-9));
+    *h = std::min(roomH, static_cast<int32_t>(ph * scale + 1e-9));
+    if (*w <= 0 || *h <= 0) return false;
+    *x = (barX - *w) / 2;
+    *y = (viewHeight - *h) / 2 + oy;
+    return true;
 }
 
-void HolePictures::drawHolePicture(int32_t barX, int32_t sideOffset, int32_t oy,
-                                   int32_t holeSize) const {
-    int32_t x = 0, y = 0;
-    holePictureOrigin(barX, sideOffset, oy, holeSize, &x, &y);
-    draw_whole(hole[holeSize == 0 ? 0 : 1], x, y);
+void HolePictures::holePictureOrigin(int32_t barX, int32_t oy, int32_t holeSize, int32_t* x,
+                                     int32_t* y) const {
+    int32_t w = 0, h = 0;
+    if (!sidePictureRect(barX, oy, holeSize, x, y, &w, &h)) *x = *y = 0;
+}
+
+void HolePictures::drawHolePicture(int32_t barX, int32_t oy, int32_t holeSize) const {
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    if (!sidePictureRect(barX, oy, holeSize, &x, &y, &w, &h)) return;
+    TextureWrapper* pic = hole[holeSize == 0 ? 0 : 1];
+    pic->draw(0, 0, pic->width(), pic->height(), x, y, w, h);
 }

@@ -79,10 +79,17 @@ public:
                    double* ry) const;
     // The ice rim round the hole.
     void drawIce(int32_t ox, int32_t oy, int32_t holeSize) const;
-    // The hole picture centred left of the depth bar (wide screens).
-    void holePictureOrigin(int32_t barX, int32_t sideOffset, int32_t oy, int32_t holeSize,
-                           int32_t* x, int32_t* y) const;
-    void drawHolePicture(int32_t barX, int32_t sideOffset, int32_t oy, int32_t holeSize) const;
+    // The hole picture in the side area left of the depth bar standing at
+    // barX (wide screens), for the view's top at oy: centred left of the bar
+    // and vertically in the view, shrunk with its proportions kept where the
+    // area is narrower than the picture, a frame border clear of the
+    // screen's edge and of the bar. False without the picture or the room.
+    bool sidePictureRect(int32_t barX, int32_t oy, int32_t holeSize, int32_t* x, int32_t* y,
+                         int32_t* w, int32_t* h) const;
+    // That rectangle's corner; (0, 0) without it.
+    void holePictureOrigin(int32_t barX, int32_t oy, int32_t holeSize, int32_t* x,
+                           int32_t* y) const;
+    void drawHolePicture(int32_t barX, int32_t oy, int32_t holeSize) const;
 
     int32_t screenWidth = 0; // at the last border load
     int32_t iceKind = -1;

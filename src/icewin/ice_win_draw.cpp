@@ -188,13 +188,13 @@ void IceWin::depthBarPosition(int32_t* x, int32_t* y, bool leftEdge) const {
 void IceWin::holePictureOrigin(int32_t* x, int32_t* y) const {
     int32_t bx = 0, by = 0;
     depthBarPosition(&bx, &by, false);
-    pictures.holePictureOrigin(bx, sideOffset, viewY, holeSize, x, y);
+    pictures.holePictureOrigin(bx, viewY, holeSize, x, y);
 }
 
 void IceWin::drawHolePicture() {
     int32_t bx = 0, by = 0;
     depthBarPosition(&bx, &by, false);
-    pictures.drawHolePicture(bx, sideOffset, viewY, holeSize);
+    pictures.drawHolePicture(bx, viewY, holeSize);
 }
 
 void IceWin::layoutHoleFrame() {

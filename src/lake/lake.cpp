@@ -30,6 +30,8 @@ lake* g_lake = nullptr;
 namespace {
 
 std::atomic<LakeProgressObserver> g_progressObserver{nullptr};
+// The largest lake file whose work is kept.
+constexpr int64_t kKeptLakeFileBytes = 64 << 20;
 
 constexpr const char* kShadowPicture = "gfx\\txt/lake/moveshad.pcx";
 constexpr uint32_t kShadowColour = 0xC0606090;
@@ -89,6 +91,7 @@ lake::lake(const char* path, ThreadTask* task, const WeatherState* weatherRecord
     groundShadows.reserve(LAKE_CACHE_ENTRIES);
     footprints.reserve(LAKE_CACHE_ENTRIES);
     snowValue = weather ? weather->snowOnGround() : 0;
+    lake_kept_work_lake_made();
     build(path ? path : "", lurePercentages);
     buildTask = nullptr;
     MessageRouter::registerClient(this, ROUTER_ID_LAKE);
@@ -105,6 +108,7 @@ void lake_set_progress_observer(LakeProgressObserver observer) {
 
 void lake_load_forget_process_caches() {
     content_path_cache_clear();
+    lake_kept_work_free();
 }
 
 bool lake::is_slippery_ice() const {
@@ -161,6 +165,7 @@ void lake::make_light_circles() {
 }
 
 void lake::build(const char* path, const uint8_t* lurePercentages) {
+    building_ = true;
     reset_state();
 
     // Shadow mesh of the movables.
@@ -210,8 +215,13 @@ void lake::build(const char* path, const uint8_t* lurePercentages) {
     terrainTextureMode = slipperyIce ? 1 : 2;
     load_shared_textures(terrainTextureMode);
 
+    take_kept_work(path);
     int result = LAKE_READ_FAILED;
     if (path[0]) result = read_lake_file(path, terrainTextureMode);
+    if (result != LAKE_READ_OK) {
+        workKeyed_ = false;
+        kept_.reset();
+    }
     // A damaged lake file is reported, not quietly played as an empty lake.
     if (result == LAKE_READ_DAMAGED) fatal_corrupted_data_box();
     if (result == LAKE_READ_FAILED) {
@@ -233,6 +243,8 @@ void lake::build(const char* path, const uint8_t* lurePercentages) {
     build_tree_walls(snowValue == 1 || snowValue == 2);
     build_distant_layers();
     load_line_models();
+    kept_.reset();
+    building_ = false;
     scenery.built = 1;
     set_progress(90);
     set_progress(100);
@@ -390,7 +402,17 @@ int lake::read_lake_file(const char* path, int terrainMode) {
     const char* pictureBlocks[2] = {lake_block::VISUAL_MAP, lake_block::VISUAL_DEPTH};
     const char* pictureNames[2] = {"lake_visual_map", "lake_visual_depth"};
     TextureWrapper** pictures[2] = {&mapPicture, &depthPicture};
+    const bool keptPictures = building_ && kept_ && kept_->picturesKept;
+    TextureWrapper** keptOnes[2] = {kept_ ? &kept_->mapPicture : nullptr,
+                                    kept_ ? &kept_->depthPicture : nullptr};
     for (int i = 0; i < 2; ++i) {
+        if (keptPictures) {
+            // The same file's pictures, as its earlier load decoded them.
+            release_surface(*pictures[i]);
+            *pictures[i] = *keptOnes[i];
+            *keptOnes[i] = nullptr;
+            continue;
+        }
         block = lake_file_read_block(path, pictureBlocks[i], &status);
         if (status == DATAFILE_CANNOT_OPEN) return LAKE_READ_FAILED;
         release_surface(*pictures[i]);
@@ -489,6 +511,7 @@ void lake::free_models() {
 }
 
 lake::~lake() {
+    lake_kept_work_lake_gone(gather_built_work());
     if (ambience.ramp && g_gameTimer) g_gameTimer->remove(ambience.ramp);
     ambience.ramp = 0;
     delete_model(ambience.flakeModel);
@@ -522,6 +545,98 @@ lake::~lake() {
     soundEmitters.destroyPlaying();
     if (g_lake == this) g_lake = nullptr;
     MessageRouter::unregisterClient(this);
+}
+
+void lake::take_kept_work(const char* path) {
+    workKeyed_ = false;
+    workChanged_ = false;
+    std::vector<uint8_t> bytes;
+    const std::string disk = path[0] ? lake_disk_path(path) : std::string();
+    if (disk.empty() || !file_read_all(disk.c_str(), kKeptLakeFileBytes, &bytes)) {
+        lake_kept_work_free();
+        return;
+    }
+    LakeWorkKey key;
+    key.diskPath = disk;
+    key.fileSize = bytes.size();
+    key.fileHash = lake_work_hash(bytes.data(), bytes.size());
+    key.installation = installation_folder();
+    key.dataCache = data_cache_path();
+    key.terrainMode = terrainTextureMode;
+    key.snowyScenery = snowValue == 1 || snowValue == 2 ? 1 : 0;
+    key.renderData = (g_d3dDevice ? 1 : 0) | (g_deviceCaps.zTestOn ? 2 : 0);
+    uint64_t modelsHash = 0;
+    for (const LakeModelSlot& slot : models) {
+        const char* name = slot.model ? slot.model->fileName : "";
+        modelsHash = lake_work_hash(name, std::strlen(name), modelsHash);
+        modelsHash = lake_work_hash(&slot.scale, sizeof slot.scale, modelsHash);
+    }
+    key.slotModels = modelsHash;
+    kept_ = lake_kept_work_take(key);
+    workKey_ = std::move(key);
+    workKeyed_ = true;
+}
+
+void lake::adopt_kept_meshes(List* list, std::vector<obj_3d*>& meshes) {
+    for (obj_3d* mesh : meshes) {
+        mesh->viewCamera = &viewCamera;
+        list->append(mesh);
+    }
+    meshes.clear();
+}
+
+std::unique_ptr<LakeKeptWork> lake::gather_built_work() {
+    if (!workKeyed_ || workChanged_ || !lake_kept_work_alone()) return nullptr;
+    const size_t n = areaLists.size();
+    if (n == 0 || areas.size() != n) return nullptr;
+    for (const LakeAreaLists& lists : areaLists)
+        if (!lists.terrain) return nullptr;
+    // The terrain as its load built it: a load with render data left every
+    // mesh with faces drawn from them.
+    if (workKey_.renderData & 1)
+        for (const LakeAreaLists& lists : areaLists)
+            if (!lists.terrain->renderDataPresent && lists.terrain->faceCount > 0) return nullptr;
+
+    auto work = std::make_unique<LakeKeptWork>();
+    work->key = workKey_;
+    work->areas.resize(n);
+    auto take_list = [](List& list, std::vector<obj_3d*>& out) {
+        for (ListNode* node = list.head->next; node != list.tail; node = node->next)
+            out.push_back(static_cast<obj_3d*>(node->item));
+        list.clear();
+    };
+    for (size_t a = 0; a < n; ++a) {
+        LakeKeptWork::Area& kept = work->areas[a];
+        LakeAreaLists& lists = areaLists[a];
+        kept.x0 = areas[a].x0, kept.x1 = areas[a].x1;
+        kept.y0 = areas[a].y0, kept.y1 = areas[a].y1;
+        kept.terrain = lists.terrain;
+        lists.terrain = nullptr;
+        take_list(lists.meshListA, kept.treeWalls);
+        take_list(lists.meshListB, kept.distantLayers);
+    }
+    work->terrainKept = work->treeWallsKept = work->distantLayersKept = true;
+    work->mapPicture = mapPicture;
+    work->depthPicture = depthPicture;
+    work->scaledMapPicture = scaledMapPicture;
+    work->scaledDepthPicture = scaledDepthPicture;
+    mapPicture = depthPicture = scaledMapPicture = scaledDepthPicture = nullptr;
+    work->mapScaleX = mapScaleX;
+    work->mapScaleY = mapScaleY;
+    work->picturesKept = true;
+    bool sameFish = fish.populations.size() == loadedPopulations_.size();
+    for (size_t i = 0; sameFish && i < loadedPopulations_.size(); ++i)
+        sameFish = fish.populations[i].get() == loadedPopulations_[i];
+    if (sameFish) {
+        work->fishTables.resize(loadedPopulations_.size());
+        for (size_t i = 0; i < loadedPopulations_.size(); ++i) {
+            FishWeightTables& t = work->fishTables[i];
+            std::memcpy(t.tables, loadedPopulations_[i]->weightTables, sizeof t.tables);
+            std::copy_n(loadedPopulations_[i]->weightCounts, 3, t.counts);
+        }
+        work->fishKept = true;
+    }
+    return work;
 }
 
 int32_t lake_build_task(ThreadTask* task) {

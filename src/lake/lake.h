@@ -18,6 +18,7 @@
 #include "lake/lake_file.h"
 #include "lake/lake_fish.h"
 #include "lake/lake_fish_map.h"
+#include "lake/lake_kept_work.h"
 #include "lake/lake_map.h"
 #include "lake/lake_scenery.h"
 #include "lake/lake_view.h"
@@ -523,6 +524,14 @@ public:
 
 private:
     void build(const char* path, const uint8_t* lurePercentages);
+    // The work a freed load of the same lake kept, taken before the file
+    // is read (any other lake's kept work is freed there).
+    void take_kept_work(const char* path);
+    // At teardown: the built lake-only work, taken out of the lake for the
+    // process's keeping, when it is still as the load built it and no other
+    // lake is alive; otherwise null.
+    std::unique_ptr<LakeKeptWork> gather_built_work();
+    void adopt_kept_meshes(List* list, std::vector<obj_3d*>& meshes);
     void reset_state();
     void load_shared_textures(int terrainMode);
     void make_light_circles();
@@ -538,6 +547,16 @@ private:
     void load_fish_data(const char* path, bool* damaged);
 
     int32_t terrainTextureMode = 2;
+
+    // Set while the constructor builds; work built again after it (a
+    // terrain, scenery or map rebuild) is not kept.
+    bool building_ = false;
+    bool workChanged_ = false;
+    bool workKeyed_ = false;
+    LakeWorkKey workKey_;
+    std::unique_ptr<LakeKeptWork> kept_;
+    // The fish populations as loaded, whose weight tables are kept.
+    std::vector<const FishPopulation*> loadedPopulations_;
 };
 
 // The lake of the running game; null outside a game.

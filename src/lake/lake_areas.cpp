@@ -32,6 +32,7 @@ int lake::create_block_map(const char* depthFile, const char* typeFile, int32_t 
 }
 
 void lake::free_areas() {
+    if (!building_) workChanged_ = true;
     for (int32_t a = 0; a < area_count(); ++a)
         free_area_buffers(a);
     for (LakeAreaLists& lists : areaLists) {

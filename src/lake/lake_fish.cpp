@@ -148,7 +148,8 @@ bool fish_cache_fill(FishPopulation* p, const std::vector<uint8_t>& block) {
 }
 
 void LakeFish::load_fish_data(const FishDataSource& source,
-                              const std::function<void(double)>& progress, bool* damaged) {
+                              const std::function<void(double)>& progress, bool* damaged,
+                              const std::vector<FishWeightTables>* keptTables) {
     bool localDamaged = false;
     if (!damaged) damaged = &localDamaged;
     std::vector<CheckedDataEntry> cache;
@@ -157,6 +158,7 @@ void LakeFish::load_fish_data(const FishDataSource& source,
     // must pass the same checks.
     const std::string candidates[2] = {source.baseName + "_dat2.dat", cache_path(source.baseName)};
     for (const std::string& path : candidates) {
+        if (keptTables) break;
         if (!read_checked_data_file(path.c_str(), FISH_CACHE_MAX_BYTES, &cache)) continue;
         cacheValid = fish_cache_matches(cache, source, damaged);
         break;
@@ -175,7 +177,15 @@ void LakeFish::load_fish_data(const FishDataSource& source,
             auto p = std::make_unique<FishPopulation>();
             const int32_t index = static_cast<int32_t>(populations.size());
             int result;
-            if (cacheValid) {
+            const size_t kept = populations.size();
+            if (keptTables && kept < keptTables->size()) {
+                result = p->loadRecord(record, static_cast<size_t>(size), false);
+                const FishWeightTables& t = (*keptTables)[kept];
+                std::memcpy(p->weightTables, t.tables, sizeof t.tables);
+                std::copy_n(t.counts, 3, p->weightCounts);
+            } else if (keptTables) {
+                result = p->loadRecord(record, static_cast<size_t>(size), true);
+            } else if (cacheValid) {
                 result = p->loadRecord(record, static_cast<size_t>(size), false);
                 if (result == 0) {
                     char name[32];
@@ -196,7 +206,7 @@ void LakeFish::load_fish_data(const FishDataSource& source,
             if (progress) progress(60.0 + 20.0 * (i + 1) / n);
         }
     }
-    if (!cacheValid) {
+    if (!cacheValid && !keptTables) {
         const std::string path = cache_path(source.baseName);
         setCacheIdentity(source.displayName, source.saveCounters[0], source.saveCounters[1]);
         write_population_cache(path.c_str());

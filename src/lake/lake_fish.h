@@ -60,6 +60,12 @@ struct FishDataSource {
     int data2Status = 3;
 };
 
+// A population's weight tables as a load left them.
+struct FishWeightTables {
+    uint16_t tables[3][WEIGHT_TABLE_SIZE] = {};
+    int32_t counts[3] = {-1, -1, -1};
+};
+
 constexpr int32_t FISH_CYCLE_IDLE = 7;
 constexpr int32_t FISH_CYCLE_LENGTH_MS = 50000;
 constexpr int64_t FISH_CACHE_MAX_BYTES = 16 * 1024 * 1024;
@@ -82,8 +88,10 @@ public:
     // ---- fish data ----
     // The loader's fish step. progress goes 60..80..85; damaged is set when
     // a block or cache entry had a checksum mismatch.
+    // With kept tables (one per population in load order, from an earlier
+    // load of the same lake file) neither cache file is read nor written.
     void load_fish_data(const FishDataSource& source, const std::function<void(double)>& progress,
-                        bool* damaged);
+                        bool* damaged, const std::vector<FishWeightTables>* keptTables = nullptr);
     int write_population_cache(const char* cachePath) const;
     // The lake identity the cache is written with.
     void setCacheIdentity(const std::string& displayName, int32_t counter1, int32_t counter2);

@@ -44,9 +44,14 @@ void lake::load_fish_data(const char* path, bool* damaged) {
     source.saveCounters[1] = saveCounter[1];
     source.data1 = fish_block(path, lake_block::DATA1, LAKE_DATA1_KEY, &source.data1Status);
     source.data2 = fish_block(path, lake_block::DATA2, LAKE_DATA2_KEY, &source.data2Status);
+    const std::vector<FishWeightTables>* keptTables =
+        kept_ && kept_->fishKept ? &kept_->fishTables : nullptr;
     fish.load_fish_data(
-        source, [this](double value) { set_progress(value); }, damaged);
+        source, [this](double value) { set_progress(value); }, damaged, keptTables);
     fish.simulationOn = true;
+    loadedPopulations_.clear();
+    for (const auto& population : fish.populations)
+        loadedPopulations_.push_back(population.get());
 }
 
 void lake::roll_fish_preferences() {

@@ -195,6 +195,13 @@ void lake::load_line_models() {
 }
 
 void lake::build_tree_walls(bool snowy) {
+    if (!building_) workChanged_ = true;
+    if (building_ && kept_ && kept_->treeWallsKept && kept_->areas.size() == areaLists.size()) {
+        for (size_t a = 0; a < areaLists.size(); ++a)
+            adopt_kept_meshes(&areaLists[a].meshListA, kept_->areas[a].treeWalls);
+        kept_->treeWallsKept = false;
+        return;
+    }
     // Each wall file is read once a build; every wall is made from its bytes.
     std::vector<uint8_t> wallBytes[TREE_GROUPS];
     bool wallRead[TREE_GROUPS] = {};
@@ -254,6 +261,13 @@ void lake::build_tree_walls(bool snowy) {
 }
 
 void lake::build_distant_layers() {
+    if (!building_) workChanged_ = true;
+    if (building_ && kept_ && kept_->distantLayersKept && kept_->areas.size() == areaLists.size()) {
+        for (size_t a = 0; a < areaLists.size(); ++a)
+            adopt_kept_meshes(&areaLists[a].meshListB, kept_->areas[a].distantLayers);
+        kept_->distantLayersKept = false;
+        return;
+    }
     // Geometry copies of the slot models (the slots may keep only their
     // render data), loaded when a kind is first needed.
     std::vector<obj_3d*> sources(LAKE_MODEL_SLOTS, nullptr);
@@ -431,6 +445,7 @@ void lake::add_wire(const obj_vertex& p, const obj_vertex& q) {
 }
 
 void lake::free_scenery() {
+    if (!building_) workChanged_ = true;
     for (obj_3d*& m : scenery.skyDomes)
         if (m) m->destroy(), m = nullptr;
     for (obj_3d*& m : scenery.lineModels)

@@ -312,6 +312,24 @@ int lake::build_terrain(int mode) {
     xExtent = map->xExtent;
     yExtent = map->yExtent;
     const int32_t n = area_count();
+    if (!building_) workChanged_ = true;
+    if (building_ && kept_ && kept_->terrainKept && kept_->areas.size() == static_cast<size_t>(n)) {
+        // The same file's terrain, meshes and render data as built before.
+        for (int32_t a = 0; a < n; ++a) {
+            LakeKeptWork::Area& kept = kept_->areas[static_cast<size_t>(a)];
+            LakeAreaLists& lists = areaLists[static_cast<size_t>(a)];
+            if (lists.terrain) lists.terrain->destroy();
+            lists.terrain = kept.terrain;
+            kept.terrain = nullptr;
+            lists.terrain->viewCamera = &viewCamera;
+            LakeArea& area = areas[static_cast<size_t>(a)];
+            area.x0 = kept.x0, area.x1 = kept.x1, area.y0 = kept.y0, area.y1 = kept.y1;
+            area.directionFlags = 0;
+            set_progress(20.0 + 30.0 * (a + 1) / n);
+        }
+        kept_->terrainKept = false;
+        return 0;
+    }
     // Each area's plan is needed by its own build and by the areas left of
     // and above it.
     std::vector<TerrainPlan> plans(static_cast<size_t>(n));
@@ -365,10 +383,10 @@ int lake::build_area_terrain(int32_t sx, int32_t sy, obj_3d* mesh, LakeArea* are
     for (const TerrainPlan::Rect& rect : plan.rects)
         emit_merged_rect(&points, &faces, sx + rect.column, sx + rect.column + rect.width - 1,
                          sy + rect.row, sy + rect.row + rect.height - 1, rect.kind);
-    // A block on the last column or row is drawn again by the area to the
-    // right or below, after this one: where that area draws it alone too
-    // (the same two triangles), this copy is left out while that area is
-    // drawn.
+    // A block on the last two columns or rows is drawn again by the area to
+    // the right or below, after this one: where that area draws it alone
+    // too (the same two triangles), this copy is left out while that area
+    // is drawn.
     if (right && !right->built) right = nullptr;
     if (lower && !lower->built) lower = nullptr;
     for (int32_t r = 0; r < kGrid; ++r) {
@@ -412,11 +430,16 @@ int lake::build_area_terrain(int32_t sx, int32_t sy, obj_3d* mesh, LakeArea* are
             }
             const uint8_t flags =
                 (r == 0 || c == 0 || r == kGrid - 1 || c == kGrid - 1) ? TERRAIN_FACE_OVERLAP : 0;
+            // The last two columns are the right area's first two, the last
+            // two rows the lower area's: a block drawn alone there (as the
+            // first column and row always are) is the same two triangles.
             uint8_t group = 0;
-            if (c == kGrid - 1 && right && right->present[r][1] && !right->covered[r][1])
+            const int32_t rightColumn = c - (kGrid - 2), lowerRow = r - (kGrid - 2);
+            if (rightColumn >= 0 && right && right->present[r][rightColumn] &&
+                !right->covered[r][rightColumn])
                 group = TERRAIN_GROUP_RIGHT_RING;
-            else if (r == kGrid - 1 && c < kGrid - 1 && lower && lower->present[1][c] &&
-                     !lower->covered[1][c])
+            else if (lowerRow >= 0 && lower && lower->present[lowerRow][c] &&
+                     !lower->covered[lowerRow][c])
                 group = TERRAIN_GROUP_LOWER_RING;
             if (m.depthByte(i, j) & DEPTH_DIAGONAL) {
                 add_face(points, &faces, v[1], v[0], v[3], slot, uv[1], uv[0], uv[3], flags, group);

@@ -196,6 +196,16 @@ void lake::build_scaled_maps() {
     };
     release(scaledMapPicture);
     release(scaledDepthPicture);
+    if (!building_) workChanged_ = true;
+    if (building_ && kept_ && kept_->picturesKept) {
+        scaledMapPicture = kept_->scaledMapPicture;
+        scaledDepthPicture = kept_->scaledDepthPicture;
+        kept_->scaledMapPicture = kept_->scaledDepthPicture = nullptr;
+        mapScaleX = kept_->mapScaleX;
+        mapScaleY = kept_->mapScaleY;
+        kept_->picturesKept = false;
+        return;
+    }
     const VisualMapInfo& f = visualMap;
     const int32_t W = static_cast<int32_t>(kMapScale * f.mapWidth);
     const int32_t H = static_cast<int32_t>(kMapScale * f.mapHeight);

@@ -70,6 +70,27 @@ int32_t hier_scaled_int(double v, double scale) {
     return static_cast<int32_t>(r);
 }
 
+HierKeyTable::Slot* HierKeyTable::operator[](int32_t move) {
+    std::unique_ptr<MoveKeys>& keys = moves_[move];
+    if (!keys) keys = std::make_unique<MoveKeys>();
+    return keys->slots;
+}
+
+const HierKeyTable::Slot* HierKeyTable::operator[](int32_t move) const {
+    static const MoveKeys kNone;
+    const MoveKeys* keys = moves_[move].get();
+    return keys ? keys->slots : kNone.slots;
+}
+
+HierKeyTable::Slot* HierKeyTable::find(int32_t move) {
+    return moves_[move] ? moves_[move]->slots : nullptr;
+}
+
+void HierKeyTable::clear() {
+    for (std::unique_ptr<MoveKeys>& keys : moves_)
+        keys.reset();
+}
+
 Hier_moves::Hier_moves() {
     clear();
     for (int32_t m = 0; m < HIER_MAX_MOVES; ++m) {
@@ -82,7 +103,7 @@ Hier_moves::Hier_moves() {
 void Hier_moves::clear() {
     std::memset(nextMove, 0, sizeof nextMove);
     std::memset(length, 0, sizeof length);
-    std::memset(keys, 0, sizeof keys);
+    keys.clear();
     std::memset(keyCount, 0, sizeof keyCount);
     std::memset(name, 0, sizeof name);
     std::memset(disabled, 0, sizeof disabled);
@@ -201,12 +222,14 @@ int Hier_moves::find_move(const char* text) const {
 
 void Hier_moves::scale_move(float factor, int32_t move) {
     if (move < 0 || move >= HIER_MAX_MOVES) return;
-    for (int32_t s = 0; s < HIER_KEY_SLOTS; ++s)
-        for (int32_t k = 0; k < HIER_MAX_KEYS; ++k) {
-            // Key times are int16 fields: the product is held in their range.
-            const int32_t t = hier_scaled_int(keys[move][s][k].time, factor);
-            keys[move][s][k].time = static_cast<int16_t>(std::clamp(t, -32768, 32767));
-        }
+    // A move without keys has only zero times, which stay zero.
+    if (HierKeyTable::Slot* slots = keys.find(move))
+        for (int32_t s = 0; s < HIER_KEY_SLOTS; ++s)
+            for (HierKey& key : slots[s]) {
+                // Key times are int16 fields: the product is held in their range.
+                const int32_t t = hier_scaled_int(key.time, factor);
+                key.time = static_cast<int16_t>(std::clamp(t, -32768, 32767));
+            }
     length[move] = hier_scaled_int(length[move], factor);
 }
 

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,27 @@ constexpr int32_t HIER_MOVE_RECORD_HEADER = 36;
 struct HierKey {
     int16_t time = 0;
     int16_t v[3] = {};
+};
+
+// The keys of every move by part slot. A move's slots are made (all zero)
+// when one of its keys is first written: most models have one move or a
+// few of the 70, and a move without keys reads as zeros.
+class HierKeyTable {
+public:
+    using Slot = HierKey[HIER_MAX_KEYS];
+    // The move's slots (0 <= move < HIER_MAX_MOVES), made when missing.
+    Slot* operator[](int32_t move);
+    const Slot* operator[](int32_t move) const;
+    // The move's slots, null while it has none.
+    Slot* find(int32_t move);
+    // Every move back to no keys.
+    void clear();
+
+private:
+    struct MoveKeys {
+        Slot slots[HIER_KEY_SLOTS] = {};
+    };
+    std::unique_ptr<MoveKeys> moves_[HIER_MAX_MOVES];
 };
 
 class Hier_moves {
@@ -87,7 +109,7 @@ public:
 
     int32_t nextMove[HIER_MAX_MOVES];
     int32_t length[HIER_MAX_MOVES];
-    HierKey keys[HIER_MAX_MOVES][HIER_KEY_SLOTS][HIER_MAX_KEYS];
+    HierKeyTable keys; // keys[move][slot][key]
     // Keys in use per move and slot (the rest stay zero).
     uint8_t keyCount[HIER_MAX_MOVES][HIER_KEY_SLOTS];
     char name[HIER_MAX_MOVES][HIER_MOVE_NAME_SIZE];

@@ -136,7 +136,7 @@ void Hier_part::refresh_render_data() {
 // ---- Hier_obj: script ----
 
 Hier_obj::Hier_obj(const char* scriptPath) {
-    mergedMesh = new obj_3d(HIER_MERGED_FACES);
+    mergedMesh = new obj_3d(0);
     mergedShadowMesh = new obj_3d(HIER_MERGED_SHADOW_FACES);
     moves = new Hier_moves();
     load_script(scriptPath);

@@ -21,8 +21,8 @@ class obj_3d;
 class camera;
 class TextureWrapper;
 
-// Default capacities of the merged meshes (they grow when a tree needs more).
-constexpr int32_t HIER_MERGED_FACES = 5000;
+// The merged shadow mesh's first capacity. The merged mesh starts without
+// room: both grow to what the tree's parts need when it is first posed.
 constexpr int32_t HIER_MERGED_SHADOW_FACES = 100;
 // The position track is held within this many world units of the origin.
 constexpr int32_t HIER_MAX_TRACK_OFFSET = 1000000;

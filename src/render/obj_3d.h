@@ -347,6 +347,10 @@ public:
     int32_t zCompare = 4;  // Direct3D compare function, less-or-equal
     int32_t lit = 1;       // the sun light takes the daylight colour
     int32_t renderMode = OBJ_RENDER_OPAQUE;
+    // Slots whose texture is opaque are drawn without the mode's blending
+    // and alpha test, which would change none of their pixels; off, every
+    // slot is drawn in its mode.
+    static inline bool opaqueSlotsUnblended = true;
     float renderModeValue = 0.0f; // stored beside the render mode; drawing does not read it
     double diffuseLevel = 0.9;
     double ambientLevel = 0.1;

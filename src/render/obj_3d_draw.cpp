@@ -17,6 +17,7 @@
 #include "render/render_buffer.h"
 #include "render/render_handles.h"
 #include "render/render_state.h"
+#include "render/texture_wrapper.h"
 
 namespace {
 
@@ -62,14 +63,31 @@ void disable_clip_planes_cached() {
 }
 
 // Linear filter, blending, mip filter point, alpha test of each render mode.
-void set_render_mode_switches(int32_t mode) {
+const int32_t* render_mode_switches(int32_t mode) {
     static const int32_t kSwitches[5][4] = {
         {1, 0, 0, 0}, {1, 1, 0, 0}, {1, 1, 0, 1}, {0, 1, 1, 1}, {0, 1, 0, 1}};
-    const int32_t* s = kSwitches[mode >= 0 && mode <= 4 ? mode : 0];
+    return kSwitches[mode >= 0 && mode <= 4 ? mode : 0];
+}
+
+void set_render_mode_switches(int32_t mode) {
+    const int32_t* s = render_mode_switches(mode);
     set_render_switch(RENDER_SWITCH_LINEAR_FILTER, s[0]);
     set_render_switch(RENDER_SWITCH_ALPHA_BLEND, s[1]);
     set_render_switch(RENDER_SWITCH_MIPMAP, s[2]);
     set_render_switch(RENDER_SWITCH_ALPHA_TEST, s[3]);
+}
+
+// The mode's blending and alpha test for a texture slot. Without vertex
+// alpha the alpha drawn is the texture's: where every pixel of a texture
+// drawn from its first level only is opaque, the test passes everything and
+// the blend gives the source itself, so both are left off and the pixels are
+// the same at less cost.
+void set_slot_alpha_switches(int32_t mode, TextureWrapper* texture) {
+    const int32_t* s = render_mode_switches(mode);
+    const bool off = obj_3d::opaqueSlotsUnblended && (s[1] || s[3]) && !s[2] && texture &&
+                     texture->opaque();
+    set_render_switch(RENDER_SWITCH_ALPHA_BLEND, off ? 0 : s[1]);
+    set_render_switch(RENDER_SWITCH_ALPHA_TEST, off ? 0 : s[3]);
 }
 
 constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -163,6 +181,7 @@ int obj_3d::draw(int32_t x, int32_t y, int32_t z, const float* extra, double a1,
         for (int32_t slot = 0; slot < slots; ++slot) {
             if (counts[slot] <= 0 || !g_inScene) continue;
             const int32_t type = counts[slot] == 4 ? BUFFER_TRIANGLE_STRIP : 0;
+            set_slot_alpha_switches(renderMode, surface_of(slot));
             if (!(skippedGroups & ~1u)) {
                 set_texture_cached(surface_of(slot));
                 draw_indexed_buffers(vertexHandle, handles[slot], counts[slot], type);

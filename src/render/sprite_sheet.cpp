@@ -176,6 +176,8 @@ int sprite::build_sheets(int32_t frameWidth, int32_t frameHeight, int32_t frameC
         sheet->ownsPicture = 1;
         for (TextureWrapper* tile = sheet; tile; tile = tile->nextTile)
             tile->keyColour = static_cast<int32_t>(key);
+        // The sheet exists only in its textures from now on.
+        sheet->keep_pixels_in_texture();
         sheets.push_back(sheet);
     }
     frameCells = std::move(layout.cells);

@@ -4,6 +4,7 @@
 #include "render/surface_handler.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "render/render_state.h"
 #include "render/sprite.h"
 #include "render/sprite_registry.h"
+#include "render/surface_free_hook.h"
 #include "render/texture_wrapper.h"
 
 List g_surfaceList;
@@ -340,7 +342,16 @@ void SurfaceHandler::need_no_more(const char* name) {
     debug_log_text_text("SurfaceHandler::need_no_more() surface not found: ", name);
 }
 
+namespace {
+std::atomic<SurfaceFreeAllHook> g_freeAllHook{nullptr};
+} // namespace
+
+void surface_cache_set_free_all_hook(SurfaceFreeAllHook hook) {
+    g_freeAllHook = hook;
+}
+
 void SurfaceHandler::free_all() {
+    if (SurfaceFreeAllHook hook = g_freeAllHook.load()) hook();
     while (g_surfaceList.count > 0) {
         auto* entry = static_cast<SurfaceEntry*>(g_surfaceList.popBack());
         delete entry->surface;
@@ -393,6 +404,7 @@ void release_device_textures() {
     }
     for (int32_t i = 0; i < g_surfaceList.count; ++i) {
         for (TextureWrapper* t = entry_at(i)->surface; t; t = t->nextTile) {
+            t->take_pixels_back();
             if (t->texture) t->texture->Release();
             t->texture = nullptr;
         }
@@ -412,6 +424,7 @@ void restore_device_textures() {
             if (!surface->recreate_texture()) continue;
             surface->upload();
             if (surface->frameSprite) surface->copy_sprite_frame();
+            if (surface->pixelsGoToTexture) surface->drop_uploaded_pixels();
             if (++uploads % 10 == 0) sleep_ms(1);
         }
         for (int32_t h = 0; h < g_renderHandles.capacity; ++h)

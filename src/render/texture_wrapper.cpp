@@ -199,6 +199,33 @@ int32_t TextureWrapper::height() const {
     return picture ? picture->height : 0;
 }
 
+bool TextureWrapper::opaque() {
+    if (frameSprite || !texture) return false;
+    if (opaqueRead == texture && opaqueState != 0) return opaqueState == 1;
+    std::lock_guard<std::recursive_mutex> lock(g_surfaceLock);
+    opaqueRead = texture;
+    opaqueState = 2;
+    DDSURFACEDESC2 desc;
+    if (FAILED(texture->Lock(nullptr, &desc, DDLOCK_READONLY | DDLOCK_WAIT, nullptr)) ||
+        !desc.lpSurface)
+        return false;
+    const DDPIXELFORMAT& f = desc.ddpfPixelFormat;
+    const uint32_t mask = (f.dwFlags & DDPF_ALPHAPIXELS) ? f.dwRGBAlphaBitMask : 0;
+    const uint32_t bytes = f.dwRGBBitCount / 8;
+    bool all = bytes == 2 || bytes == 4 || mask == 0;
+    for (uint32_t y = 0; y < desc.dwHeight && all && mask != 0; ++y) {
+        const auto* row = static_cast<const uint8_t*>(desc.lpSurface) + int64_t{y} * desc.lPitch;
+        for (uint32_t x = 0; x < desc.dwWidth && all; ++x) {
+            uint32_t pixel = 0;
+            std::memcpy(&pixel, row + x * bytes, bytes); // little-endian words
+            all = (pixel & mask) == mask;
+        }
+    }
+    texture->Unlock(nullptr);
+    opaqueState = all ? 1 : 2;
+    return all;
+}
+
 // ---- drawing state ----
 
 void TextureWrapper::set_tint(bool on, int32_t red, int32_t green, int32_t blue) {
@@ -351,6 +378,7 @@ void TextureWrapper::upload(int flag) {
 }
 
 void TextureWrapper::copysize(int32_t x, int32_t y, int32_t w, int32_t h) {
+    opaqueState = 0;
     std::lock_guard<std::recursive_mutex> lock(g_surfaceLock);
     if (!picture) return;
     if (picture->bits == 16) {
@@ -378,6 +406,7 @@ void TextureWrapper::copysize(int32_t x, int32_t y, int32_t w, int32_t h) {
 
 // An 8-bit picture made in memory: each index through the palette.
 void TextureWrapper::copy_8bit_virtual(int32_t x, int32_t y, int32_t w, int32_t h) {
+    opaqueState = 0;
     if (x < 0 || y < 0 || !pcx_pixels::holds_picture(*picture)) return;
     w = std::min({w, picture->width - x, textureWidth});
     h = std::min({h, picture->height - y, textureHeight});
@@ -406,6 +435,7 @@ void TextureWrapper::copy_8bit_virtual(int32_t x, int32_t y, int32_t w, int32_t 
 
 // Any other picture: read again from its file as a 16-bit image.
 void TextureWrapper::copy_reloaded(int32_t x, int32_t y, int32_t w, int32_t h) {
+    opaqueState = 0;
     if (bits != 16 || (alphaBits != 0 && alphaBits != 4)) {
         debug_log_line("Other than 16 bit texture-surfaces are not supported yet! No copy done");
         return;
@@ -455,6 +485,7 @@ void TextureWrapper::copy_reloaded(int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 
 void TextureWrapper::fill_mipmaps(int32_t w, int32_t h, int32_t levels) {
+    opaqueState = 0;
     if (levels <= 1) return;
     std::lock_guard<std::recursive_mutex> lock(g_surfaceLock);
     if (!texture || !picture) return;
@@ -492,6 +523,7 @@ void TextureWrapper::fill_mipmaps(int32_t w, int32_t h, int32_t levels) {
 }
 
 void TextureWrapper::copy_sprite_frame() {
+    opaqueState = 0;
     std::lock_guard<std::recursive_mutex> lock(g_surfaceLock);
     if (!frameSprite) return;
     const int32_t frame = frameSprite->currentFrame;
@@ -513,7 +545,72 @@ void TextureWrapper::copy_sprite_frame() {
     texture->Unlock(nullptr);
 }
 
+namespace {
+
+// The part of the picture a tile's texture holds: the whole picture for an
+// untiled surface, the tile's own square of it otherwise (as upload copies).
+struct TileArea {
+    int32_t x = 0, y = 0, w = 0, h = 0;
+};
+
+TileArea tile_area(const TextureWrapper& t, const pcx& picture) {
+    if (!t.tiled) return {0, 0, picture.width, picture.height};
+    TileArea a;
+    a.x = t.tileColumn * t.textureWidth;
+    a.y = t.tileRow * t.textureHeight;
+    a.w = std::min(t.textureWidth, picture.width - a.x);
+    a.h = std::min(t.textureHeight, picture.height - a.y);
+    return a;
+}
+
+} // namespace
+
+bool TextureWrapper::drop_uploaded_pixels() {
+    std::lock_guard<std::recursive_mutex> lock(g_surfaceLock);
+    if (pixelsInTexture) return true;
+    if (!picture || !ownsPicture || frameSprite || mipmapped || picture->bits != 16 ||
+        !pcx_pixels::holds_picture(*picture) || (tiled && (tileColumn != 0 || tileRow != 0)))
+        return false;
+    if (!tiled && nextTile) return false;
+    // Every tile's texture must hold its whole part of the picture.
+    for (const TextureWrapper* t = this; t; t = t->nextTile) {
+        if (!t->texture || t->picture != picture) return false;
+        const TileArea a = tile_area(*t, *picture);
+        if (a.w > t->textureWidth || a.h > t->textureHeight) return false;
+    }
+    std::vector<uint8_t>().swap(picture->pixels);
+    pixelsInTexture = 1;
+    return true;
+}
+
+void TextureWrapper::take_pixels_back() {
+    std::lock_guard<std::recursive_mutex> lock(g_surfaceLock);
+    if (!pixelsInTexture || !picture) return;
+    const size_t row = static_cast<size_t>(picture->width) * 2;
+    picture->pixels.assign(row * static_cast<size_t>(picture->height), 0);
+    for (TextureWrapper* t = this; t; t = t->nextTile) {
+        int32_t pitch = 0;
+        void* memory = nullptr;
+        const TileArea a = tile_area(*t, *picture);
+        if (a.w <= 0 || a.h <= 0 || lock_texture(t->texture, &pitch, &memory) != 0) continue;
+        const auto* from = static_cast<const uint8_t*>(memory);
+        for (int32_t i = 0; i < a.h; ++i)
+            std::memcpy(picture->pixels.data() + row * static_cast<size_t>(a.y + i) +
+                            static_cast<size_t>(a.x) * 2,
+                        from + int64_t{i} * pitch, static_cast<size_t>(a.w) * 2);
+        t->texture->Unlock(nullptr);
+    }
+    pixelsInTexture = 0;
+}
+
+void TextureWrapper::keep_pixels_in_texture() {
+    std::lock_guard<std::recursive_mutex> lock(g_surfaceLock);
+    pixelsGoToTexture = 1;
+    drop_uploaded_pixels();
+}
+
 bool TextureWrapper::recreate_texture() {
+    opaqueState = 0;
     for (TextureWrapper* t = this; t; t = t->nextTile) {
         if (t->texture) t->texture->Release();
         t->texture = nullptr;

@@ -90,9 +90,33 @@ public:
     // was re-made; true when this tile has one.
     bool recreate_texture();
 
+    // A picture that only its texture needs (a sprite sheet, a menu
+    // background) is not kept twice: once the texture holds it, the
+    // picture's pixels are freed and its size stays. Only an owned 16-bit
+    // picture without mip levels, untiled or called on its first tile, whose
+    // every tile's texture holds its part, is given up; true when the pixels
+    // went. From then on pixelsInTexture is set and the device layer's copy
+    // of the texture is the one in memory.
+    bool drop_uploaded_pixels();
+    // The pixels read back from the textures of every tile into the picture,
+    // before the textures go (a device re-creation); nothing unless they were
+    // given up. upload() then fills the new textures as before.
+    void take_pixels_back();
+    // Said by the owner of a picture no code reads again: its pixels are
+    // given up now and whenever its textures have been filled again.
+    void keep_pixels_in_texture();
+    uint8_t pixelsGoToTexture = 0;
+    uint8_t pixelsInTexture = 0;
+
     // The picture's size (0 without a picture).
     int32_t width() const;
     int32_t height() const;
+
+    // Whether every pixel of the texture's first level is fully opaque (a
+    // format without alpha, or the alpha bits all set): read from the
+    // texture once after each copy into it. False for a sprite's frames,
+    // which change as they play, and without a texture.
+    bool opaque();
 
     pcx* picture = nullptr;
     uint8_t ownsPicture = 0;
@@ -124,6 +148,10 @@ public:
     int32_t tileRow = 0;
 
 private:
+    // 0 not read since the last copy, 1 opaque, 2 not.
+    uint8_t opaqueState = 0;
+    platform::DirectDrawSurface* opaqueRead = nullptr;
+
     void read_texture_size();
     void draw_tile(int32_t sourceX, int32_t sourceY, int32_t sourceWidth, int32_t sourceHeight,
                    int32_t destX, int32_t destY, int32_t destWidth, int32_t destHeight);

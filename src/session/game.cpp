@@ -25,6 +25,7 @@
 #include "people/network_relay.h"
 #include "people/pussi.h"
 #include "platform/clock.h"
+#include "platform/heap.h"
 #include "render/render_state.h"
 #include "render/sprite.h"
 #include "render/sprite_registry.h"
@@ -194,6 +195,9 @@ void Game::startPlay() {
     }
     takeStartDate();
     replaceClockTimer(defaultLength * 100, 0, defaultLength * 1000, false, &clock);
+    // The lake's load and the menus before it are over: what they freed goes
+    // back to the system rather than waiting in the heap's free lists.
+    platform::heap_return_free();
 }
 
 bool Game::updateCountdown() {

@@ -311,7 +311,9 @@ TEST_F(HostEndToEnd, TwoPlayersFishACompetitionThatTheWebAdminStops) {
     const double listeningAt = seconds_now();
 
     // The players' whole road; they say on stdout where they are.
-    const std::string peer = "timeout 100 python3 " PV2_SOURCE_DIR "/tests/net/peer/host_peer.py " +
+    // The road waits in real time for a bite (up to some 45 s) and for the
+    // walk back to the start area; a loaded machine stretches both.
+    const std::string peer = "timeout 180 python3 " PV2_SOURCE_DIR "/tests/net/peer/host_peer.py " +
                              std::to_string(port) +
                              " " PV2_SOURCE_DIR "/src/net/net_constants.h --competition " +
                              peerFile + " > " + home.path + "/peer.out 2>&1";

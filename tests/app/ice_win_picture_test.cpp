@@ -20,6 +20,7 @@
 #include "core/text_table.h"
 #include "core/timer.h"
 #include "hud_graphics_env.h"
+#include "icewin/depth_bar.h"
 #include "icewin/hole_scene.h"
 #include "icewin/hole_view_hud.h"
 #include "icewin/ice_win.h"
@@ -27,6 +28,7 @@
 #include "icewin/rod_model.h"
 #include "lake/bite_curve.h"
 #include "lake/lake.h"
+#include "netplay/game_client.h"
 #include "people/human.h"
 #include "render/hier_anim_registry.h"
 #include "render/hier_obj.h"
@@ -214,6 +216,81 @@ TEST_F(IceWinPicture, FullHdScreen) {
     if (width >= ox + 400) {
         const uint16_t water = screen[static_cast<size_t>(oy + 360) * width + ox + 400];
         EXPECT_GT(surface_test::blue_of(water), surface_test::red_of(water) + 40);
+    }
+}
+
+// In a network game the side area left of the depth bar is free: the view
+// stands centred and the hole picture shows in that area. It lies wholly
+// left of the bar, never under it or over the view's left frame, which keeps
+// the frame's own pixels (those of the right frame, drawn alike), at both
+// wide screen classes.
+TEST_F(IceWinPicture, NetworkGameSidePictureLiesLeftOfTheDepthBar) {
+    const struct { int32_t w, h; } screens[] = {{1280, 720}, {1920, 1080}};
+    for (const auto& sc : screens) {
+        SCOPED_TRACE(sc.w);
+        GameClient client;
+        g_gameClient = &client;
+        struct Offline {
+            ~Offline() { g_gameClient = nullptr; }
+        } offline;
+        int32_t width = 0;
+        const auto screen = picture(sc.w, sc.h, "ice_win_network_" + std::to_string(sc.w) + ".png",
+                                    &width, ICE_STATE_FISHING);
+        ASSERT_EQ(width, sc.w);
+        auto at = [&](int32_t x, int32_t y) { return screen[static_cast<size_t>(y) * width + x]; };
+        auto backdrop = [&](int32_t x, int32_t y) {
+            return surface_test::near_colour(at(x, y), 0x5A, 0x6A, 0x7A, 6);
+        };
+        IceWin* view = g_iceWin;
+        ASSERT_TRUE(view->sideAreaFree());
+        ASSERT_LT(view->sideOffset, 0) << "the view stands centred";
+        ASSERT_NE(view->depthBar, nullptr);
+        int32_t bx = 0, by = 0;
+        view->depthBarPosition(&bx, &by, false);
+        const int32_t bw = view->depthBar->scale->frame_screen_width();
+        const int32_t bh = view->depthBar->totalHeight();
+        const int32_t ox = view->viewX, oy = view->viewY;
+        const int32_t vw = view->pictures.viewWidth, vh = view->pictures.viewHeight;
+        const int32_t b = ice_win_frame_border(sc.w), e = sc.w >= 1920 ? 27 : 18;
+        ASSERT_LT(bx + bw, ox);
+
+        // The picture is there: the hole's water left of the bar.
+        int32_t water = 0;
+        for (int32_t y = oy; y < oy + vh; ++y)
+            for (int32_t x = 0; x < bx; ++x) {
+                const uint16_t c = at(x, y);
+                if (surface_test::blue_of(c) > surface_test::red_of(c) + 40) ++water;
+            }
+        EXPECT_GT(water, 2000) << "the side picture shows the hole";
+
+        // Nothing of it from the bar's left edge to the view: beside the bar
+        // (above and below it) and between the bar and the frame only the
+        // backdrop shows.
+        int32_t covered = 0;
+        for (int32_t y = oy; y < oy + vh; ++y)
+            for (int32_t x = bx; x < ox; ++x) {
+                const bool bar = x < bx + bw && y >= by && y < by + bh;
+                if (!bar && !backdrop(x, y)) ++covered;
+            }
+        EXPECT_EQ(covered, 0) << "the side picture runs past the bar's left edge";
+
+        // Nor does it run off the screen: a frame border's strip at the
+        // screen's left edge shows the backdrop.
+        int32_t atEdge = 0;
+        for (int32_t y = oy; y < oy + vh; ++y)
+            for (int32_t x = 0; x < b; ++x)
+                if (!backdrop(x, y)) ++atEdge;
+        EXPECT_EQ(atEdge, 0) << "the side picture is cut off at the screen's edge";
+
+        // The left frame is the frame's: pixel for pixel as the right one.
+        int32_t differ = 0;
+        for (int32_t y = oy + e; y < oy + vh - e; ++y)
+            for (int32_t x = 0; x < b; ++x)
+                if (at(ox + x, y) != at(ox + vw - b + x, y)) ++differ;
+        EXPECT_EQ(differ, 0) << "the view's left frame is drawn over";
+        g_gameClient = nullptr;
+        TearDown();
+        SetUp();
     }
 }
 

@@ -41,7 +41,9 @@
 #include "core/text_table.h"
 #include "core/thread_task.h"
 #include "fake_services.h"
+#include "lake/lake.h"
 #include "lake/lake_file.h"
+#include "lake/lake_kept_work.h"
 #include "menus/campaign/campaign_shared.h"
 #include "menus/campaign/challenge_screens.h"
 #include "menus/campaign/profile_screens.h"
@@ -68,9 +70,13 @@
 #include "records/records.h"
 #include "render/display_device.h"
 #include "render/font.h"
+#include "render/obj_3d.h"
 #include "render/pcx_pixels.h"
+#include "render/render_buffer.h"
+#include "render/render_handles.h"
 #include "render/render_state.h"
 #include "render/sprite.h"
+#include "render/surface_handler.h"
 #include "session/game.h"
 #include "session/game_hud.h"
 #include "session/message_pane.h"
@@ -110,6 +116,25 @@ protected:
         run_until(MENU_SELECT_PLAYER);
         key(13);
         run_until(MENU_SELECT_LAKE);
+    }
+    // The same where the program asks for a name only the first time: the
+    // player is named "Tester" where it does.
+    void single_game_to_lake_screen_as_tester() {
+        click_item(g_currentMenu, MAIN_ITEM_SINGLE);
+        run_until(MENU_SINGLE_PLAYER);
+        frame();
+        click_item(g_currentMenu, SINGLE_ITEM_GAME);
+        for (int i = 0; i < 400 && !running(MENU_SELECT_LAKE); ++i) {
+            if (running(MENU_SELECT_PLAYER)) {
+                for (const char* c = "Tester"; *c; ++c)
+                    key_queue_push(*c, false);
+                frame();
+                key(13);
+            }
+            frame();
+        }
+        run_until(MENU_SELECT_LAKE);
+        frames(3);
     }
     // From the lake screen: its Start and the game type's on to the ice, and
     // after a few frames of play the pause menu.
@@ -2193,24 +2218,7 @@ TEST_F(ProfileRoad, HostStartOptionsSetTheLoginOnlyWhenBothAreGiven) {
 TEST_F(MenuRoad, ASecondSingleGameAfterANightChoiceStartsFromTheGameTypeScreen) {
     start_to_main_menu();
     ASSERT_FALSE(HasFatalFailure());
-    auto to_lake_screen = [this] {
-        click_item(g_currentMenu, MAIN_ITEM_SINGLE);
-        run_until(MENU_SINGLE_PLAYER);
-        frame();
-        click_item(g_currentMenu, SINGLE_ITEM_GAME);
-        for (int i = 0; i < 400 && !running(MENU_SELECT_LAKE); ++i) {
-            if (running(MENU_SELECT_PLAYER)) {
-                for (const char* c = "Tester"; *c; ++c)
-                    key_queue_push(*c, false);
-                frame();
-                key(13);
-            }
-            frame();
-        }
-        run_until(MENU_SELECT_LAKE);
-        frames(3);
-    };
-    to_lake_screen();
+    single_game_to_lake_screen_as_tester();
     ASSERT_FALSE(HasFatalFailure());
     click_item(g_currentMenu, 6); // the night
     run_until(MENU_SELECT_LAKE);
@@ -2229,7 +2237,7 @@ TEST_F(MenuRoad, ASecondSingleGameAfterANightChoiceStartsFromTheGameTypeScreen) 
     }
     run_until(MENU_MAIN);
     frame();
-    to_lake_screen();
+    single_game_to_lake_screen_as_tester();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(g_timeOfDayIndex, 4) << "the lake screen keeps the night";
     ASSERT_NE(g_lakeListMenu, nullptr);
@@ -2245,4 +2253,114 @@ TEST_F(MenuRoad, ASecondSingleGameAfterANightChoiceStartsFromTheGameTypeScreen) 
     for (int i = 0; i < 200 && current() == MENU_SELECT_GAME_TYPE; ++i)
         frame();
     EXPECT_NE(current(), MENU_SELECT_GAME_TYPE) << "Start goes on from the game type screen";
+}
+
+namespace {
+
+// The render bytes of the lake's terrain, tree walls and distant layers.
+uint64_t lake_mesh_bytes_hash(const lake& lk) {
+    uint64_t h = 0;
+    auto buffer = [&h](int32_t handle) {
+        std::lock_guard<std::recursive_mutex> lock(g_surfaceLock);
+        const render_buffer* b = render_handle_lookup(handle);
+        h = b ? lake_work_hash(b->data, static_cast<size_t>(b->size), h) : h * 31 + 1;
+    };
+    auto mesh = [&](const obj_3d* m) {
+        buffer(m->vertexHandle);
+        for (int32_t i = 0; i < OBJ_MAX_TEXTURES; ++i) {
+            buffer(m->oneSidedHandles[i]);
+            buffer(m->twoSidedHandles[i]);
+        }
+    };
+    for (const LakeAreaLists& lists : lk.areaLists) {
+        mesh(lists.terrain);
+        for (const List* meshes : {&lists.meshListA, &lists.meshListB})
+            for (ListNode* n = meshes->head->next; n != meshes->tail; n = n->next)
+                mesh(static_cast<const obj_3d*>(n->item));
+    }
+    return h;
+}
+
+} // namespace
+
+// Two single games on the same lake in one run: the second game's lake
+// takes the built work the first one left when it was freed (nothing is
+// kept beside a running game), the work is as the first game got it, and
+// the second game plays and draws its ice.
+TEST_F(MenuRoad, ASecondGameOnTheSameLakeTakesTheFirstOnesBuiltWork) {
+    start_to_main_menu();
+    ASSERT_FALSE(HasFatalFailure());
+    auto play_on_first_lake = [this] {
+        single_game_to_lake_screen_as_tester();
+        ASSERT_NE(g_lakeListMenu, nullptr);
+        click_item(g_lakeListMenu, 0);
+        frame();
+        // The same draws for both games' set-ups, so that both load the lake
+        // in the same weather.
+        pv_srand(4711);
+        click_item(g_currentMenu, 15); // Start
+        run_until(MENU_SELECT_GAME_TYPE);
+        frame();
+        start_from_game_type();
+        frames(20);
+    };
+    auto end_game = [this] {
+        g_game->adjustClock(300);
+        g_fixedStepMode = 1;
+        g_fixedStepMs = 100;
+        run_until(MENU_RESULTS_START, 2000);
+        g_fixedStepMode = 0;
+        run_until(MENU_RESULTS_TOTAL);
+        frame();
+        click_item(g_currentMenu, 0);
+        run_until(MENU_SINGLE_PLAYER);
+        key(27);
+        run_until(MENU_MAIN);
+    };
+
+    play_on_first_lake();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(g_lake, nullptr);
+    const std::string firstLake = g_lake->stringsFi.name;
+    const int32_t firstSnow = g_game->weather.snowOnGround(), firstIce = g_game->weather.iceKind();
+    std::vector<const obj_3d*> firstTerrain;
+    for (const LakeAreaLists& lists : g_lake->areaLists)
+        firstTerrain.push_back(lists.terrain);
+    const uint64_t firstBytes = lake_mesh_bytes_hash(*g_lake);
+    EXPECT_FALSE(lake_kept_work_held());
+    end_game();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(g_lake, nullptr);
+    EXPECT_TRUE(lake_kept_work_held()) << "the freed lake keeps its built work";
+
+    play_on_first_lake();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(g_lake, nullptr);
+    EXPECT_EQ(g_lake->stringsFi.name, firstLake);
+    EXPECT_FALSE(lake_kept_work_held()) << "nothing kept beside the running game";
+    std::vector<const obj_3d*> terrain;
+    for (const LakeAreaLists& lists : g_lake->areaLists)
+        terrain.push_back(lists.terrain);
+    // The seeded set-ups give both games the same ice and snow (another
+    // would build the lake anew).
+    ASSERT_EQ(g_game->weather.snowOnGround(), firstSnow);
+    ASSERT_EQ(g_game->weather.iceKind(), firstIce);
+    EXPECT_EQ(terrain, firstTerrain) << "the kept meshes themselves";
+    EXPECT_EQ(lake_mesh_bytes_hash(*g_lake), firstBytes) << "as the first game got them";
+    // The meshes look through this lake's cameras, not the freed one's.
+    for (const LakeAreaLists& lists : g_lake->areaLists)
+        EXPECT_TRUE(lists.terrain->viewCamera == &g_lake->viewCamera ||
+                    lists.terrain->viewCamera == g_lake->activeCamera);
+    // The ice is drawn: the lower half of the frame holds many colours.
+    frame();
+    picture("menu_road_second_game_ice.png");
+    int32_t width = 0;
+    const std::vector<uint16_t> screen = back_buffer_pixels(&width);
+    ASSERT_GT(width, 0);
+    std::vector<bool> seen(65536, false);
+    int32_t colours = 0;
+    for (size_t i = screen.size() / 2; i < screen.size(); ++i)
+        if (!seen[screen[i]]) seen[screen[i]] = true, ++colours;
+    EXPECT_GT(colours, 50) << "the second game's ice is not drawn";
+    end_game();
 }

@@ -275,6 +275,26 @@ TEST_F(PeopleContent, FigureTreeHasTheNumberedPartsWhereTheCodeLooks) {
     }
 }
 
+// A posed figure's merged mesh holds what its parts show and takes no more
+// room than all its parts together: six figures stand on the ice at once.
+TEST_F(PeopleContent, MergedFigureTakesTheRoomOfItsParts) {
+    for (const char* script : kHumanScripts) {
+        SCOPED_TRACE(script);
+        Hier_obj figure(script);
+        ASSERT_NE(figure.mergedMesh, nullptr);
+        int64_t faces = 0, vertices = 0;
+        for (int p = 0; p < figure.partCount; ++p) {
+            const obj_3d* m = figure.parts[p] ? figure.parts[p]->model : nullptr;
+            if (!m) continue;
+            faces += std::max(m->faceCapacity, m->faceCount);
+            vertices += std::max(m->vertexCapacity, m->vertexCount);
+        }
+        EXPECT_GT(figure.mergedMesh->faceCount, 0);
+        EXPECT_LE(figure.mergedMesh->faceCapacity, faces);
+        EXPECT_LE(figure.mergedMesh->vertexCapacity, vertices);
+    }
+}
+
 TEST_F(PeopleContent, StandingFigureStandsOnTheIceFromItsHips) {
     // The lake draws people 170 above the ice, turned half a turn: in the
     // figure's frame the soles are at y = -170 and the head about 175 above.

@@ -3,6 +3,8 @@
 // hole pictures as the installation holds them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "../render/surface_test_util.h"
 #include "icewin/hole_view.h"
 #include "render/texture_wrapper.h"
@@ -109,13 +111,43 @@ TEST_F(HolePictureFiles, EveryClassLoadsItsSetAndTheViewSizeFollowsTheBorders) {
                     EXPECT_NE(p.ice[s][1], nullptr);
                 }
             }
-            // The hole picture sits centred left of the bar.
-            if (c.width >= 1280) {
-                int32_t x = 0, y = 0;
-                p.holePictureOrigin(500, 0, 114, 1, &x, &y);
-                EXPECT_EQ(x, (500 - p.hole[1]->width()) / 2);
-                EXPECT_EQ(y, (c.viewH - p.hole[1]->height()) / 2 + 114);
-            }
+            // The hole picture sits centred left of the bar and vertically in
+            // the view, a border clear of the screen's edge and of the bar,
+            // shrunk with its proportions where the room is narrower; with
+            // room to spare it keeps its own size. Small screens have none.
+            const int32_t b = ice_win_frame_border(c.width);
+            for (int32_t size : {0, 1})
+                for (int32_t barX : {336, 500, 1200}) {
+                    SCOPED_TRACE(barX);
+                    SCOPED_TRACE(size);
+                    int32_t x = 0, y = 0, w = 0, h = 0;
+                    const bool shown = p.sidePictureRect(barX, 114, size, &x, &y, &w, &h);
+                    int32_t ox = -1, oy = -1;
+                    p.holePictureOrigin(barX, 114, size, &ox, &oy);
+                    if (c.width < 1280) {
+                        EXPECT_FALSE(shown);
+                        EXPECT_EQ(ox, 0);
+                        EXPECT_EQ(oy, 0);
+                        continue;
+                    }
+                    ASSERT_TRUE(shown);
+                    EXPECT_EQ(ox, x);
+                    EXPECT_EQ(oy, y);
+                    const int32_t pw = p.hole[size]->width(), ph = p.hole[size]->height();
+                    EXPECT_GE(x, b);
+                    EXPECT_LE(x + w, barX - b);
+                    EXPECT_LE(std::abs(x - (barX - x - w)), 1) << "centred left of the bar";
+                    EXPECT_GE(y, 114 + b);
+                    EXPECT_LE(y + h, 114 + c.viewH - b);
+                    EXPECT_LE(std::abs((y - 114) - (114 + c.viewH - y - h)), 1);
+                    EXPECT_NEAR(static_cast<double>(w) / h, static_cast<double>(pw) / ph, 0.01);
+                    if (barX - 2 * b >= pw) {
+                        EXPECT_EQ(w, pw);
+                        EXPECT_EQ(h, ph);
+                    } else {
+                        EXPECT_GE(w, barX - 2 * b - 1) << "as large as the room allows";
+                    }
+                }
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "lake/weather.h"
 #include "lake_picture_env.h"
 #include "render/obj_3d.h"
+#include "render/texture_wrapper.h"
 #include "session/game.h"
 
 namespace {
@@ -43,6 +44,18 @@ protected:
         for (size_t i = 0; i < a.size() && i < b.size(); ++i)
             if (a[i] != b[i] && differing++ == 0) *first = i;
         return differing;
+    }
+    // A saving switched on draws the frame it draws switched off, pixel for
+    // pixel. The first frame of a view caches the shadows' places, which the
+    // frames after it draw in batches.
+    template <class Frame> static void expect_unseen(Frame&& frame) {
+        frame(true);
+        const Pixels16 off = frame(false);
+        const Pixels16 on = frame(true);
+        ASSERT_EQ(on.size(), off.size());
+        size_t first = 0;
+        EXPECT_EQ(differing_pixels(on, off, &first), 0u)
+            << "first at " << first % 1280 << "," << first / 1280;
     }
 };
 
@@ -427,20 +440,124 @@ TEST_F(LakeFrameTest, SharedBlocksDrawnOnceLookAsDrawnTwice) {
                                                                  t->oneSidedGroupEnds[slot][g - 1]);
         }
         sharedViews += shared ? 1 : 0;
-        // The first frame of a view caches the shadows' places, which the
-        // frames after it draw in batches.
-        frame(true);
-        const Pixels16 twice = frame(false);
-        const Pixels16 once = frame(true);
-        ASSERT_EQ(once.size(), twice.size());
-        size_t first = 0;
-        EXPECT_EQ(differing_pixels(once, twice, &first), 0u)
-            << "first at " << first % 1280 << "," << first / 1280;
+        expect_unseen(frame);
     }
     // The views do look over blocks drawn once.
     EXPECT_GT(sharedViews, 0);
     keep("lake_frame_shared_once.png", frame(true), 1280);
     lk->terrainSharedOnce = 1;
+    lk->game = nullptr;
+}
+
+// Along the shore the blocks of an area's second-to-last column and row are
+// often drawn alone, and then the next area's first column and row draw
+// them again: they are left out too, and the shore seen from above, from
+// several places, is the same as when both areas draw them.
+TEST_F(LakeFrameTest, ShoreBlocksDrawnOnceLookAsDrawnTwice) {
+    LakePoint at;
+    Game game;
+    double tx = 0, ty = 0;
+    view_from_above(game, &at, &tx, &ty);
+    camera cam;
+    cam.set_projection(1280, 720, 800);
+    auto frame = [&](bool sharedOnce) {
+        lk->terrainSharedOnce = sharedOnce ? 1 : 0;
+        int32_t width = 0;
+        return draw_lake(cam, &width);
+    };
+    // Faces of the inner shared column or row left out in some area in view.
+    auto inner_left_out = [&] {
+        for (int32_t a = 0; a < lk->area_count(); ++a) {
+            if (!lk->areas[static_cast<size_t>(a)].visible) continue;
+            const uint32_t later = lk->terrain_groups_drawn_later(a);
+            if (later == 0) continue;
+            obj_3d mesh(1);
+            LakeArea area;
+            const int32_t sx = 10 * (a % lk->areasX), sy = 10 * (a / lk->areasX);
+            lk->build_area_terrain(sx, sy, &mesh, &area, true);
+            for (int32_t f = 0; f < mesh.faceCount; ++f) {
+                const obj_face& face = mesh.faces[f];
+                if (!(later >> face.group & 1u) || face.group == 0) continue;
+                int32_t x = mesh.vertices[face.corner[0]].x, y = mesh.vertices[face.corner[0]].y;
+                for (int k = 1; k < 3; ++k) {
+                    x = std::min(x, mesh.vertices[face.corner[k]].x);
+                    y = std::min(y, mesh.vertices[face.corner[k]].y);
+                }
+                if (x / LAKE_BLOCK_SIZE - sx == 10 || y / LAKE_BLOCK_SIZE - sy == 10) return true;
+            }
+        }
+        return false;
+    };
+    const struct {
+        int32_t out, side, height;
+    } views[] = {{-1500, 0, 4000}, {0, 2500, 5000}, {-3000, -2500, 7000}, {500, -4000, 3000}};
+    int32_t innerViews = 0;
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.out);
+        aim(cam, at.x + static_cast<int32_t>(tx * v.out - ty * v.side),
+            at.y + static_cast<int32_t>(ty * v.out + tx * v.side), v.height, tx * 0.6, ty * 0.6,
+            0.8);
+        lk->set_view(&cam);
+        innerViews += inner_left_out() ? 1 : 0;
+        expect_unseen(frame);
+    }
+    EXPECT_GT(innerViews, 0);
+    lk->terrainSharedOnce = 1;
+    lk->game = nullptr;
+}
+
+// The cabins, stones and trees whose textures are opaque are drawn without
+// blending and the alpha test: the start area and the shore by it, seen
+// from several places, look the same as when every model is blended.
+TEST_F(LakeFrameTest, OpaqueModelsDrawnUnblendedLookAsBlended) {
+    LakePoint at;
+    Game game;
+    double tx = 0, ty = 0;
+    view_from_above(game, &at, &tx, &ty);
+    camera cam;
+    cam.set_projection(1280, 720, 800);
+    auto frame = [&](bool unblended) {
+        obj_3d::opaqueSlotsUnblended = unblended;
+        int32_t width = 0;
+        return draw_lake(cam, &width);
+    };
+    // Slots in view drawn unblended: an opaque texture of a model whose mode
+    // blends, placed in a visible area.
+    auto unblended_slots = [&] {
+        int32_t slots = 0;
+        for (int32_t a = 0; a < lk->area_count(); ++a) {
+            if (!lk->areas[static_cast<size_t>(a)].visible) continue;
+            List& placed = lk->areaLists[static_cast<size_t>(a)].placedObjects;
+            for (int32_t i = 0; i < placed.count; ++i) {
+                const auto* o = static_cast<const objinfo*>(placed.itemAt(i));
+                obj_3d* model = o->kind >= 0 && o->kind < LAKE_MODEL_SLOTS ? lk->slot_model(o->kind)
+                                                                           : nullptr;
+                if (!model || (model->renderMode != OBJ_RENDER_BLENDED &&
+                               model->renderMode != OBJ_RENDER_ALPHA))
+                    continue;
+                for (int32_t s = 0; s < model->heldSurfaceCount; ++s)
+                    slots += model->heldSurfaces[s] && model->heldSurfaces[s]->opaque() ? 1 : 0;
+            }
+        }
+        return slots;
+    };
+    const struct {
+        int32_t back, side, height;
+        double down;
+    } views[] = {{0, 0, 2500, 0.5}, {1500, 800, 1200, 0.25}, {-800, -1500, 3500, 0.7}};
+    int32_t viewsUnblended = 0;
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.height);
+        aim(cam, at.x - static_cast<int32_t>(tx * v.back - ty * v.side),
+            at.y - static_cast<int32_t>(ty * v.back + tx * v.side), v.height, tx * 0.6, ty * 0.6,
+            v.down);
+        lk->set_view(&cam);
+        viewsUnblended += unblended_slots() > 0 ? 1 : 0;
+        expect_unseen(frame);
+    }
+    EXPECT_EQ(viewsUnblended, 3);
+    keep("lake_frame_unblended.png", frame(true), 1280);
+    obj_3d::opaqueSlotsUnblended = true;
     lk->game = nullptr;
 }
 

@@ -241,3 +241,68 @@ TEST_F(LakeTerrainTest, CornersAreTheFirstVertexAtTheirPoint) {
         }
     }
 }
+
+// A block of an area's last two columns (rows) that the area to the right
+// (below) draws alone in its first two is left out of the area's draw while
+// that area is drawn: every face of those groups is a face of the later
+// area's mesh, the same corners in the same order with the same slot and
+// texture coordinates, so the later copy covers the same pixels at the same
+// depth. Blocks of both shared columns and both shared rows are left out.
+TEST_F(LakeTerrainTest, BlocksLeftOutAreDrawnTheSameByTheNextArea) {
+    useMap(40, 40, 0x10);
+    for (int32_t j = 0; j < 40; ++j) {
+        for (int32_t i = 0; i < 40; ++i) {
+            const int32_t n = (i * 5 + j * 11 + i * j) % 17;
+            uint8_t v = n < 5 ? 0x03 : static_cast<uint8_t>(0x10 | (n % 4));
+            if (n % 3 == 0) v |= DEPTH_DIAGONAL;
+            lk->map->depthMap.pixels[static_cast<size_t>(j) * 40 + i] = v;
+        }
+    }
+    auto same = [](const obj_3d& a, const obj_face& f, const obj_3d& b, const obj_face& g) {
+        for (int k = 0; k < 3; ++k) {
+            const obj_vertex &p = a.vertices[f.corner[k]], &q = b.vertices[g.corner[k]];
+            if (p.x != q.x || p.y != q.y || p.z != q.z) return false;
+        }
+        return f.slot == g.slot && std::memcmp(f.uv, g.uv, sizeof f.uv) == 0;
+    };
+    for (bool simpleWater : {true, false}) {
+        SCOPED_TRACE(simpleWater ? "simple water" : "fans");
+        obj_3d here(1), right(1), lower(1);
+        LakeArea area;
+        lk->build_area_terrain(10, 10, &here, &area, simpleWater);
+        lk->build_area_terrain(20, 10, &right, &area, simpleWater);
+        lk->build_area_terrain(10, 20, &lower, &area, simpleWater);
+        // Blocks left out by their column (block x from 0 to 11 in the area)
+        // and row.
+        bool columns[12] = {}, rows[12] = {};
+        int32_t leftOut = 0;
+        for (int32_t f = 0; f < here.faceCount; ++f) {
+            const obj_face& face = here.faces[f];
+            if (face.group == 0) continue;
+            ++leftOut;
+            const obj_3d& later = face.group == TERRAIN_GROUP_RIGHT_RING ? right : lower;
+            ASSERT_TRUE(face.group == TERRAIN_GROUP_RIGHT_RING ||
+                        face.group == TERRAIN_GROUP_LOWER_RING);
+            bool found = false;
+            for (int32_t g = 0; g < later.faceCount && !found; ++g)
+                found = same(here, face, later, later.faces[g]);
+            EXPECT_TRUE(found) << "face " << f << " of group " << int(face.group);
+            int32_t x = here.vertices[face.corner[0]].x, y = here.vertices[face.corner[0]].y;
+            for (int k = 1; k < 3; ++k) {
+                x = std::min(x, here.vertices[face.corner[k]].x);
+                y = std::min(y, here.vertices[face.corner[k]].y);
+            }
+            const int32_t column = x / 600 - 10, row = y / 600 - 10;
+            ASSERT_TRUE(column >= 0 && column < 12 && row >= 0 && row < 12);
+            if (face.group == TERRAIN_GROUP_RIGHT_RING) columns[column] = true;
+            if (face.group == TERRAIN_GROUP_LOWER_RING) rows[row] = true;
+        }
+        EXPECT_GT(leftOut, 0);
+        EXPECT_TRUE(columns[10] && columns[11]);
+        EXPECT_TRUE(rows[10] && rows[11]);
+        for (int32_t c = 0; c < 10; ++c)
+            EXPECT_FALSE(columns[c]) << c;
+        for (int32_t r = 0; r < 10; ++r)
+            EXPECT_FALSE(rows[r]) << r;
+    }
+}

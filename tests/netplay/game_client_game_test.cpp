@@ -38,9 +38,11 @@
 #include "people/human_sync_record.h"
 #include "render/hier_moves.h"
 #include "render/hier_obj.h"
+#include "session/action_menu.h"
 #include "session/game.h"
 #include "session/game_area.h"
 #include "session/game_hud.h"
+#include "session/hud_bar.h"
 #include "session/message_pane.h"
 #include "tackle/tackle_box.h"
 
@@ -214,6 +216,81 @@ TEST_F(ClientGameTest, WalksAndActionsMoveOnlyThePeopleTheHostDrives) {
     a.human = 999;
     a.code = 11;
     deliver(action_write(a));
+}
+
+// The player clicks the drill icon and so asks the host to fish where he
+// stands; only the host's answer starts his drilling. When the host refuses
+// the spot (it says nothing) the player still stands there, free to ask
+// again; the answer, when it comes, starts the drilling, whose end waits for
+// the host's word to stay.
+TEST_F(ClientGameTest, AnAskToDrillTheHostLeavesUnansweredLeavesThePlayerFreeToAskAgain) {
+    const NetworkRelay savedRelay = g_networkRelay;
+    g_networkRelay.client = []() -> ClientRelay* { return g_gameClient; };
+    g_gameClient = client.get();
+    struct Restore {
+        NetworkRelay relay;
+        ~Restore() {
+            g_gameClient = nullptr;
+            g_networkRelay = relay;
+        }
+    } restore{savedRelay};
+
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(open_ice(1500, &x, &y));
+    human* own = player("Oma", HUMAN_CONTROL_LOCAL, x, y);
+    own->create_tackle_box(600);
+    own->movementMode = 2; // he stands
+    g_ownHuman = own;
+    ASSERT_TRUE(run_until([&] { return own->current_move() == 5; }, 2000));
+    ASSERT_EQ(own->check_spot_here(), 1);
+    // The asks to fish here the client sent, as the host reads them.
+    const auto asks = [&] {
+        std::vector<ActionBody> out;
+        for (const Bytes& p : sent()) {
+            ActionBody a;
+            if (id_of(p) == PLAYER_COMMAND_ACTION_MSG &&
+                action_read(p.data(), p.size(), &a) == MESSAGE_OK && a.code == 12)
+                out.push_back(a);
+        }
+        return out;
+    };
+    const auto drilling = [&] { return own->current_move() >= 6 && own->current_move() <= 17; };
+
+    run_bar_action(HUD_BAR_DRILL);
+    std::vector<ActionBody> asked = asks();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].human, index_of(own));
+    EXPECT_EQ(asked[0].x, x);
+    EXPECT_EQ(asked[0].y, y);
+    // No answer: ten seconds on he stands where he asked, no auger turns.
+    EXPECT_FALSE(run_until(drilling, 10000));
+    EXPECT_EQ(own->current_move(), 5);
+    EXPECT_EQ(own->x, x);
+    EXPECT_EQ(own->y, y);
+    // He clicks again, and the host hears him again.
+    run_bar_action(HUD_BAR_DRILL);
+    EXPECT_EQ(asks().size(), 1u);
+
+    // The host's answer: drilling there, with a pause of its own.
+    ActionBody answer;
+    answer.human = index_of(own);
+    answer.code = 13;
+    answer.x = x;
+    answer.y = y;
+    answer.z = 90;
+    answer.wait = 0;
+    deliver(action_write(answer));
+    ASSERT_TRUE(run_until(drilling, 3000));
+    EXPECT_EQ(own->posture, 2);
+    // The end of the drilling waits for the host's word ...
+    ASSERT_TRUE(run_until([&] { return own->drillStage >= 9; }, 120000, 20));
+    EXPECT_FALSE(run_until([&] { return own->current_move() == 24; }, 5000));
+    EXPECT_EQ(own->drillStage, 9);
+    // ... and on "stay" he sits down at his new hole.
+    answer.code = 12;
+    deliver(action_write(answer));
+    EXPECT_TRUE(run_until([&] { return own->current_move() == 24; }, 60000, 20));
+    EXPECT_GE(own->hole, 0);
 }
 
 // However many fish marks a host sends, an area keeps only its newest ones.

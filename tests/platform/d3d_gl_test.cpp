@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -673,6 +674,54 @@ TEST_F(D3DGl, PresentStretchesOrCentresTheBackBufferInTheWindow) {
     EXPECT_EQ(window_at(100, 540), 0u);
 }
 
+TEST_F(D3DGl, AnUnscaledPresentShowsEveryBackBufferPixelAsItIs) {
+    // Every RGB565 value somewhere in the back buffer, written through a
+    // lock; presented unscaled, each window pixel is its back-buffer pixel
+    // with every channel's bits repeated up to 8.
+    DDSURFACEDESC2 desc;
+    ASSERT_EQ(back_->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_WRITEONLY, nullptr), DD_OK);
+    auto pixel = [](uint32_t x, uint32_t y) {
+        return static_cast<uint16_t>(((y * 640 + x) * 40503u + 7u) & 0xFFFFu);
+    };
+    for (uint32_t y = 0; y < desc.dwHeight; ++y)
+        for (uint32_t x = 0; x < desc.dwWidth; ++x) {
+            const uint16_t v = pixel(x, y);
+            std::memcpy(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * 2, &v, 2);
+        }
+    ASSERT_EQ(back_->Unlock(nullptr), DD_OK);
+
+    DDSURFACEDESC2 primary;
+    primary.dwFlags = DDSD_CAPS;
+    primary.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+    ASSERT_EQ(dd_->CreateSurface(&primary, &primary_), DD_OK);
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(window_, &wx, &wy);
+    ASSERT_EQ(primary_->BltFast(static_cast<uint32_t>(wx + 80), static_cast<uint32_t>(wy + 60),
+                                back_, nullptr, DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT),
+              DD_OK);
+    std::vector<uint32_t> w;
+    int ww = 0, wh = 0;
+    ASSERT_EQ(dd_->ReadWindow(w, ww, wh), DD_OK);
+    ASSERT_EQ(ww, kWindowWidth);
+    auto widen = [](uint32_t v, int bits) {
+        uint32_t out = 0;
+        for (int have = 0; have < 8; have += bits)
+            out |= (v << (8 - bits)) >> have;
+        return out & 255;
+    };
+    int wrong = 0;
+    for (uint32_t y = 0; y < 480; ++y)
+        for (uint32_t x = 0; x < 640; ++x) {
+            const uint16_t p = pixel(x, y);
+            const uint32_t want =
+                widen(p >> 11, 5) << 16 | widen((p >> 5) & 63, 6) << 8 | widen(p & 31, 5);
+            const uint32_t got = w[(y + 60) * ww + x + 80];
+            if (got != want && wrong++ < 5)
+                ADD_FAILURE() << x << "," << y << ": " << std::hex << got << " for " << p;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(D3DGl, LostSurfacesRestoreAndTexturesComeBackFromMemoryCopies) {
     const PixelFormatCase argb1555{"ARGB1555", 16, 0x7C00, 0x03E0, 0x001F, 0x8000};
     DirectDrawSurface* managed = make_texture(argb1555, 4, 1);
@@ -837,6 +886,52 @@ TEST_F(D3DGl, RepeatedScenesShowExactlyWhatTheyWouldDraw) {
     std::vector<uint16_t> p = read_back();
     EXPECT_EQ(at(p, 50, 50), rgb565(0xFF0000));
     EXPECT_EQ(at(p, 250, 50), rgb565(0x0000FF));
+}
+
+// A scene is held back command by command. One long scene (a screen full of
+// letters) must not leave its lists' memory reserved for the short scenes
+// after it, and those still show what they draw, repeated or changed.
+TEST_F(D3DGl, ShortScenesAfterALongOneGiveItsHeldMemoryBack) {
+    auto heapInUse = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return static_cast<double>(m.uordblks + m.hblkhd) / (1 << 20);
+    };
+    auto scene = [&](int quads, D3DCOLOR colour) {
+        ASSERT_EQ(device_->BeginScene(), D3D_OK);
+        clear(0xFF000000);
+        for (int i = 0; i < quads; ++i) {
+            const float x = static_cast<float>(i % 40) * 10, y = static_cast<float>(i / 40 % 40) * 10;
+            draw_quad(x, y, x + 8, y + 8, 0.5f, colour);
+        }
+        ASSERT_EQ(device_->EndScene(), D3D_OK);
+    };
+    scene(4, 0xFFFF0000);
+    scene(4, 0xFFFF0000);
+    const double before = heapInUse();
+    scene(2000, 0xFF00FF00);
+    const double longScene = heapInUse();
+    EXPECT_EQ(at(read_back(), 395, 395), rgb565(0x00FF00));
+    struct Step {
+        const char* what;
+        D3DCOLOR colour;
+    } steps[] = {{"short", 0xFFFF0000}, {"the same again", 0xFFFF0000}, {"changed", 0xFF0000FF},
+                 {"the same again", 0xFF0000FF}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        scene(4, s.colour);
+        std::vector<uint16_t> p = read_back();
+        EXPECT_EQ(at(p, 34, 4), rgb565(s.colour & 0xFFFFFF));
+        EXPECT_EQ(at(p, 395, 395), rgb565(0x000000)); // the long scene is gone
+    }
+    const double after = heapInUse();
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's heap gives no figures of its own.
+    if (longScene == 0) return;
+#endif
+    // 2000 held draws take some 7 MB of lists.
+    EXPECT_GT(longScene - after, 5.0) << "before " << before << " MB, long scene " << longScene
+                                      << " MB, after " << after << " MB";
+    EXPECT_LT(after - before, 2.0);
 }
 
 // Screen-space triangle lists in a row with the same textures and states

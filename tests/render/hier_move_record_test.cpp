@@ -153,4 +153,35 @@ TEST(HierMoveRecord, ScaledMovesKeepTheirKeysInRange) {
     EXPECT_EQ(t.scaled_length(4), 0);
 }
 
+// Moves are made key by key: a move without keys reads as zeros and scales
+// to zeros, writing one move leaves the others as they were, and clearing
+// the table takes every move's keys away.
+TEST(HierMoveRecord, MovesWithoutKeysReadAsZerosBesideOnesWithKeys) {
+    Hier_moves t;
+    t.keys[3][5][2] = HierKey{400, {10, -20, 30}};
+    t.keyCount[3][5] = 3;
+    t.length[6] = 100;
+    t.scale_move(3.0f, 6);
+    EXPECT_EQ(t.length[6], 300);
+    const Hier_moves& read = t;
+    for (int32_t move : {0, 6, HIER_MAX_MOVES - 1})
+        for (int32_t s : {0, 5, HIER_KEY_SLOTS - 1})
+            for (int32_t k : {0, 2, HIER_MAX_KEYS - 1}) {
+                const HierKey& key = read.keys[move][s][k];
+                EXPECT_EQ(key.time, 0) << move << " " << s << " " << k;
+                EXPECT_EQ(key.v[0] | key.v[1] | key.v[2], 0) << move << " " << s << " " << k;
+            }
+    EXPECT_EQ(read.keys[3][5][2].v[1], -20);
+    EXPECT_EQ(read.keys[3][5][1].time, 0);
+    EXPECT_EQ(read.keys[3][4][2].time, 0);
+    float at[3];
+    t.values_at(3, 5, 1000, at);
+    EXPECT_FLOAT_EQ(at[2], 30.0f);
+    t.values_at(6, 5, 1000, at);
+    EXPECT_FLOAT_EQ(at[0], 0.0f);
+    t.clear();
+    EXPECT_EQ(read.keys[3][5][2].time, 0);
+    EXPECT_EQ(read.keys[3][5][2].v[1], 0);
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "render/render_buffer.h"
 #include "render/render_handles.h"
+#include "render/sprite.h"
 #include "surface_test_util.h"
 
 namespace {
@@ -414,6 +415,167 @@ TEST_F(SurfaceHandlerTest, ALostDeviceIsMadeAgainFromTheSystemMemoryCopies) {
     }).join();
     EXPECT_TRUE(free);
     release_render_buffer(handle);
+}
+
+// A sprite's sheets live in their textures alone: the sheet pictures keep
+// their sizes and give up their pixels once uploaded, whether the device was
+// there when the sheets were built or came later. A device made again gets
+// the same pixels back from the old textures, and the pixels go again.
+class SpriteSheetMemoryTest : public SurfaceHandlerTest {
+protected:
+    void sheetsThroughARecreation(bool deviceFirst) {
+        if (deviceFirst) open_recording();
+        // Two frames of 5 x 3, each pixel its own palette colour.
+        auto fill = [](sprite& s) {
+            ASSERT_EQ(s.allocate_frames(5, 3, 2), 0);
+            std::snprintf(s.fileName, sizeof s.fileName, "%s", "sheets.spr");
+            for (int i = 0; i < 256; ++i) {
+                s.palette[i][0] = static_cast<uint8_t>(i);
+                s.palette[i][1] = static_cast<uint8_t>(255 - i);
+                s.palette[i][2] = static_cast<uint8_t>(i * 7);
+            }
+            for (size_t i = 0; i < s.pixels.size(); ++i)
+                s.pixels[i] = static_cast<uint8_t>(20 + i);
+        };
+        sprite expected;
+        fill(expected);
+        SpriteSheetLayout layout;
+        ASSERT_EQ(sprite_sheet_layout(5, 3, 2, &layout), SPRITE_LAYOUT_OK);
+        std::vector<std::unique_ptr<pcx>> images;
+        ASSERT_EQ(expected.compose_sheets(layout, &images), 0);
+        ASSERT_EQ(images.size(), 1u);
+        const pcx& composed = *images[0];
+
+        auto* s = new sprite();
+        fill(*s);
+        ASSERT_EQ(s->build_sheets(5, 3, 2, false), 0);
+        ASSERT_EQ(s->sheets.size(), 1u);
+        TextureWrapper* sheet = s->sheets[0];
+        if (!deviceFirst) {
+            EXPECT_EQ(sheet->texture, nullptr);
+            EXPECT_FALSE(sheet->picture->pixels.empty()); // nowhere else to keep them
+            open_recording();
+        }
+        ASSERT_NE(sheet->texture, nullptr);
+        const int32_t side = sheet->textureWidth;
+        EXPECT_TRUE(sheet->picture->pixels.empty());
+        EXPECT_EQ(sheet->width(), composed.width);
+        EXPECT_EQ(sheet->height(), composed.height);
+        EXPECT_EQ(texture_block(surface_pixels(sheet->texture), side, 0, 0, composed.width,
+                                composed.height),
+                  picture_block(composed, 0, 0, composed.width, composed.height));
+
+        // The device goes and comes again.
+        const uint32_t oldId = sheet->texture->Id();
+        release_device_textures();
+        EXPECT_EQ(sheet->texture, nullptr);
+        EXPECT_EQ(picture_block(*sheet->picture, 0, 0, composed.width, composed.height),
+                  picture_block(composed, 0, 0, composed.width, composed.height));
+        restore_device_textures();
+        ASSERT_NE(sheet->texture, nullptr);
+        EXPECT_NE(sheet->texture->Id(), oldId);
+        EXPECT_EQ(texture_block(surface_pixels(sheet->texture), side, 0, 0, composed.width,
+                                composed.height),
+                  picture_block(composed, 0, 0, composed.width, composed.height));
+        EXPECT_TRUE(sheet->picture->pixels.empty());
+        s->destroy();
+    }
+};
+
+TEST_F(SpriteSheetMemoryTest, SheetsBuiltOnADevice) {
+    sheetsThroughARecreation(true);
+}
+
+TEST_F(SpriteSheetMemoryTest, SheetsBuiltBeforeTheDevice) {
+    sheetsThroughARecreation(false);
+}
+
+// Pictures only drawn (a menu background in tiles, a picture of the hole)
+// give up their pixels to their textures, a lost device gives every tile its
+// part back, and the pixels go again. A picture with mip levels keeps its
+// pixels.
+TEST_F(SurfaceHandlerTest, PicturesKeptInTheirTexturesComeBackAfterALostDevice) {
+    open_recording();
+    struct Case {
+        const char* what;
+        int32_t w, h;
+        int tiled;
+        int32_t mipLevels;
+        bool given;
+    };
+    const Case cases[] = {
+        {"a background in tiles", 1280, 720, 1, 1, true},
+        {"one tile of an odd size", 300, 200, 1, 1, true},
+        {"untiled", 100, 60, 0, 1, true},
+        {"with mip levels", 64, 64, 0, 3, false},
+    };
+    struct Held {
+        TextureWrapper* surface;
+        std::unique_ptr<pcx> expected;
+    };
+    std::vector<Held> held;
+    for (const Case& c : cases) {
+        auto colour = [&c](int x, int y) {
+            return static_cast<uint32_t>((x * 7 + y * 13 + c.w) & 0xFFFF);
+        };
+        pcx* picture = make_picture16(c.w, c.h, PCX_FORMAT_RGB565, c.what, colour);
+        TextureWrapper* t = SurfaceHandler::load(c.what, picture, 0, 0, 0, c.tiled, c.mipLevels, 0);
+        ASSERT_NE(t, nullptr);
+        t->ownsPicture = 1;
+        t->keep_pixels_in_texture();
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(t->picture->pixels.empty(), c.given);
+        EXPECT_EQ(t->width(), c.w);
+        EXPECT_EQ(t->height(), c.h);
+        held.push_back({t, std::unique_ptr<pcx>(make_picture16(c.w, c.h, PCX_FORMAT_RGB565,
+                                                               c.what, colour))});
+    }
+    auto expectTexturesHold = [&](const char* when) {
+        for (size_t i = 0; i < held.size(); ++i) {
+            SCOPED_TRACE(std::string(cases[i].what) + ", " + when);
+            const pcx& expected = *held[i].expected;
+            for (TextureWrapper* t = held[i].surface; t; t = t->nextTile) {
+                ASSERT_NE(t->texture, nullptr);
+                const int32_t x = t->tileColumn * t->textureWidth;
+                const int32_t y = t->tileRow * t->textureHeight;
+                const int32_t w = std::min(t->textureWidth, expected.width - x);
+                const int32_t h = std::min(t->textureHeight, expected.height - y);
+                EXPECT_EQ(texture_block(surface_pixels(t->texture), t->textureWidth, 0, 0, w, h),
+                          picture_block(expected, x, y, w, h));
+            }
+        }
+    };
+    expectTexturesHold("uploaded");
+
+    // Another program takes the display; the next present makes it again.
+    std::vector<uint32_t> before;
+    for (const Held& h : held)
+        for (TextureWrapper* t = h.surface; t; t = t->nextTile)
+            before.push_back(t->texture->Id());
+    g_directDraw->SimulateSurfacesLost();
+    present_frame();
+    EXPECT_EQ(count_of(log(), "Surfaces Restored."), 1);
+    size_t n = 0;
+    for (const Held& h : held)
+        for (TextureWrapper* t = h.surface; t; t = t->nextTile) {
+            ASSERT_NE(t->texture, nullptr);
+            EXPECT_NE(t->texture->Id(), before[n++]);
+        }
+    expectTexturesHold("made again");
+    for (size_t i = 0; i < held.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(held[i].surface->picture->pixels.empty(), cases[i].given);
+    }
+
+    // Made again once more, straight through the surface cache.
+    release_device_textures();
+    for (size_t i = 0; i < held.size(); ++i) {
+        SCOPED_TRACE(std::string(cases[i].what) + ", down");
+        EXPECT_EQ(picture_block(*held[i].surface->picture, 0, 0, cases[i].w, cases[i].h),
+                  picture_block(*held[i].expected, 0, 0, cases[i].w, cases[i].h));
+    }
+    restore_device_textures();
+    expectTexturesHold("restored");
 }
 
 // ---- render handles ----

@@ -156,6 +156,45 @@ TEST_F(TextureWrapperTest, CopiesAreCutToThePictureAndToTheTexture) {
     EXPECT_EQ(surface_pixels(b.texture), picture_block(*big, 0, 0, 16, 16));
 }
 
+// A texture is opaque when its format has no alpha or every pixel has all
+// alpha bits set; each copy into it is looked at again, and the part of a
+// texture that a smaller picture leaves empty is transparent.
+TEST_F(TextureWrapperTest, OpaqueTexturesHaveEveryAlphaBitSet) {
+    open_recording();
+    struct Case {
+        const char* name;
+        uint32_t format;
+        int32_t alphaBits, side;
+        uint32_t full, almost; // every pixel, and the one at (3, 2) on the second copy
+        bool opaque, opaqueAfter;
+    };
+    const Case cases[] = {
+        {"565", PCX_FORMAT_RGB565, 0, 8, 0x1234, 0x0000, true, true},
+        {"1555", PCX_FORMAT_ARGB1555, 1, 8, 0x8000 | 0x1234, 0x1234, true, false},
+        {"4444", PCX_FORMAT_ARGB4444, 4, 8, 0xF123, 0xE123, true, false},
+        {"4444 see-through", PCX_FORMAT_ARGB4444, 4, 8, 0x7123, 0xF123, false, false},
+        {"1555 in a larger texture", PCX_FORMAT_ARGB1555, 1, 6, 0xFFFF, 0xFFFF, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pcx* picture = make_picture16(c.side, c.side, c.format, c.name,
+                                      [&](int, int) { return c.full; });
+        TextureWrapper w(picture, create_texture_surface(c.side, c.side, 16, c.alphaBits, 1, 2), 16,
+                         c.alphaBits);
+        ASSERT_NE(w.texture, nullptr);
+        w.copysize(0, 0, c.side, c.side);
+        EXPECT_EQ(w.opaque(), c.opaque);
+        EXPECT_EQ(w.opaque(), c.opaque); // the same when asked again
+        picture->set_pixel_at(2 * c.side + 3, c.almost);
+        w.copysize(0, 0, c.side, c.side);
+        EXPECT_EQ(w.opaque(), c.opaqueAfter);
+    }
+    // No texture: never opaque.
+    TextureWrapper none(make_picture16(4, 4, PCX_FORMAT_RGB565, "none", [](int, int) { return 0u; }),
+                        nullptr, 16, 0);
+    EXPECT_FALSE(none.opaque());
+}
+
 TEST_F(TextureWrapperTest, EightBitPicturesAreConvertedThroughTheirPalette) {
     open_recording();
     auto index = [](int x, int y) { return (x * 16 + y * 67) & 0xFF; };

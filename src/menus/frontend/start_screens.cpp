@@ -29,6 +29,8 @@
 namespace {
 
 constexpr int KEY_ESC = 27;
+// The start picture under the first two states.
+constexpr const char* START_PICTURE = "alku";
 constexpr uint16_t START_BAR_COLOUR = 0x9598;
 
 // The menu music, looped at 0.75, unless it is off or already playing.
@@ -45,7 +47,7 @@ public:
     AddonPackageState() : MenuScreen(MENU_LOAD_ADDON_PACKAGE) {}
 
     void enter() override {
-        menu_background_enter("alku");
+        menu_background_enter(START_PICTURE);
         start_menu_music();
         goToState(MENU_START_SCREEN);
     }
@@ -64,7 +66,7 @@ public:
     ~StartScreenState() override { exit(); }
 
     void enter() override {
-        menu_background_enter("alku");
+        menu_background_enter(START_PICTURE);
         start_menu_music();
         playlog_init();
         startTime_ = ui_game_time();
@@ -291,6 +293,10 @@ StartupFacts startup_gather_facts() {
             !(finnish ? records->exportPathFinnish : records->exportPathEnglish).empty();
     }
     return f;
+}
+
+void start_picture_preload() {
+    menu_background_preload(START_PICTURE);
 }
 
 State* start_screens_create(int32_t id) {

@@ -43,6 +43,9 @@ void startup_host_profile();
 StartupFacts startup_gather_facts();
 
 State* start_screens_create(int32_t id);
+// Starts reading the start picture while the rest of the graphics is set
+// up, so that the first state finds it read.
+void start_picture_preload();
 
 // The start screen's tap-text pulse (220 down to 100 and back over 4 s).
 constexpr int32_t START_PULSE_MS = 4000;

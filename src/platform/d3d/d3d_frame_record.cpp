@@ -22,6 +22,14 @@ constexpr size_t kLeastCopied = 16;
 // share past draws that only one of them has (a footprint added, a figure
 // gone out of view).
 constexpr size_t kMostSkipped = 16;
+// Room for this many commands beyond twice the last scene stays reserved; a
+// list that grew past that for one long scene (a screen full of text) gives
+// its memory back once the scenes are short again.
+constexpr size_t kSpareCommands = 64;
+
+bool oversized(const std::vector<FrameRecord::Command>& commands, size_t needed) {
+    return commands.capacity() > 2 * needed + kSpareCommands;
+}
 
 template <class T> bool same_bytes(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
@@ -207,6 +215,7 @@ FrameRecord::~FrameRecord() {
 
 void FrameRecord::begin() {
     forget(held_);
+    if (oversized(held_, last_.size())) std::vector<Command>().swap(held_);
     heldContent_.clear();
     heldBytes_ = 0;
     holding_ = true;
@@ -541,6 +550,7 @@ void FrameRecord::keepAsLast(GlContext& gl) {
     // Only the ids and contents are kept: the surfaces may go.
     for (Command& c : last_)
         release_surfaces(c);
+    if (oversized(last_, last_.size())) last_.shrink_to_fit();
 }
 
 void FrameRecord::end(GlContext& gl) {

@@ -23,6 +23,13 @@ const char* menu_picture_folder();
 // The folder joined with name and ".pcx" (name without an extension).
 std::string menu_picture_path(const char* name);
 
+// Starts decoding a screen's picture (by name, in the folder of the screen
+// size) on a loader thread; the next swap to that picture takes it instead
+// of reading it. Any earlier preload is dropped.
+void menu_background_preload(const char* pictureName);
+// Waits for a preload and frees what it decoded (a swap to another picture
+// and menu_screen_globals_free do this).
+void menu_background_preload_drop();
 // The current picture becomes the previous one, the picture at the path is
 // loaded and becomes current, and the one previous before is released.
 void menu_background_swap(const char* path);
@@ -39,5 +46,6 @@ void menu_state_render_background(State* state);
 // The pattern's Exit: slides the on-screen keyboard out, releases the
 // previous picture, deletes the current menu and the mixer.
 void menu_screen_exit();
-// menu_states_free's part: both pictures released, menu and mixer deleted.
+// menu_states_free's part: a preload dropped, both pictures released, menu
+// and mixer deleted.
 void menu_screen_globals_free();

@@ -141,8 +141,11 @@ TEST_F(HostWebTest, MarkupInNamesAndTheHelloTextIsShownAsText) {
 TEST_F(HostWebTest, ThePlayersPageIsTheListAJoiningPlayerReads) {
     world.settings.MaxNetworkPlayers = 3 * 40 + 1;
     host.addLocalPlayer(CLIENT_KIND_HOST, "Host", 0, true, "");
-    // A look at the site first: the players' connections then have numbers
-    // other than their slots.
+    // A connection that says nothing yet, and a look at the site: the
+    // players' connections then have numbers other than their slots, however
+    // soon the site's own connection is gone.
+    RawPeer quiet;
+    ASSERT_TRUE(quiet.connect(port, 4));
     EXPECT_TRUE(web_get(host, port, "/info.json").has("\"PlayerList\""));
     HostPeer ahven, kiiski;
     ASSERT_TRUE(ahven.connect(port, 2));
